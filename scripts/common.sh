@@ -1,0 +1,22 @@
+# Shared by the build and test scripts: configure and build in $BUILD_DIR.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_DIR=${BUILD_DIR:-$root/build}
+export CCACHE_BASEDIR=$root
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+jobs=$(nproc)
+
+stage_start=$SECONDS
+stage() {
+    local now=$SECONDS
+    printf '== %s (previous stage: %ds)\n' "$1" $((now - stage_start))
+    stage_start=$now
+}
+
+configure_and_build() {
+    stage "configure"
+    cmake -S "$root" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZR_SANITIZE=ON "$@"
+    stage "build"
+    cmake --build "$BUILD_DIR" -j "$jobs"
+}

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs, from Debian's archive and only when missing, every package that the
+# build, the tests and the benchmarks need.
+set -euo pipefail
+
+packages=(
+    # toolchain
+    g++ cmake ninja-build pkg-config ccache
+    # Qt 5
+    qtbase5-dev qtbase5-dev-tools libqt5svg5-dev qttools5-dev-tools
+    qtwebengine5-dev libqt5webchannel5-dev
+    # libraries
+    liblog4cpp5-dev nlohmann-json3-dev libboost-dev zlib1g-dev libssl-dev libacl1-dev
+    # tests and benchmarks
+    libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+    # database server, tools and client
+    firebird3.0-server firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+
+if [[ ${#missing[@]} -eq 0 ]]; then
+    echo "install-deps: all ${#packages[@]} packages present"
+    exit 0
+fi
+
+line="apt-get install -y --no-install-recommends ${missing[*]}"
+if [[ $(id -u) -ne 0 ]]; then
+    echo "install-deps: missing packages; as root run:" >&2
+    echo "    $line" >&2
+    exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+echo "install-deps: installing ${missing[*]}"
+# Package lists may be absent on a fresh machine.
+if ! apt-get install -y --no-install-recommends "${missing[@]}"; then
+    apt-get update -qq
+    apt-get install -y --no-install-recommends "${missing[@]}"
+fi
