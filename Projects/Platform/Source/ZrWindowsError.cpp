@@ -1,6 +1,8 @@
 #include "ZrWindowsError.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <string>
 #include <iterator>
 
 namespace {
@@ -148,4 +150,136 @@ const char *ZrWindowsError::message(uint32_t code)
     const auto it = std::lower_bound(std::begin(kMessages), std::end(kMessages), code,
                                      [](const Entry &e, uint32_t c) { return e.code < c; });
     return it != std::end(kMessages) && it->code == code ? it->text : nullptr;
+}
+
+namespace {
+
+class WindowsCategory : public std::error_category
+{
+public:
+    const char *name() const noexcept override { return "windows"; }
+
+    std::string message(int condition) const override
+    {
+        const uint32_t code = static_cast<uint32_t>(condition);
+        if (const char *text = ZrWindowsError::message(code)) {
+            std::string result(text);
+            while (!result.empty() && (result.back() == '\n' || result.back() == '\r'))
+                result.pop_back();
+            return result;
+        }
+        return "ErrorNr: " + std::to_string(code);
+    }
+
+    std::error_condition default_error_condition(int condition) const noexcept override
+    {
+        switch (static_cast<uint32_t>(condition)) {
+        case ZrWindowsError::FileNotFound:
+        case ZrWindowsError::PathNotFound:
+            return std::errc::no_such_file_or_directory;
+        case ZrWindowsError::AccessDenied:
+            return std::errc::permission_denied;
+        case ZrWindowsError::FileExists:
+        case ZrWindowsError::AlreadyExists:
+            return std::errc::file_exists;
+        case ZrWindowsError::InvalidParameter:
+            return std::errc::invalid_argument;
+        case ZrWindowsError::NotEnoughMemory:
+            return std::errc::not_enough_memory;
+        case ZrWindowsError::DirectoryNotEmpty:
+            return std::errc::directory_not_empty;
+        case ZrWindowsError::Timeout:
+            return std::errc::timed_out;
+        default:
+            return std::error_condition(condition, *this);
+        }
+    }
+};
+
+thread_local uint32_t t_lastError = 0;
+
+} // namespace
+
+const std::error_category &ZrWindowsError::category()
+{
+    static const WindowsCategory instance;
+    return instance;
+}
+
+std::error_code ZrWindowsError::makeErrorCode(uint32_t code)
+{
+    return std::error_code(static_cast<int>(code), category());
+}
+
+uint32_t ZrWindowsError::fromErrno(int errnum)
+{
+    switch (errnum) {
+    case 0:
+        return Success;
+    case ENOENT:
+        return FileNotFound;
+    case ENOTDIR:
+    case ELOOP:
+        return PathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return AccessDenied;
+    case EBADF:
+        return InvalidHandle;
+    case ENOMEM:
+        return NotEnoughMemory;
+    case EEXIST:
+        return AlreadyExists;
+    case ENOTEMPTY:
+        return DirectoryNotEmpty;
+    case EBUSY:
+    case ETXTBSY:
+        return SharingViolation;
+    case EWOULDBLOCK:
+        return 33; // lock violation
+    case ENOSPC:
+        return 112;
+    case EXDEV:
+        return 17;
+    case ENAMETOOLONG:
+        return 206;
+    case EMFILE:
+    case ENFILE:
+        return 4;
+    case EINVAL:
+        return InvalidParameter;
+    case ENOSYS:
+    case EOPNOTSUPP:
+        return NotSupported;
+    case ERANGE:
+        return InsufficientBuffer;
+    case EPIPE:
+        return 109;
+    case ETIMEDOUT:
+        return Timeout;
+    case ECONNREFUSED:
+        return 1225;
+    case ECANCELED:
+        return Cancelled;
+    case EIO:
+        return 29;
+    default:
+        return InvalidFunction;
+    }
+}
+
+std::error_code ZrWindowsError::fromErrnoCode(int errnum)
+{
+    return makeErrorCode(fromErrno(errnum));
+}
+
+uint32_t ZrWindowsError::getLastError()
+{
+    return t_lastError;
+}
+
+void ZrWindowsError::setLastError(uint32_t code)
+{
+    t_lastError = code;
 }

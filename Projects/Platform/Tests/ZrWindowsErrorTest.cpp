@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <thread>
 
 TEST(ZrWindowsError, KnownCodesHaveTheSystemTextWithLineEnd)
 {
@@ -38,4 +40,37 @@ TEST(ZrWindowsError, EveryTextEndsWithCarriageReturnAndLineFeed)
             EXPECT_STREQ(text + n - 2, "\r\n") << code;
         }
     }
+}
+
+TEST(ZrWindowsError, CategoryMessagesComeFromTheTable)
+{
+    EXPECT_EQ(ZrWindowsError::makeErrorCode(5).message(), "Access is denied.");
+    EXPECT_EQ(ZrWindowsError::makeErrorCode(424242).message(), "ErrorNr: 424242");
+    EXPECT_STREQ(ZrWindowsError::category().name(), "windows");
+    EXPECT_EQ(ZrWindowsError::makeErrorCode(2), std::errc::no_such_file_or_directory);
+    EXPECT_NE(ZrWindowsError::makeErrorCode(2), std::error_code(2, std::system_category()));
+}
+
+TEST(ZrWindowsError, ErrnoOfRealCallsMapsToTheNearestWindowsCode)
+{
+    struct Case
+    {
+        int errnum;
+        uint32_t code;
+    } cases[] = {
+        {0, 0}, {ENOENT, 2}, {ENOTDIR, 3}, {EACCES, 5}, {EPERM, 5}, {EEXIST, 183},
+        {ENOTEMPTY, 145}, {ENOSPC, 112}, {EINVAL, 87}, {EXDEV, 17}, {12345, 1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ZrWindowsError::fromErrno(c.errnum), c.code) << c.errnum;
+    EXPECT_EQ(ZrWindowsError::fromErrnoCode(EACCES), ZrWindowsError::makeErrorCode(5));
+}
+
+TEST(ZrWindowsError, LastErrorBelongsToTheThread)
+{
+    ZrWindowsError::setLastError(1060);
+    uint32_t seenByOther = 99;
+    std::thread([&] { seenByOther = ZrWindowsError::getLastError(); }).join();
+    EXPECT_EQ(seenByOther, 0u);
+    EXPECT_EQ(ZrWindowsError::getLastError(), 1060u);
 }
