@@ -40,6 +40,10 @@ function(zr_add_tests name)
     if(ARG_FIXTURES)
         list(APPEND props FIXTURES_REQUIRED "${ARG_FIXTURES}")
     endif()
+    if("FirebirdServer" IN_LIST ARG_FIXTURES)
+        # Where the fixture writes host, port, user and password of its server.
+        list(APPEND env "ZR_TEST_FIREBIRD_SERVER=${ZR_FIREBIRD_FIXTURE_FILE}")
+    endif()
     gtest_discover_tests(${exe}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60

@@ -4,8 +4,8 @@
 
 #include <string>
 
-// Appender of the configuration type "NTEventLogAppender": reports events to the event log
-// under a source name.
+// Appender of the configuration type "NTEventLogAppender": reports each event, formatted by
+// its layout, to the platform's event log under a source name.
 class ZrEventLogAppender : public log4cpp::LayoutAppender
 {
 public:

@@ -2,6 +2,27 @@
 
 #include <cstdlib>
 
+// Defaults of the sanitizer runtimes for every test executable, so that a test run by CTest,
+// by hand or for discovery behaves the same; the environment still overrides them. They live
+// in the object file of main() so that the linker always takes them from the static library.
+extern "C" {
+
+__attribute__((visibility("default"))) const char *__asan_default_options()
+{
+    return "detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1";
+}
+
+__attribute__((visibility("default"))) const char *__lsan_default_options()
+{
+    return "suppressions=" ZR_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+
+__attribute__((visibility("default"))) const char *__ubsan_default_options()
+{
+    return "print_stacktrace=1:halt_on_error=1";
+}
+}
+
 int main(int argc, char **argv)
 {
     // Widgets and windows run headless unless a test run asks otherwise.

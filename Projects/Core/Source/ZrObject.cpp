@@ -1,0 +1,8 @@
+#include "ZrObject.h"
+
+void ZrObject::deleteObject()
+{
+    delete this;
+}
+
+ZrObject::~ZrObject() = default;

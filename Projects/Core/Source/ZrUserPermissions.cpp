@@ -1,0 +1,3 @@
+#include "ZrUserPermissions.h"
+
+ZrUserPermissions::~ZrUserPermissions() = default;

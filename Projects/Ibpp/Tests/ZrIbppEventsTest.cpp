@@ -1,0 +1,146 @@
+#include "ZrIbppTestSupport.h"
+
+#include <QElapsedTimer>
+
+#include <chrono>
+#include <thread>
+
+using namespace ZrIbppTest;
+
+namespace {
+
+struct Arrival
+{
+    std::string name;
+    int count;
+    std::thread::id thread;
+};
+
+class Recorder : public IBPP::EventInterface
+{
+public:
+    void ibppEventHandler(IBPP::Events, const std::string &name, int count) override
+    {
+        arrivals.push_back({name, count, std::this_thread::get_id()});
+    }
+    std::vector<Arrival> arrivals;
+};
+
+// Dispatches until something arrived or the time is up.
+void dispatchFor(IBPP::Events &events, Recorder &recorder, int milliseconds, bool untilArrival = true)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        events->Dispatch();
+        if (untilArrival && !recorder.arrivals.empty())
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// Runs each block in a transaction of its own, through isql-fb on the server.
+void postWithIsql(const TestDatabase &db, const QStringList &blocks)
+{
+    const ZrTest::FirebirdServer &server = db.server();
+    QString script = QStringLiteral("CONNECT %1 USER %2 PASSWORD %3;\nSET TERM ^ ;\n")
+                         .arg(ZrTest::sqlLiteral(server.connectionString(db.path())),
+                              ZrTest::sqlLiteral(server.user), ZrTest::sqlLiteral(server.password));
+    for (const QString &block : blocks)
+        script += block + QStringLiteral("^\nCOMMIT^\n");
+    QString output;
+    ASSERT_EQ(ZrTest::runFirebirdTool(ZrTest::isqlProgram(), {QStringLiteral("-q"), QStringLiteral("-b")},
+                                      script.toUtf8(), &output),
+              0)
+        << qPrintable(output);
+}
+
+} // namespace
+
+TEST(ZrIbppEvents, PostsOfIsqlReachTheHandlerOnTheDispatchingThread)
+{
+    TestDatabase db(Access::Server);
+    ZR_ASSERT_DATABASE(db);
+    Recorder recorder;
+    IBPP::Events events = IBPP::EventsFactory(db.database());
+    events->Add("zr_test_event", &recorder);
+    events->Add("zr_other_event", &recorder);
+    // Registering alone delivers nothing.
+    dispatchFor(events, recorder, 500, false);
+    EXPECT_TRUE(recorder.arrivals.empty());
+
+    postWithIsql(db, {QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT 'zr_test_event'; "
+                                    "POST_EVENT 'zr_test_event'; END")});
+    dispatchFor(events, recorder, 5000);
+    ASSERT_EQ(recorder.arrivals.size(), 1u);
+    EXPECT_EQ(recorder.arrivals[0].name, "zr_test_event");
+    // Two posts of one name in one transaction arrive as one call, counting both posts.
+    EXPECT_EQ(recorder.arrivals[0].count, 2);
+    EXPECT_EQ(recorder.arrivals[0].thread, std::this_thread::get_id());
+
+    // Posts of separate transactions add up.
+    recorder.arrivals.clear();
+    postWithIsql(db, {QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT 'zr_other_event'; END"),
+                      QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT 'zr_other_event'; END")});
+    dispatchFor(events, recorder, 5000);
+    dispatchFor(events, recorder, 300, false);
+    int total = 0;
+    for (const Arrival &arrival : recorder.arrivals) {
+        EXPECT_EQ(arrival.name, "zr_other_event");
+        total += arrival.count;
+    }
+    EXPECT_EQ(total, 2);
+}
+
+TEST(ZrIbppEvents, PostArrivesOnlyAfterCommit)
+{
+    TestDatabase db(Access::Server);
+    ZR_ASSERT_DATABASE(db);
+    Recorder recorder;
+    IBPP::Events events = IBPP::EventsFactory(db.database());
+    events->Add("zr_commit_event", &recorder);
+
+    IBPP::Database poster = db.connect();
+    IBPP::Transaction transaction = IBPP::TransactionFactory(poster);
+    transaction->Start();
+    IBPP::Statement statement = IBPP::StatementFactory(poster, transaction);
+    statement->Execute("EXECUTE BLOCK AS BEGIN POST_EVENT 'zr_commit_event'; END");
+    dispatchFor(events, recorder, 500);
+    EXPECT_TRUE(recorder.arrivals.empty());
+
+    transaction->Commit();
+    dispatchFor(events, recorder, 5000);
+    ASSERT_EQ(recorder.arrivals.size(), 1u);
+    EXPECT_EQ(recorder.arrivals[0].name, "zr_commit_event");
+    EXPECT_EQ(recorder.arrivals[0].count, 1);
+}
+
+TEST(ZrIbppEvents, ListDropAndClearChangeTheRegisteredNames)
+{
+    TestDatabase db(Access::Server);
+    ZR_ASSERT_DATABASE(db);
+    Recorder recorder;
+    IBPP::Events events = IBPP::EventsFactory(db.database());
+    events->Add("first", &recorder);
+    events->Add("second", &recorder);
+    EXPECT_THROW(events->Add("first", &recorder), IBPP::LogicException);
+    EXPECT_THROW(events->Add("", &recorder), IBPP::LogicException);
+    std::vector<std::string> names;
+    events->List(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"first", "second"}));
+
+    events->Drop("first");
+    postWithIsql(db, {QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT 'first'; POST_EVENT 'second'; END")});
+    dispatchFor(events, recorder, 5000);
+    dispatchFor(events, recorder, 300, false);
+    ASSERT_EQ(recorder.arrivals.size(), 1u);
+    EXPECT_EQ(recorder.arrivals[0].name, "second");
+
+    events->Clear();
+    events->List(names);
+    EXPECT_TRUE(names.empty());
+    recorder.arrivals.clear();
+    postWithIsql(db, {QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT 'second'; END")});
+    dispatchFor(events, recorder, 500);
+    EXPECT_TRUE(recorder.arrivals.empty());
+}

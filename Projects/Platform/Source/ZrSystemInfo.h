@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ZrPlatformExport.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Facts about the running program, its user and the machine. Failures leave a Windows
+// error code in the calling thread's last error (ZrWindowsError::getLastError).
+namespace ZrSystemInfo {
+
+// The name of the effective user; empty when the user has no account entry.
+ZRPLATFORM_EXPORT std::optional<QString> userName();
+
+// The host name up to its first point.
+ZRPLATFORM_EXPORT std::optional<QString> computerName();
+
+// The absolute path of the running program's executable.
+ZRPLATFORM_EXPORT std::optional<QString> programPath();
+
+// The folder of the running program's executable, without a trailing separator.
+ZRPLATFORM_EXPORT std::optional<QString> programDirectory();
+
+// The program's arguments as the kernel keeps them, the program name first.
+ZRPLATFORM_EXPORT QStringList commandLineArguments();
+
+// The Linux place of a shell folder, by its Windows folder number (CSIDL value):
+// per-user folders under the XDG folders, machine data under /var/lib, programs under /opt.
+// The folder need not exist. Unknown numbers fail with code 87.
+ZRPLATFORM_EXPORT std::optional<QString> specialFolder(int csidl);
+
+} // namespace ZrSystemInfo

@@ -1,0 +1,179 @@
+#include "ZrTestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdlib>
+#include <memory>
+
+namespace ZrTest {
+
+namespace {
+
+QString fixtureFile()
+{
+    const QByteArray fromEnvironment = qgetenv("ZR_TEST_FIREBIRD_SERVER");
+    return fromEnvironment.isEmpty() ? QStringLiteral(ZR_FIREBIRD_FIXTURE_FILE)
+                                     : QString::fromLocal8Bit(fromEnvironment);
+}
+
+// A configuration folder of this process when the fixture did not run: links to the client's
+// plugins, character sets and messages, and a configuration without a server.
+QString ownConfiguration()
+{
+    static std::unique_ptr<QTemporaryDir> folder;
+    if (!folder) {
+        folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zr-firebird-XXXXXX"));
+        const QString home = QStringLiteral(ZR_FIREBIRD_HOME);
+        QDir dir(folder->path());
+        dir.mkpath(QStringLiteral("conf/intl"));
+        dir.mkpath(QStringLiteral("lock"));
+        for (const char *name : {"plugins", "UDF", "firebird.msg", "plugins.conf", "intl/fbintl.conf"})
+            QFile::link(home + QLatin1Char('/') + QLatin1String(name),
+                        folder->path() + QStringLiteral("/conf/") + QLatin1String(name));
+        // The character-set module is not found through a link: copy it.
+        QFile::copy(home + QStringLiteral("/intl/libfbintl.so"), folder->path() + QStringLiteral("/conf/intl/libfbintl.so"));
+        QFile conf(folder->path() + QStringLiteral("/conf/firebird.conf"));
+        if (conf.open(QIODevice::WriteOnly))
+            conf.write("ServerMode = Super\nDatabaseAccess = Full\nUdfAccess = None\n");
+        QFile(folder->path() + QStringLiteral("/conf/databases.conf")).open(QIODevice::WriteOnly);
+    }
+    return folder->path();
+}
+
+} // namespace
+
+bool firebirdServer(FirebirdServer &server, QString *error)
+{
+    const QString path = fixtureFile();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("The test Firebird server is not running (no file %1); run the tests with "
+                                    "ctest, or start it with scripts/test-firebird-server.sh start %2")
+                         .arg(path, QFileInfo(path).path());
+        return false;
+    }
+    FirebirdServer result;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            continue;
+        const QString key = line.left(equals);
+        const QString value = line.mid(equals + 1);
+        if (key == QLatin1String("host"))
+            result.host = value;
+        else if (key == QLatin1String("port"))
+            result.port = value.toUShort();
+        else if (key == QLatin1String("user"))
+            result.user = value;
+        else if (key == QLatin1String("password"))
+            result.password = value;
+        else if (key == QLatin1String("firebird"))
+            result.configFolder = value;
+    }
+    if (result.host.isEmpty() || result.port == 0 || result.password.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The file %1 of the test Firebird server is incomplete").arg(path);
+        return false;
+    }
+    server = result;
+    return true;
+}
+
+QString useFirebirdTestConfiguration()
+{
+    FirebirdServer server;
+    QString configFolder;
+    QString lockFolder;
+    if (firebirdServer(server) && QFileInfo(server.configFolder).isDir()) {
+        configFolder = server.configFolder;
+        // Client and embedded processes share a lock folder apart from the server's.
+        lockFolder = QFileInfo(server.configFolder).path() + QStringLiteral("/client-lock");
+    } else {
+        const QString own = ownConfiguration();
+        configFolder = own + QStringLiteral("/conf");
+        lockFolder = own + QStringLiteral("/lock");
+    }
+    QDir().mkpath(lockFolder);
+    setenv("FIREBIRD", QFile::encodeName(configFolder).constData(), 1);
+    setenv("FIREBIRD_LOCK", QFile::encodeName(lockFolder).constData(), 1);
+    unsetenv("ISC_USER");
+    unsetenv("ISC_PASSWORD");
+    return configFolder;
+}
+
+QString isqlProgram()
+{
+    return QStringLiteral(ZR_FIREBIRD_ISQL);
+}
+
+QString gbakProgram()
+{
+    return QStringLiteral(ZR_FIREBIRD_GBAK);
+}
+
+QString testSchemaScript()
+{
+    return QStringLiteral(ZR_TEST_SCHEMA);
+}
+
+int runFirebirdTool(const QString &program, const QStringList &arguments, const QByteArray &input, QString *output)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted(30000)) {
+        if (output)
+            *output = process.errorString();
+        return -1;
+    }
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(300000);
+    if (output)
+        *output = QString::fromLocal8Bit(process.readAll());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+QString sqlLiteral(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
+
+bool createTestDatabase(const QString &path, const FirebirdServer *server, QString *error)
+{
+    useFirebirdTestConfiguration();
+    QString script;
+    QTextStream out(&script);
+    out << "SET SQL DIALECT 3;\n";
+    if (server) {
+        // The password goes through standard input, not the command line.
+        out << "CREATE DATABASE " << sqlLiteral(server->connectionString(path)) << " USER "
+            << sqlLiteral(server->user) << " PASSWORD " << sqlLiteral(server->password);
+    } else {
+        out << "CREATE DATABASE " << sqlLiteral(path) << " USER 'SYSDBA'";
+    }
+    out << " PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8;\n";
+    out << "INPUT " << sqlLiteral(testSchemaScript()) << ";\n";
+    out << "COMMIT;\n";
+    out.flush();
+    QString output;
+    const int code = runFirebirdTool(isqlProgram(), {QStringLiteral("-q"), QStringLiteral("-b")}, script.toUtf8(),
+                                     &output);
+    if (code != 0 || !QFileInfo::exists(path)) {
+        if (error)
+            *error = QStringLiteral("isql-fb could not create %1: %2").arg(path, output);
+        return false;
+    }
+    return true;
+}
+
+} // namespace ZrTest

@@ -1,0 +1,3 @@
+#include "ZrNetPacket.h"
+
+ZrNetPacket::~ZrNetPacket() = default;

@@ -1,0 +1,3 @@
+#include "ZrPacketIdentifier.h"
+
+ZrPacketIdentifier::~ZrPacketIdentifier() = default;

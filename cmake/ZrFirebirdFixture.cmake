@@ -1,0 +1,25 @@
+# The throw-away Firebird server of the tests. CTest runs FirebirdServer.start before every test
+# that requires the fixture FirebirdServer and FirebirdServer.stop after the last of them, also
+# when tests fail. The server's folder lives in the build tree; the tests find its host, port,
+# user and password in the file named by ZR_TEST_FIREBIRD_SERVER (set by zr_add_tests).
+set(ZR_FIREBIRD_FIXTURE_DIR ${CMAKE_BINARY_DIR}/firebird-test-server)
+set(ZR_FIREBIRD_FIXTURE_FILE ${ZR_FIREBIRD_FIXTURE_DIR}/server.conf)
+set(ZR_FIREBIRD_FIXTURE_SCRIPT ${CMAKE_SOURCE_DIR}/scripts/test-firebird-server.sh)
+
+add_test(NAME FirebirdServer.start COMMAND ${ZR_FIREBIRD_FIXTURE_SCRIPT} start ${ZR_FIREBIRD_FIXTURE_DIR})
+set_tests_properties(FirebirdServer.start PROPERTIES FIXTURES_SETUP FirebirdServer TIMEOUT 120)
+add_test(NAME FirebirdServer.stop COMMAND ${ZR_FIREBIRD_FIXTURE_SCRIPT} stop ${ZR_FIREBIRD_FIXTURE_DIR})
+set_tests_properties(FirebirdServer.stop PROPERTIES FIXTURES_CLEANUP FirebirdServer TIMEOUT 60)
+
+# What the test helpers need to find the server, the client's files and the tools.
+find_path(ZR_FIREBIRD_HOME firebird.msg
+    PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/firebird/3.0 /usr/lib/firebird/3.0
+    NO_DEFAULT_PATH)
+find_program(ZR_FIREBIRD_ISQL NAMES isql-fb isql-fb3 PATHS /usr/bin)
+find_program(ZR_FIREBIRD_GBAK NAMES gbak PATHS /usr/bin)
+target_compile_definitions(ZrTestSupport PRIVATE
+    ZR_FIREBIRD_FIXTURE_FILE="${ZR_FIREBIRD_FIXTURE_FILE}"
+    ZR_FIREBIRD_HOME="${ZR_FIREBIRD_HOME}"
+    ZR_FIREBIRD_ISQL="${ZR_FIREBIRD_ISQL}"
+    ZR_FIREBIRD_GBAK="${ZR_FIREBIRD_GBAK}"
+    ZR_TEST_SCHEMA="${CMAKE_SOURCE_DIR}/Projects/TestSupport/sql/test-schema.sql")

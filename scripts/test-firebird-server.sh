@@ -1,0 +1,206 @@
+#!/usr/bin/env bash
+# Throw-away Firebird 3 server for the tests.
+#
+#   test-firebird-server.sh start DIR   set up DIR, start a server on 127.0.0.1 on a free port
+#   test-firebird-server.sh stop DIR    stop the server started in DIR
+#   test-firebird-server.sh env DIR     print the FIREBIRD and FIREBIRD_LOCK of DIR (for a shell)
+#
+# DIR holds the server's own configuration folder (conf/, given to every Firebird process as
+# FIREBIRD), its lock folder, its security database and the file "server.conf" with host, port,
+# user, password and configuration folder, which the tests read. Nothing outside DIR is touched:
+# every embedded step already runs with DIR's configuration.
+set -euo pipefail
+
+usage() {
+    echo "usage: $0 start|stop|env DIR" >&2
+    exit 2
+}
+
+[[ $# -eq 2 ]] || usage
+action=$1
+dir=$2
+
+server_bin=${FIREBIRD_SERVER_BIN:-/usr/sbin/firebird}
+isql_bin=${FIREBIRD_ISQL_BIN:-$(command -v isql-fb || command -v isql || true)}
+
+# The client library's own folder holds the plugins, character sets and messages.
+find_home() {
+    if [[ -n "${FIREBIRD_HOME:-}" ]]; then
+        echo "$FIREBIRD_HOME"
+        return
+    fi
+    local lib
+    lib=$(ldconfig -p | awk '/libfbclient\.so\.2 .*x86-64/ {print $NF; exit}')
+    [[ -n "$lib" ]] || lib=$(ldconfig -p | awk '/libfbclient\.so\.2/ {print $NF; exit}')
+    lib=$(readlink -f "$lib")
+    echo "$(dirname "$lib")/firebird/3.0"
+}
+
+conf_dir="$dir/conf"
+lock_dir="$dir/lock"
+pid_file="$dir/server.pid"
+info_file="$dir/server.conf"
+log_file="$dir/server.log"
+
+stop_server() {
+    [[ -f "$pid_file" ]] || return 0
+    local pid
+    pid=$(cat "$pid_file")
+    # Only a process that still runs our server binary is ours to stop.
+    if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null \
+        && [[ "$(readlink -f "/proc/$pid/exe" 2>/dev/null)" == "$(readlink -f "$server_bin")" ]]; then
+        kill -TERM "$pid" 2>/dev/null || true
+        # The server sometimes ignores SIGTERM after clients used events or backups.
+        for _ in $(seq 1 50); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        if kill -0 "$pid" 2>/dev/null; then
+            kill -KILL "$pid" 2>/dev/null || true
+            for _ in $(seq 1 50); do
+                kill -0 "$pid" 2>/dev/null || break
+                sleep 0.1
+            done
+        fi
+    fi
+    rm -f "$pid_file"
+}
+
+free_port() {
+    local port
+    for _ in $(seq 1 100); do
+        port=$((20000 + RANDOM % 40000))
+        if ! ss -Htln "sport = :$port" | grep -q .; then
+            echo "$port"
+            return
+        fi
+    done
+    echo "test-firebird-server: no free port found" >&2
+    return 1
+}
+
+write_conf() {
+    local port=$1
+    cat >"$conf_dir/firebird.conf" <<EOF
+# Throw-away test server; written by test-firebird-server.sh
+RemoteServicePort = $port
+RemoteBindAddress = 127.0.0.1
+SecurityDatabase = $dir/security3.fdb
+ServerMode = Super
+DatabaseAccess = Full
+UdfAccess = None
+EOF
+}
+
+setup_dir() {
+    local home
+    home=$(find_home)
+    if [[ ! -f "$home/firebird.msg" ]]; then
+        echo "test-firebird-server: no Firebird client folder at $home" >&2
+        exit 1
+    fi
+    rm -rf "$conf_dir" "$lock_dir" "$dir/security3.fdb" "$info_file"
+    mkdir -p "$conf_dir" "$lock_dir"
+    chmod 700 "$dir"
+    for name in plugins UDF firebird.msg plugins.conf; do
+        ln -s "$home/$name" "$conf_dir/$name"
+    done
+    # The character-set module is not found through a linked folder or file: copy it.
+    mkdir -p "$conf_dir/intl"
+    cp "$home/intl/libfbintl.so" "$conf_dir/intl/"
+    ln -s "$home/intl/fbintl.conf" "$conf_dir/intl/fbintl.conf"
+    : >"$conf_dir/databases.conf"
+    write_conf 0
+}
+
+make_security_database() {
+    local password=$1
+    local security="$dir/security3.fdb"
+    # Embedded, with this folder's configuration only.
+    FIREBIRD="$conf_dir" FIREBIRD_LOCK="$lock_dir" ISC_USER=SYSDBA ISC_PASSWORD= \
+        "$isql_bin" -q -b <<EOF >>"$log_file" 2>&1
+CREATE DATABASE '$security' USER 'SYSDBA';
+EOF
+    local sql
+    sql=$(find /usr/share/firebird -name security.sql | head -n 1)
+    [[ -n "$sql" ]] || { echo "test-firebird-server: security.sql not found" >&2; exit 1; }
+    FIREBIRD="$conf_dir" FIREBIRD_LOCK="$lock_dir" \
+        "$isql_bin" -q -b -user SYSDBA -i "$sql" "$security" >>"$log_file" 2>&1
+    FIREBIRD="$conf_dir" FIREBIRD_LOCK="$lock_dir" \
+        "$isql_bin" -q -b -user SYSDBA "$security" <<EOF >>"$log_file" 2>&1
+CREATE OR ALTER USER SYSDBA PASSWORD '$password' USING PLUGIN Srp;
+COMMIT;
+EOF
+}
+
+server_answers() {
+    local port=$1 password=$2
+    FIREBIRD="$conf_dir" FIREBIRD_LOCK="$dir/client-lock" \
+        "$isql_bin" -q -b -user SYSDBA -password "$password" \
+        "inet://127.0.0.1:$port/$dir/security3.fdb" <<<"SELECT 1 FROM rdb\$database;" >/dev/null 2>&1
+}
+
+start_server() {
+    mkdir -p "$dir"
+    dir=$(cd "$dir" && pwd)
+    conf_dir="$dir/conf"; lock_dir="$dir/lock"; pid_file="$dir/server.pid"
+    info_file="$dir/server.conf"; log_file="$dir/server.log"
+    stop_server
+    : >"$log_file"
+    setup_dir
+    local password
+    password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)
+    make_security_database "$password"
+    mkdir -p "$dir/client-lock"
+
+    local attempt port pid
+    for attempt in 1 2 3 4 5; do
+        port=$(free_port)
+        write_conf "$port"
+        # Started directly, detached from the test's pipes, so its pid is the server's.
+        FIREBIRD="$conf_dir" FIREBIRD_LOCK="$lock_dir" \
+            setsid "$server_bin" </dev/null >>"$log_file" 2>&1 &
+        pid=$!
+        echo "$pid" >"$pid_file"
+        for _ in $(seq 1 100); do
+            kill -0 "$pid" 2>/dev/null || break
+            if server_answers "$port" "$password"; then
+                umask 077
+                cat >"$info_file" <<EOF
+host=127.0.0.1
+port=$port
+user=SYSDBA
+password=$password
+firebird=$conf_dir
+lock=$lock_dir
+EOF
+                echo "test-firebird-server: pid $pid on 127.0.0.1:$port (attempt $attempt)"
+                return 0
+            fi
+            sleep 0.1
+        done
+        stop_server
+        echo "test-firebird-server: server did not answer on port $port" >>"$log_file"
+    done
+    echo "test-firebird-server: could not start the server, see $log_file" >&2
+    tail -n 20 "$log_file" >&2 || true
+    exit 1
+}
+
+case "$action" in
+    start) start_server ;;
+    stop)
+        if [[ -d "$dir" ]]; then
+            dir=$(cd "$dir" && pwd)
+            pid_file="$dir/server.pid"
+            stop_server
+            rm -f "$dir/server.conf"
+        fi
+        echo "test-firebird-server: stopped"
+        ;;
+    env)
+        dir=$(cd "$dir" && pwd)
+        echo "export FIREBIRD=$dir/conf FIREBIRD_LOCK=$dir/lock"
+        ;;
+    *) usage ;;
+esac
