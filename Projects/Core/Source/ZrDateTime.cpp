@@ -103,7 +103,7 @@ QDate dateOfDayNumber(int64_t number)
 
 ZrDateTime::ZrDateTime() = default;
 
-// Copies the whole value, so an offset or time zone is kept along with the spec.
+// Copies the whole value, so an offset or time zone is kept along with the time spec.
 ZrDateTime::ZrDateTime(const ZrDateTime &other) = default;
 
 ZrDateTime::ZrDateTime(const QDateTime &dateTime)
