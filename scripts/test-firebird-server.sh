@@ -113,13 +113,20 @@ setup_dir() {
     write_conf 0
 }
 
+# A text as an SQL string literal.
+sql_quote() {
+    printf "'%s'" "${1//\'/\'\'}"
+}
+
 make_security_database() {
     local password=$1
     local security="$dir/security3.fdb"
+    local literal
+    literal=$(sql_quote "$security")
     # Embedded, with this folder's configuration only.
-    FIREBIRD="$conf_dir" FIREBIRD_LOCK="$lock_dir" ISC_USER=SYSDBA ISC_PASSWORD= \
+    FIREBIRD="$conf_dir" FIREBIRD_LOCK="$lock_dir" \
         "$isql_bin" -q -b <<EOF >>"$log_file" 2>&1
-CREATE DATABASE '$security' USER 'SYSDBA';
+CREATE DATABASE $literal USER 'SYSDBA';
 EOF
     local sql
     sql=$(find /usr/share/firebird -name security.sql | head -n 1)
@@ -128,16 +135,17 @@ EOF
         "$isql_bin" -q -b -user SYSDBA -i "$sql" "$security" >>"$log_file" 2>&1
     FIREBIRD="$conf_dir" FIREBIRD_LOCK="$lock_dir" \
         "$isql_bin" -q -b -user SYSDBA "$security" <<EOF >>"$log_file" 2>&1
-CREATE OR ALTER USER SYSDBA PASSWORD '$password' USING PLUGIN Srp;
+CREATE OR ALTER USER SYSDBA PASSWORD $(sql_quote "$password") USING PLUGIN Srp;
 COMMIT;
 EOF
 }
 
 server_answers() {
     local port=$1 password=$2
-    FIREBIRD="$conf_dir" FIREBIRD_LOCK="$dir/client-lock" \
-        "$isql_bin" -q -b -user SYSDBA -password "$password" \
-        "inet://127.0.0.1:$port/$dir/security3.fdb" <<<"SELECT 1 FROM rdb\$database;" >/dev/null 2>&1
+    # The password goes through the environment, not the command line.
+    FIREBIRD="$conf_dir" FIREBIRD_LOCK="$dir/client-lock" ISC_USER=SYSDBA ISC_PASSWORD="$password" \
+        "$isql_bin" -q -b "inet://127.0.0.1:$port/$dir/security3.fdb" \
+        <<<"SELECT 1 FROM rdb\$database;" >/dev/null 2>&1
 }
 
 start_server() {
@@ -147,6 +155,7 @@ start_server() {
     info_file="$dir/server.conf"; log_file="$dir/server.log"
     stop_server
     : >"$log_file"
+    trap 'echo "test-firebird-server: setting up $dir failed:" >&2; tail -n 20 "$log_file" >&2' ERR
     setup_dir
     local password
     password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)

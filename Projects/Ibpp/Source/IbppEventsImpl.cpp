@@ -138,8 +138,14 @@ void EventsImpl::Clear()
 
 void EventsImpl::Dispatch()
 {
-    if (!m_queued || !database()->Connected())
+    if (!database()->Connected())
         return;
+    if (!m_queued) {
+        // Listening stopped with an earlier attachment: resume on this one.
+        if (!m_entries.empty())
+            queue();
+        return;
+    }
     std::string updated;
     {
         std::lock_guard<std::mutex> lock(m_mutex);

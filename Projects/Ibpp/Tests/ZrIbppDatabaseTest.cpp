@@ -85,8 +85,6 @@ TEST_P(ZrIbppDatabase, UsersMatchMonAttachments)
 {
     TestDatabase db(GetParam());
     ZR_ASSERT_DATABASE(db);
-    if (GetParam() == Access::Embedded)
-        GTEST_SKIP() << "an embedded database file admits only this process's attachments";
     IBPP::Database second = db.connect();
     IBPP::Database third = db.connect();
     std::vector<std::string> users;

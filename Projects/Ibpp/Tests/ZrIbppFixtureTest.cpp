@@ -57,7 +57,6 @@ TEST(ZrIbppFixture, ScriptStartsAnsweringServerAndStopsIt)
     EXPECT_EQ(server.user, QStringLiteral("SYSDBA"));
     EXPECT_GE(server.password.size(), 16);
     // Its own security database knows the generated password.
-    ZrTest::useFirebirdTestConfiguration();
     const std::string security = (dir + QStringLiteral("/security3.fdb")).toStdString();
     {
         IBPP::Database database =
