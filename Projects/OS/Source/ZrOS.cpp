@@ -1,5 +1,7 @@
 #include "ZrOS.h"
 
+#include "ZrCommandLine.h"
+
 #include "ZrLogger.h"
 #include "ZrSystemInfo.h"
 #include "ZrVersionResource.h"
@@ -156,79 +158,10 @@ bool ZrOS::ZrGetCommandLine(QString &commandLine)
 
 bool ZrOS::ZrCommandLineToArgV(const QString &commandLine, QStringList &arguments)
 {
-    if (commandLine.isEmpty())
+    const std::optional<QStringList> pieces = ZrCommandLine::split(commandLine);
+    if (!pieces)
         return false;
-
-    QStringList pieces;
-    const int length = commandLine.size();
-    int i = 0;
-
-    // The program name: up to the closing quote when it starts with one, else up to the first
-    // blank; no backslash or quote inside it is special.
-    QString program;
-    if (commandLine[0] == QLatin1Char('"')) {
-        for (i = 1; i < length && commandLine[i] != QLatin1Char('"'); ++i)
-            program += commandLine[i];
-        if (i < length)
-            ++i;
-    } else {
-        for (; i < length && !isBlank(commandLine[i]); ++i)
-            program += commandLine[i];
-    }
-    pieces += program;
-
-    while (i < length && isBlank(commandLine[i]))
-        ++i;
-    bool started = i < length; // an argument has begun and is not yet closed
-    QString current;
-    int quotes = 0;      // odd while inside quotes
-    int backslashes = 0; // backslashes just copied
-    while (i < length) {
-        const QChar c = commandLine[i];
-        if (isBlank(c) && quotes == 0) {
-            pieces += current;
-            current.clear();
-            backslashes = 0;
-            while (i < length && isBlank(commandLine[i]))
-                ++i;
-            started = i < length;
-            continue;
-        }
-        ++i;
-        if (c == QLatin1Char('\\')) {
-            current += c;
-            ++backslashes;
-            continue;
-        }
-        if (c != QLatin1Char('"')) {
-            current += c;
-            backslashes = 0;
-            continue;
-        }
-        // 2n backslashes before a quote give n and the quote opens or closes quoting;
-        // 2n + 1 give n and a literal quote.
-        if (backslashes % 2 == 0) {
-            current.chop(backslashes / 2);
-            ++quotes;
-        } else {
-            current.chop(backslashes / 2 + 1);
-            current += QLatin1Char('"');
-        }
-        backslashes = 0;
-        // Inside quotes a doubled quote is a literal quote and ends the quoted part.
-        while (i < length && commandLine[i] == QLatin1Char('"')) {
-            if (++quotes == 3) {
-                current += QLatin1Char('"');
-                quotes = 0;
-            }
-            ++i;
-        }
-        if (quotes == 2)
-            quotes = 0;
-    }
-    if (started)
-        pieces += current;
-    arguments += pieces;
+    arguments += *pieces;
     return true;
 }
 

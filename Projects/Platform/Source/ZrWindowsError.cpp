@@ -119,6 +119,7 @@ constexpr Entry kMessages[] = {
     {1337, "The security ID structure is invalid.\r\n"},
     {1338, "The security descriptor structure is invalid.\r\n"},
     {1355, "The specified domain either does not exist or could not be contacted.\r\n"},
+    {1400, "Invalid window handle.\r\n"},
     {1460, "This operation returned because the timeout period expired.\r\n"},
     {2250, "This network connection does not exist.\r\n"},
     {5023, "The group or resource is not in the correct state to perform the requested operation.\r\n"},

@@ -1,0 +1,3 @@
+#include "ZrSettingsStore.h"
+
+ZrSettingsStore::~ZrSettingsStore() = default;
