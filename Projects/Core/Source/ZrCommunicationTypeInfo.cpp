@@ -1,0 +1,3 @@
+#include "ZrCommunicationTypeInfo.h"
+
+ZrCommunicationTypeInfo::~ZrCommunicationTypeInfo() = default;

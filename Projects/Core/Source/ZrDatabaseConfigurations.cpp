@@ -1,0 +1,3 @@
+#include "ZrDatabaseConfigurations.h"
+
+ZrDatabaseConfigurations::~ZrDatabaseConfigurations() = default;

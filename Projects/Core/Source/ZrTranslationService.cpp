@@ -1,0 +1,3 @@
+#include "ZrTranslationService.h"
+
+ZrTranslationService::~ZrTranslationService() = default;
