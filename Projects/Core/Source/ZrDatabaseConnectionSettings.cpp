@@ -1,34 +1,15 @@
 #include "ZrDatabaseConnectionSettings.h"
 
+#include "ZrHash.h"
 #include "ZrResolveHost.h"
 
 #include <cstdint>
 
 namespace {
 
-constexpr uint32_t kGoldenRatio = 0x9E3779B9u;
-
-uint32_t mix(uint32_t x)
-{
-    x ^= x >> 16;
-    x *= 0x21F0AAADu;
-    x ^= x >> 15;
-    x *= 0x735A2D97u;
-    x ^= x >> 15;
-    return x;
-}
-
-uint32_t combine(uint32_t seed, uint32_t value)
-{
-    return mix(seed + kGoldenRatio + value);
-}
-
 uint32_t textHash(const QString &text)
 {
-    uint32_t value = 0;
-    for (const QChar c : text)
-        value = combine(value, c.unicode());
-    return value;
+    return ZrHash::hash(text);
 }
 
 // Case folding is what the case-insensitive comparison uses, so equal settings hash alike.
@@ -119,7 +100,7 @@ unsigned int ZrDatabaseConnectionSettings::hash() const
     for (const uint32_t field : {foldedHash(m_database), textHash(m_user), textHash(m_password),
                                  foldedHash(m_characterSet), foldedHash(m_role), foldedHash(m_createParams),
                                  foldedHash(m_libPath)})
-        seed = combine(seed, field);
+        seed = ZrHash::combine(seed, field);
     return seed;
 }
 

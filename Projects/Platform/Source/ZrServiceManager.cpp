@@ -459,6 +459,22 @@ uint32_t startNamed(const QString &name, QSet<QString> &visited)
 [[maybe_unused]] const bool s_restartManagerLookup =
     (ZrRestartManager::setServiceLookup(&ZrServiceManager::serviceOfProcess), true);
 
+// The stored record of the service an open handle with the given rights names.
+uint32_t readServiceRecord(ZrServiceManager::Handle service, uint32_t rights, QJsonObject *record)
+{
+    HandleInfo info;
+    if (const uint32_t code = lookupHandle(service, false, rights, &info))
+        return code;
+    QJsonArray services;
+    if (const uint32_t code = readServices(&services))
+        return code;
+    const int index = indexOf(services, info.name);
+    if (index < 0)
+        return ZrWindowsError::ServiceDoesNotExist;
+    *record = services[index].toObject();
+    return ZrWindowsError::Success;
+}
+
 } // namespace
 
 uint32_t ZrServiceManager::openManager(uint32_t access, Handle *manager)
@@ -560,35 +576,23 @@ uint32_t ZrServiceManager::deleteService(Handle service)
 
 uint32_t ZrServiceManager::queryStatus(Handle service, ZrServiceStatus *status)
 {
-    HandleInfo info;
-    if (const uint32_t code = lookupHandle(service, false, QueryStatus, &info))
+    QJsonObject record;
+    if (const uint32_t code = readServiceRecord(service, QueryStatus, &record))
         return done(code);
     if (!status)
         return done(ZrWindowsError::InvalidParameter);
-    QJsonArray services;
-    if (const uint32_t code = readServices(&services))
-        return done(code);
-    const int index = indexOf(services, info.name);
-    if (index < 0)
-        return done(ZrWindowsError::ServiceDoesNotExist);
-    *status = statusOf(services[index].toObject());
+    *status = statusOf(record);
     return done(ZrWindowsError::Success);
 }
 
 uint32_t ZrServiceManager::queryConfig(Handle service, ZrServiceConfig *config)
 {
-    HandleInfo info;
-    if (const uint32_t code = lookupHandle(service, false, QueryConfig, &info))
+    QJsonObject record;
+    if (const uint32_t code = readServiceRecord(service, QueryConfig, &record))
         return done(code);
     if (!config)
         return done(ZrWindowsError::InvalidParameter);
-    QJsonArray services;
-    if (const uint32_t code = readServices(&services))
-        return done(code);
-    const int index = indexOf(services, info.name);
-    if (index < 0)
-        return done(ZrWindowsError::ServiceDoesNotExist);
-    *config = configOf(services[index].toObject());
+    *config = configOf(record);
     return done(ZrWindowsError::Success);
 }
 
@@ -630,18 +634,12 @@ uint32_t ZrServiceManager::changeConfig(Handle service, const ZrServiceConfig &c
 
 uint32_t ZrServiceManager::queryDescription(Handle service, QString *description)
 {
-    HandleInfo info;
-    if (const uint32_t code = lookupHandle(service, false, QueryConfig, &info))
+    QJsonObject record;
+    if (const uint32_t code = readServiceRecord(service, QueryConfig, &record))
         return done(code);
     if (!description)
         return done(ZrWindowsError::InvalidParameter);
-    QJsonArray services;
-    if (const uint32_t code = readServices(&services))
-        return done(code);
-    const int index = indexOf(services, info.name);
-    if (index < 0)
-        return done(ZrWindowsError::ServiceDoesNotExist);
-    const QJsonValue value = services[index].toObject().value(QStringLiteral("description"));
+    const QJsonValue value = record.value(QStringLiteral("description"));
     *description = value.isString() ? value.toString() : QString();
     return done(ZrWindowsError::Success);
 }
