@@ -297,9 +297,8 @@ TEST_F(ZrLocalIpcServerTest, EndingMasterHandsItsGroupToTheFirstSlave)
     EXPECT_EQ(serverLine(first), masterName + QStringLiteral("-1 0"));
     EXPECT_EQ(serverLine(second), masterName + QStringLiteral("-2 0"));
 
-    QSignalSpy debug(master.get(), &ZrLocalIpcServer::debug);
     QStringList messages;
-    connect(master.get(), &ZrLocalIpcServer::debug, [&](const QString &message) { messages << message; });
+    QObject::connect(master.get(), &ZrLocalIpcServer::debug, [&](const QString &message) { messages << message; });
     master.reset();
     EXPECT_TRUE(messages.contains(QStringLiteral("Made %1-1 the new master").arg(masterName))) << messages.join('\n').toStdString();
     EXPECT_TRUE(messages.contains(QStringLiteral("Moved ownership of slave %1-2 to %1-1").arg(masterName)));
