@@ -2,6 +2,8 @@
 
 #include "ZrWindowsError.h"
 
+#include "../../Platform/Tests/ZrChildProcess.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QDir>
@@ -158,15 +160,22 @@ TEST(ZrOSFileUtilities, RemoveAnswersWhetherAFileIsLeft)
 
 TEST(ZrOSFileUtilities, RemoveFailsAfterTheRetriesWhenTheFileStays)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may remove files from read-only folders";
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("kept"));
-    writeFile(file, "x");
-    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0500), 0);
-    EXPECT_FALSE(RemoveFile(file));
-    EXPECT_EQ(ZrWindowsError::getLastError(), 5u);
-    chmod(QFile::encodeName(dir.path()).constData(), 0700);
+    // Root may remove files from read-only folders: as root, run the case as another user.
+    const auto body = []() -> int {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("kept"));
+        QFile out(file);
+        if (!dir.isValid() || !out.open(QIODevice::WriteOnly))
+            return 2;
+        out.close();
+        if (chmod(QFile::encodeName(dir.path()).constData(), 0500) != 0)
+            return 3;
+        const bool removed = RemoveFile(file);
+        const uint32_t error = ZrWindowsError::getLastError();
+        chmod(QFile::encodeName(dir.path()).constData(), 0700);
+        return removed ? 4 : error == 5 ? 0 : 5;
+    };
+    EXPECT_EQ(geteuid() == 0 ? ZrTest::runInChild(body, ZrTest::kNobody) : body(), 0);
 }
 
 TEST(ZrOSFileUtilities, FileExistsOnlyForFiles)

@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include "../../Platform/Tests/ZrChildProcess.h"
+
 namespace {
 
 void writeFile(const QString &path, const QByteArray &contents = "x")
@@ -141,19 +143,24 @@ TEST(ZrFileUtilities, SymbolicLinksAreRemovedWithoutTouchingTheirTargets)
 
 TEST(ZrFileUtilities, RmdircontentsStopsAtTheFirstEntryItCannotRemove)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may delete from a read-only folder";
-    QTemporaryDir temp;
-    ASSERT_TRUE(temp.isValid());
-    const QString root = temp.filePath("tree");
-    ASSERT_TRUE(QDir().mkpath(root + "/a-locked"));
-    writeFile(root + "/a-locked/stuck.txt");
-    writeFile(root + "/z-file.txt");
-    QFile::setPermissions(root + "/a-locked", QFile::ReadOwner | QFile::ExeOwner);
-
-    EXPECT_FALSE(ZrFileUtilities::rmdircontents(root));
-    EXPECT_TRUE(QFile::exists(root + "/a-locked/stuck.txt"));
-    EXPECT_TRUE(QFile::exists(root + "/z-file.txt")) << "entries after the failure stay untouched";
-
-    QFile::setPermissions(root + "/a-locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Root may delete from a read-only folder: as root, run the case as another user.
+    const auto body = []() -> int {
+        QTemporaryDir temp;
+        const QString root = temp.filePath("tree");
+        if (!temp.isValid() || !QDir().mkpath(root + "/a-locked"))
+            return 2;
+        for (const QString &path : {root + "/a-locked/stuck.txt", root + "/z-file.txt"}) {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly))
+                return 3;
+        }
+        QFile::setPermissions(root + "/a-locked", QFile::ReadOwner | QFile::ExeOwner);
+        const bool removed = ZrFileUtilities::rmdircontents(root);
+        const bool stuckKept = QFile::exists(root + "/a-locked/stuck.txt");
+        // Entries after the failure stay untouched.
+        const bool laterKept = QFile::exists(root + "/z-file.txt");
+        QFile::setPermissions(root + "/a-locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return removed ? 4 : !stuckKept ? 5 : !laterKept ? 6 : 0;
+    };
+    EXPECT_EQ(geteuid() == 0 ? ZrTest::runInChild(body, ZrTest::kNobody) : body(), 0);
 }
