@@ -12,7 +12,7 @@ packages=(
     # libraries
     liblog4cpp5-dev nlohmann-json3-dev libboost-dev zlib1g-dev libssl-dev libacl1-dev
     # tests and benchmarks
-    libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth openssl dbus-daemon procps acl
+    libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth openssl dbus-daemon procps acl python3 perl gzip
     # database server, tools and client
     firebird3.0-server firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2
 )
