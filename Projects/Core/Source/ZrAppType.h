@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ZrCoreExport.h"
+
 #include <QMetaType>
+#include <QString>
 #include <QtGlobal>
 
 // The kinds of programs of the suite. The numbers are fixed: programs exchange them as plain
@@ -26,3 +29,7 @@ enum class ZrAppType : qint32 {
 };
 
 Q_DECLARE_METATYPE(ZrAppType)
+
+// The type's name in text; "Invalid" and false for a number outside the kinds, and false for
+// Unknown.
+ZRCORE_EXPORT bool AppTypeToString(QString &text, ZrAppType type);

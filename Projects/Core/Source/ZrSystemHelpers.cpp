@@ -3,7 +3,7 @@
 #include "ZrRegistry.h"
 
 #include <ZrAccessControl.h>
-#include <ZrCommandLine.h>
+#include <ZrWindowsCommandLine.h>
 #include <ZrLogger.h>
 #include <ZrProcessTable.h>
 #include <ZrRegistryStore.h>
@@ -40,7 +40,7 @@ constexpr uint32_t ErrorNoAssociation = 1155;
 QStringList splitParameters(const QString &parameters)
 {
     // The splitter reads a program name first; a placeholder takes that place.
-    const std::optional<QStringList> pieces = ZrCommandLine::split(QStringLiteral("p ") + parameters);
+    const std::optional<QStringList> pieces = ZrWindowsCommandLine::split(QStringLiteral("p ") + parameters);
     if (!pieces || pieces->isEmpty())
         return {};
     return pieces->mid(1);

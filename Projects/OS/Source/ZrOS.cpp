@@ -1,6 +1,6 @@
 #include "ZrOS.h"
 
-#include "ZrCommandLine.h"
+#include "ZrWindowsCommandLine.h"
 
 #include "ZrLogger.h"
 #include "ZrSystemInfo.h"
@@ -158,7 +158,7 @@ bool ZrOS::ZrGetCommandLine(QString &commandLine)
 
 bool ZrOS::ZrCommandLineToArgV(const QString &commandLine, QStringList &arguments)
 {
-    const std::optional<QStringList> pieces = ZrCommandLine::split(commandLine);
+    const std::optional<QStringList> pieces = ZrWindowsCommandLine::split(commandLine);
     if (!pieces)
         return false;
     arguments += *pieces;

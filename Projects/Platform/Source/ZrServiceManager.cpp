@@ -1,6 +1,6 @@
 #include "ZrServiceManager.h"
 
-#include "ZrCommandLine.h"
+#include "ZrWindowsCommandLine.h"
 #include "ZrRestartManager.h"
 #include "ZrServiceProcess_p.h"
 #include "ZrStateStore.h"
@@ -374,7 +374,7 @@ QString findProgram(const QString &program)
 
 uint32_t launchRecord(const QJsonObject &record, uint32_t *pid, uint64_t *startTicks)
 {
-    const auto arguments = ZrCommandLine::split(record.value(QStringLiteral("binaryPathName")).toString());
+    const auto arguments = ZrWindowsCommandLine::split(record.value(QStringLiteral("binaryPathName")).toString());
     if (!arguments || arguments->first().isEmpty())
         return ZrWindowsError::FileNotFound;
     const QString program = findProgram(arguments->first());

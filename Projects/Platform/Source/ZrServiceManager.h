@@ -18,7 +18,7 @@
 // ZR_PLATFORM_ROOT points at a folder of its own), else 5. Reading needs nothing.
 //
 // A service's command line is kept exactly as registered. Starting splits it by the Windows
-// rules (ZrCommandLine) and executes the program with that argument vector, never through a
+// rules (ZrWindowsCommandLine) and executes the program with that argument vector, never through a
 // shell; a program name without a separator is looked up in the service's PATH. The process
 // runs detached in a session of its own, in "/", with stdin/stdout/stderr on /dev/null and a
 // small environment of its own (PATH, HOME, USER, LOGNAME, SHELL, LANG, and ZR_PLATFORM_ROOT

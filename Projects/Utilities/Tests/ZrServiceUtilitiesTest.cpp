@@ -1,4 +1,4 @@
-#include "ZrCommandLine.h"
+#include "ZrWindowsCommandLine.h"
 #include "ZrLogger.h"
 #include "ZrOS.h"
 #include "ZrServiceManager.h"
@@ -77,7 +77,7 @@ protected:
 
 } // namespace
 
-TEST(ZrCommandLine, SplitsAsTheOSHelperDoes)
+TEST(ZrWindowsCommandLine, SplitsAsTheOSHelperDoes)
 {
     const char *lines[] = {
         R"(a "b c" d)", R"(prog "" x)", R"("C:\Program Files\a.exe" x)", R"("C:\dir\"x y)", R"(  a b)",
@@ -86,9 +86,9 @@ TEST(ZrCommandLine, SplitsAsTheOSHelperDoes)
     for (const char *line : lines) {
         QStringList expected;
         ASSERT_TRUE(ZrOS::ZrCommandLineToArgV(QString::fromUtf8(line), expected));
-        EXPECT_EQ(ZrCommandLine::split(QString::fromUtf8(line)), std::optional<QStringList>(expected)) << line;
+        EXPECT_EQ(ZrWindowsCommandLine::split(QString::fromUtf8(line)), std::optional<QStringList>(expected)) << line;
     }
-    EXPECT_FALSE(ZrCommandLine::split(QString()).has_value());
+    EXPECT_FALSE(ZrWindowsCommandLine::split(QString()).has_value());
 }
 
 TEST_F(ZrServiceUtilitiesTest, ConfigurationComesBackAsRegistered)

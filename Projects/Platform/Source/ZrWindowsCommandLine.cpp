@@ -1,4 +1,4 @@
-#include "ZrCommandLine.h"
+#include "ZrWindowsCommandLine.h"
 
 namespace {
 
@@ -9,7 +9,7 @@ bool isBlank(QChar c)
 
 } // namespace
 
-std::optional<QStringList> ZrCommandLine::split(const QString &commandLine)
+std::optional<QStringList> ZrWindowsCommandLine::split(const QString &commandLine)
 {
     if (commandLine.isEmpty())
         return std::nullopt;
