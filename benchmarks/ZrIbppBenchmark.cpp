@@ -1,7 +1,10 @@
-// Rows per second through the client layer against a loop of raw isc_dsql_fetch over the same
-// embedded database in the same run: 100k rows of an integer, a string, a scaled numeric and a
-// timestamp.
+// Rows per second through the client layer, and read into SQL values through the client helpers,
+// against a loop of raw isc_dsql_fetch over the same embedded database in the same run: 100k rows
+// of an integer, a string, a scaled numeric and a timestamp.
 #include "Ibpp.h"
+#include "ZrIBPPUtils.h"
+
+#include <QTextCodec>
 
 #include <benchmark/benchmark.h>
 
@@ -95,6 +98,31 @@ void fetchRows_ours(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+void fetchSqlRows_ours(benchmark::State &state)
+{
+    BenchDatabase &bench = BenchDatabase::instance();
+    IBPP::Database database = ZrIBPPUtils::DatabaseFactory(QString(), QString::fromStdString(bench.path()), u"SYSDBA",
+                                                           QString(), QString(), u"UTF8", QString());
+    database->Connect();
+    IBPP::Transaction transaction = IBPP::TransactionFactory(database, IBPP::amRead, IBPP::ilReadDirty);
+    transaction->Start();
+    IBPP::Statement statement = IBPP::StatementFactory(database, transaction);
+    const QTextCodec *codec = ZrIBPPUtils::GetCodec(database);
+    ZrIBPPUtils::StatementPrepare(statement, QString::fromLatin1(kSelect), codec);
+    ZrSqlVariantList row;
+    for (auto _ : state) {
+        ZrIBPPUtils::StatementExecute(statement);
+        int64_t rows = 0;
+        while (ZrIBPPUtils::StatementFetch(statement)) {
+            ZrIBPPUtils::GetStatementColumnValues(database, transaction, statement, row, codec);
+            ++rows;
+        }
+        if (rows != kRows)
+            state.SkipWithError("wrong row count");
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
 void check(const ISC_STATUS *status, benchmark::State &state)
 {
     if (status[0] == 1 && status[1] > 0)
@@ -162,3 +190,5 @@ void fetchRows_reference(benchmark::State &state)
 
 BENCHMARK(fetchRows_ours)->Name("FetchRows/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(fetchRows_reference)->Name("FetchRows/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK(fetchSqlRows_ours)->Name("FetchSqlRows/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(fetchRows_reference)->Name("FetchSqlRows/reference")->Unit(benchmark::kMillisecond);
