@@ -459,6 +459,27 @@ uint32_t startNamed(const QString &name, QSet<QString> &visited)
 [[maybe_unused]] const bool s_restartManagerLookup =
     (ZrRestartManager::setServiceLookup(&ZrServiceManager::serviceOfProcess), true);
 
+// Changes the stored record of the service an open handle with the given rights names; change
+// sees all services (for checks across them) and the record it may modify.
+uint32_t updateServiceRecord(ZrServiceManager::Handle service, uint32_t rights,
+                             const std::function<uint32_t(const QJsonArray &services, const QString &name,
+                                                          QJsonObject &record)> &change)
+{
+    HandleInfo info;
+    if (const uint32_t code = lookupHandle(service, false, rights, &info))
+        return code;
+    return updateServices([&](QJsonArray &services) -> uint32_t {
+        const int index = indexOf(services, info.name);
+        if (index < 0)
+            return ZrWindowsError::ServiceDoesNotExist;
+        QJsonObject record = services[index].toObject();
+        if (const uint32_t code = change(services, info.name, record))
+            return code;
+        services[index] = record;
+        return ZrWindowsError::Success;
+    });
+}
+
 // The stored record of the service an open handle with the given rights names.
 uint32_t readServiceRecord(ZrServiceManager::Handle service, uint32_t rights, QJsonObject *record)
 {
@@ -598,17 +619,11 @@ uint32_t ZrServiceManager::queryConfig(Handle service, ZrServiceConfig *config)
 
 uint32_t ZrServiceManager::changeConfig(Handle service, const ZrServiceConfig &config)
 {
-    HandleInfo info;
-    if (const uint32_t code = lookupHandle(service, false, ChangeConfig, &info))
-        return done(code);
-    return done(updateServices([&](QJsonArray &services) -> uint32_t {
-        const int index = indexOf(services, info.name);
-        if (index < 0)
-            return ZrWindowsError::ServiceDoesNotExist;
-        QJsonObject record = services[index].toObject();
+    return done(updateServiceRecord(service, ChangeConfig,
+                                    [&](const QJsonArray &services, const QString &name, QJsonObject &record) -> uint32_t {
         if (const uint32_t code = validateConfig(config, false, uid_t(record.value(QStringLiteral("owner")).toDouble())))
             return code;
-        if (closesCycle(services, info.name, config.dependencies))
+        if (closesCycle(services, name, config.dependencies))
             return ErrorCircularDependency;
         const auto setNumber = [&](const char *key, uint32_t value) {
             if (value != NoChange)
@@ -627,7 +642,6 @@ uint32_t ZrServiceManager::changeConfig(Handle service, const ZrServiceConfig &c
         setText("serviceStartName", config.serviceStartName);
         setText("displayName", config.displayName);
         record.insert(QStringLiteral("dependencies"), QJsonArray::fromStringList(config.dependencies));
-        services[index] = record;
         return ZrWindowsError::Success;
     }));
 }
@@ -646,17 +660,9 @@ uint32_t ZrServiceManager::queryDescription(Handle service, QString *description
 
 uint32_t ZrServiceManager::changeDescription(Handle service, const QString &description)
 {
-    HandleInfo info;
-    if (const uint32_t code = lookupHandle(service, false, ChangeConfig, &info))
-        return done(code);
-    return done(updateServices([&](QJsonArray &services) -> uint32_t {
-        const int index = indexOf(services, info.name);
-        if (index < 0)
-            return ZrWindowsError::ServiceDoesNotExist;
-        QJsonObject record = services[index].toObject();
+    return done(updateServiceRecord(service, ChangeConfig, [&](const QJsonArray &, const QString &, QJsonObject &record) {
         record.insert(QStringLiteral("description"), description.isNull() ? QString(QLatin1String("")) : description);
-        services[index] = record;
-        return ZrWindowsError::Success;
+        return uint32_t(ZrWindowsError::Success);
     }));
 }
 
