@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -120,12 +121,20 @@ TEST(ZrSystemHelpers, ExecuteProgramOfMissingFileThrowsSystemText)
 
 TEST(ZrSystemHelpers, FindProcessIdComparesTheExactName)
 {
-    const QString own = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).fileName();
-    const unsigned long id = FindProcessId(own.toStdWString());
-    EXPECT_NE(id, 0u);
-    EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/exe").arg(id)).canonicalFilePath().section('/', -1), own);
+    // A program under a name no other process has: parallel test runs share every other name.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString own = QStringLiteral("zr-find-%1").arg(::getpid());
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), folder.filePath(own)));
+    QProcess child;
+    child.start(folder.filePath(own), {QStringLiteral("30")});
+    ASSERT_TRUE(child.waitForStarted());
+
+    EXPECT_EQ(FindProcessId(own.toStdWString()), static_cast<unsigned long>(child.processId()));
     EXPECT_EQ(FindProcessId(own.toUpper().toStdWString()), 0u);
     EXPECT_EQ(FindProcessId(L"zr-no-such-process"), 0u);
+    child.kill();
+    child.waitForFinished();
 }
 
 TEST(ZrSystemHelpers, SystemQuestions)
