@@ -1,6 +1,8 @@
 // Rows per second through the client layer, and read into SQL values through the client helpers,
-// against a loop of raw isc_dsql_fetch over the same embedded database in the same run: 100k rows
-// of an integer, a string, a scaled numeric and a timestamp.
+// against a loop of raw isc_dsql_fetch over the same database in the same run: 100k rows of an
+// integer, a string, a scaled numeric and a timestamp. Embedded always; over loopback too when
+// ZR_BENCH_FIREBIRD_SERVER names the folder of a server started by test-firebird-server.sh (as
+// `make bench` does).
 #include "Ibpp.h"
 #include "ZrIBPPUtils.h"
 
@@ -13,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -23,36 +27,86 @@ namespace fs = std::filesystem;
 constexpr int kRows = 100000;
 const char *const kSelect = "SELECT id, name, amount, created FROM rows_table";
 
-// An embedded database with its own Firebird configuration folder, made once per run.
-class BenchDatabase
+// Where one benchmark's database lives: server empty for the embedded engine.
+struct Target
+{
+    std::string server;
+    std::string path;
+    std::string user = "SYSDBA";
+    std::string password;
+
+    bool valid() const { return !path.empty(); }
+    std::string connectString() const { return server.empty() ? path : server + ":" + path; }
+};
+
+enum class Kind { Embedded, Loopback };
+
+// Both databases with the rows, made once per run. With a server, every Firebird process of this
+// program uses that server's client configuration (as the tests do); otherwise a folder of its own.
+class BenchDatabases
 {
 public:
-    static BenchDatabase &instance()
+    static BenchDatabases &instance()
     {
-        static BenchDatabase database;
-        return database;
+        static BenchDatabases databases;
+        return databases;
     }
-    const std::string &path() const { return m_path; }
-    ~BenchDatabase() { fs::remove_all(m_folder); }
+    const Target &target(Kind kind) const { return kind == Kind::Embedded ? m_embedded : m_loopback; }
+    ~BenchDatabases() { fs::remove_all(m_folder); }
 
 private:
-    BenchDatabase()
+    BenchDatabases()
     {
         m_folder = fs::temp_directory_path() / ("zr-ibpp-bench-" + std::to_string(getpid()));
-        const fs::path conf = m_folder / "conf";
-        fs::create_directories(conf);
-        fs::create_directories(m_folder / "lock");
-        for (const char *name : {"plugins", "firebird.msg", "plugins.conf"})
-            fs::create_symlink(fs::path(ZR_FIREBIRD_HOME) / name, conf / name);
-        std::FILE *file = std::fopen((conf / "firebird.conf").c_str(), "w");
-        std::fputs("ServerMode = Super\n", file);
-        std::fclose(file);
-        setenv("FIREBIRD", conf.c_str(), 1);
-        setenv("FIREBIRD_LOCK", (m_folder / "lock").c_str(), 1);
-        m_path = (m_folder / "bench.fdb").string();
+        fs::create_directories(m_folder);
+        const std::map<std::string, std::string> server = serverSettings();
+        if (server.count("port") && server.count("firebird")) {
+            const fs::path lock = fs::path(server.at("firebird")).parent_path() / "client-lock";
+            fs::create_directories(lock);
+            setenv("FIREBIRD", server.at("firebird").c_str(), 1);
+            setenv("FIREBIRD_LOCK", lock.c_str(), 1);
+            m_loopback.server = server.at("host") + "/" + server.at("port");
+            m_loopback.path = (m_folder / "loopback.fdb").string();
+            m_loopback.user = server.at("user");
+            m_loopback.password = server.at("password");
+        } else {
+            const fs::path conf = m_folder / "conf";
+            fs::create_directories(conf);
+            fs::create_directories(m_folder / "lock");
+            for (const char *name : {"plugins", "firebird.msg", "plugins.conf"})
+                fs::create_symlink(fs::path(ZR_FIREBIRD_HOME) / name, conf / name);
+            std::ofstream(conf / "firebird.conf") << "ServerMode = Super\n";
+            setenv("FIREBIRD", conf.c_str(), 1);
+            setenv("FIREBIRD_LOCK", (m_folder / "lock").c_str(), 1);
+        }
+        unsetenv("ISC_USER");
+        unsetenv("ISC_PASSWORD");
+        m_embedded.path = (m_folder / "embedded.fdb").string();
+        fill(m_embedded);
+        if (m_loopback.valid())
+            fill(m_loopback);
+    }
 
-        IBPP::Database database = IBPP::DatabaseFactory("", m_path, "SYSDBA", "", "", "UTF8",
-                                                        "PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8");
+    static std::map<std::string, std::string> serverSettings()
+    {
+        std::map<std::string, std::string> settings;
+        const char *folder = std::getenv("ZR_BENCH_FIREBIRD_SERVER");
+        if (!folder || !*folder)
+            return settings;
+        std::ifstream file(fs::path(folder) / "server.conf");
+        std::string line;
+        while (std::getline(file, line)) {
+            const size_t at = line.find('=');
+            if (at != std::string::npos)
+                settings[line.substr(0, at)] = line.substr(at + 1);
+        }
+        return settings;
+    }
+
+    static void fill(const Target &target)
+    {
+        IBPP::Database database = IBPP::DatabaseFactory(target.server, target.path, target.user, target.password,
+                                                        "", "UTF8", "PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8");
         database->Create(3);
         IBPP::Transaction transaction = IBPP::TransactionFactory(database);
         transaction->Start();
@@ -64,16 +118,31 @@ private:
                            + ") DO BEGIN INSERT INTO rows_table VALUES (:i, 'name number ' || :i, :i * 1.25, "
                              "DATEADD(:i SECOND TO TIMESTAMP '2024-01-01 00:00:00')); i = i + 1; END END");
         transaction->Commit();
+        database->Disconnect();
     }
 
     fs::path m_folder;
-    std::string m_path;
+    Target m_embedded;
+    Target m_loopback;
 };
 
-void fetchRows_ours(benchmark::State &state)
+// The target of a benchmark, or nothing (and the benchmark skipped) when there is no server.
+const Target *targetFor(Kind kind, benchmark::State &state)
 {
-    BenchDatabase &bench = BenchDatabase::instance();
-    IBPP::Database database = IBPP::DatabaseFactory("", bench.path(), "SYSDBA", "", "", "UTF8", "");
+    const Target &target = BenchDatabases::instance().target(kind);
+    if (target.valid())
+        return &target;
+    state.SkipWithError("no loopback server (ZR_BENCH_FIREBIRD_SERVER); make bench starts one");
+    return nullptr;
+}
+
+void fetchRows_ours(benchmark::State &state, Kind kind)
+{
+    const Target *target = targetFor(kind, state);
+    if (!target)
+        return;
+    IBPP::Database database = IBPP::DatabaseFactory(target->server, target->path, target->user, target->password,
+                                                    "", "UTF8", "");
     database->Connect();
     IBPP::Transaction transaction = IBPP::TransactionFactory(database, IBPP::amRead, IBPP::ilReadDirty);
     transaction->Start();
@@ -98,11 +167,14 @@ void fetchRows_ours(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-void fetchSqlRows_ours(benchmark::State &state)
+void fetchSqlRows_ours(benchmark::State &state, Kind kind)
 {
-    BenchDatabase &bench = BenchDatabase::instance();
-    IBPP::Database database = ZrIBPPUtils::DatabaseFactory(QString(), QString::fromStdString(bench.path()), u"SYSDBA",
-                                                           QString(), QString(), u"UTF8", QString());
+    const Target *target = targetFor(kind, state);
+    if (!target)
+        return;
+    IBPP::Database database = ZrIBPPUtils::DatabaseFactory(
+        QString::fromStdString(target->server), QString::fromStdString(target->path),
+        QString::fromStdString(target->user), QString::fromStdString(target->password), QString(), u"UTF8", QString());
     database->Connect();
     IBPP::Transaction transaction = IBPP::TransactionFactory(database, IBPP::amRead, IBPP::ilReadDirty);
     transaction->Start();
@@ -129,14 +201,27 @@ void check(const ISC_STATUS *status, benchmark::State &state)
         state.SkipWithError("client library call failed");
 }
 
-void fetchRows_reference(benchmark::State &state)
+void addDpbItem(std::string &dpb, char item, const std::string &value)
 {
-    BenchDatabase &bench = BenchDatabase::instance();
+    dpb += item;
+    dpb += static_cast<char>(value.size());
+    dpb += value;
+}
+
+void fetchRows_reference(benchmark::State &state, Kind kind)
+{
+    const Target *target = targetFor(kind, state);
+    if (!target)
+        return;
     ISC_STATUS status[20];
     isc_db_handle db = 0;
-    const char dpb[] = {isc_dpb_version1, isc_dpb_user_name, 6, 'S', 'Y', 'S', 'D', 'B', 'A',
-                        isc_dpb_lc_ctype, 4, 'U', 'T', 'F', '8'};
-    isc_attach_database(status, 0, bench.path().c_str(), &db, sizeof dpb, dpb);
+    std::string dpb(1, isc_dpb_version1);
+    addDpbItem(dpb, isc_dpb_user_name, target->user);
+    if (!target->password.empty())
+        addDpbItem(dpb, isc_dpb_password, target->password);
+    addDpbItem(dpb, isc_dpb_lc_ctype, "UTF8");
+    const std::string connect = target->connectString();
+    isc_attach_database(status, 0, connect.c_str(), &db, static_cast<short>(dpb.size()), dpb.data());
     check(status, state);
     isc_tr_handle tr = 0;
     const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
@@ -188,7 +273,30 @@ void fetchRows_reference(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(fetchRows_ours)->Name("FetchRows/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(fetchRows_reference)->Name("FetchRows/reference")->Unit(benchmark::kMillisecond);
-BENCHMARK(fetchSqlRows_ours)->Name("FetchSqlRows/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(fetchRows_reference)->Name("FetchSqlRows/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(fetchRows_ours, embedded, Kind::Embedded)->Name("FetchRows/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(fetchRows_reference, embedded, Kind::Embedded)
+    ->Name("FetchRows/reference")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(fetchSqlRows_ours, embedded, Kind::Embedded)
+    ->Name("FetchSqlRows/ours")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(fetchRows_reference, embedded, Kind::Embedded)
+    ->Name("FetchSqlRows/reference")
+    ->Unit(benchmark::kMillisecond);
+// Over loopback the server does much of the work: compare wall-clock times.
+BENCHMARK_CAPTURE(fetchRows_ours, loopback, Kind::Loopback)
+    ->Name("FetchRowsLoopback/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(fetchRows_reference, loopback, Kind::Loopback)
+    ->Name("FetchRowsLoopback/reference")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(fetchSqlRows_ours, loopback, Kind::Loopback)
+    ->Name("FetchSqlRowsLoopback/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(fetchRows_reference, loopback, Kind::Loopback)
+    ->Name("FetchSqlRowsLoopback/reference")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
