@@ -11,6 +11,8 @@ packages=(
     qtwebengine5-dev libqt5webchannel5-dev
     # libraries
     liblog4cpp5-dev nlohmann-json3-dev libboost-dev zlib1g-dev libssl-dev libacl1-dev
+    # the root certificate built into the core library
+    ca-certificates openssl
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth openssl dbus-daemon procps acl python3 perl gzip
     # database server, tools and client

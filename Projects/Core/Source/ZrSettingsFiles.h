@@ -41,3 +41,13 @@ ZRCORE_EXPORT QString ZrReadSettingsValue(QString text, const QString &section, 
 // UTF-16/UTF-8 when it starts with their byte order mark).
 ZRCORE_EXPORT bool WriteIniProfileString(const QString &section, const QString &key, const QString &value,
                                          const QString &file);
+
+// The connection of the suite's data (or files) database as the running program's environment
+// names it: database, user, password and character set; always 1. Without an application
+// object a temporary one supplies the environment. The MFC form reports "WIN1252" as character set.
+extern "C" ZRCORE_EXPORT int GetDataDatabaseLoginInformation(ZrString &database, ZrString &user, ZrString &password,
+                                                             ZrString &characterSet);
+extern "C" ZRCORE_EXPORT int GetFilesDatabaseLoginInformation(ZrString &database, ZrString &user, ZrString &password,
+                                                              ZrString &characterSet);
+extern "C" ZRCORE_EXPORT int GetDataDatabaseLoginInformationMFC(ZrString &database, ZrString &user,
+                                                                ZrString &password, ZrString &characterSet);

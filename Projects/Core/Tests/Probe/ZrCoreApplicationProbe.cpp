@@ -1,0 +1,115 @@
+// A program of the suite for the start-up tests: copied into a program folder of its own, it
+// starts on the application object and reports what it found, or serves as a running first
+// instance, or hands its command line to one. ZR_PROBE_MODE: report (default), first, second;
+// ZR_PROBE_TYPE: the application type as a number (default 1); ZR_PROBE_OUTPUT: a file.
+#include "ZrCommandLine.h"
+#include "ZrCoreApplication.h"
+#include "ZrEnvironmentInfo.h"
+#include "ZrICommandLine.h"
+#include "ZrIEnvironment.h"
+#include "ZrProcessWindows.h"
+#include "ZrSettingsFiles.h"
+#include "ZrWindowEndpoint.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegExp>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+void print(const char *key, const QString &value)
+{
+    std::printf("%s=%s\n", key, value.toUtf8().constData());
+}
+
+QString attribute(ZrCoreApplication &application, ZrEnvironmentInfo key)
+{
+    ZrString value;
+    application.environment()->attribute(key, value);
+    return value;
+}
+
+int report(ZrCoreApplication &application)
+{
+    print("quit", QString::number(application.quitCalled()));
+    if (application.quitCalled())
+        return 1;
+    print("branch", attribute(application, eiBranchID));
+    print("configFile", attribute(application, eiConfigFile));
+    print("appData", attribute(application, eiAppDataPath));
+    print("programPath", attribute(application, eiProgramPath));
+    print("version", QCoreApplication::applicationVersion());
+    print("bootstrap", QString::number(application.bootstrapNeeded()));
+    ZrString database, user, password, characterSet;
+    GetDataDatabaseLoginInformation(database, user, password, characterSet);
+    print("database", database);
+    print("user", user);
+    print("password", password);
+    print("characterSet", characterSet);
+    ZrString switchValue;
+    application.commandLine()->parameterValue(ZrString(QStringLiteral("X")), switchValue);
+    print("X", switchValue);
+    return 0;
+}
+
+int first(ZrCoreApplication &application, const QString &outputPath)
+{
+    QWidget window;
+    window.show();
+    if (!MarkAsApplicationMainWindow(&window))
+        return 2;
+    ZrWindowEndpoint::setCopyDataHandler([&](const MSG &message, LRESULT *) {
+        QStringList arguments;
+        if (!ZrCommandLineDistributor::receiveCommandLine(&message, nullptr, arguments))
+            return false;
+        QFile output(outputPath);
+        if (output.open(QIODevice::WriteOnly)) {
+            QDataStream stream(&output);
+            stream << arguments;
+        }
+        QTimer::singleShot(0, &application, &QCoreApplication::quit);
+        return true;
+    });
+    QTimer::singleShot(30000, &application, [&] { application.exit(3); });
+    std::puts("ready");
+    std::fflush(stdout);
+    const int code = application.exec();
+    ZrWindowEndpoint::setCopyDataHandler({});
+    ZrWindowEndpoint::withdraw();
+    return code;
+}
+
+int second(ZrCoreApplication &application)
+{
+    QStringList arguments;
+    for (int i = 0; i < application.commandLine()->parameterCount(); ++i) {
+        ZrString argument;
+        application.commandLine()->parameter(i, argument);
+        arguments.append(argument);
+    }
+    const QString pattern = QRegExp::escape(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    print("sent", QString::number(ZrCommandLineDistributor::sendCommandLine(pattern, arguments)));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const QByteArray mode = qgetenv("ZR_PROBE_MODE");
+    bool ok = false;
+    int type = qEnvironmentVariableIntValue("ZR_PROBE_TYPE", &ok);
+    if (!ok)
+        type = static_cast<int>(ZrAppType::Roradi);
+    ZrCoreApplication application(argc, argv, static_cast<ZrAppType>(type));
+    if (mode == "first")
+        return first(application, QFile::decodeName(qgetenv("ZR_PROBE_OUTPUT")));
+    if (mode == "second")
+        return second(application);
+    return report(application);
+}
