@@ -1,0 +1,868 @@
+#include "ZrSqlDatabaseThread.h"
+
+#include "ZrIBPPUtils.h"
+#include "ZrLogger.h"
+#include "ZrSqlDatabaseImpl.h"
+#include "ZrSqlEventsImpl.h"
+#include "ZrSqlHandles_p.h"
+#include "ZrSqlPasswordMask.h"
+#include "ZrSqlPerfTrace.h"
+#include "ZrSqlStatementImpl.h"
+#include "ZrSqlTransactionImpl.h"
+
+#include <QDebug>
+#include <QEvent>
+#include <QMutexLocker>
+#include <QTextCodec>
+#include <QTextDecoder>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+const ZrLogger s_logger = ZrLogger::create("ZrSqlDatabase", __FILE__);
+
+QString failureText(const std::exception &failure)
+{
+    return QString::fromLocal8Bit(failure.what());
+}
+
+QString withSql(const QString &text, const QString &sql)
+{
+    return QStringLiteral("%1 with sql: \"%2\"").arg(text, zrMaskSqlPasswords(sql));
+}
+
+QString address(const void *pointer)
+{
+    return QStringLiteral("%1").arg(quintptr(pointer), 8, 16, QLatin1Char('0'));
+}
+
+std::string toStd(const QByteArray &bytes)
+{
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+// Counts the requests the worker is running, for the cross-thread cancel.
+class BusyScope
+{
+public:
+    explicit BusyScope(std::atomic<int> &busy) : m_busy(busy) { ++m_busy; }
+    ~BusyScope() { --m_busy; }
+
+private:
+    std::atomic<int> &m_busy;
+};
+
+} // namespace
+
+ZrSqlDatabaseThread::ZrSqlDatabaseThread(const QString &characterSet)
+{
+    ZR_LOG(s_logger, ZrLogger::Debug, "ZrSqlDatabaseThread::ZrSqlDatabaseThread", "ZrSqlDatabaseThread::ctor, this: %1",
+           address(this));
+    m_codec = ZrIBPPUtils::ConvertFirebirdCharsetToQTextCodec(characterSet);
+    if (m_codec)
+        m_decoder.reset(m_codec->makeDecoder());
+    else
+        qDebug().noquote() << "ERROR: ZrSqlDatabaseThread could not create encoder and decoder for character set "
+                                  + characterSet;
+}
+
+ZrSqlDatabaseThread::~ZrSqlDatabaseThread()
+{
+    ZR_LOG(s_logger, ZrLogger::Debug, "ZrSqlDatabaseThread::~ZrSqlDatabaseThread",
+           "ZrSqlDatabaseThread::dtor, this: %1", address(this));
+    // Normally the shutdown request released everything; this covers a worker that never ran it.
+    releaseAll();
+}
+
+void ZrSqlDatabaseThread::cancelRunningOperation()
+{
+    QMutexLocker lock(&m_crossThreadMutex);
+    if (m_busy.load() == 0 || !m_database || !m_database->database)
+        return;
+    try {
+        m_database->database->CancelOperation();
+        ZR_LOG(s_logger, ZrLogger::Info, "ZrSqlDatabaseThread::cancelRunningOperation",
+               "Cancelled the running operation, Thread: %1", address(this));
+    } catch (const std::exception &e) {
+        ZR_LOG(s_logger, ZrLogger::Debug, "ZrSqlDatabaseThread::cancelRunningOperation",
+               "Failed to cancel the running operation, Error: %1", failureText(e));
+    }
+}
+
+void ZrSqlDatabaseThread::muteRequesters()
+{
+    QMutexLocker lock(&m_crossThreadMutex);
+    m_muted = true;
+}
+
+void ZrSqlDatabaseThread::requestShutdown()
+{
+    QMetaObject::invokeMethod(this, "shutdown", Qt::QueuedConnection);
+}
+
+bool ZrSqlDatabaseThread::event(QEvent *event)
+{
+    if (event->type() != QEvent::MetaCall)
+        return QThread::event(event);
+    BusyScope busy(m_busy);
+    return QThread::event(event);
+}
+
+void ZrSqlDatabaseThread::shutdown()
+{
+    releaseAll();
+    quit();
+}
+
+void ZrSqlDatabaseThread::releaseAll()
+{
+    // Statements and transactions first: they hold references to the database.
+    for (StatementHandle handle : m_statements)
+        release(handle);
+    m_statements.clear();
+    for (TransactionHandle handle : m_transactions)
+        release(handle);
+    m_transactions.clear();
+    for (EventsHandle handle : m_events)
+        release(handle);
+    m_events.clear();
+    DatabaseHandle database = nullptr;
+    {
+        QMutexLocker lock(&m_crossThreadMutex);
+        std::swap(database, m_database);
+    }
+    if (database) {
+        // A cancel that came after the last call may fail the first detach.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                if (database->database && database->database->Connected())
+                    database->database->Disconnect();
+                break;
+            } catch (const std::exception &e) {
+                ZR_LOG(s_logger, ZrLogger::Debug, "ZrSqlDatabaseThread::releaseAll",
+                       "Failed to detach the database, Error: %1", failureText(e));
+            }
+        }
+        release(database);
+    }
+}
+
+template <typename Record>
+void ZrSqlDatabaseThread::release(Record *record)
+{
+    try {
+        delete record;
+    } catch (const std::exception &e) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "ZrSqlDatabaseThread::release", "Failed to release a handle, Error: %1",
+               failureText(e));
+    } catch (...) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "ZrSqlDatabaseThread::release", "Failed to release a handle, Error: unknown");
+    }
+}
+
+template <typename... Args>
+void ZrSqlDatabaseThread::notify(QObject *requester, const char *member, Args &&...args)
+{
+    if (!requester)
+        return;
+    QMutexLocker lock(&m_crossThreadMutex);
+    if (m_muted)
+        return;
+    QMetaObject::invokeMethod(requester, member, Qt::AutoConnection, std::forward<Args>(args)...);
+}
+
+void ZrSqlDatabaseThread::notifyError(QObject *requester, const QString &text)
+{
+    notify(requester, "error", Q_ARG(QString, text));
+}
+
+void ZrSqlDatabaseThread::fail(QObject *requester, const char *function, const QString &text,
+                               ZrSqlException *exception, bool emitError, const QString &signalText)
+{
+    ZR_LOG(s_logger, ZrLogger::Debug, function, "Request failed, Error: %1", text);
+    if (exception)
+        exception->setExceptionMessage(text);
+    if (emitError)
+        notifyError(requester, signalText.isNull() ? text : signalText);
+}
+
+const IBPP::Database &ZrSqlDatabaseThread::databaseOf(DatabaseHandle handle) const
+{
+    if (!handle || handle != m_database)
+        throw std::invalid_argument("The connection has no database handle");
+    return handle->database;
+}
+
+const IBPP::Transaction &ZrSqlDatabaseThread::transactionOf(TransactionHandle handle) const
+{
+    if (!handle || m_transactions.count(handle) == 0)
+        throw std::invalid_argument("The transaction has no handle");
+    return handle->transaction;
+}
+
+const IBPP::Statement &ZrSqlDatabaseThread::statementOf(StatementHandle handle) const
+{
+    if (!handle || m_statements.count(handle) == 0)
+        throw std::invalid_argument("The statement has no handle");
+    return handle->statement;
+}
+
+bool ZrSqlDatabaseThread::hasEvents(EventsHandle handle) const
+{
+    return handle && std::find(m_events.begin(), m_events.end(), handle) != m_events.end();
+}
+
+QString ZrSqlDatabaseThread::traceSql(const IBPP::Statement &statement) const
+{
+    // Decoding the text per row costs; only the trace needs it.
+    return ZrSqlPerfTrace::GetEnabled() ? ZrIBPPUtils::GetStatementSql(statement, m_codec) : QString();
+}
+
+// Database ------------------------------------------------------------------------------------
+
+void ZrSqlDatabaseThread::createDatabase(ZrSqlDatabaseImpl *object, QString server, QString database, QString user,
+                                         QString password, QString characterSet, QString role, QString createParams)
+{
+    try {
+        const QString mapped = characterSet == QLatin1String("Shift-JIS") ? QStringLiteral("SJIS_0208") : characterSet;
+        IBPP::Database kit =
+            ZrIBPPUtils::DatabaseFactory(server, database, user, password, role, mapped, createParams);
+        auto *record = new ZrDatabaseHandle{kit};
+        DatabaseHandle previous = nullptr;
+        {
+            QMutexLocker lock(&m_crossThreadMutex);
+            previous = m_database;
+            m_database = record;
+        }
+        if (previous)
+            release(previous);
+        object->setHandle(record);
+    } catch (const std::exception &e) {
+        object->setHandle(nullptr);
+        ZR_LOG(s_logger, ZrLogger::Warning, "ZrSqlDatabaseThread::createDatabase",
+               "Failed to create the database handle, Error: %1", failureText(e));
+        fail(object, "ZrSqlDatabaseThread::createDatabase", failureText(e), nullptr);
+    }
+}
+
+void ZrSqlDatabaseThread::createDatabase(ZrSqlDatabaseImpl *object, QString server, QString database, QString user,
+                                         QString password, QString characterSet, QString role, QString createParams,
+                                         QString aLibPath)
+{
+    try {
+        IBPP::ClientLibSearchPaths(toStd(aLibPath.toLatin1()));
+    } catch (const std::exception &e) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "ZrSqlDatabaseThread::createDatabase",
+               "Failed to set the client library path, Error: %1", failureText(e));
+    }
+    createDatabase(object, server, database, user, password, characterSet, role, createParams);
+}
+
+void ZrSqlDatabaseThread::destroyDatabase(DatabaseHandle handle)
+{
+    if (!handle || handle != m_database)
+        return;
+    {
+        QMutexLocker lock(&m_crossThreadMutex);
+        m_database = nullptr;
+    }
+    release(handle);
+}
+
+void ZrSqlDatabaseThread::databaseOpen(ZrSqlDatabaseImpl *object, DatabaseHandle handle, ZrSqlException *exception)
+{
+    try {
+        databaseOf(handle)->Connect();
+        notify(object, "databaseOpened");
+    } catch (const std::exception &e) {
+        fail(object, "ZrSqlDatabaseThread::databaseOpen", failureText(e), exception);
+    }
+}
+
+void ZrSqlDatabaseThread::databaseClose(ZrSqlDatabaseImpl *object, DatabaseHandle handle, ZrSqlException *exception)
+{
+    try {
+        databaseOf(handle)->Disconnect();
+        notify(object, "databaseClosed");
+    } catch (const std::exception &e) {
+        fail(object, "ZrSqlDatabaseThread::databaseClose", failureText(e), exception);
+    }
+}
+
+void ZrSqlDatabaseThread::databaseIsOpen(ZrSqlDatabaseImpl *object, DatabaseHandle handle, bool *result)
+{
+    try {
+        *result = databaseOf(handle)->Connected();
+    } catch (const std::exception &e) {
+        fail(object, "ZrSqlDatabaseThread::databaseIsOpen", failureText(e), nullptr);
+    }
+}
+
+void ZrSqlDatabaseThread::databaseInfo(ZrSqlDatabaseImpl *object, DatabaseHandle handle, DatabaseInfo info,
+                                       QString *result, ZrSqlException *exception)
+{
+    try {
+        const IBPP::Database &database = databaseOf(handle);
+        const char *text = nullptr;
+        switch (info) {
+        case DatabaseInfo::Server: text = database->ServerName(); break;
+        case DatabaseInfo::Database: text = database->DatabaseName(); break;
+        case DatabaseInfo::User: text = database->Username(); break;
+        case DatabaseInfo::Password: text = database->UserPassword(); break;
+        case DatabaseInfo::CharacterSet: text = database->CharSet(); break;
+        case DatabaseInfo::Role: text = database->RoleName(); break;
+        case DatabaseInfo::CreateParams: text = database->CreateParams(); break;
+        default:
+            if (int(info) >= int(DatabaseInfo::Ods) && int(info) <= int(DatabaseInfo::SpaceReserve))
+                throw std::logic_error("Implementation error. To get this information call DatabaseInfoEx!");
+            *result = QString();
+            return;
+        }
+        const int length = text ? int(std::strlen(text)) : 0;
+        *result = m_codec ? m_codec->toUnicode(text, length) : QString::fromLatin1(text, length);
+    } catch (const std::exception &e) {
+        fail(object, "ZrSqlDatabaseThread::databaseInfo", failureText(e), exception);
+    }
+}
+
+void ZrSqlDatabaseThread::databaseInfoEx(ZrSqlDatabaseImpl *object, DatabaseHandle handle, DatabaseInfo info,
+                                         int &result, ZrSqlException *exception)
+{
+    try {
+        const IBPP::Database &database = databaseOf(handle);
+        if (int(info) < int(DatabaseInfo::Ods))
+            throw std::logic_error("Implementation error. To get this information call DatabaseInfo!");
+        int value = 0;
+        bool flag = false;
+        switch (info) {
+        case DatabaseInfo::Ods: database->Info(&value, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); break;
+        case DatabaseInfo::OdsMinor: database->Info(nullptr, &value, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); break;
+        case DatabaseInfo::PageSize: database->Info(nullptr, nullptr, &value, nullptr, nullptr, nullptr, nullptr, nullptr); break;
+        case DatabaseInfo::PageAllocated: database->Info(nullptr, nullptr, nullptr, &value, nullptr, nullptr, nullptr, nullptr); break;
+        case DatabaseInfo::BufferAllocated: database->Info(nullptr, nullptr, nullptr, nullptr, &value, nullptr, nullptr, nullptr); break;
+        case DatabaseInfo::SweepInterval: database->Info(nullptr, nullptr, nullptr, nullptr, nullptr, &value, nullptr, nullptr); break;
+        case DatabaseInfo::ForceWrites:
+            database->Info(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &flag, nullptr);
+            value = flag ? 1 : 0;
+            break;
+        case DatabaseInfo::SpaceReserve:
+            database->Info(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &flag);
+            value = flag ? 1 : 0;
+            break;
+        default: break;
+        }
+        result = value;
+    } catch (const std::exception &e) {
+        fail(object, "ZrSqlDatabaseThread::databaseInfoEx", failureText(e), exception);
+    }
+}
+
+void ZrSqlDatabaseThread::databaseConnectedUsers(ZrSqlDatabaseImpl *object, DatabaseHandle handle,
+                                                 QStringList *result, ZrSqlException *exception)
+{
+    try {
+        *result = ZrIBPPUtils::GetDatabaseConnectedUsers(databaseOf(handle));
+    } catch (const std::exception &e) {
+        fail(object, "ZrSqlDatabaseThread::databaseConnectedUsers", failureText(e), exception);
+    }
+}
+
+// Transactions --------------------------------------------------------------------------------
+
+void ZrSqlDatabaseThread::createTransaction(ZrSqlTransactionImpl *object, DatabaseHandle database,
+                                            ZrSqlTransactionMode mode)
+{
+    try {
+        IBPP::TAM access = IBPP::amWrite;
+        IBPP::TIL isolation = IBPP::ilConcurrency;
+        ZrIBPPUtils::GetTransactionModeParameters(mode, access, isolation);
+        IBPP::Transaction kit =
+            IBPP::TransactionFactory(databaseOf(database), access, isolation, IBPP::lrWait, IBPP::TFF(0));
+        auto *record = new ZrTransactionHandle{kit};
+        m_transactions.insert(record);
+        object->setHandle(record);
+    } catch (const std::exception &e) {
+        object->setHandle(nullptr);
+        fail(object, "ZrSqlDatabaseThread::createTransaction", failureText(e), nullptr);
+    }
+}
+
+void ZrSqlDatabaseThread::destroyTransaction(TransactionHandle handle)
+{
+    if (!handle || m_transactions.erase(handle) == 0)
+        return;
+    release(handle);
+}
+
+void ZrSqlDatabaseThread::transactionStep(ZrSqlTransactionImpl *object, TransactionHandle handle,
+                                          ZrSqlException *exception, ZrSqlTraceEvent step)
+{
+    try {
+        const IBPP::Transaction &transaction = transactionOf(handle);
+        {
+            ZrSqlTraceScope scope(step, object);
+            switch (step) {
+            case ZrSqlTraceEvent::TransactionStart: transaction->Start(); break;
+            case ZrSqlTraceEvent::TransactionCommit: transaction->Commit(); break;
+            case ZrSqlTraceEvent::TransactionCommitRetaining: transaction->CommitRetain(); break;
+            default: transaction->Rollback(); break;
+            }
+        }
+        switch (step) {
+        case ZrSqlTraceEvent::TransactionStart: notify(object, "started"); break;
+        case ZrSqlTraceEvent::TransactionCommit: notify(object, "commited"); break;
+        case ZrSqlTraceEvent::TransactionCommitRetaining:
+            notify(object, "commited");
+            notify(object, "started");
+            break;
+        default: notify(object, "rolledBack"); break;
+        }
+    } catch (const std::exception &e) {
+        fail(object, "ZrSqlDatabaseThread::transactionStep", failureText(e), exception);
+    }
+}
+
+void ZrSqlDatabaseThread::transactionStart(ZrSqlTransactionImpl *object, TransactionHandle handle,
+                                           ZrSqlException *exception)
+{
+    transactionStep(object, handle, exception, ZrSqlTraceEvent::TransactionStart);
+}
+
+void ZrSqlDatabaseThread::transactionCommit(ZrSqlTransactionImpl *object, TransactionHandle handle,
+                                            ZrSqlException *exception)
+{
+    transactionStep(object, handle, exception, ZrSqlTraceEvent::TransactionCommit);
+}
+
+void ZrSqlDatabaseThread::transactionCommitRetaining(ZrSqlTransactionImpl *object, TransactionHandle handle,
+                                                     ZrSqlException *exception)
+{
+    transactionStep(object, handle, exception, ZrSqlTraceEvent::TransactionCommitRetaining);
+}
+
+void ZrSqlDatabaseThread::transactionRollBack(ZrSqlTransactionImpl *object, TransactionHandle handle,
+                                              ZrSqlException *exception)
+{
+    transactionStep(object, handle, exception, ZrSqlTraceEvent::TransactionRollback);
+}
+
+void ZrSqlDatabaseThread::transactionIsStarted(ZrSqlTransactionImpl *object, TransactionHandle handle, bool *result)
+{
+    try {
+        *result = transactionOf(handle)->Started();
+    } catch (const std::exception &e) {
+        *result = false;
+        fail(object, "ZrSqlDatabaseThread::transactionIsStarted", failureText(e), nullptr);
+    }
+}
+
+// Statements ----------------------------------------------------------------------------------
+
+void ZrSqlDatabaseThread::createStatement(ZrSqlStatementImpl *object, DatabaseHandle database,
+                                          TransactionHandle transaction)
+{
+    try {
+        IBPP::Statement kit = IBPP::StatementFactory(databaseOf(database), transactionOf(transaction));
+        auto *record = new ZrStatementHandle{kit};
+        m_statements.insert(record);
+        object->setHandle(record);
+    } catch (const std::exception &e) {
+        object->setHandle(nullptr);
+        fail(object, "ZrSqlDatabaseThread::createStatement", failureText(e), nullptr);
+    }
+}
+
+void ZrSqlDatabaseThread::createStatement(ZrSqlStatementImpl *object, DatabaseHandle database,
+                                          TransactionHandle transaction, QString sql)
+{
+    try {
+        IBPP::Statement kit = IBPP::StatementFactory(databaseOf(database), transactionOf(transaction),
+                                                     toStd(ZrIBPPUtils::EncodeString(m_codec, sql)));
+        auto *record = new ZrStatementHandle{kit};
+        m_statements.insert(record);
+        object->setHandle(record);
+    } catch (const std::exception &e) {
+        object->setHandle(nullptr);
+        fail(object, "ZrSqlDatabaseThread::createStatement", failureText(e), nullptr, true,
+             withSql(failureText(e), sql));
+    }
+}
+
+void ZrSqlDatabaseThread::destroyStatement(StatementHandle handle)
+{
+    if (!handle || m_statements.erase(handle) == 0)
+        return;
+    release(handle);
+}
+
+void ZrSqlDatabaseThread::startImplicitly(ZrSqlStatementImpl *object, const IBPP::Statement &statement)
+{
+    const IBPP::Transaction transaction = statement->TransactionPtr();
+    if (transaction->Started())
+        return;
+    ZrSqlTraceScope scope(ZrSqlTraceEvent::TransactionStart, object ? object->transactionImpl() : nullptr);
+    transaction->Start();
+}
+
+void ZrSqlDatabaseThread::statementPrepare(ZrSqlStatementImpl *object, StatementHandle handle, QString sql,
+                                           ZrSqlException *exception)
+{
+    try {
+        const IBPP::Statement &statement = statementOf(handle);
+        startImplicitly(object, statement);
+        {
+            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementPrepare, object, sql);
+            ZrIBPPUtils::StatementPrepare(statement, sql, m_codec);
+        }
+        notify(object, "emitPrepared");
+    } catch (const std::exception &e) {
+        fail(object, "ZrSqlDatabaseThread::statementPrepare", failureText(e), exception, !object->safePrepare());
+    }
+}
+
+void ZrSqlDatabaseThread::statementExecute(ZrSqlStatementImpl *object, StatementHandle handle, bool startFetch,
+                                           ZrSqlException *exception)
+{
+    try {
+        const IBPP::Statement &statement = statementOf(handle);
+        startImplicitly(object, statement);
+        const QString text = ZrIBPPUtils::GetStatementSql(statement, m_codec);
+        {
+            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementExecute, object, text);
+            ZrIBPPUtils::StatementExecute(statement);
+        }
+        notify(object, "executed");
+    } catch (const std::exception &e) {
+        fail(object, "ZrSqlDatabaseThread::statementExecute", failureText(e), exception);
+        return;
+    }
+    if (startFetch)
+        startFetching(object, handle);
+}
+
+void ZrSqlDatabaseThread::statementExecute(ZrSqlStatementImpl *object, StatementHandle handle, QString sql,
+                                           bool startFetch, ZrSqlException *exception)
+{
+    try {
+        const IBPP::Statement &statement = statementOf(handle);
+        startImplicitly(object, statement);
+        {
+            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementExecute, object, sql);
+            ZrIBPPUtils::StatementExecute(statement, sql, m_codec);
+        }
+        notify(object, "emitPrepared");
+        notify(object, "executed");
+    } catch (const std::exception &e) {
+        fail(object, "ZrSqlDatabaseThread::statementExecute", failureText(e), exception, true,
+             withSql(failureText(e), sql));
+        return;
+    }
+    if (startFetch)
+        startFetching(object, handle);
+}
+
+void ZrSqlDatabaseThread::statementExecute(ZrSqlStatementImpl *object, StatementHandle handle, ZrSqlRow params,
+                                           bool startFetch, ZrSqlException *exception)
+{
+    try {
+        const IBPP::Statement &statement = statementOf(handle);
+        startImplicitly(object, statement);
+        ZrIBPPUtils::SetStatementParameterValues(statement->DatabasePtr(), statement->TransactionPtr(), statement,
+                                                 params, m_codec);
+        const QString text = ZrIBPPUtils::GetStatementSql(statement, m_codec);
+        {
+            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementExecute, object, text);
+            ZrIBPPUtils::StatementExecute(statement);
+        }
+        notify(object, "executed");
+    } catch (const std::exception &e) {
+        fail(object, "ZrSqlDatabaseThread::statementExecute", failureText(e), exception);
+        return;
+    }
+    if (startFetch)
+        startFetching(object, handle);
+}
+
+void ZrSqlDatabaseThread::statementExecute(ZrSqlStatementImpl *object, StatementHandle handle, QString sql,
+                                           ZrSqlRow params, bool startFetch, ZrSqlException *exception)
+{
+    try {
+        const IBPP::Statement &statement = statementOf(handle);
+        startImplicitly(object, statement);
+        {
+            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementPrepare, object, sql);
+            ZrIBPPUtils::StatementPrepare(statement, sql, m_codec);
+        }
+        notify(object, "emitPrepared");
+        ZrIBPPUtils::SetStatementParameterValues(statement->DatabasePtr(), statement->TransactionPtr(), statement,
+                                                 params, m_codec);
+        const QString text = ZrIBPPUtils::GetStatementSql(statement, m_codec);
+        {
+            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementExecute, object, text);
+            statement->Execute();
+        }
+        notify(object, "executed");
+    } catch (const std::exception &e) {
+        fail(object, "ZrSqlDatabaseThread::statementExecute", failureText(e), exception, true,
+             withSql(failureText(e), sql));
+        return;
+    }
+    if (startFetch)
+        startFetching(object, handle);
+}
+
+void ZrSqlDatabaseThread::statementSetParam(ZrSqlStatementImpl *object, StatementHandle handle, int column,
+                                            ZrSqlVariant param, ZrSqlException *exception)
+{
+    try {
+        const IBPP::Statement &statement = statementOf(handle);
+        ZrIBPPUtils::SetStatementParameterValue(statement->DatabasePtr(), statement->TransactionPtr(), statement,
+                                                column, param, m_codec);
+    } catch (const std::exception &e) {
+        fail(object, "ZrSqlDatabaseThread::statementSetParam", failureText(e), exception);
+    }
+}
+
+void ZrSqlDatabaseThread::statementGetSql(ZrSqlStatementImpl *object, StatementHandle handle, QString *sql)
+{
+    try {
+        *sql = ZrIBPPUtils::GetStatementSql(statementOf(handle), m_codec);
+    } catch (const std::exception &e) {
+        fail(object, "ZrSqlDatabaseThread::statementGetSql", failureText(e), nullptr);
+    }
+}
+
+void ZrSqlDatabaseThread::statementGetAffectedRows(ZrSqlStatementImpl *object, StatementHandle handle,
+                                                   int *affectedRows, ZrSqlException *exception)
+{
+    try {
+        *affectedRows = ZrIBPPUtils::GetStatementAffectedRows(statementOf(handle));
+    } catch (const std::exception &e) {
+        fail(object, "ZrSqlDatabaseThread::statementGetAffectedRows", failureText(e), exception);
+    }
+}
+
+void ZrSqlDatabaseThread::deliverRow(ZrSqlStatementImpl *object, const IBPP::Statement &statement)
+{
+    ZrSqlRow row;
+    ZrIBPPUtils::GetStatementColumnValues(statement->DatabasePtr(), statement->TransactionPtr(), statement, row,
+                                          m_codec);
+    notify(object, "fetchDataset", Q_ARG(ZrSqlRow, row));
+}
+
+void ZrSqlDatabaseThread::startFetching(ZrSqlStatementImpl *object, StatementHandle handle)
+{
+    notify(object, "aboutToFetch");
+    try {
+        const IBPP::Statement &statement = statementOf(handle);
+        if (!statement->DatabasePtr()->Connected() || !statement->TransactionPtr()->Started()) {
+            notify(object, "fetchStarted");
+            notify(object, "fetchFinished");
+            return;
+        }
+        bool hasRow = false;
+        {
+            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementFetch, object, traceSql(statement));
+            hasRow = ZrIBPPUtils::StatementFetch(statement);
+        }
+        notify(object, "fetchStarted");
+        if (hasRow)
+            deliverRow(object, statement);
+        else
+            notify(object, "fetchFinished");
+    } catch (const std::exception &e) {
+        // Every fetch that began also finishes.
+        fail(object, "ZrSqlDatabaseThread::statementStartFetch", failureText(e), nullptr);
+        notify(object, "fetchFinished");
+    }
+}
+
+void ZrSqlDatabaseThread::statementStartFetch(ZrSqlStatementImpl *object, StatementHandle handle)
+{
+    startFetching(object, handle);
+}
+
+void ZrSqlDatabaseThread::statementFetchNext(ZrSqlStatementImpl *object, StatementHandle handle)
+{
+    const bool stop = object->takeStopRequest();
+    try {
+        const IBPP::Statement &statement = statementOf(handle);
+        if (stop || !statement->TransactionPtr()->Started() || !statement->DatabasePtr()->Connected()) {
+            notify(object, "fetchFinished");
+            return;
+        }
+        bool hasRow = false;
+        {
+            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementFetch, object, traceSql(statement));
+            hasRow = ZrIBPPUtils::StatementFetch(statement);
+        }
+        if (hasRow)
+            deliverRow(object, statement);
+        else
+            notify(object, "fetchFinished");
+    } catch (const std::exception &e) {
+        fail(object, "ZrSqlDatabaseThread::statementFetchNext", failureText(e), nullptr);
+        notify(object, "fetchFinished");
+    }
+}
+
+void ZrSqlDatabaseThread::statementFetchSingleRow(ZrSqlStatementImpl *object, StatementHandle handle,
+                                                  ZrSqlRow *result, ZrSqlException *exception)
+{
+    try {
+        const IBPP::Statement &statement = statementOf(handle);
+        bool hasRow = false;
+        {
+            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementFetch, object, traceSql(statement));
+            hasRow = ZrIBPPUtils::StatementFetch(statement);
+        }
+        if (hasRow) {
+            ZrIBPPUtils::GetStatementColumnValues(statement->DatabasePtr(), statement->TransactionPtr(), statement,
+                                                  *result, m_codec);
+        } else {
+            for (ZrSqlVariant &value : *result)
+                value.setNull();
+            result->clear();
+        }
+    } catch (const std::exception &e) {
+        result->clear();
+        fail(object, "ZrSqlDatabaseThread::statementFetchSingleRow", failureText(e), exception, false);
+    }
+}
+
+void ZrSqlDatabaseThread::statementIsPrepared(ZrSqlStatementImpl *object, StatementHandle handle, bool *result,
+                                              ZrSqlException *exception)
+{
+    Q_UNUSED(object)
+    Q_UNUSED(exception)
+    try {
+        *result = ZrIBPPUtils::GetStatementPrepared(statementOf(handle));
+    } catch (const std::exception &) {
+        *result = false;
+    }
+}
+
+void ZrSqlDatabaseThread::statementInfo(ZrSqlStatementImpl *object, StatementHandle handle, StatementInfo info,
+                                        QVariant param, QVariant *result, ZrSqlException *exception)
+{
+    try {
+        const IBPP::Statement &statement = statementOf(handle);
+        if (int(info) < int(StatementInfo::Plan) || int(info) > int(StatementInfo::ColumnRelationAlias))
+            return;
+        *result = ZrIBPPUtils::GetStatementInfo(statement, ZrIBPPUtils::ZrStatementInfo(int(info)), param);
+    } catch (const std::exception &e) {
+        fail(object, "ZrSqlDatabaseThread::statementInfo", failureText(e), exception);
+    }
+}
+
+void ZrSqlDatabaseThread::statementValues(ZrSqlStatementImpl *object, StatementHandle handle,
+                                          ZrSqlVariantList &values, ZrSqlException *exception)
+{
+    try {
+        const IBPP::Statement &statement = statementOf(handle);
+        ZrIBPPUtils::GetStatementColumnValues(statement->DatabasePtr(), statement->TransactionPtr(), statement, values,
+                                              m_codec);
+    } catch (const std::exception &e) {
+        fail(object, "ZrSqlDatabaseThread::statementValues", failureText(e), exception, false);
+    }
+}
+
+// Events --------------------------------------------------------------------------------------
+
+void ZrSqlDatabaseThread::createEvents(ZrSqlEventsImpl *aObject, DatabaseHandle aDbHandle)
+{
+    try {
+        IBPP::Events kit = IBPP::EventsFactory(databaseOf(aDbHandle));
+        auto *record = new ZrEventsHandle{kit};
+        m_events.push_back(record);
+        aObject->setEventsHandle(record);
+    } catch (const std::exception &e) {
+        aObject->setEventsHandle(nullptr);
+        ZR_LOG(s_logger, ZrLogger::Warning, "ZrSqlDatabaseThread::createEvents",
+               "Failed to create the event object, Error: %1", failureText(e));
+    }
+}
+
+void ZrSqlDatabaseThread::destroyEvents(EventsHandle aHandle)
+{
+    const auto found = std::find(m_events.begin(), m_events.end(), aHandle);
+    if (!aHandle || found == m_events.end())
+        return;
+    m_events.erase(found);
+    release(aHandle);
+}
+
+void ZrSqlDatabaseThread::eventAdd(ZrSqlEventsImpl *aObject, EventsHandle aHandle, QString aEventName)
+{
+    if (!hasEvents(aHandle))
+        return;
+    try {
+        aHandle->events->Add(toStd(ZrIBPPUtils::EncodeString(m_codec, aEventName)), aObject->eventReceiver());
+    } catch (const std::exception &e) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "ZrSqlDatabaseThread::eventAdd",
+               "Failed to add event, Name: %1, Error: %2", aEventName, failureText(e));
+    }
+}
+
+void ZrSqlDatabaseThread::eventDrop(ZrSqlEventsImpl *aObject, EventsHandle aHandle, QString aEventName)
+{
+    Q_UNUSED(aObject)
+    if (!hasEvents(aHandle))
+        return;
+    try {
+        aHandle->events->Drop(toStd(ZrIBPPUtils::EncodeString(m_codec, aEventName)));
+    } catch (const std::exception &e) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "ZrSqlDatabaseThread::eventDrop",
+               "Failed to drop event, Name: %1, Error: %2", aEventName, failureText(e));
+    }
+}
+
+void ZrSqlDatabaseThread::eventList(ZrSqlEventsImpl *aObject, EventsHandle aHandle, QStringList *aList)
+{
+    Q_UNUSED(aObject)
+    if (!hasEvents(aHandle))
+        return;
+    try {
+        std::vector<std::string> names;
+        aHandle->events->List(names);
+        for (const std::string &name : names) {
+            QString decoded;
+            ZrIBPPUtils::DecodeString(m_codec, name, decoded);
+            aList->append(decoded);
+        }
+    } catch (const std::exception &e) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "ZrSqlDatabaseThread::eventList", "Failed to list events, Error: %1",
+               failureText(e));
+    }
+}
+
+void ZrSqlDatabaseThread::eventClear(ZrSqlEventsImpl *aObject, EventsHandle aHandle)
+{
+    Q_UNUSED(aObject)
+    if (!hasEvents(aHandle))
+        return;
+    try {
+        aHandle->events->Clear();
+    } catch (const std::exception &e) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "ZrSqlDatabaseThread::eventClear", "Failed to clear events, Error: %1",
+               failureText(e));
+    }
+}
+
+void ZrSqlDatabaseThread::eventDispatch(ZrSqlEventsImpl *aObject, EventsHandle aHandle)
+{
+    Q_UNUSED(aObject)
+    if (!hasEvents(aHandle))
+        return;
+    try {
+        aHandle->events->Dispatch();
+    } catch (const std::exception &e) {
+        ZR_LOG(s_logger, ZrLogger::Debug, "ZrSqlDatabaseThread::eventDispatch", "Dispatch failed, Error: %1",
+               failureText(e));
+    } catch (...) {
+        ZR_LOG(s_logger, ZrLogger::Debug, "ZrSqlDatabaseThread::eventDispatch", "Dispatch failed, Error: unknown");
+    }
+}

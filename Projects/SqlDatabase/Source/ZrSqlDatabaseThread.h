@@ -1,0 +1,170 @@
+#pragma once
+
+// The worker thread of one threaded connection. Every client-layer call of the connection runs
+// in its slots; requester objects in other threads reach them through blocking or queued
+// signals and get their outcomes back as queued calls.
+
+#include "ZrSqlDatabaseExport.h"
+#include "ZrSqlException.h"
+#include "ZrSqlHandles.h"
+#include "ZrSqlTransactionMode.h"
+#include "ZrSqlVariant.h"
+#include "ZrSqlVariantList.h"
+
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <QVariant>
+
+#include <atomic>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+class QTextCodec;
+class QTextDecoder;
+class ZrSqlDatabaseImpl;
+class ZrSqlEventsImpl;
+class ZrSqlStatementImpl;
+class ZrSqlTransactionImpl;
+enum class ZrSqlTraceEvent : int;
+
+namespace IBPP {
+class IDatabase;
+class ITransaction;
+class IStatement;
+template <class T>
+class Ptr;
+using Database = Ptr<IDatabase>;
+using Transaction = Ptr<ITransaction>;
+using Statement = Ptr<IStatement>;
+}
+
+class ZRSQLDATABASE_EXPORT ZrSqlDatabaseThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    explicit ZrSqlDatabaseThread(const QString &characterSet);
+    ~ZrSqlDatabaseThread() override;
+
+    // Any thread: cancels the client-layer call this worker is running, if it runs one.
+    void cancelRunningOperation();
+    // Owner thread: no further outcome reaches a requester (they may be gone before the
+    // worker ends).
+    void muteRequesters();
+    // Owner thread: queues the release of every handle still held, then the end of the event loop.
+    void requestShutdown();
+
+public slots:
+    void createDatabase(ZrSqlDatabaseImpl *object, QString server, QString database, QString user,
+                        QString password, QString characterSet, QString role, QString createParams);
+    void createDatabase(ZrSqlDatabaseImpl *object, QString server, QString database, QString user,
+                        QString password, QString characterSet, QString role, QString createParams,
+                        QString aLibPath);
+    void destroyDatabase(DatabaseHandle handle);
+    void databaseOpen(ZrSqlDatabaseImpl *object, DatabaseHandle handle, ZrSqlException *exception);
+    void databaseClose(ZrSqlDatabaseImpl *object, DatabaseHandle handle, ZrSqlException *exception);
+    void databaseIsOpen(ZrSqlDatabaseImpl *object, DatabaseHandle handle, bool *result);
+    void databaseInfo(ZrSqlDatabaseImpl *object, DatabaseHandle handle, DatabaseInfo info, QString *result,
+                      ZrSqlException *exception);
+    void databaseInfoEx(ZrSqlDatabaseImpl *object, DatabaseHandle handle, DatabaseInfo info, int &result,
+                        ZrSqlException *exception);
+    void databaseConnectedUsers(ZrSqlDatabaseImpl *object, DatabaseHandle handle, QStringList *result,
+                                ZrSqlException *exception);
+
+    void createTransaction(ZrSqlTransactionImpl *object, DatabaseHandle database, ZrSqlTransactionMode mode);
+    void destroyTransaction(TransactionHandle handle);
+    void transactionStart(ZrSqlTransactionImpl *object, TransactionHandle handle, ZrSqlException *exception);
+    void transactionCommit(ZrSqlTransactionImpl *object, TransactionHandle handle, ZrSqlException *exception);
+    void transactionCommitRetaining(ZrSqlTransactionImpl *object, TransactionHandle handle,
+                                    ZrSqlException *exception);
+    void transactionRollBack(ZrSqlTransactionImpl *object, TransactionHandle handle, ZrSqlException *exception);
+    void transactionIsStarted(ZrSqlTransactionImpl *object, TransactionHandle handle, bool *result);
+
+    void createStatement(ZrSqlStatementImpl *object, DatabaseHandle database, TransactionHandle transaction);
+    void createStatement(ZrSqlStatementImpl *object, DatabaseHandle database, TransactionHandle transaction,
+                         QString sql);
+    void destroyStatement(StatementHandle handle);
+    void statementPrepare(ZrSqlStatementImpl *object, StatementHandle handle, QString sql,
+                          ZrSqlException *exception);
+    void statementExecute(ZrSqlStatementImpl *object, StatementHandle handle, bool startFetch,
+                          ZrSqlException *exception);
+    void statementExecute(ZrSqlStatementImpl *object, StatementHandle handle, QString sql, bool startFetch,
+                          ZrSqlException *exception);
+    void statementExecute(ZrSqlStatementImpl *object, StatementHandle handle, ZrSqlRow params, bool startFetch,
+                          ZrSqlException *exception);
+    void statementExecute(ZrSqlStatementImpl *object, StatementHandle handle, QString sql, ZrSqlRow params,
+                          bool startFetch, ZrSqlException *exception);
+    void statementSetParam(ZrSqlStatementImpl *object, StatementHandle handle, int column, ZrSqlVariant param,
+                           ZrSqlException *exception);
+    void statementGetSql(ZrSqlStatementImpl *object, StatementHandle handle, QString *sql);
+    void statementGetAffectedRows(ZrSqlStatementImpl *object, StatementHandle handle, int *affectedRows,
+                                  ZrSqlException *exception);
+    void statementStartFetch(ZrSqlStatementImpl *object, StatementHandle handle);
+    void statementFetchNext(ZrSqlStatementImpl *object, StatementHandle handle);
+    void statementFetchSingleRow(ZrSqlStatementImpl *object, StatementHandle handle, ZrSqlRow *result,
+                                 ZrSqlException *exception);
+    void statementIsPrepared(ZrSqlStatementImpl *object, StatementHandle handle, bool *result,
+                             ZrSqlException *exception);
+    void statementInfo(ZrSqlStatementImpl *object, StatementHandle handle, StatementInfo info, QVariant param,
+                       QVariant *result, ZrSqlException *exception);
+    void statementValues(ZrSqlStatementImpl *object, StatementHandle handle, ZrSqlVariantList &values,
+                         ZrSqlException *exception);
+
+    void createEvents(ZrSqlEventsImpl *aObject, DatabaseHandle aDbHandle);
+    void destroyEvents(EventsHandle aHandle);
+    void eventAdd(ZrSqlEventsImpl *aObject, EventsHandle aHandle, QString aEventName);
+    void eventDrop(ZrSqlEventsImpl *aObject, EventsHandle aHandle, QString aEventName);
+    void eventList(ZrSqlEventsImpl *aObject, EventsHandle aHandle, QStringList *aList);
+    void eventClear(ZrSqlEventsImpl *aObject, EventsHandle aHandle);
+    void eventDispatch(ZrSqlEventsImpl *aObject, EventsHandle aHandle);
+
+protected:
+    bool event(QEvent *event) override;
+
+private slots:
+    void shutdown();
+
+private:
+    // Queues a call of a requester's signal or slot to the requester's thread, unless muted.
+    template <typename... Args>
+    void notify(QObject *requester, const char *member, Args &&...args);
+    void notifyError(QObject *requester, const QString &text);
+    // The error path of a request: the text into the caller's exception, and "error" with
+    // signalText (the text itself when null) unless emitError is false.
+    void fail(QObject *requester, const char *function, const QString &text, ZrSqlException *exception,
+              bool emitError = true, const QString &signalText = QString());
+    template <typename Record>
+    void release(Record *record);
+    void releaseAll();
+
+    // The records of live handles; a handle this worker does not hold throws.
+    const IBPP::Database &databaseOf(DatabaseHandle handle) const;
+    const IBPP::Transaction &transactionOf(TransactionHandle handle) const;
+    const IBPP::Statement &statementOf(StatementHandle handle) const;
+    bool hasEvents(EventsHandle handle) const;
+
+    QString traceSql(const IBPP::Statement &statement) const;
+    void transactionStep(ZrSqlTransactionImpl *object, TransactionHandle handle, ZrSqlException *exception,
+                         ZrSqlTraceEvent step);
+    void startImplicitly(ZrSqlStatementImpl *object, const IBPP::Statement &statement);
+    void startFetching(ZrSqlStatementImpl *object, StatementHandle handle);
+    void deliverRow(ZrSqlStatementImpl *object, const IBPP::Statement &statement);
+
+    std::vector<EventsHandle> m_events;
+    QTextCodec *m_codec = nullptr;
+    std::unique_ptr<QTextDecoder> m_decoder;
+
+    // Every record this worker made and has not released, so that shutdown can release them and
+    // a stale or repeated destroy request is ignored.
+    DatabaseHandle m_database = nullptr;
+    std::unordered_set<TransactionHandle> m_transactions;
+    std::unordered_set<StatementHandle> m_statements;
+
+    // Cross-thread cancel and muting.
+    QMutex m_crossThreadMutex;
+    std::atomic<int> m_busy{0};
+    bool m_muted = false;
+};

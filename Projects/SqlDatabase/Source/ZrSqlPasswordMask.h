@@ -1,0 +1,10 @@
+#pragma once
+
+#include "ZrSqlDatabaseExport.h"
+
+#include <QString>
+
+// SQL text with the contents of every PASSWORD '...' literal replaced by "***", for texts that
+// leave the process (error messages, logs, the SQL trace). An unterminated literal is masked to
+// the end of the text.
+ZRSQLDATABASE_EXPORT QString zrMaskSqlPasswords(const QString &aSql);

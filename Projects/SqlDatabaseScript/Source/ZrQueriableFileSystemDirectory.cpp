@@ -1,0 +1,3 @@
+#include "ZrQueriableFileSystemDirectory.h"
+
+ZrQueriableFileSystemDirectory::~ZrQueriableFileSystemDirectory() = default;

@@ -1,0 +1,3 @@
+#include "ZrSqlDatabaseVersions.h"
+
+ZrSqlDatabaseVersions::~ZrSqlDatabaseVersions() = default;

@@ -1,0 +1,3 @@
+#include "ZrSqlScriptFiles.h"
+
+ZrSqlScriptFiles::~ZrSqlScriptFiles() = default;
