@@ -20,14 +20,14 @@ function(zr_add_library name)
         LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 endfunction()
 
-# zr_add_tests(<Name> SOURCES ... [LINKS ...] [ENVIRONMENT ...] [FIXTURES ...])
+# zr_add_tests(<Name> SOURCES ... [LINKS ...] [FIXTURES ...])
 # Declares the test executable <Name>Tests of a deliverable; its GoogleTest cases are
 # discovered by CTest when the tests run and carry the label <Name>.
 function(zr_add_tests name)
     if(NOT ZR_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;ENVIRONMENT;FIXTURES" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;FIXTURES" ${ARGN})
     set(exe ${name}Tests)
     add_executable(${exe} ${ARG_SOURCES})
     target_link_libraries(${exe} PRIVATE ${name} ${ARG_LINKS} ZrTestSupport GTest::gmock)
@@ -36,19 +36,16 @@ function(zr_add_tests name)
         AUTORCC ON
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     set(props LABELS ${name})
-    set(env "QT_QPA_PLATFORM=offscreen" ${ARG_ENVIRONMENT})
     if(ARG_FIXTURES)
         list(APPEND props FIXTURES_REQUIRED "${ARG_FIXTURES}")
     endif()
-    if("FirebirdServer" IN_LIST ARG_FIXTURES)
-        # Where the fixture writes host, port, user and password of its server.
-        list(APPEND env "ZR_TEST_FIREBIRD_SERVER=${ZR_FIREBIRD_FIXTURE_FILE}")
-    endif()
+    # The test main defaults QT_QPA_PLATFORM to offscreen, and the test support library has the
+    # fixture's server file compiled in: discovery would split a list of environment entries.
     gtest_discover_tests(${exe}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
         TEST_PREFIX "${name}."
-        PROPERTIES ${props} ENVIRONMENT "${env}")
+        PROPERTIES ${props})
 endfunction()
 
 # zr_add_benchmark(<name> SOURCES ... [LINKS ...])
