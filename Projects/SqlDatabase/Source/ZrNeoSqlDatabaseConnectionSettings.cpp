@@ -2,6 +2,7 @@
 
 #include "ZrDatabaseConnectionSettings.h"
 #include "ZrDatabaseEnvironment.h"
+#include "ZrHash.h"
 #include "ZrHostAndDatabaseConnectionString.h"
 
 #include <stdexcept>
@@ -44,27 +45,11 @@ void fillFrom(ZrDatabaseConnectionSettings settings, QString &host, unsigned sho
     password = settings.password();
 }
 
-// The 32-bit mixing step of the hash combination (modulo 2^32 throughout).
-uint32_t mix(uint32_t x)
-{
-    x ^= x >> 16;
-    x *= 0x21f0aaadU;
-    x ^= x >> 15;
-    x *= 0x735a2d97U;
-    x ^= x >> 15;
-    return x;
-}
-
-uint32_t combine(uint32_t seed, uint32_t value)
-{
-    return mix(seed + 0x9e3779b9U + value);
-}
-
 uint32_t hashText(const QString &text)
 {
     uint32_t seed = 0;
     for (const QChar c : text)
-        seed = combine(seed, c.unicode());
+        seed = ZrHash::combine(seed, c.unicode());
     return seed;
 }
 
@@ -185,10 +170,10 @@ QString ZrNeoSqlDatabaseConnectionSettings::toString() const
 uint32_t ZrNeoSqlDatabaseConnectionSettings::hash() const
 {
     uint32_t seed = hashTextIgnoringCase(m_host);
-    seed = combine(seed, hashTextIgnoringCase(m_database));
-    seed = combine(seed, m_port);
-    seed = combine(seed, hashText(m_user));
-    seed = combine(seed, hashText(m_password));
+    seed = ZrHash::combine(seed, hashTextIgnoringCase(m_database));
+    seed = ZrHash::combine(seed, m_port);
+    seed = ZrHash::combine(seed, hashText(m_user));
+    seed = ZrHash::combine(seed, hashText(m_password));
     return seed;
 }
 

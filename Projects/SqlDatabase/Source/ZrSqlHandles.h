@@ -6,6 +6,7 @@
 // only copy the pointer value. A null handle means the object was not created.
 
 #include "ZrSqlDatabaseExport.h"
+#include "ZrIBPPUtils.h"
 #include "ZrSqlException.h"
 
 #include <QMetaType>
@@ -39,20 +40,8 @@ enum class DatabaseInfo : int {
     SpaceReserve = 14
 };
 
-// Statement information; same values as ZrIBPPUtils::ZrStatementInfo.
-enum class StatementInfo : int {
-    Plan = 0,
-    ColumnCount = 1,
-    ColumnName = 2,
-    ColumnIndex = 3,
-    ColumnAlias = 4,
-    ColumnTable = 5,
-    ColumnType = 6,
-    ColumnSubtype = 7,
-    ColumnSize = 8,
-    ColumnScale = 9,
-    ColumnRelationAlias = 10
-};
+// Statement information, the codes the client helpers answer.
+using StatementInfo = ZrIBPPUtils::ZrStatementInfo;
 
 // The records stay incomplete outside the worker.
 Q_DECLARE_OPAQUE_POINTER(ZrDatabaseHandle *)

@@ -12,6 +12,22 @@
 
 #include <gtest/gtest.h>
 
+// User attachments of the monitor's database other than the monitor's own.
+inline int ZrNeoSqlCountUserAttachments(IBPP::Database &monitor)
+{
+    // Every transaction sees a new snapshot of the monitoring tables.
+    IBPP::Transaction transaction = IBPP::TransactionFactory(monitor, IBPP::amRead, IBPP::ilConcurrency);
+    transaction->Start();
+    IBPP::Statement statement = IBPP::StatementFactory(monitor, transaction);
+    statement->Execute("select count(*) from mon$attachments where mon$system_flag = 0 "
+                       "and mon$attachment_id <> current_connection");
+    int64_t count = -1;
+    statement->Fetch();
+    statement->Get(1, count);
+    transaction->Commit();
+    return int(count);
+}
+
 class ZrNeoSqlServerDatabase
 {
 public:
@@ -41,17 +57,7 @@ public:
                                                      QString(), u"UTF8", QString());
             m_monitor->Connect();
         }
-        // Every transaction sees a new snapshot of the monitoring tables.
-        IBPP::Transaction transaction = IBPP::TransactionFactory(m_monitor, IBPP::amRead, IBPP::ilConcurrency);
-        transaction->Start();
-        IBPP::Statement statement = IBPP::StatementFactory(m_monitor, transaction);
-        statement->Execute("select count(*) from mon$attachments where mon$system_flag = 0 "
-                           "and mon$attachment_id <> current_connection");
-        int64_t count = -1;
-        statement->Fetch();
-        statement->Get(1, count);
-        transaction->Commit();
-        return int(count);
+        return ZrNeoSqlCountUserAttachments(m_monitor);
     }
 
     // The count once it settles at expected (a detach may show a moment later), else the last.

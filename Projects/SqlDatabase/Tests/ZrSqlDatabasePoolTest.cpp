@@ -4,6 +4,7 @@
 #include "ZrNeoSqlDatabaseConnection.h"
 #include "ZrNeoSqlDatabaseConnectionPool.h"
 #include "ZrSqlDatabase.h"
+#include "ZrNeoSqlTestDatabase.h"
 #include "ZrSqlException.h"
 #include "ZrSqlThreadedFixture.h"
 
@@ -45,16 +46,7 @@ protected:
     {
         if (!m_monitor)
             m_monitor = attach();
-        IBPP::Transaction transaction = IBPP::TransactionFactory(m_monitor, IBPP::amRead, IBPP::ilConcurrency);
-        transaction->Start();
-        IBPP::Statement statement = IBPP::StatementFactory(m_monitor, transaction);
-        statement->Execute("select count(*) from mon$attachments where mon$system_flag = 0 "
-                           "and mon$attachment_id <> current_connection");
-        int64_t count = -1;
-        statement->Fetch();
-        statement->Get(1, count);
-        transaction->Commit();
-        return int(count);
+        return ZrNeoSqlCountUserAttachments(m_monitor);
     }
 
     // Runs pending deleteLater calls, then counts until the count settles at expected.
