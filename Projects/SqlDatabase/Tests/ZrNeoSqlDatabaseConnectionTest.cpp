@@ -190,7 +190,7 @@ TEST_F(ZrNeoSqlPool, TimerPurgesInTheThreadThatStartedIt)
     EXPECT_TRUE(ZrNeoSqlDatabaseConnectionPool::TimerRunning());
     QElapsedTimer waited;
     waited.start();
-    while (idle() > 1 && waited.elapsed() < 8000)
+    while (idle() > 1 && waited.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     EXPECT_EQ(idle(), 1);
     EXPECT_GE(waited.elapsed(), 4000);

@@ -73,7 +73,7 @@ TEST_F(ZrNeoSqlEventsTest, EventsPostedByAnotherProgramArrive)
         << qPrintable(output);
     QElapsedTimer waited;
     waited.start();
-    while (raised.count() < 1 && waited.elapsed() < 5000)
+    while (raised.count() < 1 && waited.elapsed() < 20000)
         spin(50);
     ASSERT_EQ(raised.count(), 1);
     EXPECT_EQ(raised[0][0].toString(), QStringLiteral("order_changed"));

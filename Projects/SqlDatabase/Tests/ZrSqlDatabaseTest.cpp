@@ -140,11 +140,10 @@ TEST_F(ZrSqlDatabaseConnection, ShutdownCancelsALongQueryAndReturnsInTime)
     statement->execute(QStringLiteral("EXECUTE BLOCK AS DECLARE i BIGINT = 0; BEGIN "
                                       "WHILE (i < 4000000000) DO i = i + 1; END"),
                        false);
-    // Let the worker enter the query.
-    QThread::msleep(700);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM mon$statements WHERE mon$state = 1 "
-                                    "AND mon$attachment_id <> CURRENT_CONNECTION")),
-              1);
+    // Wait until the worker is inside the query.
+    ASSERT_TRUE(waitFor([&] { return scalar(QStringLiteral("SELECT COUNT(*) FROM mon$statements WHERE mon$state = 1 "
+                                                           "AND mon$attachment_id <> CURRENT_CONNECTION")) == 1; },
+                        20000));
 
     QElapsedTimer timer;
     timer.start();

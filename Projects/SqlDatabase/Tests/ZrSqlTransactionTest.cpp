@@ -97,12 +97,13 @@ TEST_F(ZrSqlTransactionTest, LockConflictWaitsForTheOtherTransaction)
 
     auto write = transaction(ZrSqlWriteTransaction);
     ZrSqlStatement statement(*m_database, *write);
+    // Started before the release is scheduled, so a slow start of the update cannot shorten the wait seen.
+    QElapsedTimer timer;
+    timer.start();
     std::thread release([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(800));
         holder->Rollback();
     });
-    QElapsedTimer timer;
-    timer.start();
     EXPECT_NO_THROW(statement.executeWaiting(QStringLiteral("UPDATE all_types SET c_integer = 2 WHERE id = 1")));
     const qint64 waited = timer.elapsed();
     release.join();

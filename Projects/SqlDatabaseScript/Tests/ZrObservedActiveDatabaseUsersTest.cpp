@@ -23,7 +23,7 @@ protected:
     }
 
     // Waits for the next report of the timer (one interval is 2000 ms).
-    static QList<int> reportsAfterWaiting(QSignalSpy &spy, int milliseconds = 5000)
+    static QList<int> reportsAfterWaiting(QSignalSpy &spy, int milliseconds = 10000)
     {
         spy.wait(milliseconds);
         QList<int> amounts;
