@@ -58,10 +58,13 @@ public:
         })
     {
     }
-    ~ModalBoxCloser()
+    ~ModalBoxCloser() { stop(); }
+    // Before the application object goes: the thread must not post to a dying one.
+    void stop()
     {
         m_stop = true;
-        m_thread.join();
+        if (m_thread.joinable())
+            m_thread.join();
     }
     // Titles of the boxes closed so far; read on the main thread.
     const QStringList &titles() const { return m_texts; }
@@ -190,6 +193,7 @@ TEST_F(ZrCoreApplicationTest, MissingConfigurationStopsOnlyTheProgramsThatNeedIt
         QCoreApplication::processEvents();
         EXPECT_EQ(closer.titles(), c.stops ? QStringList {QStringLiteral("Failed loading workstation configuration!")}
                                            : QStringList());
+        closer.stop();
         application.reset();
     }
 }
