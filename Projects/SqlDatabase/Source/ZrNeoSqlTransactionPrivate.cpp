@@ -155,7 +155,8 @@ void ZrNeoSqlTransactionPrivate::detach(const ZrNeoSqlDatabaseConnection &connec
             ZrNeoSqlTraceScope scope(ZrSqlTraceEvent::TransactionDetachDatabase, this);
             transaction->DetachDatabase(database);
         }
+        // The caller may have passed the list's own element: release it before it moves or goes.
+        it->privateConnection().removeUser();
         connections.erase(it);
-        connection.privateConnection().removeUser();
     });
 }

@@ -62,7 +62,9 @@ bool ZrSqlDatabase::AddPooledConnection(std::shared_ptr<ZrSqlDatabase> connectio
     if (!connection)
         return false;
     std::lock_guard<std::mutex> guard(s_pool->lock);
-    return s_pool->table.emplace(settings, std::move(connection)).second;
+    // try_emplace leaves the pointer alone when the settings are pooled already, so a last
+    // reference is released after the lock, not under it.
+    return s_pool->table.try_emplace(settings, std::move(connection)).second;
 }
 
 std::shared_ptr<ZrSqlDatabase> ZrSqlDatabase::GetPooledConnection(const ZrDatabaseConnectionSettings &settings)

@@ -131,6 +131,20 @@ TEST_F(ZrNeoSqlTransactions, AttachAndDetachKeepTheConnectionList)
     EXPECT_THROW(transaction.getConnection(), ZrSqlException);
 }
 
+// Detaching the list's own element releases that connection and no other.
+TEST_F(ZrNeoSqlTransactions, DetachOfTheTransactionsOwnElementReleasesThatConnection)
+{
+    const ZrNeoSqlDatabaseConnection first(m_first.settings());
+    const ZrNeoSqlDatabaseConnection second(m_second.settings());
+    ZrNeoSqlTransaction transaction(first, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);
+    transaction.attach(second);
+    transaction.detach(transaction.getConnection());
+    EXPECT_EQ(transaction.getConnection(), second);
+    // The second is still in use by the transaction; the first is free to go.
+    EXPECT_FALSE(second.disconnectWaiting());
+    EXPECT_TRUE(first.disconnectWaiting());
+}
+
 TEST_F(ZrNeoSqlTransactions, StatementBindsFetchesAndDescribes)
 {
     const ZrNeoSqlDatabaseConnection connection(m_first.settings());

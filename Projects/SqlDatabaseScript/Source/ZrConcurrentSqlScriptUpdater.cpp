@@ -52,10 +52,21 @@ ZrConcurrentSqlScriptUpdater::~ZrConcurrentSqlScriptUpdater()
     d.reset();
 }
 
-void ZrConcurrentSqlScriptUpdater::start(const QList<ZrSqlScriptFile> &scripts)
+void ZrConcurrentSqlScriptUpdater::start(const QList<ZrSqlScriptFile> &given)
 {
     ZR_LOG(s_logger, ZrLogger::Debug, "ZrConcurrentSqlScriptUpdater::start",
            QStringLiteral("ZrConcurrentSqlScriptUpdater::start()"));
+    // A file without a version would throw from a slot of the event loop later: it is left out.
+    QList<ZrSqlScriptFile> scripts;
+    for (const ZrSqlScriptFile &script : given) {
+        try {
+            script.version();
+            scripts.append(script);
+        } catch (const std::exception &e) {
+            ZR_LOG(s_logger, ZrLogger::Warning, "ZrConcurrentSqlScriptUpdater::start",
+                   "Script left out, it has no version: %1", QString::fromLocal8Bit(e.what()));
+        }
+    }
     d->stopRequested = false;
     emit startedUpdating();
     emit foundRequiredScripts(scripts.size());

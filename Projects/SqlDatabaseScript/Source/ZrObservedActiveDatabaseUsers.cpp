@@ -4,6 +4,7 @@
 #include "ZrSqlDatabase.h"
 #include "ZrSqlException.h"
 
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <exception>
@@ -60,6 +61,12 @@ void ZrObservedActiveDatabaseUsers::poll()
 // An exception must not leave a slot of the event loop; the next tick tries again.
 void ZrObservedActiveDatabaseUsers::updateActiveUsers()
 {
+    // Opening and closing process events: a tick that falls due meanwhile must not poll again
+    // (it would count the running poll's attachment as another user).
+    if (m_polling)
+        return;
+    m_polling = true;
+    const auto done = qScopeGuard([this] { m_polling = false; });
     try {
         poll();
     } catch (const ZrSqlException &e) {

@@ -44,4 +44,5 @@ private:
     ZrDatabaseConnectionSettings m_settings;
     QTimer *m_timer;
     int m_lastAmount = -1;
+    bool m_polling = false;
 };

@@ -128,7 +128,8 @@ void ZrSqlScriptExecutor::start()
 
 QString ZrSqlScriptExecutor::unsafeScriptLocation() const
 {
-    const QFileInfo script(m_scriptPath);
+    // The tool opens a relative script from its own working directory: check that file.
+    const QFileInfo script(QDir(m_process.workingDirectory()).filePath(m_scriptPath));
     if (script.exists() && writableByOthers(script))
         return QStringLiteral("The script \"%1\" was not run: users other than its owner may change it.")
             .arg(m_scriptPath);
