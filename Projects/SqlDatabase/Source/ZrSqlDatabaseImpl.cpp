@@ -25,7 +25,9 @@ constexpr unsigned long ShutdownWaitMs = 10000;
 // Shared between the owner and the queued clean-up of a worker that was left to end alone.
 struct ZrSqlDatabaseImpl::Reaper
 {
-    std::atomic<bool> abandoned{false};
+    // Who comes second deletes an abandoned worker: the end of the thread or the giving up.
+    enum State { Running, Finished, Abandoned };
+    std::atomic<int> state{Running};
 };
 
 ZrSqlDatabaseImpl::ZrSqlDatabaseImpl(const QString &server, const QString &database, const QString &user,
@@ -41,7 +43,7 @@ ZrSqlDatabaseImpl::ZrSqlDatabaseImpl(const QString &server, const QString &datab
         std::shared_ptr<Reaper> reaper = m_reaper;
         ZrSqlDatabaseThread *thread = m_thread;
         connect(m_thread, &QThread::finished, application, [reaper, thread] {
-            if (reaper->abandoned.load()) {
+            if (reaper->state.exchange(Reaper::Finished) == Reaper::Abandoned) {
                 thread->wait();
                 delete thread;
             }
@@ -123,8 +125,11 @@ void ZrSqlDatabaseImpl::stopWorker()
     // QThread aborts: the worker is left to end and is deleted once it has.
     ZR_LOG(s_logger, ZrLogger::Warning, "ZrSqlDatabaseImpl::stopWorker",
            "The database worker did not end within %1 ms; it is left to end on its own", qulonglong(ShutdownWaitMs));
-    if (QCoreApplication::instance())
-        m_reaper->abandoned.store(true);
+    if (QCoreApplication::instance() && m_reaper->state.exchange(Reaper::Abandoned) == Reaper::Finished) {
+        // It ended just after the wait gave up, and the end was already seen.
+        thread->wait();
+        delete thread;
+    }
 }
 
 void ZrSqlDatabaseImpl::open()

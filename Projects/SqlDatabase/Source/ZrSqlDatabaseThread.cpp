@@ -403,7 +403,7 @@ void ZrSqlDatabaseThread::transactionStep(ZrSqlTransactionImpl *object, Transact
     try {
         const IBPP::Transaction &transaction = transactionOf(handle);
         {
-            ZrSqlTraceScope scope(step, object);
+            ZrSqlTraceScope scope(step, live(object));
             switch (step) {
             case ZrSqlTraceEvent::TransactionStart: transaction->Start(); break;
             case ZrSqlTraceEvent::TransactionCommit: transaction->Commit(); break;
@@ -503,7 +503,7 @@ void ZrSqlDatabaseThread::startImplicitly(ZrSqlStatementImpl *object, const IBPP
     const IBPP::Transaction transaction = statement->TransactionPtr();
     if (transaction->Started())
         return;
-    ZrSqlTraceScope scope(ZrSqlTraceEvent::TransactionStart, object ? object->transactionImpl() : nullptr);
+    ZrSqlTraceScope scope(ZrSqlTraceEvent::TransactionStart, live(object) ? object->transactionImpl() : nullptr);
     transaction->Start();
 }
 
@@ -514,12 +514,12 @@ void ZrSqlDatabaseThread::statementPrepare(ZrSqlStatementImpl *object, Statement
         const IBPP::Statement &statement = statementOf(handle);
         startImplicitly(object, statement);
         {
-            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementPrepare, object, sql);
+            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementPrepare, live(object), sql);
             ZrIBPPUtils::StatementPrepare(statement, sql, m_codec);
         }
         notify(object, "emitPrepared");
     } catch (const std::exception &e) {
-        fail(object, "ZrSqlDatabaseThread::statementPrepare", failureText(e), exception, !object->safePrepare());
+        fail(object, "ZrSqlDatabaseThread::statementPrepare", failureText(e), exception, !m_muted && !object->safePrepare());
     }
 }
 
@@ -529,9 +529,9 @@ void ZrSqlDatabaseThread::statementExecute(ZrSqlStatementImpl *object, Statement
     try {
         const IBPP::Statement &statement = statementOf(handle);
         startImplicitly(object, statement);
-        const QString text = ZrIBPPUtils::GetStatementSql(statement, m_codec);
+        const QString text = traceSql(statement);
         {
-            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementExecute, object, text);
+            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementExecute, live(object), text);
             ZrIBPPUtils::StatementExecute(statement);
         }
         notify(object, "executed");
@@ -550,7 +550,7 @@ void ZrSqlDatabaseThread::statementExecute(ZrSqlStatementImpl *object, Statement
         const IBPP::Statement &statement = statementOf(handle);
         startImplicitly(object, statement);
         {
-            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementExecute, object, sql);
+            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementExecute, live(object), sql);
             ZrIBPPUtils::StatementExecute(statement, sql, m_codec);
         }
         notify(object, "emitPrepared");
@@ -572,9 +572,9 @@ void ZrSqlDatabaseThread::statementExecute(ZrSqlStatementImpl *object, Statement
         startImplicitly(object, statement);
         ZrIBPPUtils::SetStatementParameterValues(statement->DatabasePtr(), statement->TransactionPtr(), statement,
                                                  params, m_codec);
-        const QString text = ZrIBPPUtils::GetStatementSql(statement, m_codec);
+        const QString text = traceSql(statement);
         {
-            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementExecute, object, text);
+            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementExecute, live(object), text);
             ZrIBPPUtils::StatementExecute(statement);
         }
         notify(object, "executed");
@@ -593,15 +593,15 @@ void ZrSqlDatabaseThread::statementExecute(ZrSqlStatementImpl *object, Statement
         const IBPP::Statement &statement = statementOf(handle);
         startImplicitly(object, statement);
         {
-            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementPrepare, object, sql);
+            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementPrepare, live(object), sql);
             ZrIBPPUtils::StatementPrepare(statement, sql, m_codec);
         }
         notify(object, "emitPrepared");
         ZrIBPPUtils::SetStatementParameterValues(statement->DatabasePtr(), statement->TransactionPtr(), statement,
                                                  params, m_codec);
-        const QString text = ZrIBPPUtils::GetStatementSql(statement, m_codec);
+        const QString text = traceSql(statement);
         {
-            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementExecute, object, text);
+            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementExecute, live(object), text);
             statement->Execute();
         }
         notify(object, "executed");
@@ -665,7 +665,7 @@ void ZrSqlDatabaseThread::startFetching(ZrSqlStatementImpl *object, StatementHan
         }
         bool hasRow = false;
         {
-            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementFetch, object, traceSql(statement));
+            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementFetch, live(object), traceSql(statement));
             hasRow = ZrIBPPUtils::StatementFetch(statement);
         }
         notify(object, "fetchStarted");
@@ -687,7 +687,7 @@ void ZrSqlDatabaseThread::statementStartFetch(ZrSqlStatementImpl *object, Statem
 
 void ZrSqlDatabaseThread::statementFetchNext(ZrSqlStatementImpl *object, StatementHandle handle)
 {
-    const bool stop = object->takeStopRequest();
+    const bool stop = m_muted || object->takeStopRequest();
     try {
         const IBPP::Statement &statement = statementOf(handle);
         if (stop || !statement->TransactionPtr()->Started() || !statement->DatabasePtr()->Connected()) {
@@ -696,7 +696,7 @@ void ZrSqlDatabaseThread::statementFetchNext(ZrSqlStatementImpl *object, Stateme
         }
         bool hasRow = false;
         {
-            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementFetch, object, traceSql(statement));
+            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementFetch, live(object), traceSql(statement));
             hasRow = ZrIBPPUtils::StatementFetch(statement);
         }
         if (hasRow)
@@ -716,7 +716,7 @@ void ZrSqlDatabaseThread::statementFetchSingleRow(ZrSqlStatementImpl *object, St
         const IBPP::Statement &statement = statementOf(handle);
         bool hasRow = false;
         {
-            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementFetch, object, traceSql(statement));
+            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementFetch, live(object), traceSql(statement));
             hasRow = ZrIBPPUtils::StatementFetch(statement);
         }
         if (hasRow) {
@@ -797,7 +797,7 @@ void ZrSqlDatabaseThread::destroyEvents(EventsHandle aHandle)
 
 void ZrSqlDatabaseThread::eventAdd(ZrSqlEventsImpl *aObject, EventsHandle aHandle, QString aEventName)
 {
-    if (!hasEvents(aHandle))
+    if (m_muted || !hasEvents(aHandle))
         return;
     try {
         aHandle->events->Add(toStd(ZrIBPPUtils::EncodeString(m_codec, aEventName)), aObject->eventReceiver());
@@ -810,7 +810,7 @@ void ZrSqlDatabaseThread::eventAdd(ZrSqlEventsImpl *aObject, EventsHandle aHandl
 void ZrSqlDatabaseThread::eventDrop(ZrSqlEventsImpl *aObject, EventsHandle aHandle, QString aEventName)
 {
     Q_UNUSED(aObject)
-    if (!hasEvents(aHandle))
+    if (m_muted || !hasEvents(aHandle))
         return;
     try {
         aHandle->events->Drop(toStd(ZrIBPPUtils::EncodeString(m_codec, aEventName)));
@@ -823,7 +823,7 @@ void ZrSqlDatabaseThread::eventDrop(ZrSqlEventsImpl *aObject, EventsHandle aHand
 void ZrSqlDatabaseThread::eventList(ZrSqlEventsImpl *aObject, EventsHandle aHandle, QStringList *aList)
 {
     Q_UNUSED(aObject)
-    if (!hasEvents(aHandle))
+    if (m_muted || !hasEvents(aHandle))
         return;
     try {
         std::vector<std::string> names;
@@ -842,7 +842,7 @@ void ZrSqlDatabaseThread::eventList(ZrSqlEventsImpl *aObject, EventsHandle aHand
 void ZrSqlDatabaseThread::eventClear(ZrSqlEventsImpl *aObject, EventsHandle aHandle)
 {
     Q_UNUSED(aObject)
-    if (!hasEvents(aHandle))
+    if (m_muted || !hasEvents(aHandle))
         return;
     try {
         aHandle->events->Clear();
@@ -855,7 +855,7 @@ void ZrSqlDatabaseThread::eventClear(ZrSqlEventsImpl *aObject, EventsHandle aHan
 void ZrSqlDatabaseThread::eventDispatch(ZrSqlEventsImpl *aObject, EventsHandle aHandle)
 {
     Q_UNUSED(aObject)
-    if (!hasEvents(aHandle))
+    if (m_muted || !hasEvents(aHandle))
         return;
     try {
         aHandle->events->Dispatch();

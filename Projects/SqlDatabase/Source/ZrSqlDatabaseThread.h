@@ -166,5 +166,12 @@ private:
     // Cross-thread cancel and muting.
     QMutex m_crossThreadMutex;
     std::atomic<int> m_busy{0};
-    bool m_muted = false;
+    // Once muted (the connection is going), requesters may be freed at any time: queued
+    // requests still run against the client layer but never touch a requester again.
+    std::atomic<bool> m_muted{false};
+    template <typename T>
+    T *live(T *requester) const
+    {
+        return m_muted.load() ? nullptr : requester;
+    }
 };

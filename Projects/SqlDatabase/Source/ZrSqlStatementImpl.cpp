@@ -173,6 +173,7 @@ void ZrSqlStatementImpl::executeWaiting()
     const QString sql = askSql();
     emit statementExecuted(sql);
     ZrSqlException exception;
+    clearStaleStopRequest();
     emit statementExecuteWaiting(this, m_handle, false, &exception);
     exception.raise();
     clearParamCacheWithoutMarkers(askSql());
@@ -184,6 +185,7 @@ void ZrSqlStatementImpl::executeWaiting(const QString &sql)
         throw noConnection();
     emit statementExecuted(sql);
     ZrSqlException exception;
+    clearStaleStopRequest();
     emit statementExecuteWaiting(this, m_handle, sql, false, &exception);
     exception.raise();
     clearParamCacheWithoutMarkers(sql);
@@ -195,6 +197,7 @@ void ZrSqlStatementImpl::executeWaiting(const ZrSqlVariantList &params)
         throw noConnection();
     emit statementExecuted(askSql());
     ZrSqlException exception;
+    clearStaleStopRequest();
     emit statementExecuteWaiting(this, m_handle, params, false, &exception);
     exception.raise();
     setParamCache(params);
@@ -206,6 +209,7 @@ void ZrSqlStatementImpl::executeWaiting(const QString &sql, const ZrSqlVariantLi
         throw noConnection();
     emit statementExecuted(sql);
     ZrSqlException exception;
+    clearStaleStopRequest();
     emit statementExecuteWaiting(this, m_handle, sql, params, false, &exception);
     exception.raise();
     setParamCache(params);
@@ -316,8 +320,10 @@ void ZrSqlStatementImpl::prepare(const QString &sql)
 
 void ZrSqlStatementImpl::fetch()
 {
-    if (usable())
-        emit statementStartFetch(this, m_handle);
+    if (!usable())
+        return;
+    clearStaleStopRequest();
+    emit statementStartFetch(this, m_handle);
 }
 
 void ZrSqlStatementImpl::stopFetching(bool stop)
@@ -399,12 +405,9 @@ void ZrSqlStatementImpl::execute(QString sql, bool startFetch)
 {
     if (!usable())
         return;
-    bool stopRequested = false;
-    {
-        QMutexLocker lock(&m_mutex);
-        stopRequested = m_stopFetching;
-    }
-    if (!m_isFetching || stopRequested) {
+    // While a fetch runs, even one already asked to stop, the execution waits for its end: run
+    // now, the stale stop would cut the new fetch short after its first row.
+    if (!m_isFetching) {
         disconnect(m_deferred[1]);
         clearStaleStopRequest();
         emit statementExecuted(sql);

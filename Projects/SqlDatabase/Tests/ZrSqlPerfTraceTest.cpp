@@ -256,6 +256,9 @@ TEST(ZrSqlPasswordMask, MasksEveryPasswordLiteral)
         {"CREATE USER bob PASSWORD ''", "CREATE USER bob PASSWORD '***'"},
         {"select password from users where name = 'x'", "select password from users where name = 'x'"},
         {"select mypassword 'y' from t", "select mypassword 'y' from t"},
+        {"CREATE USER bob PASSWORD _UTF8 'sécret'", "CREATE USER bob PASSWORD _UTF8 '***'"},
+        {"CREATE USER bob PASSWORD q'{it's}' FIRSTNAME 'B'", "CREATE USER bob PASSWORD q'{***}' FIRSTNAME 'B'"},
+        {"CREATE USER bob PASSWORD Q'!x!'", "CREATE USER bob PASSWORD Q'!***!'"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(zrMaskSqlPasswords(QString::fromUtf8(c.sql)), QString::fromUtf8(c.masked)) << c.sql;
