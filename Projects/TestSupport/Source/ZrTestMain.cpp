@@ -9,12 +9,14 @@ extern "C" {
 
 __attribute__((visibility("default"))) const char *__asan_default_options()
 {
-    return "detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1";
+    // intercept_tls_get_addr=0: with the Firebird client's plug-ins loaded, tracking their
+    // dynamic thread-local storage made LeakSanitizer's own scan crash now and then.
+    return "detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0";
 }
 
 __attribute__((visibility("default"))) const char *__lsan_default_options()
 {
-    return "suppressions=" ZR_LSAN_SUPPRESSIONS ":print_suppressions=0";
+    return "suppressions=" ZR_LSAN_SUPPRESSIONS ":print_suppressions=0:intercept_tls_get_addr=0";
 }
 
 __attribute__((visibility("default"))) const char *__ubsan_default_options()
