@@ -1,5 +1,7 @@
 #include "ZrFileHelpers.h"
 
+#include "ZrTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -14,6 +16,8 @@
 
 namespace {
 
+using ZrTest::exceptionText;
+
 void writeFile(const QString &path, const QByteArray &content)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -26,16 +30,6 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-std::string exceptionText(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const std::exception &e) {
-        return e.what();
-    }
-    return "<no exception>";
 }
 
 class ZrFileHelpersTest : public ::testing::Test

@@ -23,15 +23,7 @@
 
 namespace {
 
-std::string exceptionText(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const std::exception &e) {
-        return e.what();
-    }
-    return "<no exception>";
-}
+using ZrTest::exceptionText;
 
 // A program that writes its arguments, one "[argument]" line each, to $ZR_TEST_ARGS_OUT.
 QString writeArgumentsProgram(const QTemporaryDir &dir, const char *before = "")

@@ -29,6 +29,17 @@ QString failureText(const std::exception &failure)
     return QString::fromLocal8Bit(failure.what());
 }
 
+// A step on an event object whose failure is only logged: an event-loop slot must not throw.
+template <typename Step>
+void logEventFailure(const char *function, const QString &what, Step step)
+{
+    try {
+        step();
+    } catch (const std::exception &e) {
+        ZR_LOG(s_logger, ZrLogger::Warning, function, "%1, Error: %2", what, failureText(e));
+    }
+}
+
 QString withSql(const QString &text, const QString &sql)
 {
     return QStringLiteral("%1 with sql: \"%2\"").arg(text, zrMaskSqlPasswords(sql));
@@ -799,12 +810,9 @@ void ZrSqlDatabaseThread::eventAdd(ZrSqlEventsImpl *aObject, EventsHandle aHandl
 {
     if (m_muted || !hasEvents(aHandle))
         return;
-    try {
+    logEventFailure("ZrSqlDatabaseThread::eventAdd", QStringLiteral("Failed to add event, Name: %1").arg(aEventName), [&] {
         aHandle->events->Add(toStd(ZrIBPPUtils::EncodeString(m_codec, aEventName)), aObject->eventReceiver());
-    } catch (const std::exception &e) {
-        ZR_LOG(s_logger, ZrLogger::Warning, "ZrSqlDatabaseThread::eventAdd",
-               "Failed to add event, Name: %1, Error: %2", aEventName, failureText(e));
-    }
+    });
 }
 
 void ZrSqlDatabaseThread::eventDrop(ZrSqlEventsImpl *aObject, EventsHandle aHandle, QString aEventName)
@@ -812,12 +820,8 @@ void ZrSqlDatabaseThread::eventDrop(ZrSqlEventsImpl *aObject, EventsHandle aHand
     Q_UNUSED(aObject)
     if (m_muted || !hasEvents(aHandle))
         return;
-    try {
-        aHandle->events->Drop(toStd(ZrIBPPUtils::EncodeString(m_codec, aEventName)));
-    } catch (const std::exception &e) {
-        ZR_LOG(s_logger, ZrLogger::Warning, "ZrSqlDatabaseThread::eventDrop",
-               "Failed to drop event, Name: %1, Error: %2", aEventName, failureText(e));
-    }
+    logEventFailure("ZrSqlDatabaseThread::eventDrop", QStringLiteral("Failed to drop event, Name: %1").arg(aEventName),
+                    [&] { aHandle->events->Drop(toStd(ZrIBPPUtils::EncodeString(m_codec, aEventName))); });
 }
 
 void ZrSqlDatabaseThread::eventList(ZrSqlEventsImpl *aObject, EventsHandle aHandle, QStringList *aList)
@@ -825,7 +829,7 @@ void ZrSqlDatabaseThread::eventList(ZrSqlEventsImpl *aObject, EventsHandle aHand
     Q_UNUSED(aObject)
     if (m_muted || !hasEvents(aHandle))
         return;
-    try {
+    logEventFailure("ZrSqlDatabaseThread::eventList", QStringLiteral("Failed to list events"), [&] {
         std::vector<std::string> names;
         aHandle->events->List(names);
         for (const std::string &name : names) {
@@ -833,10 +837,7 @@ void ZrSqlDatabaseThread::eventList(ZrSqlEventsImpl *aObject, EventsHandle aHand
             ZrIBPPUtils::DecodeString(m_codec, name, decoded);
             aList->append(decoded);
         }
-    } catch (const std::exception &e) {
-        ZR_LOG(s_logger, ZrLogger::Warning, "ZrSqlDatabaseThread::eventList", "Failed to list events, Error: %1",
-               failureText(e));
-    }
+    });
 }
 
 void ZrSqlDatabaseThread::eventClear(ZrSqlEventsImpl *aObject, EventsHandle aHandle)
@@ -844,12 +845,8 @@ void ZrSqlDatabaseThread::eventClear(ZrSqlEventsImpl *aObject, EventsHandle aHan
     Q_UNUSED(aObject)
     if (m_muted || !hasEvents(aHandle))
         return;
-    try {
-        aHandle->events->Clear();
-    } catch (const std::exception &e) {
-        ZR_LOG(s_logger, ZrLogger::Warning, "ZrSqlDatabaseThread::eventClear", "Failed to clear events, Error: %1",
-               failureText(e));
-    }
+    logEventFailure("ZrSqlDatabaseThread::eventClear", QStringLiteral("Failed to clear events"),
+                    [&] { aHandle->events->Clear(); });
 }
 
 void ZrSqlDatabaseThread::eventDispatch(ZrSqlEventsImpl *aObject, EventsHandle aHandle)

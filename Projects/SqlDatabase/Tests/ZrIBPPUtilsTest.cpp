@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTextCodec>
 
+#include "ZrTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -15,6 +17,8 @@
 using namespace ZrIBPPUtils;
 
 namespace {
+
+using ZrTest::exceptionText;
 
 QStringList g_messages;
 
@@ -40,17 +44,6 @@ public:
 private:
     QtMessageHandler m_previous;
 };
-
-template <class F>
-std::string errorOf(F &&call)
-{
-    try {
-        call();
-    } catch (const std::exception &e) {
-        return e.what();
-    }
-    return std::string();
-}
 
 TEST(ZrIBPPUtilsCharsets, NamesMapBothWays)
 {
@@ -86,15 +79,15 @@ TEST(ZrIBPPUtilsErrors, OwnTestsComeFirstWithTheirTexts)
 {
     IBPP::Statement none;
     LogCapture log;
-    EXPECT_EQ(errorOf([&] { StatementPrepare(none, QString(), nullptr); }), "sql is empty");
+    EXPECT_EQ(exceptionText([&] { StatementPrepare(none, QString(), nullptr); }), "sql is empty");
     EXPECT_TRUE(log.contains(QStringLiteral("Failed to parepare statement, Error: sql is empty")));
-    EXPECT_EQ(errorOf([&] { StatementPrepare(none, QStringLiteral("select 1"), nullptr); }), "statement is null");
-    EXPECT_EQ(errorOf([&] { GetStatementColumnValue(IBPP::Database(), IBPP::Transaction(), none, -1, nullptr); }),
+    EXPECT_EQ(exceptionText([&] { StatementPrepare(none, QStringLiteral("select 1"), nullptr); }), "statement is null");
+    EXPECT_EQ(exceptionText([&] { GetStatementColumnValue(IBPP::Database(), IBPP::Transaction(), none, -1, nullptr); }),
               "index out of bounds");
-    EXPECT_EQ(errorOf([&] { GetStatementColumnValue(IBPP::Database(), IBPP::Transaction(), none, 0, nullptr); }),
+    EXPECT_EQ(exceptionText([&] { GetStatementColumnValue(IBPP::Database(), IBPP::Transaction(), none, 0, nullptr); }),
               "database is null");
-    EXPECT_EQ(errorOf([&] { GetCodec(none); }), "statement is null");
-    EXPECT_EQ(errorOf([&] { GetDatabaseConnectedUsers(IBPP::Database()); }), "database is null");
+    EXPECT_EQ(exceptionText([&] { GetCodec(none); }), "statement is null");
+    EXPECT_EQ(exceptionText([&] { GetDatabaseConnectedUsers(IBPP::Database()); }), "database is null");
     EXPECT_TRUE(log.contains(QStringLiteral("Failed to get statement parameter value, Error: index out of bounds")));
     g_messages.clear();
     EXPECT_FALSE(GetStatementPrepared(none));
@@ -250,7 +243,7 @@ TEST_P(ZrIBPPUtilsDatabase, TimeKeepsMillisecondsOfTenThousandthsAndScaledColumn
     EXPECT_EQ(GetStatementColumnRelationAlias(select, 2), QStringLiteral("A"));
     EXPECT_EQ(GetStatementColumnTable(select, 2), QStringLiteral("ALL_TYPES"));
     EXPECT_FALSE(GetStatementPlan(select).isEmpty());
-    EXPECT_FALSE(errorOf([&] { GetStatementColumnIndex(select, QStringLiteral("NOPE")); }).empty());
+    EXPECT_NE(exceptionText([&] { GetStatementColumnIndex(select, QStringLiteral("NOPE")); }), "<no exception>");
     transaction->Commit();
 }
 
@@ -260,12 +253,13 @@ TEST_P(ZrIBPPUtilsDatabase, TooLongStringIsRejectedAndGetTextIsBounded)
     transaction->Start();
     // Too many bytes are refused when bound; too many characters within the bytes by the server.
     IBPP::Statement insert = statement(transaction, QStringLiteral("INSERT INTO all_types (id, c_char) VALUES (1, ?)"));
-    EXPECT_FALSE(errorOf([&] {
-                     SetStatementParameterValue(m_database, transaction, insert, 0,
-                                                ZrSqlVariant(QString(50, QChar(0xe4))), nullptr);
-                 }).empty());
+    EXPECT_NE(exceptionText([&] {
+                  SetStatementParameterValue(m_database, transaction, insert, 0,
+                                             ZrSqlVariant(QString(50, QChar(0xe4))), nullptr);
+              }),
+              "<no exception>");
     SetStatementParameterValue(m_database, transaction, insert, 0, ZrSqlVariant(QString(12, QChar(0xe4))), nullptr);
-    EXPECT_FALSE(errorOf([&] { StatementExecute(insert); }).empty());
+    EXPECT_NE(exceptionText([&] { StatementExecute(insert); }), "<no exception>");
 
     IBPP::Statement select = statement(transaction, QStringLiteral("SELECT CAST(LPAD('', 300, 'x') AS VARCHAR(300)) "
                                                                    "FROM rdb$database"));

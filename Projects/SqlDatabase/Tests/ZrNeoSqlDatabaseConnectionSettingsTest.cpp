@@ -5,6 +5,8 @@
 
 #include "ZrDatabaseConnectionSettings.h"
 
+#include "ZrTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,15 +15,7 @@
 
 namespace {
 
-std::string errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const std::exception &e) {
-        return e.what();
-    }
-    return std::string();
-}
+using ZrTest::exceptionText;
 
 // Empties both registry slots after each test.
 class ZrNeoSqlSettingsRegistry : public ::testing::Test
@@ -199,13 +193,13 @@ TEST_F(ZrNeoSqlSettingsRegistry, SourcesAreAskedPerIdAndReplaceable)
     EXPECT_EQ(ZrNeoSqlDatabaseConnectionSettings().getHostPortAndDatabase(), QStringLiteral("files/3051:files.fdb"));
     EXPECT_EQ(before.getHostPortAndDatabase(), QStringLiteral("data/3050:0"));
 
-    EXPECT_EQ(errorOf([] { ZrNeoSqlDatabaseConnectionSettings settings(ZrNeoSqlDatabase(2)); }), "Unknown database");
-    EXPECT_EQ(errorOf([] {
+    EXPECT_EQ(exceptionText([] { ZrNeoSqlDatabaseConnectionSettings settings(ZrNeoSqlDatabase(2)); }), "Unknown database");
+    EXPECT_EQ(exceptionText([] {
                   ZrNeoSqlDatabaseConnectionSettings::SetGetSqlEnvironmentFunction(
                       ZrNeoSqlDatabase(2), ZrNeoSqlDatabaseConnectionSettings::GetSqlEnvironmentFunction());
               }),
               "Unknown database");
-    EXPECT_EQ(errorOf([] {
+    EXPECT_EQ(exceptionText([] {
                   ZrNeoSqlDatabaseConnectionSettings::SetGetSqlEnvironmentFunction(
                       ZrNeoSqlFilesDatabase, static_cast<const ZrIEnvironment *>(nullptr));
               }),
@@ -219,5 +213,5 @@ TEST_F(ZrNeoSqlSettingsRegistry, SourcesAreAskedPerIdAndReplaceable)
         [](ZrNeoSqlDatabase, QString &, unsigned short &, QString &, QString &, QString &) {
             throw std::runtime_error("no configuration");
         });
-    EXPECT_EQ(errorOf([] { ZrNeoSqlDatabaseConnectionSettings settings(ZrNeoSqlFilesDatabase); }), "no configuration");
+    EXPECT_EQ(exceptionText([] { ZrNeoSqlDatabaseConnectionSettings settings(ZrNeoSqlFilesDatabase); }), "no configuration");
 }

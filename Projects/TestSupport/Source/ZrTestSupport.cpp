@@ -1,6 +1,7 @@
 #include "ZrTestSupport.h"
 
 #include <cstdlib>
+#include <exception>
 
 ZrTest::ScopedEnvironment::ScopedEnvironment(const char *name, const QByteArray &value)
     : m_name(name)
@@ -16,4 +17,14 @@ ZrTest::ScopedEnvironment::~ScopedEnvironment()
         setenv(m_name, m_previous->constData(), 1);
     else
         unsetenv(m_name);
+}
+
+std::string ZrTest::exceptionText(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const std::exception &e) {
+        return e.what();
+    }
+    return "<no exception>";
 }

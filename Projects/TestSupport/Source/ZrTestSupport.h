@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 
+#include <functional>
 #include <optional>
+#include <string>
 
 namespace ZrTest {
 
@@ -19,5 +21,8 @@ private:
     const char *m_name;
     std::optional<QByteArray> m_previous;
 };
+
+// The text of the std::exception the call throws, or "<no exception>".
+std::string exceptionText(const std::function<void()> &call);
 
 } // namespace ZrTest
