@@ -1,8 +1,19 @@
 # The throw-away Firebird server of the tests. CTest runs FirebirdServer.start before every test
 # that requires the fixture FirebirdServer and FirebirdServer.stop after the last of them, also
-# when tests fail. The server's folder lives in the build tree; the tests find its host, port,
-# user and password in the file named by ZR_TEST_FIREBIRD_SERVER (set by zr_add_tests).
-set(ZR_FIREBIRD_FIXTURE_DIR ${CMAKE_BINARY_DIR}/firebird-test-server)
+# when tests fail. The tests find its host, port, user and password in the folder's server.conf,
+# whose path is compiled into the test support library.
+#
+# The server's folder lies in the temporary folder under a short name of this build tree, never
+# in the build tree itself: the server's shutdown and online actions fail once its folder's path
+# is long (a clone in a deep folder).
+if(DEFINED ENV{TMPDIR} AND NOT "$ENV{TMPDIR}" STREQUAL "")
+    set(zr_temp "$ENV{TMPDIR}")
+else()
+    set(zr_temp /tmp)
+endif()
+string(MD5 zr_build_key "${CMAKE_BINARY_DIR}")
+string(SUBSTRING "${zr_build_key}" 0 12 zr_build_key)
+set(ZR_FIREBIRD_FIXTURE_DIR ${zr_temp}/zr-firebird-test-${zr_build_key})
 set(ZR_FIREBIRD_FIXTURE_FILE ${ZR_FIREBIRD_FIXTURE_DIR}/server.conf)
 set(ZR_FIREBIRD_FIXTURE_SCRIPT ${CMAKE_SOURCE_DIR}/scripts/test-firebird-server.sh)
 

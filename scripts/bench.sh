@@ -7,10 +7,11 @@ cmake -S "$root" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZR_SANITI
 stage "build"
 cmake --build "$BUILD_DIR" -j "$jobs"
 # A throw-away server for the benchmarks that compare over loopback.
-server_dir="$BUILD_DIR/firebird-bench-server"
+# Its folder has a short path of its own in the temporary folder (see test-firebird-server.sh).
+server_dir=$(mktemp -d "${TMPDIR:-/tmp}/zr-firebird-bench-XXXXXX")
 stage "firebird server"
+trap '"$root/scripts/test-firebird-server.sh" stop "$server_dir"; rm -rf "$server_dir"' EXIT
 "$root/scripts/test-firebird-server.sh" start "$server_dir"
-trap '"$root/scripts/test-firebird-server.sh" stop "$server_dir"' EXIT
 export ZR_BENCH_FIREBIRD_SERVER=$server_dir
 for program in "$BUILD_DIR"/benchmarks/*; do
     [[ -x "$program" && -f "$program" ]] || continue

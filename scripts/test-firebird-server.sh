@@ -5,6 +5,7 @@
 #   test-firebird-server.sh stop DIR    stop the server started in DIR
 #   test-firebird-server.sh env DIR     print the FIREBIRD and FIREBIRD_LOCK of DIR (for a shell)
 #
+# DIR should have a short path (the server's shutdown and online actions fail on a long one).
 # DIR holds the server's own configuration folder (conf/, given to every Firebird process as
 # FIREBIRD), its lock folder, its security database and the file "server.conf" with host, port,
 # user, password and configuration folder, which the tests read. Nothing outside DIR is touched:
@@ -150,6 +151,11 @@ server_answers() {
 
 start_server() {
     mkdir -p "$dir"
+    # The folder may lie in a shared temporary folder: it must be a folder of our own.
+    if [[ -L "$dir" || ! -d "$dir" || ! -O "$dir" ]]; then
+        echo "test-firebird-server: $dir is not a folder of this user" >&2
+        exit 1
+    fi
     dir=$(cd "$dir" && pwd)
     conf_dir="$dir/conf"; lock_dir="$dir/lock"; pid_file="$dir/server.pid"
     info_file="$dir/server.conf"; log_file="$dir/server.log"

@@ -24,6 +24,14 @@ void appendLongString(std::string &block, char tag, const std::string &value, co
     block += value;
 }
 
+// The server's shutdown and online actions store the database name in a one-byte clumplet.
+void checkPropertiesDatabase(const std::string &databaseFile, const char *context)
+{
+    if (databaseFile.size() > 255)
+        throw LogicException(context,
+                             "Database path longer than 255 bytes: the server's shutdown and online actions cannot take it");
+}
+
 void appendNumber(std::string &block, char tag, uint32_t value)
 {
     block += tag;
@@ -144,6 +152,7 @@ void ServiceImpl::Shutdown(const std::string &databaseFile, DSM mode, int timeou
     const char *context = "Service::Shutdown";
     if (timeoutSeconds < 0)
         throw LogicException(context, "Negative time-out");
+    checkPropertiesDatabase(databaseFile, context);
     std::string request(1, static_cast<char>(isc_action_svc_properties));
     appendLongString(request, isc_spb_dbname, databaseFile, context);
     switch (mode) {
@@ -163,6 +172,7 @@ void ServiceImpl::Shutdown(const std::string &databaseFile, DSM mode, int timeou
 void ServiceImpl::Restart(const std::string &databaseFile)
 {
     const char *context = "Service::Restart";
+    checkPropertiesDatabase(databaseFile, context);
     std::string request(1, static_cast<char>(isc_action_svc_properties));
     appendLongString(request, isc_spb_dbname, databaseFile, context);
     appendNumber(request, isc_spb_options, isc_spb_prp_db_online);

@@ -3,6 +3,8 @@
 
 #include <QFileInfo>
 
+#include <functional>
+
 using namespace ZrIbppTest;
 
 namespace {
@@ -143,6 +145,29 @@ TEST(ZrIbppService, ShutsDownAndRestartsADatabase)
     service->Shutdown(db.path().toStdString(), IBPP::dsForce, 0);
     service->Restart(db.path().toStdString());
     EXPECT_THROW(markerRows(attached), IBPP::SQLException);
+}
+
+TEST(ZrIbppService, ShutdownAndRestartRefuseADatabasePathOverTheServersLimit)
+{
+    ZrTest::useFirebirdTestConfiguration();
+    ZrTest::FirebirdServer server;
+    QString error;
+    ASSERT_TRUE(ZrTest::firebirdServer(server, &error)) << qPrintable(error);
+    IBPP::Service service = connectService(server);
+    const std::string atLimit = "/tmp/" + std::string(250, 'd');
+    const std::string overLimit = atLimit + "x";
+    ASSERT_EQ(atLimit.size(), 255u);
+    const std::function<void()> calls[] = {
+        [&] { service->Shutdown(overLimit, IBPP::dsForce, 0); },
+        [&] { service->Restart(overLimit); },
+    };
+    for (const auto &call : calls)
+        EXPECT_NE(ZrTest::exceptionText(call).find("Database path longer than 255 bytes: the server's shutdown and "
+                                                   "online actions cannot take it"),
+                  std::string::npos);
+    // A path at the limit reaches the server, which does not find the file.
+    EXPECT_THROW(service->Restart(atLimit), IBPP::SQLException);
+    EXPECT_TRUE(service->Connected());
 }
 
 TEST(ZrIbppService, WrongPasswordAndUnreachablePortGiveClearErrors)
