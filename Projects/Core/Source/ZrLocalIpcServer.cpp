@@ -2,6 +2,7 @@
 
 #include "ZrCorvellaConfigFile.h"
 #include "ZrProcessWaiterThread.h"
+#include "ZrSystemInfo.h"
 #include "ZrWaiting.h"
 
 #include <QCoreApplication>
@@ -25,7 +26,6 @@
 #include <mutex>
 
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 // Frames: a 32-bit length in native (little-endian) order, then a QDataStream payload.
@@ -257,25 +257,7 @@ QString ZrLocalIpcServer::masterServerName(ZrAppType type) const
 
 QString ZrLocalIpcServer::socketFolder()
 {
-    const uid_t user = ::geteuid();
-    QString base = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
-    QString folder;
-    // Tickets are split at ':', so no name may hold one.
-    if (!base.isEmpty() && QDir::isAbsolutePath(base) && !base.contains(QLatin1Char(':')))
-        folder = QDir::cleanPath(base) + QLatin1String("/zr-ipc");
-    else if (!QDir::tempPath().contains(QLatin1Char(':')))
-        folder = QDir::tempPath() + QStringLiteral("/zr-ipc-%1").arg(user);
-    else
-        folder = QStringLiteral("/tmp/zr-ipc-%1").arg(user);
-
-    const QByteArray encoded = QFile::encodeName(folder);
-    if (::mkdir(encoded.constData(), 0700) != 0 && errno != EEXIST)
-        return QString();
-    struct stat info {};
-    if (::lstat(encoded.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != user
-        || (info.st_mode & 077) != 0)
-        return QString();
-    return folder;
+    return ZrSystemInfo::privateRuntimeFolder(QStringLiteral("zr-ipc")).value_or(QString());
 }
 
 void ZrLocalIpcServer::setWaitSliceForTesting(int milliseconds)

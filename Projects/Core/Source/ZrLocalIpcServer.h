@@ -66,9 +66,8 @@ public:
     void handleTicket();
     static QString programName(ZrAppType type);
 
-    // The folder of the sockets: "zr-ipc" in $XDG_RUNTIME_DIR, else "zr-ipc-<uid>" in the
-    // temporary folder; made with mode 0700; empty when it is a link, another user's, or open
-    // to others.
+    // The folder of the sockets: the user's private run-time folder "zr-ipc"
+    // (ZrSystemInfo::privateRuntimeFolder); empty when there is none.
     static QString socketFolder();
 
     // Shortens the 200 ms slices of every wait for bytes, so tests need not wait minutes.

@@ -1,5 +1,6 @@
 #include "ZrParsableCsv.h"
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -8,13 +9,38 @@ namespace {
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 
-// The reader works on the UTF-8 bytes; a character above U+00FF has no single byte and
-// becomes 0, which never occurs in what is read.
+// The format checks compare Latin-1 values; a character above U+00FF has none and becomes 0.
 char toByte(QChar character)
 {
     const ushort code = character.unicode();
     return code <= 0xFF ? static_cast<char>(code) : '\0';
 }
+
+// The reader works on the UTF-8 bytes and matches a format character by its whole UTF-8
+// sequence, so a character from U+0080 up never matches part of another. A character above
+// U+00FF, or U+0000 (where reading ends), matches nothing.
+class Token
+{
+public:
+    explicit Token(QChar character)
+    {
+        if (toByte(character) != '\0')
+            m_bytes = QString(character).toUtf8();
+    }
+
+    // Whether the token stands at position i of bytes[0, size).
+    bool at(const char *bytes, int i, int size) const
+    {
+        const int length = m_bytes.size();
+        return length > 0 && i + length <= size && std::memcmp(bytes + i, m_bytes.constData(), size_t(length)) == 0;
+    }
+    int size() const { return m_bytes.size(); }
+    const QByteArray &bytes() const { return m_bytes; }
+    bool is(char c) const { return m_bytes.size() == 1 && m_bytes.at(0) == c; }
+
+private:
+    QByteArray m_bytes;
+};
 
 [[noreturn]] void throwOverlap(QChar offending)
 {
@@ -27,13 +53,14 @@ class Reader
 {
 public:
     Reader(const QString &text, const ZrCsvFormat &format)
-        : m_delimiter(toByte(format.delimiter))
-        , m_quote(toByte(format.quoteCharacter))
+        : m_delimiter(format.delimiter)
+        , m_quote(format.quoteCharacter)
     {
         // The double quote is the quote character until the format's own is applied.
-        if (m_delimiter == '"')
+        const char delimiter = toByte(format.delimiter);
+        if (delimiter == '"')
             throwOverlap(QLatin1Char('"'));
-        if (m_quote == m_delimiter)
+        if (toByte(format.quoteCharacter) == delimiter)
             throwOverlap(format.delimiter);
 
         m_bytes = text.toUtf8();
@@ -48,46 +75,50 @@ public:
     {
         const char *bytes = m_bytes.constData();
         const int size = m_bytes.size();
+        const int quoteSize = m_quote.size();
         int i = 0;
         while (i < size) {
-            const char c = bytes[i];
             if (m_inQuotes) {
-                if (c == m_quote) {
-                    if (i + 1 == size) {
-                        ++i; // a closing quote at the very end is dropped
-                    } else if (bytes[i + 1] == m_delimiter || isLineBreak(bytes[i + 1])) {
+                if (m_quote.at(bytes, i, size)) {
+                    const int next = i + quoteSize;
+                    if (next == size) {
+                        i = next; // a closing quote at the very end is dropped
+                    } else if (m_delimiter.at(bytes, next, size) || isLineBreak(bytes[next])) {
                         m_inQuotes = false;
-                        ++i;
-                    } else if (bytes[i + 1] == m_quote) {
-                        m_field += c;
-                        m_field += c;
-                        i += 2;
+                        i = next;
+                    } else if (m_quote.at(bytes, next, size)) {
+                        m_field += m_quote.bytes();
+                        m_field += m_quote.bytes();
+                        i = next + quoteSize;
                     } else {
-                        m_field += c;
-                        ++i;
+                        m_field += m_quote.bytes();
+                        i = next;
                     }
                 } else {
-                    m_field += c;
+                    m_field += bytes[i];
                     ++i;
                 }
                 continue;
             }
-            if (c == m_delimiter) {
+            if (m_delimiter.at(bytes, i, size)) {
                 endField();
-            } else if (isLineBreak(c)) {
+                i += m_delimiter.size();
+            } else if (isLineBreak(bytes[i])) {
                 if (i + 1 < size && isLineBreak(bytes[i + 1]))
                     ++i;
                 endField();
                 endRecord();
-            } else if (c == m_quote && m_field.isEmpty()) {
+                ++i;
+            } else if (m_quote.at(bytes, i, size) && m_field.isEmpty()) {
                 m_quoted = true;
                 m_inQuotes = true;
+                i += quoteSize;
             } else {
-                m_field += c;
+                m_field += bytes[i];
+                ++i;
             }
-            ++i;
         }
-        if (!m_field.isEmpty() || m_quoted || (size > 0 && bytes[size - 1] == m_delimiter))
+        if (!m_field.isEmpty() || m_quoted || (m_delimiter.size() > 0 && m_bytes.endsWith(m_delimiter.bytes())))
             endField();
         if (!m_record.isEmpty())
             endRecord();
@@ -95,18 +126,26 @@ public:
     }
 
 private:
-    bool isLineBreak(char c) const { return (c == kCr || c == kLf) && c != m_delimiter && c != m_quote; }
+    bool isLineBreak(char c) const { return (c == kCr || c == kLf) && !m_delimiter.is(c) && !m_quote.is(c); }
 
     void endField()
     {
         if (m_quoted) {
             // Pairs of quotes, taken from the start without overlap, stand for one quote.
+            const QByteArray &quote = m_quote.bytes();
+            const char *bytes = m_field.constData();
+            const int size = m_field.size();
             QByteArray value;
-            value.reserve(m_field.size());
-            for (int i = 0; i < m_field.size(); ++i) {
-                value += m_field.at(i);
-                if (m_field.at(i) == m_quote && i + 1 < m_field.size() && m_field.at(i + 1) == m_quote)
-                    ++i;
+            value.reserve(size);
+            for (int i = 0; i < size;) {
+                if (m_quote.at(bytes, i, size)) {
+                    value += quote;
+                    i += quote.size();
+                    if (m_quote.at(bytes, i, size))
+                        i += quote.size();
+                } else {
+                    value += bytes[i++];
+                }
             }
             m_record.append(QString::fromUtf8(value));
         } else {
@@ -122,8 +161,8 @@ private:
         m_record.clear();
     }
 
-    const char m_delimiter;
-    const char m_quote;
+    const Token m_delimiter;
+    const Token m_quote;
     QByteArray m_bytes;
     QList<QStringList> m_records;
     QStringList m_record;

@@ -138,15 +138,41 @@ TEST(ZrParsableCsv, ReadsRecordsByTheQuotingAndLineBreakRules)
         {"other delimiter and quote", "'a,b',c\n'it''s'", {{"a,b", "c"}, {"it's"}}, ZrCsvFormat(',', '\'')},
         {"double quote ordinary under another quote", "\"a\",b", {{"\"a\"", "b"}}, ZrCsvFormat(',', '\'')},
         {"LF as delimiter, CR still a break", "a\nb\rc", {{"a", "b"}, {"c"}}, ZrCsvFormat('\n', '"')},
-        // Characters up to U+00FF match single bytes of the UTF-8 text, also inside a sequence.
-        {"Latin-1 delimiter matches a byte", QStringLiteral("x§y"), {{QStringLiteral("x\uFFFD"), "y"}},
-         ZrCsvFormat(QChar(0xA7), '"')},
         {"delimiter above U+00FF never matches", QStringLiteral("a;b☃c\nd"), {{QStringLiteral("a;b☃c")}, {"d"}},
          ZrCsvFormat(QChar(0x2603), '"')},
     };
     for (const Case &c : cases) {
         const Rows rows = ZrParsableCsv(c.text, c.format).parsed();
         EXPECT_EQ(rows, c.expected) << c.name << ": " << show(rows);
+    }
+}
+
+// "§" is C2 A7 in UTF-8, "¤" C2 A4, "ä" C3 A4, "ç" C3 A7: each shares its last byte with another.
+TEST(ZrParsableCsv, NonAsciiDelimiterAndQuoteMatchOnlyWholeCharacters)
+{
+    const QChar section(0xA7);
+    const QChar currency(0xA4);
+    const QChar aUmlaut(0xE4);
+    struct Case
+    {
+        QString text;
+        Rows expected;
+        ZrCsvFormat format;
+    };
+    const Case cases[] = {
+        {QStringLiteral("façade§x"), {{QStringLiteral("façade"), "x"}}, ZrCsvFormat(section, '"')},
+        {QStringLiteral("bär¤x§y;z\r\nq¤"), {{QStringLiteral("bär"), QStringLiteral("x§y;z")}, {"q", ""}},
+         ZrCsvFormat(currency, '"')},
+        {QStringLiteral("x¤yäz"), {{QStringLiteral("x¤y"), "z"}}, ZrCsvFormat(aUmlaut, '"')},
+        {QStringLiteral("äa§b\nçä§äxääyä"), {{QStringLiteral("a§b\nç"), QStringLiteral("xäy")}},
+         ZrCsvFormat(section, aUmlaut)},
+        {QStringLiteral("äaäb§c"), {{QStringLiteral("aäb§c")}}, ZrCsvFormat(section, aUmlaut)},
+        {QStringLiteral("¤a¤¤bä¤äc\"d"), {{QStringLiteral("a¤bä"), QStringLiteral("c\"d")}}, ZrCsvFormat(aUmlaut, currency)},
+        {QStringLiteral("¤ä¤"), {{QStringLiteral("ä")}}, ZrCsvFormat(section, currency)},
+    };
+    for (const Case &c : cases) {
+        const Rows rows = ZrParsableCsv(c.text, c.format).parsed();
+        EXPECT_EQ(rows, c.expected) << c.text.toStdString() << ": " << show(rows);
     }
 }
 

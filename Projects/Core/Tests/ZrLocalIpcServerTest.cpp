@@ -356,6 +356,35 @@ TEST_F(ZrLocalIpcServerTest, CallsWithArgumentsReachAnotherProcess)
                      .isValid());
 }
 
+// Without a runtime folder the sockets live in a fixed folder of the shared temporary folder;
+// another user made it first.
+TEST_F(ZrLocalIpcServerTest, FolderMadeFirstByAnotherUserGivesWayToTheUsersCacheFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make the folder as another user";
+    QTemporaryDir shared;
+    QTemporaryDir cache;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+    ZrTest::ScopedEnvironment noRuntime("XDG_RUNTIME_DIR", QByteArray());
+    ZrTest::ScopedEnvironment temporary("TMPDIR", QFile::encodeName(shared.path()));
+    ZrTest::ScopedEnvironment cacheHome("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    const QByteArray squatted = QFile::encodeName(shared.path() + QStringLiteral("/zr-ipc-0"));
+    ASSERT_EQ(ZrTest::runInChild([&] { return ::mkdir(squatted.constData(), 0700) == 0 ? 0 : 1; }, ZrTest::kNobody), 0);
+
+    ZrLocalIpcServer server({}, ZrAppType::Roradi, config(), QString::fromLatin1(kLoginKey));
+    EXPECT_TRUE(server.serverName().startsWith(cache.path() + QStringLiteral("/zr-ipc/")))
+        << server.serverName().toStdString();
+    QProcess child;
+    startChild(child, ZrAppType::Cad, "serve");
+    const QString line = serverLine(child);
+    EXPECT_TRUE(line.startsWith(cache.path() + QStringLiteral("/zr-ipc/"))) << line.toStdString();
+    EXPECT_EQ(server.call(ZrAppType::Cad, QStringLiteral("calc"), QStringLiteral("add(int,int)"), {40, 2}, true, false),
+              QVariant(42));
+    server.call(ZrAppType::Cad, QStringLiteral("calc"), QStringLiteral("quit()"), {}, true, false);
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitCode(), 0);
+}
+
 TEST_F(ZrLocalIpcServerTest, MissingTargetIsStartedWithATicketAndAnswers)
 {
     ZrLocalIpcServer server({}, ZrAppType::Roradi, config(), QString::fromLatin1(kLoginKey));

@@ -66,7 +66,12 @@ ZrOS::ZrLockfile::ZrLockfile(const std::filesystem::path &path)
 
 ZrOS::ZrLockfile::~ZrLockfile()
 {
-    release();
+    const int failure = release();
+    if (failure == 0)
+        return;
+    reportRemovalFailure("ZrOS::ZrLockfile::~ZrLockfile", failure);
+    // The lock goes with the object; the next owner takes over the file left behind.
+    ::close(m_fd);
 }
 
 bool ZrOS::ZrLockfile::locked() const
@@ -123,31 +128,34 @@ void ZrOS::ZrLockfile::lock()
 }
 
 // Removes the file, then lets go of the lock; the removal comes first so that nobody can take
-// the lock on a file that is about to disappear. Answers the errno of a failed removal.
+// the lock on a file that is about to disappear. A failed removal keeps the lock and answers
+// its errno.
 int ZrOS::ZrLockfile::release()
 {
     if (m_fd < 0)
         return 0;
-    int result = 0;
     const QByteArray path = QFile::encodeName(m_path);
     // The name is ours to remove only while it still names the locked file.
-    if (sameFile(m_fd, path) && unlink(path.constData()) != 0)
-        result = errno;
+    if (sameFile(m_fd, path) && unlink(path.constData()) != 0 && errno != ENOENT)
+        return errno;
     ::close(m_fd);
     m_fd = -1;
-    return result;
+    return 0;
+}
+
+void ZrOS::ZrLockfile::reportRemovalFailure(const char *function, int errnum) const
+{
+    const uint32_t error = ZrWindowsError::fromErrno(errnum);
+    ZrWindowsError::setLastError(error);
+    const QString message = QStringLiteral("can not delete lock file: errorcode=%1, message=\"%2\", filepath=\"%3\"")
+                                .arg(error)
+                                .arg(errorText(error), m_path);
+    ZR_LOG_EXPR(s_logger, ZrLogger::Critical, function, message);
 }
 
 void ZrOS::ZrLockfile::close()
 {
     const int failure = release();
-    if (failure == 0)
-        return;
-    // The lock is gone with the descriptor; a file left behind is taken over by the next owner.
-    const uint32_t error = ZrWindowsError::fromErrno(failure);
-    ZrWindowsError::setLastError(error);
-    const QString message = QStringLiteral("can not delete lock file: errorcode=%1, message=\"%2\", filepath=\"%3\"")
-                                .arg(error)
-                                .arg(errorText(error), m_path);
-    ZR_LOG_EXPR(s_logger, ZrLogger::Critical, "ZrOS::ZrLockfile::close", message);
+    if (failure != 0)
+        reportRemovalFailure("ZrOS::ZrLockfile::close", failure);
 }

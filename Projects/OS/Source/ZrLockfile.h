@@ -22,11 +22,14 @@ public:
 
     bool locked() const;
     QString filePath() const;
+    // Removes the file and lets go of the lock. When the file cannot be removed, the lock is
+    // kept and the failure logged; the destructor then lets go of it all the same.
     void close();
 
 private:
     void lock();
     int release();
+    void reportRemovalFailure(const char *function, int errnum) const;
 
     QString m_path;
     int m_fd = -1;

@@ -2,6 +2,8 @@
 
 #include "ZrWindowsError.h"
 
+#include "../../Platform/Tests/ZrChildProcess.h"
+
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -121,6 +124,51 @@ TEST_F(ZrLockfileTest, CloseRemovesTheFileOnceAndLogsNothing)
     EXPECT_TRUE(exists(file));
     EXPECT_TRUE(other.locked());
     EXPECT_TRUE(g_criticals.isEmpty());
+}
+
+// The lock file's folder turns read-only while the lock is held (for a user other than root,
+// whom folder permissions do not stop), so the file cannot be removed.
+TEST_F(ZrLockfileTest, FailedRemovalKeepsTheLockUntilTheObjectGoes)
+{
+    const QByteArray folder = QFile::encodeName(path("read-only"));
+    const QString file = path("read-only/held.lock");
+    ASSERT_EQ(mkdir(folder.constData(), 0755), 0);
+    const uid_t user = geteuid() == 0 ? ZrTest::kNobody : uid_t(-1);
+    if (user != uid_t(-1)) {
+        ASSERT_EQ(chown(folder.constData(), user, user), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
+    }
+    // 1 when another process takes the lock.
+    const auto anotherProcessTakesIt = [&] {
+        return ZrTest::runInChild([&] { return ZrOS::ZrLockfile(file).locked() ? 1 : 0; });
+    };
+    const int rc = ZrTest::runInChild(
+        [&] {
+            auto lock = std::make_unique<ZrOS::ZrLockfile>(file);
+            if (!lock->locked())
+                return 10;
+            if (chmod(folder.constData(), 0555) != 0)
+                return 11;
+            g_criticals.clear();
+            lock->close();
+            if (!lock->locked() || !exists(file))
+                return 12;
+            if (g_criticals.size() != 1 || !g_criticals[0].contains(QStringLiteral("can not delete lock file: errorcode=5,"))
+                || !g_criticals[0].contains(file))
+                return 13;
+            if (ZrWindowsError::getLastError() != 5)
+                return 14;
+            if (anotherProcessTakesIt() != 0)
+                return 15;
+            // The object goes: it says so again and the lock goes with it.
+            lock.reset();
+            if (g_criticals.size() != 2 || anotherProcessTakesIt() != 1)
+                return 16;
+            return 0;
+        },
+        user);
+    EXPECT_EQ(rc, 0);
+    chmod(folder.constData(), 0755);
 }
 
 TEST_F(ZrLockfileTest, FailuresAreLoggedWithTheirCode)

@@ -3,12 +3,19 @@
 #include "ZrWindowsError.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -57,6 +64,58 @@ std::optional<QString> xdgFolder(const char *variable, const char *defaultBelowH
     if (!home)
         return std::nullopt;
     return *home + QLatin1Char('/') + QLatin1String(defaultBelowHome);
+}
+
+QString errnoText(int errnum)
+{
+    return QString::fromLocal8Bit(std::strerror(errnum));
+}
+
+// Makes the folder with mode 0700 when missing and answers why it cannot serve as the user's
+// private folder; empty when it can. A link is never followed.
+QString privateFolderProblem(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return QStringLiteral("cannot be made: %1").arg(errnoText(errno));
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP || errno == ENOTDIR)
+            return QStringLiteral("a link or not a folder");
+        return QStringLiteral("cannot be opened: %1").arg(errnoText(errno));
+    }
+    struct stat info{};
+    const int rc = ::fstat(fd, &info);
+    const int statErrno = errno;
+    ::close(fd);
+    if (rc != 0)
+        return QStringLiteral("cannot be read: %1").arg(errnoText(statErrno));
+    if (info.st_uid != ::geteuid())
+        return QStringLiteral("owned by uid %1").arg(info.st_uid);
+    if ((info.st_mode & 077) != 0)
+        return QStringLiteral("open to others (mode %1)").arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    return QString();
+}
+
+// Makes the missing folders of an absolute path, each with mode 0700.
+void makePrivatePath(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    for (int slash = path.indexOf('/', 1); slash > 0; slash = path.indexOf('/', slash + 1))
+        ::mkdir(path.left(slash).constData(), 0700);
+    ::mkdir(path.constData(), 0700);
+}
+
+// Each warning is given once per process.
+void warnOnce(const QString &message)
+{
+    static QMutex mutex;
+    static QSet<QString> given;
+    QMutexLocker locker(&mutex);
+    if (given.contains(message))
+        return;
+    given.insert(message);
+    qWarning("%s", qUtf8Printable(message));
 }
 
 std::optional<QString> standardLocation(QStandardPaths::StandardLocation location)
@@ -173,4 +232,45 @@ std::optional<QString> ZrSystemInfo::specialFolder(int csidl)
         ZrWindowsError::setLastError(ZrWindowsError::InvalidParameter);
         return std::nullopt;
     }
+}
+
+std::optional<QString> ZrSystemInfo::privateRuntimeFolder(const QString &name)
+{
+    // Local IPC tickets are split at ':', so no folder may hold one.
+    const QChar colon = QLatin1Char(':');
+    const QString runtime = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
+    QString folder;
+    if (runtime.startsWith(QLatin1Char('/')) && !runtime.contains(colon)) {
+        folder = QDir::cleanPath(runtime) + QLatin1Char('/') + name;
+    } else {
+        const QString temporary = QDir::tempPath().contains(colon) ? QStringLiteral("/tmp") : QDir::tempPath();
+        folder = temporary + QLatin1Char('/') + name + QLatin1Char('-') + QString::number(::geteuid());
+    }
+    const QString problem = privateFolderProblem(folder);
+    if (problem.isEmpty())
+        return folder;
+
+    // Another user may have made the name in the shared folder first; nobody else can make one in
+    // the user's own cache folder.
+    const auto cache = xdgFolder("XDG_CACHE_HOME", ".cache");
+    QString fallback;
+    QString fallbackProblem = QStringLiteral("no cache folder");
+    if (cache && !cache->contains(colon)) {
+        makePrivatePath(QDir::cleanPath(*cache));
+        fallback = QDir::cleanPath(*cache) + QLatin1Char('/') + name;
+        fallbackProblem = privateFolderProblem(fallback);
+    } else if (cache) {
+        fallbackProblem = QStringLiteral("the cache folder holds ':'");
+    }
+    if (fallbackProblem.isEmpty()) {
+        warnOnce(QStringLiteral("ZrSystemInfo::privateRuntimeFolder: the folder is not private to this user, using "
+                                "another. Folder: %1, Reason: %2, Instead: %3")
+                     .arg(folder, problem, fallback));
+        return fallback;
+    }
+    warnOnce(QStringLiteral("ZrSystemInfo::privateRuntimeFolder: no private folder for this user. Folder: %1, "
+                            "Reason: %2, Fallback: %3, Reason: %4")
+                 .arg(folder, problem, fallback, fallbackProblem));
+    ZrWindowsError::setLastError(ZrWindowsError::AccessDenied);
+    return std::nullopt;
 }

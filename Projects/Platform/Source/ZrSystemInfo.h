@@ -31,4 +31,12 @@ ZRPLATFORM_EXPORT QStringList commandLineArguments();
 // The folder need not exist. Unknown numbers fail with code 87.
 ZRPLATFORM_EXPORT std::optional<QString> specialFolder(int csidl);
 
+// The effective user's private folder <name> for sockets and other run-time files, made with
+// mode 0700 when missing: "<name>" in $XDG_RUNTIME_DIR, else "<name>-<uid>" in the temporary
+// folder. When that folder cannot be made or is not the user's own private folder (a link,
+// another user's, open to others), "<name>" in $XDG_CACHE_HOME (else ~/.cache) serves instead,
+// with one warning that says why. Both ends of a local connection find each other through it.
+// No path it gives holds ':'. Fails with code 5 when no folder serves.
+ZRPLATFORM_EXPORT std::optional<QString> privateRuntimeFolder(const QString &name);
+
 } // namespace ZrSystemInfo

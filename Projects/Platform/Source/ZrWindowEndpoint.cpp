@@ -1,11 +1,11 @@
 #include "ZrWindowEndpoint.h"
 
 #include "ZrWindowEndpoint_p.h"
+#include "ZrSystemInfo.h"
 #include "ZrWindowsError.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
@@ -22,7 +22,6 @@
 #include <memory>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -498,25 +497,7 @@ std::unique_ptr<Server> g_server;
 
 std::optional<QString> ZrWindowEndpoint::folder()
 {
-    const uid_t uid = geteuid();
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    const QByteArray path = runtime.startsWith('/')
-        ? runtime + "/zr-windows"
-        : QFile::encodeName(QDir::tempPath()) + "/zr-windows-" + QByteArray::number(uid);
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
-        ZrWindowsError::setLastError(ZrWindowsError::fromErrno(errno));
-        return std::nullopt;
-    }
-    struct stat info{};
-    if (::lstat(path.constData(), &info) != 0) {
-        ZrWindowsError::setLastError(ZrWindowsError::fromErrno(errno));
-        return std::nullopt;
-    }
-    if (!S_ISDIR(info.st_mode) || info.st_uid != uid || (info.st_mode & 077) != 0) {
-        ZrWindowsError::setLastError(ZrWindowsError::AccessDenied);
-        return std::nullopt;
-    }
-    return QFile::decodeName(path);
+    return ZrSystemInfo::privateRuntimeFolder(QStringLiteral("zr-windows"));
 }
 
 bool ZrWindowEndpoint::publish()

@@ -28,9 +28,8 @@ constexpr int kSendTimeoutMs = 30000;
 // whether it handled the message (the result of an unhandled message is 0).
 using CopyDataHandler = std::function<bool(const MSG &message, LRESULT *result)>;
 
-// The folder of the endpoints: "zr-windows" in $XDG_RUNTIME_DIR, else "zr-windows-<uid>" in
-// the temporary folder; made with mode 0700 when missing; refused (code 5) when it is a link,
-// is owned by another user or others may enter it.
+// The folder of the endpoints: the user's private run-time folder "zr-windows"
+// (ZrSystemInfo::privateRuntimeFolder); code 5 when there is none.
 ZRPLATFORM_EXPORT std::optional<QString> folder();
 
 // Starts listening for this process; the calling thread must be the application object's

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -157,28 +158,41 @@ TEST(ZrWindowTable, HandlesBelongToThisProcessAndLeaveWithTheirObject)
     EXPECT_EQ(ZrWindowsError::getLastError(), DWORD(ZrWindowsError::AccessDenied));
 }
 
-TEST(ZrWindowEndpoint, FolderIsRefusedWhenOthersCouldEnterOrItIsALink)
+TEST(ZrWindowEndpoint, FolderOpenToOthersOrALinkGivesWayToThePrivateCacheFolder)
 {
     QTemporaryDir runtime;
-    ZrTest::ScopedEnvironment environment("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    QTemporaryDir cache;
+    ZrTest::ScopedEnvironment runtimeEnvironment("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    ZrTest::ScopedEnvironment cacheEnvironment("XDG_CACHE_HOME", QFile::encodeName(cache.path() + QStringLiteral("/c")));
     const QString folder = runtime.path() + QStringLiteral("/zr-windows");
+    const QString fallback = cache.path() + QStringLiteral("/c/zr-windows");
     const QByteArray encoded = QFile::encodeName(folder);
-
-    const auto made = ZrWindowEndpoint::folder();
-    ASSERT_TRUE(made.has_value());
-    EXPECT_EQ(*made, folder);
-    struct stat info{};
-    ASSERT_EQ(::stat(encoded.constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    const auto current = [] {
+        const auto made = ZrWindowEndpoint::folder();
+        return made ? made->toStdString() : std::string("<none>");
+    };
+    const auto mode = [](const QString &path) {
+        struct stat info{};
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 01;
+    };
+    EXPECT_EQ(current(), folder.toStdString());
+    EXPECT_EQ(mode(folder), 0700u);
 
     ASSERT_EQ(::chmod(encoded.constData(), 0755), 0);
-    EXPECT_FALSE(ZrWindowEndpoint::folder().has_value());
-    EXPECT_EQ(ZrWindowsError::getLastError(), DWORD(ZrWindowsError::AccessDenied));
+    EXPECT_EQ(current(), fallback.toStdString());
+    EXPECT_EQ(mode(fallback), 0700u);
+    EXPECT_EQ(mode(cache.path() + QStringLiteral("/c")), 0700u); // a missing cache folder is made private
 
     ASSERT_EQ(::rmdir(encoded.constData()), 0);
     QTemporaryDir elsewhere;
     ASSERT_TRUE(QFile::link(elsewhere.path(), folder));
-    EXPECT_FALSE(ZrWindowEndpoint::folder().has_value());
+    EXPECT_EQ(current(), fallback.toStdString());
+
+    // Neither folder serves.
+    ASSERT_EQ(::rmdir(QFile::encodeName(fallback).constData()), 0);
+    ASSERT_TRUE(QFile::link(elsewhere.path(), fallback));
+    EXPECT_EQ(current(), "<none>");
+    EXPECT_EQ(ZrWindowsError::getLastError(), DWORD(ZrWindowsError::AccessDenied));
 }
 
 TEST(ZrWindowEndpoint, PublishingNeedsTheApplicationThread)
@@ -308,4 +322,75 @@ TEST_F(ZrWindowEndpointTest, PeerOfAnotherUserIsRefused)
     ::chmod(folder.constData(), 0700);
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(m_received.isEmpty());
+}
+
+namespace {
+
+QStringList g_warnings;
+
+void recordWarning(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtWarningMsg)
+        g_warnings.append(message);
+}
+
+// Without a runtime folder the endpoints live in a fixed folder of the shared temporary
+// folder, which another user made first.
+class ZrWindowEndpointSquattedTest : public ZrWindowEndpointTest
+{
+protected:
+    void SetUp() override
+    {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "needs root to make the folder as another user";
+        ASSERT_TRUE(m_shared.isValid() && m_cache.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(m_shared.path()).constData(), 01777), 0);
+        const QByteArray squatted = QFile::encodeName(squattedFolder());
+        ASSERT_EQ(ZrTest::runInChild([&] { return ::mkdir(squatted.constData(), 0700) == 0 ? 0 : 1; }, ZrTest::kNobody), 0);
+        g_warnings.clear();
+        m_previousHandler = qInstallMessageHandler(recordWarning);
+        ZrWindowEndpointTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        if (m_previousHandler)
+            qInstallMessageHandler(m_previousHandler);
+        ZrWindowEndpointTest::TearDown();
+    }
+
+    QString squattedFolder() const { return m_shared.path() + QStringLiteral("/zr-windows-0"); }
+
+    QTemporaryDir m_shared;
+    QTemporaryDir m_cache;
+    ZrTest::ScopedEnvironment m_noRuntime{"XDG_RUNTIME_DIR", QByteArray()};
+    ZrTest::ScopedEnvironment m_temporary{"TMPDIR", QFile::encodeName(m_shared.path())};
+    ZrTest::ScopedEnvironment m_cacheHome{"XDG_CACHE_HOME", QFile::encodeName(m_cache.path())};
+    QtMessageHandler m_previousHandler = nullptr;
+};
+
+} // namespace
+
+TEST_F(ZrWindowEndpointSquattedTest, HandOverGoesThroughTheUsersCacheFolder)
+{
+    const QString endpoint = m_cache.path() + QStringLiteral("/zr-windows/") + QString::number(getpid());
+    struct stat info{};
+    EXPECT_EQ(::lstat(QFile::encodeName(endpoint).constData(), &info), 0);
+    ASSERT_EQ(g_warnings.size(), 1);
+    EXPECT_TRUE(g_warnings[0].contains(squattedFolder())) << g_warnings[0].toStdString();
+    EXPECT_TRUE(g_warnings[0].contains(QStringLiteral("owned by uid 65534"))) << g_warnings[0].toStdString();
+
+    const HWND window = m_window;
+    const int rc = runClient([=] {
+        if (ZrWindowTable::windows(DWORD(getppid())).size() != 1)
+            return 1;
+        LRESULT result = 0;
+        return ZrWindowEndpoint::sendCopyData(window, 1135, "abc", &result) && result == 1003 ? 0 : 2;
+    });
+    EXPECT_EQ(rc, 0);
+    ASSERT_EQ(m_received.size(), 1);
+    EXPECT_EQ(m_received[0].data, QByteArray("abc"));
+    // Asked again, the folder is not reported again.
+    EXPECT_TRUE(ZrWindowEndpoint::folder().has_value());
+    EXPECT_EQ(g_warnings.size(), 1);
 }
