@@ -8,7 +8,7 @@ if(CCACHE_PROGRAM)
 endif()
 
 if(ZR_SANITIZE)
-    set(ZR_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    set(ZR_SANITIZER_FLAGS -fsanitize=address,undefined -fsanitize=float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_compile_options(${ZR_SANITIZER_FLAGS})
     add_link_options(${ZR_SANITIZER_FLAGS})
 endif()

@@ -24,13 +24,14 @@ struct ZrEventLogRecord
 // The emulated event log, shaped after RegisterEventSource / ReportEvent /
 // DeregisterEventSource; failures leave their code in ZrWindowsError::getLastError.
 //
-// Each source has one append-only file of JSON lines, "<source>.log" (the name
-// percent-encoded), in the machine-wide folder "eventlog" of ZrStateStore. That folder is
-// world-writable and sticky like /tmp and the files are mode 0666, so every user may append
-// to any source while none may remove another's file. A process that cannot reach the
-// machine-wide folder (no state there yet and no right to create it) writes to "eventlog" in
-// its per-user state instead. Each event is one write(2) to a file opened with O_APPEND, so
-// concurrent writers never interleave within an event.
+// Each user writes a source's events to a file of its own, "<source>.<uid>.log" (the source
+// percent-encoded), of JSON lines, in the machine-wide folder "eventlog" of ZrStateStore. That
+// folder is world-writable and sticky like /tmp so that every user may create its file; the
+// files are 0644, so nobody changes another user's records. A name that does not hold the
+// writer's own regular file (a FIFO, a link, another user's file) is refused with 5. A process
+// that cannot write there (no state yet and no right to create it, or its name is taken) writes
+// to "eventlog" in its per-user state instead. Each event is one write(2) to a file opened with
+// O_APPEND, so concurrent writers never interleave within an event.
 namespace ZrEventLogStore {
 
 using Handle = std::uintptr_t;
@@ -50,8 +51,9 @@ ZRPLATFORM_EXPORT bool reportEvent(Handle source, uint16_t type, uint16_t catego
                                    const QStringList &strings, const QByteArray &data);
 ZRPLATFORM_EXPORT bool deregisterEventSource(Handle source);
 
-// Every event of the source, machine-wide and per-user, oldest first; lines that are not
-// events are passed over.
+// Every event of the source, machine-wide and per-user, oldest first. Only regular files
+// owned by the user their name gives are read; lines that are not events, or hold a number
+// out of range, are passed over.
 ZRPLATFORM_EXPORT QList<ZrEventLogRecord> readEvents(const QString &source);
 
 } // namespace ZrEventLogStore

@@ -1,5 +1,6 @@
 #include "ZrRegistryStore.h"
 
+#include "ZrJsonNumber.h"
 #include "ZrPrivileges.h"
 #include "ZrStateStore.h"
 #include "ZrWindowsError.h"
@@ -151,10 +152,10 @@ bool fromJson(const QJsonObject &json, Node *node)
     node->name = json.value(QStringLiteral("name")).toString();
     for (const QJsonValue &item : json.value(QStringLiteral("values")).toArray()) {
         const QJsonObject value = item.toObject();
-        const double type = value.value(QStringLiteral("type")).toDouble(-1);
-        if (type < 0 || type > 0xFFFFFFFFu)
+        uint32_t type = 0;
+        if (!ZrJsonNumber::toInteger(value.value(QStringLiteral("type")), &type))
             return false;
-        node->values.push_back({value.value(QStringLiteral("name")).toString(), uint32_t(type),
+        node->values.push_back({value.value(QStringLiteral("name")).toString(), type,
                                 QByteArray::fromBase64(value.value(QStringLiteral("data")).toString().toLatin1())});
     }
     for (const QJsonValue &item : json.value(QStringLiteral("keys")).toArray()) {

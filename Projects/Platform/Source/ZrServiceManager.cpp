@@ -1,5 +1,6 @@
 #include "ZrServiceManager.h"
 
+#include "ZrJsonNumber.h"
 #include "ZrWindowsCommandLine.h"
 #include "ZrRestartManager.h"
 #include "ZrServiceProcess_p.h"
@@ -194,6 +195,40 @@ std::optional<Account> resolveAccount(const QString &account, uid_t owner)
 
 // --- records -------------------------------------------------------------------------------
 
+// A stored number of a record; readServices has checked that each one is in range.
+template <typename T = uint32_t>
+T numberOf(const QJsonObject &object, const QString &key)
+{
+    T value = 0;
+    ZrJsonNumber::toInteger(object, key, &value);
+    return value;
+}
+
+bool validRecord(const QJsonObject &record)
+{
+    const QJsonObject run = record.value(kRun).toObject();
+    uint32_t number = 0;
+    uint64_t ticks = 0;
+    qint64 time = 0;
+    for (const char *key : {"serviceType", "startType", "errorControl", "tagId", "owner"}) {
+        if (!ZrJsonNumber::toInteger(record, QLatin1String(key), &number))
+            return false;
+    }
+    return ZrJsonNumber::toInteger(run, QStringLiteral("pid"), &number)
+        && ZrJsonNumber::toInteger(run, QStringLiteral("startTicks"), &ticks)
+        && ZrJsonNumber::toInteger(run, kStopRequested, &time);
+}
+
+// A document with a number out of range is corrupt, like one that does not parse.
+uint32_t checkServices(const QJsonArray &services)
+{
+    for (const QJsonValue &value : services) {
+        if (!validRecord(value.toObject()))
+            return ZrWindowsError::InvalidData;
+    }
+    return ZrWindowsError::Success;
+}
+
 int indexOf(const QJsonArray &services, const QString &name)
 {
     for (int i = 0; i < services.size(); ++i) {
@@ -219,12 +254,12 @@ bool dependsOn(const QJsonObject &record, const QString &name)
 ZrServiceManager::ZrServiceConfig configOf(const QJsonObject &record)
 {
     ZrServiceManager::ZrServiceConfig config;
-    config.serviceType = uint32_t(record.value(QStringLiteral("serviceType")).toDouble());
-    config.startType = uint32_t(record.value(QStringLiteral("startType")).toDouble());
-    config.errorControl = uint32_t(record.value(QStringLiteral("errorControl")).toDouble());
+    config.serviceType = numberOf(record, QStringLiteral("serviceType"));
+    config.startType = numberOf(record, QStringLiteral("startType"));
+    config.errorControl = numberOf(record, QStringLiteral("errorControl"));
     config.binaryPathName = record.value(QStringLiteral("binaryPathName")).toString();
     config.loadOrderGroup = record.value(QStringLiteral("loadOrderGroup")).toString();
-    config.tagId = uint32_t(record.value(QStringLiteral("tagId")).toDouble());
+    config.tagId = numberOf(record, QStringLiteral("tagId"));
     config.dependencies = dependenciesOf(record);
     config.serviceStartName = record.value(QStringLiteral("serviceStartName")).toString();
     config.displayName = record.value(QStringLiteral("displayName")).toString();
@@ -289,8 +324,8 @@ RunState runStateOf(const QJsonObject &record)
     const QJsonObject run = record.value(kRun).toObject();
     if (run.isEmpty())
         return result;
-    const auto pid = uint32_t(run.value(QStringLiteral("pid")).toDouble());
-    const auto ticks = uint64_t(run.value(QStringLiteral("startTicks")).toDouble());
+    const auto pid = numberOf(run, QStringLiteral("pid"));
+    const auto ticks = numberOf<uint64_t>(run, QStringLiteral("startTicks"));
     if (run.value(QStringLiteral("bootId")).toString() != ZrServiceProcess::bootId()
         || !ZrServiceProcess::isAlive(pid, ticks))
         return result;
@@ -299,7 +334,7 @@ RunState runStateOf(const QJsonObject &record)
     if (run.contains(kStopRequested)) {
         result.state = ZrServiceManager::StopPending;
         // Should the watcher that ends it have been lost, whoever looks finishes the stop.
-        if (nowMs() - qint64(run.value(kStopRequested).toDouble()) > ZrServiceManager::stopKillDelayMs + 2000)
+        if (nowMs() - numberOf<qint64>(run, kStopRequested) > ZrServiceManager::stopKillDelayMs + 2000)
             ZrServiceProcess::kill(pid, ticks);
     } else {
         result.state = ZrServiceManager::Running;
@@ -311,7 +346,7 @@ ZrServiceManager::ZrServiceStatus statusOf(const QJsonObject &record)
 {
     const RunState run = runStateOf(record);
     ZrServiceManager::ZrServiceStatus status;
-    status.serviceType = uint32_t(record.value(QStringLiteral("serviceType")).toDouble());
+    status.serviceType = numberOf(record, QStringLiteral("serviceType"));
     status.currentState = run.state;
     status.processId = run.state == ZrServiceManager::Stopped ? 0 : run.pid;
     status.controlsAccepted = run.state == ZrServiceManager::Running ? uint32_t(ZrServiceManager::AcceptStop) : 0u;
@@ -332,13 +367,15 @@ uint32_t readServices(QJsonArray *services)
     if (const uint32_t code = ZrStateStore::read(ZrStateStore::Machine, kDocument, &document))
         return code;
     *services = document.value(kServices).toArray();
-    return ZrWindowsError::Success;
+    return checkServices(*services);
 }
 
 uint32_t updateServices(const std::function<uint32_t(QJsonArray &services)> &change)
 {
     return ZrStateStore::update(ZrStateStore::Machine, kDocument, [&](QJsonObject &document) -> uint32_t {
         QJsonArray services = document.value(kServices).toArray();
+        if (const uint32_t code = checkServices(services))
+            return code;
         if (const uint32_t code = change(services))
             return code;
         document.insert(kServices, services);
@@ -381,7 +418,7 @@ uint32_t launchRecord(const QJsonObject &record, uint32_t *pid, uint64_t *startT
     if (program.isEmpty())
         return ZrWindowsError::FileNotFound;
 
-    const auto owner = uid_t(record.value(QStringLiteral("owner")).toDouble());
+    const auto owner = numberOf<uid_t>(record, QStringLiteral("owner"));
     const auto account = resolveAccount(record.value(QStringLiteral("serviceStartName")).toString(), owner);
     if (!account)
         return ZrServiceManager::ErrorServiceLogonFailed;
@@ -417,7 +454,7 @@ uint32_t startNamed(const QString &name, QSet<QString> &visited)
     if (index < 0)
         return ZrWindowsError::ServiceDoesNotExist;
     const QJsonObject record = services[index].toObject();
-    if (uint32_t(record.value(QStringLiteral("startType")).toDouble()) == ZrServiceManager::Disabled)
+    if (numberOf(record, QStringLiteral("startType")) == ZrServiceManager::Disabled)
         return ZrServiceManager::ErrorServiceDisabled;
 
     for (const QString &dependency : dependenciesOf(record)) {
@@ -621,7 +658,7 @@ uint32_t ZrServiceManager::changeConfig(Handle service, const ZrServiceConfig &c
 {
     return done(updateServiceRecord(service, ChangeConfig,
                                     [&](const QJsonArray &services, const QString &name, QJsonObject &record) -> uint32_t {
-        if (const uint32_t code = validateConfig(config, false, uid_t(record.value(QStringLiteral("owner")).toDouble())))
+        if (const uint32_t code = validateConfig(config, false, numberOf<uid_t>(record, QStringLiteral("owner"))))
             return code;
         if (closesCycle(services, name, config.dependencies))
             return ErrorCircularDependency;
@@ -793,7 +830,7 @@ QString ZrServiceManager::serviceOfProcess(uint32_t processId)
         return {};
     for (const QJsonValue &value : services) {
         const QJsonObject record = value.toObject();
-        if (record.value(kRun).toObject().value(QStringLiteral("pid")).toDouble() != double(processId))
+        if (numberOf(record.value(kRun).toObject(), QStringLiteral("pid")) != processId)
             continue;
         if (runStateOf(record).state != Stopped)
             return record.value(QStringLiteral("name")).toString();

@@ -1,5 +1,6 @@
 #include "ZrShareTable.h"
 
+#include "ZrJsonNumber.h"
 #include "ZrStateStore.h"
 #include "ZrWindowsError.h"
 
@@ -28,20 +29,34 @@ QJsonObject toJson(const ZrShareInfo &share)
                        {QStringLiteral("acl"), acl}};
 }
 
-ZrShareInfo fromJson(const QJsonObject &json)
+// False for an entry with a number out of range.
+bool fromJson(const QJsonObject &json, ZrShareInfo *share)
 {
-    ZrShareInfo share;
-    share.name = json.value(QStringLiteral("name")).toString();
-    share.path = json.value(QStringLiteral("path")).toString();
-    share.remark = json.value(QStringLiteral("remark")).toString();
+    share->name = json.value(QStringLiteral("name")).toString();
+    share->path = json.value(QStringLiteral("path")).toString();
+    share->remark = json.value(QStringLiteral("remark")).toString();
     for (const QJsonValue &item : json.value(QStringLiteral("acl")).toArray()) {
         const QJsonObject ace = item.toObject();
-        share.acl.append({ace.value(QStringLiteral("trustee")).toString(),
-                          uint32_t(ace.value(QStringLiteral("accessMask")).toDouble()),
-                          uint8_t(ace.value(QStringLiteral("type")).toInt()),
-                          uint8_t(ace.value(QStringLiteral("flags")).toInt())});
+        ZrShareAce entry;
+        entry.trustee = ace.value(QStringLiteral("trustee")).toString();
+        if (!ZrJsonNumber::toInteger(ace, QStringLiteral("accessMask"), &entry.accessMask)
+            || !ZrJsonNumber::toInteger(ace, QStringLiteral("type"), &entry.type)
+            || !ZrJsonNumber::toInteger(ace, QStringLiteral("flags"), &entry.flags))
+            return false;
+        share->acl.append(entry);
     }
-    return share;
+    return true;
+}
+
+// A document with a number out of range is corrupt, like one that does not parse.
+uint32_t checkShares(const QJsonArray &shares)
+{
+    for (const QJsonValue &value : shares) {
+        ZrShareInfo share;
+        if (!fromJson(value.toObject(), &share))
+            return ZrWindowsError::InvalidData;
+    }
+    return ZrWindowsError::Success;
 }
 
 int indexOf(const QJsonArray &shares, const QString &name)
@@ -71,7 +86,7 @@ uint32_t readShares(QJsonArray *shares)
     if (const uint32_t code = ZrStateStore::read(ZrStateStore::Machine, kDocument, &document))
         return code;
     *shares = document.value(kShares).toArray();
-    return ZrWindowsError::Success;
+    return checkShares(*shares);
 }
 
 uint32_t store(const ZrShareInfo &share, bool adding)
@@ -84,6 +99,8 @@ uint32_t store(const ZrShareInfo &share, bool adding)
     stored.path = QDir::cleanPath(QFileInfo(share.path).absoluteFilePath());
     return ZrStateStore::update(ZrStateStore::Machine, kDocument, [&](QJsonObject &document) -> uint32_t {
         QJsonArray shares = document.value(kShares).toArray();
+        if (const uint32_t code = checkShares(shares))
+            return code;
         const int index = indexOf(shares, share.name);
         if (adding) {
             if (index >= 0)
@@ -117,6 +134,8 @@ uint32_t ZrShareTable::remove(const QString &name)
 {
     return ZrStateStore::update(ZrStateStore::Machine, kDocument, [&](QJsonObject &document) -> uint32_t {
         QJsonArray shares = document.value(kShares).toArray();
+        if (const uint32_t code = checkShares(shares))
+            return code;
         const int index = indexOf(shares, name);
         if (index < 0)
             return ErrorNetNameNotFound;
@@ -134,8 +153,10 @@ uint32_t ZrShareTable::get(const QString &name, ZrShareInfo *share)
     const int index = indexOf(shares, name);
     if (index < 0)
         return ErrorNetNameNotFound;
-    if (share)
-        *share = fromJson(shares[index].toObject());
+    if (share) {
+        *share = ZrShareInfo();
+        fromJson(shares[index].toObject(), share);
+    }
     return ZrWindowsError::Success;
 }
 
@@ -145,8 +166,11 @@ uint32_t ZrShareTable::enumerate(QList<ZrShareInfo> *result)
     if (const uint32_t code = readShares(&shares))
         return code;
     result->clear();
-    for (const QJsonValue &share : shares)
-        result->append(fromJson(share.toObject()));
+    for (const QJsonValue &value : shares) {
+        ZrShareInfo share;
+        fromJson(value.toObject(), &share);
+        result->append(share);
+    }
     return ZrWindowsError::Success;
 }
 

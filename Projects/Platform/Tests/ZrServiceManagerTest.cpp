@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -313,6 +314,48 @@ TEST_F(ZrServiceManagerTest, NamesAreValidatedAndCompareWithoutCase)
     EXPECT_EQ(deleteService(service), 0u);
     closeHandle(service);
     EXPECT_EQ(openService(m_manager, QStringLiteral("MyService"), QueryStatus, &service), ZrWindowsError::ServiceDoesNotExist);
+}
+
+// A number that no field can hold makes the document corrupt: every call reports 13 and
+// nothing overwrites it.
+TEST_F(ZrServiceManagerTest, NumberOutOfRangeMakesTheDocumentCorrupt)
+{
+    closeHandle(create(QStringLiteral("Numbers"), QStringLiteral("sleep 1")));
+    QFile document(m_root.filePath(QStringLiteral("machine/services.json")));
+    ASSERT_TRUE(document.open(QIODevice::ReadOnly));
+    const QByteArray stored = document.readAll();
+    document.close();
+    struct Case
+    {
+        const char *field;
+        QByteArray value;
+    } cases[] = {
+        {"serviceType", QByteArray(80, '9')},
+        {"startType", "4294967296"},
+        {"owner", "-1"},
+        {"errorControl", "1.5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field);
+        const QRegularExpression number(QStringLiteral("(\"%1\": )[0-9]+").arg(QLatin1String(c.field)));
+        const QByteArray corrupt = QString::fromUtf8(stored).replace(number, QStringLiteral("\\1") + QString::fromLatin1(c.value)).toUtf8();
+        ASSERT_NE(corrupt, stored);
+        ASSERT_TRUE(document.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        document.write(corrupt);
+        document.close();
+
+        QVector<ZrServiceEntry> services;
+        EXPECT_EQ(enumerateServices(m_manager, Win32, StateAll, &services), ZrWindowsError::InvalidData);
+        Handle service = 0;
+        EXPECT_EQ(openService(m_manager, QStringLiteral("Numbers"), QueryConfig, &service), ZrWindowsError::InvalidData);
+        ZrServiceConfig config;
+        config.binaryPathName = QStringLiteral("sleep 1");
+        EXPECT_EQ(createService(m_manager, QStringLiteral("Other"), config, ServiceAllAccess, &service),
+                  ZrWindowsError::InvalidData);
+        ASSERT_TRUE(document.open(QIODevice::ReadOnly));
+        EXPECT_EQ(document.readAll(), corrupt);
+        document.close();
+    }
 }
 
 TEST_F(ZrServiceManagerTest, MissingProgramFailsWithFileNotFound)

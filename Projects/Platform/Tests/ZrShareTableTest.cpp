@@ -79,6 +79,25 @@ TEST_F(ZrShareTableTest, AddRefusesBadNamesAndMissingFolders)
     EXPECT_TRUE(shares.isEmpty());
 }
 
+TEST_F(ZrShareTableTest, AnEntryNumberOutOfRangeMakesTheTableCorrupt)
+{
+    ASSERT_EQ(ZrShareTable::add({QStringLiteral("Data"), m_data, {}, {{QStringLiteral("S-1-1-0"), 0x1200a9, 0, 3}}}), 0u);
+    QFile document(m_dir.filePath(QStringLiteral("state/machine/shares.json")));
+    ASSERT_TRUE(document.open(QIODevice::ReadWrite));
+    const QByteArray corrupt = document.readAll().replace("1179817", "1e300");
+    ASSERT_TRUE(document.resize(0));
+    document.write(corrupt);
+    document.close();
+
+    ZrShareInfo share;
+    EXPECT_EQ(ZrShareTable::get(QStringLiteral("Data"), &share), ZrWindowsError::InvalidData);
+    QList<ZrShareInfo> shares;
+    EXPECT_EQ(ZrShareTable::enumerate(&shares), ZrWindowsError::InvalidData);
+    EXPECT_EQ(ZrShareTable::add({QStringLiteral("Other"), m_data, {}, {}}), ZrWindowsError::InvalidData);
+    ASSERT_TRUE(document.open(QIODevice::ReadOnly));
+    EXPECT_EQ(document.readAll(), corrupt);
+}
+
 TEST_F(ZrShareTableTest, UniversalNameUsesTheDeepestShare)
 {
     ASSERT_EQ(ZrShareTable::add({QStringLiteral("Data"), m_data, {}, {}}), 0u);
