@@ -1,10 +1,18 @@
 # Warnings, sanitizers and the compiler cache for every target of the project.
 add_compile_options(-Wall -Wextra -Wformat=2 -Wformat-security -Wno-unused-parameter)
 
+# With precompiled headers ccache needs the sloppiness pch_defines,time_macros (added to what the
+# configuring environment sets) and -fpch-preprocess.
 find_program(CCACHE_PROGRAM ccache)
-if(CCACHE_PROGRAM)
-    set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+find_program(ZR_ENV_PROGRAM env)
+if(CCACHE_PROGRAM AND ZR_ENV_PROGRAM)
+    string(REPLACE "," ";" sloppiness "$ENV{CCACHE_SLOPPINESS}")
+    list(APPEND sloppiness pch_defines time_macros)
+    list(REMOVE_DUPLICATES sloppiness)
+    string(REPLACE ";" "," sloppiness "${sloppiness}")
+    set(CMAKE_C_COMPILER_LAUNCHER ${ZR_ENV_PROGRAM} CCACHE_SLOPPINESS=${sloppiness} ${CCACHE_PROGRAM})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_C_COMPILER_LAUNCHER})
+    add_compile_options(-fpch-preprocess)
 endif()
 
 if(ZR_SANITIZE)

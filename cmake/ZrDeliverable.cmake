@@ -1,3 +1,69 @@
+# Precompiled headers: the Qt and standard headers most sources include, in sets that grow with
+# the Qt modules a target reaches through its links (none, Core, Gui, Widgets); test programs add
+# GoogleTest. Each set is precompiled once, by an object library of its own, and reused by every
+# target that matches it. GCC takes a precompiled header only where every macro it was made with is
+# defined alike (a deliverable's export macro rules it out as the maker) and only with the same code
+# model: libraries build -fPIC and so do programs that link Qt (Qt adds -fPIC), while a program
+# without Qt builds -fPIE alone and gets none.
+set(ZR_PCH_HEADERS_Std
+    <algorithm> <cstdint> <cstring> <functional> <memory> <optional> <stdexcept> <string>
+    <utility> <vector>)
+set(ZR_PCH_HEADERS_Core
+    <QByteArray> <QCoreApplication> <QDir> <QFile> <QFileInfo> <QList> <QObject> <QProcess>
+    <QString> <QStringList> <QThread> <QTimer> <QVariant>)
+set(ZR_PCH_HEADERS_Gui <QIcon> <QImage> <QPainter> <QPixmap>)
+set(ZR_PCH_HEADERS_Widgets <QApplication> <QWidget>)
+set(ZR_PCH_HEADERS_Tests <gtest/gtest.h> <QElapsedTimer> <QTemporaryDir>)
+
+# zr_precompile_headers(<target> [TESTS])
+# Gives <target> the precompiled header set of its Qt modules; TESTS for a test program.
+function(zr_precompile_headers target)
+    cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
+    get_target_property(todo ${target} LINK_LIBRARIES)
+    set(seen)
+    while(todo)
+        list(POP_FRONT todo lib)
+        if(NOT TARGET "${lib}" OR lib IN_LIST seen)
+            continue()
+        endif()
+        list(APPEND seen ${lib})
+        get_target_property(more ${lib} INTERFACE_LINK_LIBRARIES)
+        if(more)
+            list(APPEND todo ${more})
+        endif()
+    endwhile()
+
+    set(kind Std)
+    set(headers ${ZR_PCH_HEADERS_Std})
+    set(links)
+    foreach(module Core Gui Widgets)
+        if(Qt5::${module} IN_LIST seen)
+            set(kind ${module})
+            list(APPEND headers ${ZR_PCH_HEADERS_${module}})
+            list(APPEND links Qt5::${module})
+        endif()
+    endforeach()
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL EXECUTABLE AND kind STREQUAL Std)
+        return()
+    endif()
+    if(ARG_TESTS)
+        string(APPEND kind Tests)
+        list(APPEND headers ${ZR_PCH_HEADERS_Tests})
+        list(APPEND links GTest::gtest)
+    endif()
+
+    set(maker ZrPrecompiled${kind})
+    if(NOT TARGET ${maker})
+        set(source ${CMAKE_BINARY_DIR}/precompiled/${maker}.cpp)
+        file(CONFIGURE OUTPUT ${source} CONTENT "")
+        add_library(${maker} OBJECT ${source})
+        target_link_libraries(${maker} PRIVATE ${links})
+        target_precompile_headers(${maker} PRIVATE ${headers})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${maker})
+endfunction()
+
 # zr_add_library(<Name> SOURCES ... [PUBLIC_LINKS ...] [PRIVATE_LINKS ...])
 # Declares a deliverable: a shared library built from Projects/<Project>/Source with an
 # export header <Name>Export.h that defines <NAME>_EXPORT.
@@ -18,6 +84,7 @@ function(zr_add_library name)
         AUTORCC ON
         BUILD_RPATH_USE_ORIGIN ON
         LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+    zr_precompile_headers(${name})
 endfunction()
 
 # zr_add_tests(<Name> SOURCES ... [LINKS ...] [FIXTURES ...])
@@ -35,6 +102,7 @@ function(zr_add_tests name)
         AUTOMOC ON
         AUTORCC ON
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    zr_precompile_headers(${exe} TESTS)
     set(props LABELS ${name})
     if(ARG_FIXTURES)
         list(APPEND props FIXTURES_REQUIRED "${ARG_FIXTURES}")
@@ -54,4 +122,5 @@ function(zr_add_benchmark name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
+    zr_precompile_headers(${name})
 endfunction()
