@@ -1,4 +1,5 @@
 #include "ZrFactoryMetaTypes.h"
+#include "ZrFactoryType.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -60,7 +61,7 @@ QString convertTo(const QJsonValue &value)
 class ZrFactoryMetaTypesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { registerFactoryMetaTypes(); }
+    void SetUp() override { ZrFactoryType::instance(); }
 };
 
 } // namespace
@@ -212,7 +213,7 @@ TEST(ZrFactoryMetaTypesFresh, ConverterRegisteredEarlierStaysInForce)
     }
     ASSERT_TRUE((QMetaType::registerConverter<QJsonValue, std::optional<int>>(
         [](const QJsonValue &) { return std::optional<int>(42); })));
-    registerFactoryMetaTypes();
+    ZrFactoryType::instance();
     EXPECT_EQ(QVariant(QJsonValue(7)).value<std::optional<int>>(), std::optional<int>(42));
     EXPECT_EQ(QVariant::fromValue(std::optional<int>(7)).value<QJsonValue>(), QJsonValue(7)) << "the other direction is ours";
     EXPECT_EQ(QVariant(QJsonValue(7)).value<std::optional<qint64>>(), std::optional<qint64>(7));
