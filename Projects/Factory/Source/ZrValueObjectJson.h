@@ -26,7 +26,8 @@ public:
     QJsonValue getMetaPropertyValue(const ZrValueObjectMetaProperty &property) const override;
 
     // Stores the value under any key; true when the stored value changed. An absent key counts
-    // as null: writing null (or undefined) there changes nothing and the key stays absent.
+    // as null: writing null or undefined there changes nothing and the key stays absent, so the
+    // property still answers its default. Undefined removes a present key.
     bool setMetaPropertyValue(const QStringView &key, const QJsonValue &value);
     bool setMetaPropertyValue(const ZrValueObjectMetaProperty &property, const QJsonValue &value) override;
 

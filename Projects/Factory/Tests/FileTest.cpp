@@ -1,6 +1,8 @@
 #include "File.h"
 #include "ZrAbstractCodeObject.h"
 
+#include "../../Platform/Tests/ZrChildProcess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -10,35 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
-
-#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-constexpr uid_t kNobody = 65534;
-
-// Runs body in a forked child, as another user when one is given, and returns its exit code
-// (128 + the signal that ended it). The child leaves by _exit, so no test machinery runs twice.
-int runInChild(const std::function<int()> &body, uid_t user = uid_t(-1))
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (user != uid_t(-1) && (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0))
-            ::_exit(125);
-        ::_exit(body());
-    }
-    if (pid < 0)
-        return -1;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-    }
-    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
-}
 
 // Runs a python3 program with the given arguments; its exit code, -1 when it did not run.
 int runPython(const QString &program, const QStringList &arguments = {})
@@ -160,7 +138,7 @@ TEST_F(FileTest, ShortWriteFailsAndKeepsTheOldFile)
     const QByteArray old(3000, 'o');
     ASSERT_TRUE(writeFile(target, old));
 
-    const int result = runInChild([&] {
+    const int result = ZrTest::runInChild([&] {
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{4096, 4096};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
@@ -182,13 +160,13 @@ TEST_F(FileTest, WriteInAFolderWithoutWritePermissionFailsAndKeepsTheOldFile)
     ASSERT_TRUE(writeFile(target, "old"));
     if (root) {
         ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
-        ASSERT_EQ(::chown(QFile::encodeName(target).constData(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(target).constData(), ZrTest::kNobody, ZrTest::kNobody), 0);
     }
     ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0666), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
 
-    const int result = runInChild([&] { return File::Write(target, QByteArray("new")) ? 1 : 0; },
-                                  root ? kNobody : uid_t(-1));
+    const int result = ZrTest::runInChild([&] { return File::Write(target, QByteArray("new")) ? 1 : 0; },
+                                  root ? ZrTest::kNobody : uid_t(-1));
     EXPECT_EQ(result, 0);
     EXPECT_EQ(File::ReadAll(target), QByteArray("old"));
     ::chmod(QFile::encodeName(folder).constData(), 0755);
