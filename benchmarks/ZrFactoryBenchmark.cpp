@@ -1,7 +1,8 @@
 // Value objects to and from JSON: 10,000 objects of 12 properties of mixed types through the
 // base's generic conversion (a member-backed class) and through ZrValueObjectJson, against the
 // same objects built or read key by key by hand. Every run serialises or parses the whole
-// document. Also File::Write of a 10 MB JSON text against a plain QFile write.
+// document. Also File::Write of a 10 MB JSON text against a plain QFile write, and against one
+// synced to disk as QSaveFile's commit does before its rename.
 #include "File.h"
 #include "ZrFactoryType.h"
 #include "ZrValueObjectJson.h"
@@ -16,6 +17,8 @@
 
 #include <optional>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -203,8 +206,29 @@ const QByteArray &document()
     return text;
 }
 
+// About 10 MB of JSON text.
+const QByteArray &bigText()
+{
+    static const QByteArray text = [] {
+        QByteArray bytes;
+        while (bytes.size() < 10 * 1000 * 1000)
+            bytes += document();
+        return bytes.left(10 * 1000 * 1000);
+    }();
+    return text;
+}
+
+// Builds the shared data outside the timed loops.
+void prepare()
+{
+    records();
+    document();
+    bigText();
+}
+
 void writeMembers_ours(benchmark::State &state)
 {
+    prepare();
     for (auto _ : state) {
         QJsonArray array;
         for (const Record &r : records())
@@ -215,6 +239,7 @@ void writeMembers_ours(benchmark::State &state)
 
 void writeJson_ours(benchmark::State &state)
 {
+    prepare();
     std::vector<ZrValueObjectJson> objects;
     for (const Record &r : records())
         objects.emplace_back(r);
@@ -235,6 +260,7 @@ void writeJson_ours(benchmark::State &state)
 
 void write_reference(benchmark::State &state)
 {
+    prepare();
     for (auto _ : state) {
         QJsonArray array;
         for (const Record &r : records())
@@ -245,6 +271,7 @@ void write_reference(benchmark::State &state)
 
 void readMembers_ours(benchmark::State &state)
 {
+    prepare();
     for (auto _ : state) {
         const QJsonArray array = QJsonDocument::fromJson(document()).array();
         std::vector<Record> read(size_t(array.size()));
@@ -257,6 +284,7 @@ void readMembers_ours(benchmark::State &state)
 // The JSON-backed object's by-hand counterpart: every key read into an object of its own.
 void readJson_reference(benchmark::State &state)
 {
+    prepare();
     static const QLatin1String keys[] = {
         QLatin1String("id"),       QLatin1String("name"),   QLatin1String("price"),    QLatin1String("active"),
         QLatin1String("created"),  QLatin1String("code"),   QLatin1String("quantity"), QLatin1String("weight"),
@@ -281,6 +309,7 @@ void readJson_reference(benchmark::State &state)
 
 void readJson_ours(benchmark::State &state)
 {
+    prepare();
     for (auto _ : state) {
         const QJsonArray array = QJsonDocument::fromJson(document()).array();
         std::vector<ZrValueObjectJson> read;
@@ -295,6 +324,7 @@ void readJson_ours(benchmark::State &state)
 
 void read_reference(benchmark::State &state)
 {
+    prepare();
     for (auto _ : state) {
         const QJsonArray array = QJsonDocument::fromJson(document()).array();
         std::vector<Record> read(size_t(array.size()));
@@ -304,22 +334,12 @@ void read_reference(benchmark::State &state)
     }
 }
 
-// About 10 MB of JSON text.
-const QByteArray &bigText()
-{
-    static const QByteArray text = [] {
-        QByteArray bytes;
-        while (bytes.size() < 10 * 1000 * 1000)
-            bytes += document();
-        return bytes.left(10 * 1000 * 1000);
-    }();
-    return text;
-}
-
 void fileWrite_ours(benchmark::State &state)
 {
+    prepare();
     QTemporaryDir folder;
     const QString path = folder.filePath("data.json");
+    File::Write(path, bigText()); // the target exists, as for the reference's later rounds
     for (auto _ : state) {
         if (!File::Write(path, bigText()))
             state.SkipWithError("write failed");
@@ -329,11 +349,27 @@ void fileWrite_ours(benchmark::State &state)
 
 void fileWrite_reference(benchmark::State &state)
 {
+    prepare();
     QTemporaryDir folder;
     const QString path = folder.filePath("data.json");
     for (auto _ : state) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bigText()) != bigText().size())
+            state.SkipWithError("write failed");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bigText().size());
+}
+
+// The same write made durable as QSaveFile's commit makes it: flushed and synced to disk.
+void fileWriteSynced_reference(benchmark::State &state)
+{
+    prepare();
+    QTemporaryDir folder;
+    const QString path = folder.filePath("data.json");
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bigText()) != bigText().size() || !file.flush()
+            || ::fsync(file.handle()) != 0)
             state.SkipWithError("write failed");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * bigText().size());
@@ -349,5 +385,7 @@ BENCHMARK(readMembers_ours)->Name("ApplyFromJsonMembers/ours")->Unit(benchmark::
 BENCHMARK(read_reference)->Name("ApplyFromJsonMembers/reference")->Unit(benchmark::kMillisecond);
 BENCHMARK(readJson_ours)->Name("ApplyFromJsonValueObjectJson/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(readJson_reference)->Name("ApplyFromJsonValueObjectJson/reference")->Unit(benchmark::kMillisecond);
-BENCHMARK(fileWrite_ours)->Name("FileWrite/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(fileWrite_reference)->Name("FileWrite/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(fileWrite_ours)->Name("FileWrite/ours")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(fileWrite_reference)->Name("FileWrite/reference")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(fileWrite_ours)->Name("FileWriteSynced/ours")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(fileWriteSynced_reference)->Name("FileWriteSynced/reference")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
