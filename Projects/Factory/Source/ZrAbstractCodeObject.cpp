@@ -1,0 +1,5 @@
+#include "ZrAbstractCodeObject.h"
+
+ZrAbstractCodeObject::ZrAbstractCodeObject() = default;
+
+ZrAbstractCodeObject::~ZrAbstractCodeObject() = default;
