@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ZrControlsExport.h"
+
+#include <QMovie>
+
+// The animation of a file; the format is detected from the content.
+class ZRCONTROLS_EXPORT ZrMovie : public QMovie
+{
+    Q_OBJECT
+
+public:
+    explicit ZrMovie(const QString &fileName);
+    ~ZrMovie() override;
+};
