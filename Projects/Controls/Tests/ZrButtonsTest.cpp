@@ -1,16 +1,20 @@
-#include "ZrButtons.h"
 #include "ZrCommandLinkButton.h"
 #include "ZrControlsTestSupport.h"
 #include "ZrIcon.h"
+#include "ZrPrimaryActionsToolBar.h"
+#include "ZrProgressBar.h"
+#include "ZrRadioButton.h"
 #include "ZrStandardActions.h"
+#include "ZrToggleButton.h"
 #include "ZrToggleSwitch.h"
 #include "ZrToolButton.h"
+#include "ZrWidgetToolBar.h"
 
 #include <QButtonGroup>
 #include <QMenu>
 #include <QPushButton>
-#include <QSpacerItem>
 #include <QSignalSpy>
+#include <QSpacerItem>
 #include <QTest>
 #include <QTimer>
 

@@ -1,10 +1,16 @@
 #include "ZrBackgroundAnimation.h"
-#include "ZrContainers.h"
 #include "ZrControlsTestSupport.h"
+#include "ZrGroupBox.h"
+#include "ZrHSeparatorLine.h"
+#include "ZrListWidget.h"
 #include "ZrLoadingSpinner.h"
 #include "ZrMovie.h"
 #include "ZrMultiMarkFilterProxyModel.h"
-#include "ZrSmallWidgets.h"
+#include "ZrScopedOverrideCursor.h"
+#include "ZrSeperatorAction.h"
+#include "ZrSpacerItem.h"
+#include "ZrTextEdit.h"
+#include "ZrVSeparatorLine.h"
 
 #include <QAbstractItemModelTester>
 #include <QPaintEvent>

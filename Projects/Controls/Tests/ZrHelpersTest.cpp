@@ -1,6 +1,6 @@
 #include "ZrControlHelpers.h"
 #include "ZrControlsTestSupport.h"
-#include "ZrValidator.h"
+#include "ZrNotEmptyValidator.h"
 
 #include <QDesktopServices>
 #include <QLineEdit>
@@ -133,5 +133,6 @@ TEST_F(ZrHelpersTest, HostEntriesWithoutAParentWindow)
     EXPECT_FALSE(ZrGetExistingDirectory(reinterpret_cast<HWND>(0x1234), "Pick", "/tmp", chosen));
     EXPECT_TRUE(chosen.isEmpty());
 }
+
 
 #include "ZrHelpersTest.moc"

@@ -1,6 +1,8 @@
 #include "ZrControlsTestSupport.h"
+#include "ZrHyperlinkLabel.h"
 #include "ZrKeySequenceFilter.h"
 #include "ZrLabel.h"
+#include "ZrModernTitleBar.h"
 #include "ZrTitleBar.h"
 
 #include <QPointer>

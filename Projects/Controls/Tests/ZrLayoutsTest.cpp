@@ -1,6 +1,11 @@
+#include "ZrAspectRatioBoxLayout.h"
 #include "ZrControlsTestSupport.h"
+#include "ZrFormLayout.h"
+#include "ZrGridLayout.h"
+#include "ZrHBoxLayout.h"
 #include "ZrLayoutClearing.h"
-#include "ZrLayouts.h"
+#include "ZrListLayout.h"
+#include "ZrVBoxLayout.h"
 
 #include <QLabel>
 #include <QPointer>

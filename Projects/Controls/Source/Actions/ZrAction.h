@@ -3,7 +3,9 @@
 #include "ZrControlsExport.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QKeySequence>
+#include <QString>
 
 // An action whose tool tip always names its current shortcut, as " (Ctrl+S)" at its end, and
 // whose text and icon text are set together.

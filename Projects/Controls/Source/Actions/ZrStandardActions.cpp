@@ -4,6 +4,9 @@
 #include "ZrStandardShortcuts.h"
 #include "ZrStockIcon.h"
 
+#include "ZrIcon.h"
+#include "ZrStockIcon.h"
+
 #include <QWidget>
 
 ZrAboutAction::ZrAboutAction(QObject *parent)

@@ -3,6 +3,8 @@
 #include "ZrAction.h"
 #include "ZrControlsExport.h"
 
+#include <QAction>
+
 // The catalogue of standard actions: each gives itself its fixed text, tool tip, icon, shortcut
 // and checkable state; the owner connects triggered or toggled. Only the window-closing actions
 // and the dock-window action carry behaviour.

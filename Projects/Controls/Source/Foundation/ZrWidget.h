@@ -3,6 +3,7 @@
 #include "ZrControlsExport.h"
 #include "ZrDpiAware.h"
 
+#include <QString>
 #include <QWidget>
 
 // The base of the suite's own widgets and windows: a first-show hook, signals for an accepted

@@ -2,6 +2,7 @@
 
 #include "ZrControlsExport.h"
 
+#include <QModelIndex>
 #include <QSortFilterProxyModel>
 
 // A sort and filter proxy that can instead show only the marked rows: those whose check state

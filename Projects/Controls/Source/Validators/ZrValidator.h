@@ -2,6 +2,7 @@
 
 #include "ZrControlsExport.h"
 
+#include <QString>
 #include <QValidator>
 
 // The base of the library's validators: a validation that can also say why and where an input
@@ -17,19 +18,4 @@ public:
     State validate(QString &input, int &pos) const override;
     // errorMessage and errorPosition may be null.
     virtual State validate(QString &input, int &pos, QString *errorMessage, int *errorPosition) const = 0;
-};
-
-// Accepts an input with at least one character that is not white space. An empty or blank
-// input is Intermediate, never Invalid, so a line edit still lets the user delete its last
-// character.
-class ZRCONTROLS_EXPORT ZrNotEmptyValidator : public ZrValidator
-{
-    Q_OBJECT
-
-public:
-    explicit ZrNotEmptyValidator(QObject *parent = nullptr);
-    ~ZrNotEmptyValidator() override;
-
-    using ZrValidator::validate;
-    State validate(QString &input, int &pos, QString *errorMessage, int *errorPosition) const override;
 };

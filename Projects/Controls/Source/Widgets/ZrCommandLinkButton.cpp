@@ -6,7 +6,6 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextLayout>
-
 #include <cmath>
 
 ZrCommandLinkButton::ZrCommandLinkButton(QWidget *parent)

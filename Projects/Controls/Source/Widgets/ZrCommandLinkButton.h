@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QPushButton>
+#include <QString>
 
 // A push button drawn as a command link: icon at the top left, a title beside it and a
 // word-wrapped description below; its height follows its width. Every metric is scaled.

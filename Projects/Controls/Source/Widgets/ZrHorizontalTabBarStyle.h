@@ -3,6 +3,7 @@
 #include "ZrControlsExport.h"
 
 #include <QProxyStyle>
+#include <QSize>
 
 // Lays west and east tab bars out with horizontal, readable labels.
 class ZRCONTROLS_EXPORT ZrHorizontalTabBarStyle : public QProxyStyle

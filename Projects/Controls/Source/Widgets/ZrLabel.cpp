@@ -1,11 +1,9 @@
 #include "ZrLabel.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
-#include <QStyleOption>
 
 ZrLabel::ZrLabel(const QString &text, QWidget *parent, Qt::WindowFlags f)
     : QLabel(text, parent, f)
@@ -172,11 +170,11 @@ void ZrLabel::paintEvent(QPaintEvent *event)
 
 void ZrLabel::resizeEvent(QResizeEvent *event)
 {
-    const QPixmap *picture = pixmap();
-    if (m_keepPixmapAspectRatio && picture && !picture->isNull() && picture->width() > 0
-        && picture->height() > 0 && width() > 0 && height() > 0) {
-        const int pw = picture->width();
-        const int ph = picture->height();
+    const QPixmap picture = pixmap(Qt::ReturnByValue);
+    if (m_keepPixmapAspectRatio && !picture.isNull() && picture.width() > 0 && picture.height() > 0 && width() > 0
+        && height() > 0) {
+        const int pw = picture.width();
+        const int ph = picture.height();
         const int lw = width();
         const int lh = height();
         if (pw * lh < ph * lw) {
@@ -189,91 +187,3 @@ void ZrLabel::resizeEvent(QResizeEvent *event)
     }
     QWidget::resizeEvent(event);
 }
-
-ZrHyperlinkLabel::ZrHyperlinkLabel(const QString &text, QWidget *parent, Qt::WindowFlags f)
-    : ZrLabel(text, parent, f)
-{
-    init();
-}
-
-ZrHyperlinkLabel::ZrHyperlinkLabel(QWidget *parent, Qt::WindowFlags f)
-    : ZrLabel(parent, f)
-{
-    init();
-}
-
-ZrHyperlinkLabel::~ZrHyperlinkLabel() = default;
-
-void ZrHyperlinkLabel::init()
-{
-    connect(this, &ZrLabel::clicked, this, &ZrHyperlinkLabel::onClick);
-    connect(this, &ZrLabel::hoverStart, this, &ZrHyperlinkLabel::onHoverStart);
-    connect(this, &ZrLabel::hoverEnd, this, &ZrHyperlinkLabel::onHoverEnd);
-    onHoverEnd();
-}
-
-void ZrHyperlinkLabel::setUrl(const QString &url)
-{
-    m_url = url;
-}
-
-const QString &ZrHyperlinkLabel::url() const
-{
-    return m_url;
-}
-
-void ZrHyperlinkLabel::setHoveringEffectEnabled(bool enabled)
-{
-    m_hoveringEffectEnabled = enabled;
-}
-
-bool ZrHyperlinkLabel::isHovered() const
-{
-    return m_hovered;
-}
-
-void ZrHyperlinkLabel::onClick()
-{
-    if (isEnabled())
-        emit linkActivated(url());
-}
-
-void ZrHyperlinkLabel::onHoverStart()
-{
-    if (!isEnabled() || !rect().contains(mapFromGlobal(QCursor::pos())))
-        return;
-    m_hovered = true;
-    if (m_hoveringEffectEnabled) {
-        if (foregroundRole() != QPalette::HighlightedText)
-            setStyleSheet(QStringLiteral("ZrHyperlinkLabel {  color: #3A3AFF;  text-decoration: underline;}"));
-        setCursor(Qt::PointingHandCursor);
-    }
-    emit hoverStarted();
-}
-
-void ZrHyperlinkLabel::onHoverEnd()
-{
-    if (!isEnabled())
-        return;
-    m_hovered = false;
-    if (m_hoveringEffectEnabled) {
-        if (foregroundRole() != QPalette::HighlightedText)
-            setStyleSheet(QStringLiteral("ZrHyperlinkLabel {  color: #3A3AFF;  text-decoration: none;}"));
-        setCursor(Qt::ArrowCursor);
-    }
-    emit hoverFinished();
-}
-
-ZrFlowingText::ZrFlowingText(const QString &text, QWidget *parent)
-    : QLabel(text, parent)
-{
-    setWordWrap(true);
-    setTextFormat(Qt::RichText);
-}
-
-ZrFlowingText::ZrFlowingText(QWidget *parent)
-    : ZrFlowingText(QString(), parent)
-{
-}
-
-ZrFlowingText::~ZrFlowingText() = default;

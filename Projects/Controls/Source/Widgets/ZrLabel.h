@@ -5,6 +5,8 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QPoint>
+#include <QString>
 
 // A label that can elide its text, keep a minimum contents width, draw a one-pixel line along
 // an edge, keep a pixmap's aspect ratio, show a pointing hand while hovered, and report
@@ -62,47 +64,4 @@ private:
     QColor m_edgeLineColor;
     // The override cursor this label pushed and has to pop again.
     bool m_cursorPushed = false;
-};
-
-// A label shown and used as a hyperlink: a click on the enabled label emits linkActivated(url).
-class ZRCONTROLS_EXPORT ZrHyperlinkLabel : public ZrLabel
-{
-    Q_OBJECT
-
-public:
-    ZrHyperlinkLabel(const QString &text, QWidget *parent, Qt::WindowFlags f = {});
-    explicit ZrHyperlinkLabel(QWidget *parent = nullptr, Qt::WindowFlags f = {});
-    ~ZrHyperlinkLabel() override;
-
-    void setUrl(const QString &url);
-    const QString &url() const;
-    void setHoveringEffectEnabled(bool enabled);
-    bool isHovered() const;
-
-signals:
-    void hoverStarted();
-    void hoverFinished();
-
-protected slots:
-    void onHoverStart();
-    void onHoverEnd();
-
-private slots:
-    void onClick();
-
-private:
-    void init();
-
-    QString m_url;
-    bool m_hovered = false;
-    bool m_hoveringEffectEnabled = true;
-};
-
-// A word-wrapping rich-text label.
-class ZRCONTROLS_EXPORT ZrFlowingText : public QLabel
-{
-public:
-    ZrFlowingText(const QString &text, QWidget *parent);
-    explicit ZrFlowingText(QWidget *parent = nullptr);
-    ~ZrFlowingText() override;
 };

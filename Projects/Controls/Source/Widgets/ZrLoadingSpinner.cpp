@@ -1,5 +1,7 @@
 #include "ZrLoadingSpinner.h"
 
+#include "ZrHighDpi.h"
+
 ZrLoadingSpinner::ZrLoadingSpinner(int size, ZrBackgroundAnimationStyle style, QWidget *parent)
     : ZrWidget(parent)
 {
@@ -20,17 +22,3 @@ void ZrLoadingSpinner::paintEvent(QPaintEvent *event)
     QWidget::paintEvent(event);
     m_animation->paint(event);
 }
-
-ZrDarkLoadingSpinner::ZrDarkLoadingSpinner(int size, QWidget *parent)
-    : ZrLoadingSpinner(size, ZrBackgroundAnimationBlackSpinner, parent)
-{
-}
-
-ZrDarkLoadingSpinner::~ZrDarkLoadingSpinner() = default;
-
-ZrLightLoadingSpinner::ZrLightLoadingSpinner(int size, QWidget *parent)
-    : ZrLoadingSpinner(size, ZrBackgroundAnimationOrangeSpinner, parent)
-{
-}
-
-ZrLightLoadingSpinner::~ZrLightLoadingSpinner() = default;

@@ -21,21 +21,3 @@ protected:
 private:
     std::shared_ptr<ZrBackgroundAnimation> m_animation;
 };
-
-class ZRCONTROLS_EXPORT ZrDarkLoadingSpinner : public ZrLoadingSpinner
-{
-    Q_OBJECT
-
-public:
-    ZrDarkLoadingSpinner(int size, QWidget *parent);
-    ~ZrDarkLoadingSpinner() override;
-};
-
-class ZRCONTROLS_EXPORT ZrLightLoadingSpinner : public ZrLoadingSpinner
-{
-    Q_OBJECT
-
-public:
-    ZrLightLoadingSpinner(int size, QWidget *parent);
-    ~ZrLightLoadingSpinner() override;
-};

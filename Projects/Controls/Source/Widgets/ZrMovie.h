@@ -3,6 +3,7 @@
 #include "ZrControlsExport.h"
 
 #include <QMovie>
+#include <QString>
 
 // The animation of a file; the format is detected from the content.
 class ZRCONTROLS_EXPORT ZrMovie : public QMovie

@@ -1,75 +1,9 @@
-#include "ZrButtons.h"
+#include "ZrRadioButton.h"
 
 #include "ZrAction.h"
 
 #include <QButtonGroup>
 #include <QEvent>
-
-ZrProgressBar::ZrProgressBar(QWidget *parent)
-    : QProgressBar(parent)
-{
-}
-
-ZrProgressBar::~ZrProgressBar() = default;
-
-bool ZrProgressBar::getIsInResetState() const
-{
-    return minimum() == 0 && maximum() == 0;
-}
-
-void ZrProgressBar::nonMeasurableProgress()
-{
-    setMinimum(0);
-    setMaximum(0);
-    setValue(-1);
-}
-
-ZrProgressBar *ZrProgressBar::makeNonMeasurableProgress(QWidget *parent)
-{
-    auto *bar = new ZrProgressBar(parent);
-    bar->nonMeasurableProgress();
-    bar->setTextVisible(false);
-    return bar;
-}
-
-void ZrProgressBar::setTextVisibleInResetState(bool visible)
-{
-    m_textVisibleInResetState = visible;
-}
-
-QString ZrProgressBar::text() const
-{
-    if (getIsInResetState() && m_textVisibleInResetState) {
-        QString shown = format();
-        shown.replace(QLatin1String("%m"), QLatin1String("-"));
-        shown.replace(QLatin1String("%v"), QLatin1String("-"));
-        shown.replace(QLatin1String("%p"), QLatin1String("-"));
-        return shown;
-    }
-    return QProgressBar::text();
-}
-
-ZrPushButton::ZrPushButton(const QIcon &icon, const QString &text, QWidget *parent)
-    : QPushButton(icon, text, parent)
-{
-}
-
-ZrPushButton::ZrPushButton(const QIcon &icon, QWidget *parent)
-    : QPushButton(icon, QString(), parent)
-{
-}
-
-ZrPushButton::ZrPushButton(const QString &text, QWidget *parent)
-    : QPushButton(text, parent)
-{
-}
-
-ZrPushButton::ZrPushButton(QWidget *parent)
-    : QPushButton(parent)
-{
-}
-
-ZrPushButton::~ZrPushButton() = default;
 
 ZrRadioButton::ZrRadioButton(const QString &text, QWidget *parent)
     : QRadioButton(text, parent)
@@ -154,15 +88,3 @@ void ZrRadioButton::mouseDoubleClickEvent(QMouseEvent *event)
     QWidget::mouseDoubleClickEvent(event);
     emit notifyActivatedByDoubleClick(groupId());
 }
-
-ZrPrimaryActionsToolBar::ZrPrimaryActionsToolBar(QWidget *parent)
-    : QToolBar(parent)
-{
-    setWindowTitle(tr("Primary actions"));
-    setObjectName(QStringLiteral("PrimaryActions"));
-    setMovable(false);
-    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    setAllowedAreas(Qt::TopToolBarArea);
-}
-
-ZrPrimaryActionsToolBar::~ZrPrimaryActionsToolBar() = default;
