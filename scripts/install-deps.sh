@@ -9,6 +9,8 @@ packages=(
     # Qt 5
     qtbase5-dev qtbase5-dev-tools libqt5svg5-dev qttools5-dev-tools
     qtwebengine5-dev libqt5webchannel5-dev
+    # stock icons, and the animations generated at build time
+    adwaita-icon-theme python3-pil
     # libraries
     liblog4cpp5-dev nlohmann-json3-dev libboost-dev zlib1g-dev libssl-dev libacl1-dev
     # the root certificate built into the core library

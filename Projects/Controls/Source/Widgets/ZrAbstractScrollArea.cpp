@@ -1,0 +1,8 @@
+#include "ZrAbstractScrollArea.h"
+
+ZrAbstractScrollArea::ZrAbstractScrollArea(QWidget *parent)
+    : QAbstractScrollArea(parent)
+{
+}
+
+ZrAbstractScrollArea::~ZrAbstractScrollArea() = default;

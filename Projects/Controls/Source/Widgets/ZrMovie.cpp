@@ -1,0 +1,8 @@
+#include "ZrMovie.h"
+
+ZrMovie::ZrMovie(const QString &fileName)
+    : QMovie(fileName, QByteArray(), nullptr)
+{
+}
+
+ZrMovie::~ZrMovie() = default;

@@ -1,0 +1,8 @@
+#include "ZrScrollArea.h"
+
+ZrScrollArea::ZrScrollArea(QWidget *parent)
+    : QScrollArea(parent)
+{
+}
+
+ZrScrollArea::~ZrScrollArea() = default;

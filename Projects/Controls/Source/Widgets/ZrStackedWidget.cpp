@@ -1,0 +1,8 @@
+#include "ZrStackedWidget.h"
+
+ZrStackedWidget::ZrStackedWidget(QWidget *parent)
+    : QStackedWidget(parent)
+{
+}
+
+ZrStackedWidget::~ZrStackedWidget() = default;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ZrHighDpi.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QWidget>
+
+// Widget tests: one application object per test, DPI correction reset afterwards (it is
+// process-wide), screenshots under the build folder for a look by eye.
+class ZrWidgetTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { ZrHighDpi::setDpiCorrectionEnabled(false, 0, 0); }
+
+    // Factor 2 on both axes: base 96, forced 192.
+    static void useDoubleDpi() { ZrHighDpi::setDpiCorrectionEnabled(true, 96, 192); }
+
+    static QImage grab(QWidget &widget, const char *name)
+    {
+        const QImage image = widget.grab().toImage();
+        const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR);
+        QDir().mkpath(folder);
+        image.save(folder + "/" + name + ".png");
+        return image;
+    }
+
+    int m_argc = 1;
+    char m_name[5] = "test";
+    char *m_argv[2] = {m_name, nullptr};
+    QApplication m_application {m_argc, m_argv};
+};

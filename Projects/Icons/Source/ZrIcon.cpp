@@ -1,0 +1,221 @@
+#include "ZrIcon.h"
+#include "ZrStockIcon.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace {
+
+using DrawFunction = void (*)(QPainter &painter);
+
+// One stock name: the theme's icon name, or a picture drawn on a 16 x 16 canvas.
+struct StockEntry
+{
+    const char *themeName;
+    DrawFunction draw;
+};
+
+const QColor kInk(0x2e, 0x34, 0x36);
+
+void drawFilter(QPainter &painter)
+{
+    QPainterPath funnel;
+    funnel.moveTo(1, 2);
+    funnel.lineTo(15, 2);
+    funnel.lineTo(9.5, 8.5);
+    funnel.lineTo(9.5, 14);
+    funnel.lineTo(6.5, 12.5);
+    funnel.lineTo(6.5, 8.5);
+    funnel.closeSubpath();
+    painter.fillPath(funnel, kInk);
+}
+
+void drawHtml(QPainter &painter)
+{
+    painter.setPen(QPen(kInk, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(QPolygonF({{5, 4}, {1.5, 8}, {5, 12}}));
+    painter.drawPolyline(QPolygonF({{11, 4}, {14.5, 8}, {11, 12}}));
+    painter.drawLine(QPointF(9.5, 3), QPointF(6.5, 13));
+}
+
+void drawZoomWindow(QPainter &painter)
+{
+    painter.setPen(QPen(kInk, 1.4));
+    painter.drawRect(QRectF(1.5, 2.5, 13, 11));
+    painter.drawEllipse(QPointF(7, 7.5), 2.5, 2.5);
+    painter.drawLine(QPointF(8.8, 9.3), QPointF(11.5, 12));
+}
+
+void drawCheckNone(QPainter &painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(kInk, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawRect(QRect(3, 3, 10, 10));
+}
+
+// Stock names in lower case with "_", mapped to Adwaita's symbolic icons where it has one.
+const QHash<QString, StockEntry> &stockTable()
+{
+    static const QHash<QString, StockEntry> table {
+        {"action_add", {"list-add-symbolic", nullptr}},
+        {"action_add_sub", {"format-indent-more-symbolic", nullptr}},
+        {"action_app_maximize", {"window-maximize-symbolic", nullptr}},
+        {"action_app_minimize", {"window-minimize-symbolic", nullptr}},
+        {"action_cancel", {"process-stop-symbolic", nullptr}},
+        {"action_copy", {"edit-copy-symbolic", nullptr}},
+        {"action_csv_export", {"x-office-spreadsheet-symbolic", nullptr}},
+        {"action_delete", {"list-remove-symbolic", nullptr}},
+        {"action_duplicate", {"insert-object-symbolic", nullptr}},
+        {"action_edit", {"document-edit-symbolic", nullptr}},
+        {"action_factoryreset", {"document-revert-symbolic", nullptr}},
+        {"action_filter", {nullptr, drawFilter}},
+        {"action_filter_remove", {"edit-clear-symbolic", nullptr}},
+        {"action_help_about", {"help-about-symbolic", nullptr}},
+        {"action_new", {"document-new-symbolic", nullptr}},
+        {"action_ok", {"object-select-symbolic", nullptr}},
+        {"action_paste", {"edit-paste-symbolic", nullptr}},
+        {"action_quit", {"application-exit-symbolic", nullptr}},
+        {"action_refresh", {"view-refresh-symbolic", nullptr}},
+        {"action_save", {"document-save-symbolic", nullptr}},
+        {"action_save_as", {"document-save-as-symbolic", nullptr}},
+        {"action_sort", {"view-sort-ascending-symbolic", nullptr}},
+        {"action_zoom_in", {"zoom-in-symbolic", nullptr}},
+        {"action_zoom_out", {"zoom-out-symbolic", nullptr}},
+        {"action_zoom_reset", {"zoom-original-symbolic", nullptr}},
+        {"arrow_short_bottom", {"go-down-symbolic", nullptr}},
+        {"arrow_short_left", {"go-previous-symbolic", nullptr}},
+        {"arrow_short_right", {"go-next-symbolic", nullptr}},
+        {"arrow_short_up", {"go-up-symbolic", nullptr}},
+        {"bin", {"user-trash-symbolic", nullptr}},
+        {"check_all", {"checkbox-checked-symbolic", nullptr}},
+        {"check_invert", {"object-flip-horizontal-symbolic", nullptr}},
+        {"check_none", {nullptr, drawCheckNone}},
+        {"check_partly", {"checkbox-mixed-symbolic", nullptr}},
+        {"color", {"color-select-symbolic", nullptr}},
+        {"data_export", {"document-send-symbolic", nullptr}},
+        {"data_import", {"folder-download-symbolic", nullptr}},
+        {"direction_external", {"view-fullscreen-symbolic", nullptr}},
+        {"direction_internal", {"view-restore-symbolic", nullptr}},
+        {"document", {"x-office-document-symbolic", nullptr}},
+        {"find", {"edit-find-symbolic", nullptr}},
+        {"folder_open_16", {"folder-open-symbolic", nullptr}},
+        {"html", {nullptr, drawHtml}},
+        {"info_question", {"dialog-question-symbolic", nullptr}},
+        {"page_copy", {"document-print-preview-symbolic", nullptr}},
+        {"printer", {"printer-symbolic", nullptr}},
+        {"settings", {"emblem-system-symbolic", nullptr}},
+        {"stopwatch", {"alarm-symbolic", nullptr}},
+        {"zoom_extents", {"zoom-fit-best-symbolic", nullptr}},
+        {"zoom_window", {nullptr, drawZoomWindow}},
+        {"web_browser", {"web-browser-symbolic", nullptr}},
+    };
+    return table;
+}
+
+// Without a desktop session Qt knows no icon theme and searches ":/icons" only.
+void ensureIconTheme()
+{
+    static const bool done = [] {
+        QStringList paths = QIcon::themeSearchPaths();
+        QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+        if (dataDirs.isEmpty())
+            dataDirs = "/usr/local/share:/usr/share";
+        for (const QString &dir : QString::fromLocal8Bit(dataDirs).split(':', Qt::SkipEmptyParts)) {
+            const QString icons = QDir::cleanPath(dir + "/icons");
+            if (!paths.contains(icons))
+                paths.append(icons);
+        }
+        QIcon::setThemeSearchPaths(paths);
+        const QString adwaita = QStringLiteral("Adwaita");
+        if (QIcon::themeName().isEmpty())
+            QIcon::setThemeName(adwaita);
+        else if (QIcon::themeName() != adwaita)
+            QIcon::setFallbackThemeName(adwaita);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+QPixmap drawnPixmap(DrawFunction draw, int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 16.0, size / 16.0);
+    draw(painter);
+    return pixmap;
+}
+
+QIcon makeIcon(const StockEntry &entry, int size)
+{
+    if (entry.themeName) {
+        ensureIconTheme();
+        return QIcon::fromTheme(QLatin1String(entry.themeName));
+    }
+    QIcon icon;
+    icon.addPixmap(drawnPixmap(entry.draw, size));
+    icon.addPixmap(drawnPixmap(entry.draw, 2 * size));
+    return icon;
+}
+
+QString normalizedName(const QString &name)
+{
+    QString key = name.toLower();
+    key.replace(QLatin1Char('-'), QLatin1Char('_'));
+    return key;
+}
+
+// Icons already made, by the name as the caller spells it and the size: most callers ask for
+// the same few names again and again. Emptied with the application object, whose pixmaps the
+// drawn icons hold.
+QHash<QPair<QString, int>, QIcon> &madeIcons()
+{
+    static QHash<QPair<QString, int>, QIcon> made;
+    return made;
+}
+
+void forgetMadeIcons()
+{
+    madeIcons().clear();
+}
+
+} // namespace
+
+ZrIcon::ZrIcon(const QIcon &icon)
+    : QIcon(icon)
+{
+}
+
+ZrIcon ZrIcon::FromStock(const QString &name, ZrIconSize size)
+{
+    if (size <= 0)
+        size = 16;
+    QHash<QPair<QString, int>, QIcon> &made = madeIcons();
+    const QPair<QString, int> key(name, size);
+    const auto found = made.constFind(key);
+    if (found != made.constEnd())
+        return ZrIcon(*found);
+    const auto entry = stockTable().constFind(normalizedName(name));
+    if (entry == stockTable().constEnd())
+        return ZrIcon();
+    const QIcon icon = makeIcon(*entry, size);
+    if (made.isEmpty())
+        qAddPostRoutine(forgetMadeIcons);
+    made.insert(key, icon);
+    return ZrIcon(icon);
+}
+
+ZrIcon ZrIcon::GetWebBrowserIcon(ZrIconSize size)
+{
+    return FromStock(QStringLiteral("web_browser"), size);
+}
+
+#define ZR_DEFINE_STOCK_ICON(name)                                                                 \
+    ZrIcon ZrStockIcon::name(ZrIconSize size) { return ZrIcon::FromStock(QStringLiteral(#name), size); }
+ZR_STOCK_ICON_NAMES(ZR_DEFINE_STOCK_ICON)
+#undef ZR_DEFINE_STOCK_ICON

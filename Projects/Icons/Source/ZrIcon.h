@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ZrIconsExport.h"
+
+#include <QIcon>
+
+// Edge length in pixels; 0 or less means 16.
+using ZrIconSize = int;
+
+// A stock icon of the suite. Stock names map to icons of the system's icon theme (Adwaita);
+// a name the theme lacks is drawn here. Needs a QGuiApplication; GUI thread only.
+class ZRICONS_EXPORT ZrIcon : public QIcon
+{
+public:
+    ZrIcon() = default;
+    ZrIcon(const QIcon &icon);
+
+    // The icon of a stock name, ignoring case, "-" and "_" alike; a null icon for an unknown name.
+    static ZrIcon FromStock(const QString &name, ZrIconSize size = 16);
+    // The icon of the web browser.
+    static ZrIcon GetWebBrowserIcon(ZrIconSize size = 16);
+};
