@@ -25,6 +25,7 @@ QJsonObject toJson(const ZrShareInfo &share)
     return QJsonObject{{QStringLiteral("name"), share.name},
                        {QStringLiteral("path"), share.path},
                        {QStringLiteral("remark"), share.remark},
+                       {QStringLiteral("permissions"), double(share.permissions)},
                        {QStringLiteral("acl"), acl}};
 }
 
@@ -34,6 +35,7 @@ ZrShareInfo fromJson(const QJsonObject &json)
     share.name = json.value(QStringLiteral("name")).toString();
     share.path = json.value(QStringLiteral("path")).toString();
     share.remark = json.value(QStringLiteral("remark")).toString();
+    share.permissions = uint32_t(json.value(QStringLiteral("permissions")).toDouble());
     for (const QJsonValue &item : json.value(QStringLiteral("acl")).toArray()) {
         const QJsonObject ace = item.toObject();
         share.acl.append({ace.value(QStringLiteral("trustee")).toString(),
