@@ -26,6 +26,7 @@ QJsonObject toJson(const ZrShareInfo &share)
     return QJsonObject{{QStringLiteral("name"), share.name},
                        {QStringLiteral("path"), share.path},
                        {QStringLiteral("remark"), share.remark},
+                       {QStringLiteral("permissions"), double(share.permissions)},
                        {QStringLiteral("acl"), acl}};
 }
 
@@ -35,6 +36,8 @@ bool fromJson(const QJsonObject &json, ZrShareInfo *share)
     share->name = json.value(QStringLiteral("name")).toString();
     share->path = json.value(QStringLiteral("path")).toString();
     share->remark = json.value(QStringLiteral("remark")).toString();
+    if (!ZrJsonNumber::toInteger(json, QStringLiteral("permissions"), &share->permissions))
+        return false;
     for (const QJsonValue &item : json.value(QStringLiteral("acl")).toArray()) {
         const QJsonObject ace = item.toObject();
         ZrShareAce entry;

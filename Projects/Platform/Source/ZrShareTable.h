@@ -27,6 +27,8 @@ struct ZrShareInfo
     QString path;
     QString remark;
     QList<ZrShareAce> acl;
+    // The level-2 permission bits (1 read, 127 all); kept, not enforced.
+    uint32_t permissions = 0;
 };
 
 // The emulated network shares of this computer: machine-wide state (written by root only,

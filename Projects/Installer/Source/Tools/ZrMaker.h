@@ -1,0 +1,12 @@
+#pragma once
+
+// The maker of the suite, as the installer names it in links, texts and support hints.
+namespace ZrMaker {
+
+inline constexpr char Name[] = "Corvella Software";
+inline constexpr char WebSite[] = "https://www.corvella.example/";
+inline constexpr char SupportPage[] = "https://www.corvella.example/support/";
+// A number of the range set aside for fiction.
+inline constexpr char SupportTelephone[] = "+44 1632 960123";
+
+} // namespace ZrMaker
