@@ -7,3 +7,38 @@ const ZrDistanceCompare::Function ZrDistanceCompare::LESS_THAN = [](double a, do
 const ZrDistanceCompare::Function ZrDistanceCompare::LESS_THAN__DELTA_ONE = [](double a, double b) {
     return b - a >= 1;
 };
+
+// Vectors. The diagonals are built from the axes, so the axes come first.
+#include "ZrVector2d.h"
+#include "ZrVector3d.h"
+#include "ZrVector4d.h"
+
+const ZrVector2d ZrVector2d::ZERO(0, 0);
+const ZrVector2d ZrVector2d::UNIT_X(1, 0);
+const ZrVector2d ZrVector2d::UNIT_Y(0, 1);
+const ZrVector2d ZrVector2d::UNIT_XY(1, 1);
+
+const ZrVector3d ZrVector3d::ZERO(0, 0, 0);
+const ZrVector3d ZrVector3d::ONE(1, 1, 1);
+const ZrVector3d ZrVector3d::UNIT_X(1, 0, 0);
+const ZrVector3d ZrVector3d::UNIT_Y(0, 1, 0);
+const ZrVector3d ZrVector3d::UNIT_Z(0, 0, 1);
+const ZrVector3d ZrVector3d::UNIT_XY(1, 1, 0);
+const ZrVector3d ZrVector3d::UNIT_XZ(1, 0, 1);
+const ZrVector3d ZrVector3d::UNIT_YZ(0, 1, 1);
+const ZrVector3d ZrVector3d::UNIT_XYZ(1, 1, 1);
+const ZrVector3d ZrVector3d::LEFT(-1, 0, 0);
+const ZrVector3d ZrVector3d::RIGHT(1, 0, 0);
+const ZrVector3d ZrVector3d::UP(0, -1, 0);
+const ZrVector3d ZrVector3d::DOWN(0, 1, 0);
+const ZrVector3d ZrVector3d::LEFT_UP = (ZrVector3d::LEFT + ZrVector3d::UP).normalized();
+const ZrVector3d ZrVector3d::LEFT_DOWN = (ZrVector3d::LEFT + ZrVector3d::DOWN).normalized();
+const ZrVector3d ZrVector3d::RIGHT_UP = (ZrVector3d::RIGHT + ZrVector3d::UP).normalized();
+const ZrVector3d ZrVector3d::RIGHT_DOWN = (ZrVector3d::RIGHT + ZrVector3d::DOWN).normalized();
+
+const ZrVector4d ZrVector4d::ZERO(0, 0, 0, 0);
+const ZrVector4d ZrVector4d::UNIT_X(1, 0, 0, 0);
+const ZrVector4d ZrVector4d::UNIT_Y(0, 1, 0, 0);
+const ZrVector4d ZrVector4d::UNIT_Z(0, 0, 1, 0);
+const ZrVector4d ZrVector4d::UNIT_W(0, 0, 0, 1);
+const ZrVector4d ZrVector4d::UNIT_XYZW(1, 1, 1, 1);

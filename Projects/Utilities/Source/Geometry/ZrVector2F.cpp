@@ -1,0 +1,22 @@
+#include "ZrVector2F.h"
+
+#include "ZrGeometryText_p.h"
+#include "ZrVector2d.h"
+#include "ZrVector3F.h"
+#include "ZrVectorMath_p.h"
+
+ZrVector2d ZrVector2F::toVector2d() const { return ZrVector2d(m_x, m_y); }
+ZrVector3F ZrVector2F::toVector3F(float z) const { return ZrVector3F(m_x, m_y, z); }
+
+ZrVector2F ZrVector2F::normalized() const { return ZrVectorMath::normalized(*this, lengthSq()); }
+
+float ZrVector2F::angleBetweenInRadian(const ZrVector2F &o) const
+{
+    return ZrVectorMath::angleBetween(dot(o), length(), o.length());
+}
+
+QString ZrVector2F::toString() const
+{
+    using ZrGeometryText::num;
+    return QStringLiteral("ZrVector2F[X: %1, Y: %2]").arg(num(m_x), num(m_y));
+}

@@ -1,0 +1,16 @@
+#include "ZrVector2d.h"
+
+#include "ZrVector2F.h"
+#include "ZrVector3d.h"
+#include "ZrVectorMath_p.h"
+
+ZrVector3d ZrVector2d::toVector3d(double z) const { return ZrVector3d(m_x, m_y, z); }
+ZrVector2F ZrVector2d::toVector2F() const { return ZrVector2F(float(m_x), float(m_y)); }
+
+void ZrVector2d::normalize() { *this = normalized(); }
+ZrVector2d ZrVector2d::normalized() const { return ZrVectorMath::normalized(*this, lengthSq()); }
+
+double ZrVector2d::angleBetweenInRadian(const ZrVector2d &o) const
+{
+    return ZrVectorMath::angleBetween(dot(o), length(), o.length());
+}

@@ -1,0 +1,65 @@
+#include "ZrVector3d.h"
+
+#include "ZrGeometryText_p.h"
+#include "ZrHash.h"
+#include "ZrVector2d.h"
+#include "ZrVector3F.h"
+#include "ZrVectorMath_p.h"
+
+#include <utility>
+
+void ZrVector3d::swap(ZrVector3d &o)
+{
+    std::swap(*this, o);
+}
+
+ZrVector2d ZrVector3d::toVector2d() const { return ZrVector2d(m_x, m_y); }
+ZrVector3F ZrVector3d::toVector3F() const { return ZrVector3F(float(m_x), float(m_y), float(m_z)); }
+
+ZrVector3d ZrVector3d::normalized() const { return ZrVectorMath::normalized(*this, lengthSq(true)); }
+
+double ZrVector3d::angleBetweenInRadian(const ZrVector3d &o) const
+{
+    return ZrVectorMath::angleBetween(dot(o), length(), o.length());
+}
+
+ZrVector3d ZrVector3d::clamped(const ZrVector3d &min, const ZrVector3d &max) const
+{
+    using ZrVectorMath::clampComponent;
+    return {clampComponent(m_x, min.m_x, max.m_x), clampComponent(m_y, min.m_y, max.m_y),
+            clampComponent(m_z, min.m_z, max.m_z)};
+}
+
+ZrVector3d ZrVector3d::clampedMin(const ZrVector3d &o) const
+{
+    using ZrMathUtilities::zrmax;
+    return {zrmax(m_x, o.m_x), zrmax(m_y, o.m_y), zrmax(m_z, o.m_z)};
+}
+
+ZrVector3d ZrVector3d::clampedMax(const ZrVector3d &o) const
+{
+    using ZrMathUtilities::zrmin;
+    return {zrmin(m_x, o.m_x), zrmin(m_y, o.m_y), zrmin(m_z, o.m_z)};
+}
+
+ZrVector3d ZrVector3d::rounded(ZrRounding mode, int decimals) const
+{
+    using ZrMathUtilities::Round;
+    return {Round(m_x, mode, decimals), Round(m_y, mode, decimals), Round(m_z, mode, decimals)};
+}
+
+ZrVector3d ZrVector3d::converted(const ZrUnit &from, const ZrUnit &to, bool *ok) const
+{
+    return {ZrUnit::Convert(from, to, m_x, ok), ZrUnit::Convert(from, to, m_y, ok), ZrUnit::Convert(from, to, m_z, ok)};
+}
+
+unsigned int ZrVector3d::hash() const
+{
+    return ZrHash::combine({ZrHash::hash(m_x), ZrHash::hash(m_y), ZrHash::hash(m_z)});
+}
+
+QString ZrVector3d::toString() const
+{
+    using ZrGeometryText::num;
+    return QStringLiteral("ZrVector3d[X: %1, Y: %2, Z: %3]").arg(num(m_x), num(m_y), num(m_z));
+}
