@@ -1,5 +1,8 @@
 #include "ZrHash.h"
 
+#include "ZrPoint3d.h"
+#include "ZrVector3d.h"
+
 #include <QAbstractItemModel>
 #include <QByteArray>
 #include <QChar>
@@ -180,4 +183,14 @@ uint64_t ZrHash::hashCRC64(const QByteArray &data)
 uint64_t ZrHash::hashCRC64(const void *data, unsigned int size)
 {
     return crc64(static_cast<const unsigned char *>(data), size);
+}
+
+unsigned int ZrHash::hash(const ZrPoint3d &point)
+{
+    return point.hash();
+}
+
+unsigned int ZrHash::hash(const ZrVector3d &vector)
+{
+    return vector.hash();
 }

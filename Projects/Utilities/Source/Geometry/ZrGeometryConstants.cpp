@@ -42,3 +42,21 @@ const ZrVector4d ZrVector4d::UNIT_Y(0, 1, 0, 0);
 const ZrVector4d ZrVector4d::UNIT_Z(0, 0, 1, 0);
 const ZrVector4d ZrVector4d::UNIT_W(0, 0, 0, 1);
 const ZrVector4d ZrVector4d::UNIT_XYZW(1, 1, 1, 1);
+
+// Points.
+#include "ZrPoint2d.h"
+#include "ZrPoint3d.h"
+
+const ZrPoint2d ZrPoint2d::ORIGIN(0, 0);
+const ZrPoint2d ZrPoint2d::ZERO(0, 0);
+const ZrPoint2d ZrPoint2d::ONE(1, 1);
+const ZrPoint2d ZrPoint2d::MINUS_ONE(-1, -1);
+const ZrPoint2d ZrPoint2d::X_ONE(1, 0);
+const ZrPoint2d ZrPoint2d::Y_ONE(0, 1);
+
+const ZrPoint3d ZrPoint3d::ORIGIN(0, 0, 0);
+const ZrPoint3d ZrPoint3d::ZERO(0, 0, 0);
+const ZrPoint3d ZrPoint3d::ONE(1, 1, 1);
+const ZrPoint3d ZrPoint3d::MINUS_ONE(-1, -1, -1);
+const ZrPoint3d ZrPoint3d::X_ONE(1, 0, 0);
+const ZrPoint3d ZrPoint3d::Y_ONE(0, 1, 0);

@@ -3,6 +3,7 @@
 
 #include "ZrInstructionSet.h"
 #include "ZrInstructionSet_p.h"
+#include "ZrPoint3d.h"
 
 #include <immintrin.h>
 
@@ -349,6 +350,11 @@ float normalizeAngleDegree(float x) { return normalizeAngle(x, 360.0f); }
 double normalizeAngleDegree(double x) { return normalizeAngle(x, 360.0); }
 float normalizeAngleRadian(float x) { return normalizeAngle(x, kTwoPiF); }
 double normalizeAngleRadian(double x) { return normalizeAngle(x, kTwoPi); }
+
+void zrminmax(ZrPoint3d &min, ZrPoint3d &max, const ZrPoint3d &p)
+{
+    dispatch.minmax3d(reinterpret_cast<double *>(&min), reinterpret_cast<double *>(&max), reinterpret_cast<const double *>(&p));
+}
 
 float log2(float x) { return static_cast<float>(log2(double(x))); }
 

@@ -1,6 +1,7 @@
 #include "ZrVector2F.h"
 
 #include "ZrGeometryText_p.h"
+#include "ZrPoint2F.h"
 #include "ZrVector2d.h"
 #include "ZrVector3F.h"
 #include "ZrVectorMath_p.h"
@@ -20,3 +21,5 @@ QString ZrVector2F::toString() const
     using ZrGeometryText::num;
     return QStringLiteral("ZrVector2F[X: %1, Y: %2]").arg(num(m_x), num(m_y));
 }
+
+ZrPoint2F ZrVector2F::toPoint() const { return ZrPoint2F(m_x, m_y); }

@@ -1,5 +1,6 @@
 #include "ZrVector2d.h"
 
+#include "ZrPoint3d.h"
 #include "ZrVector2F.h"
 #include "ZrVector3d.h"
 #include "ZrVectorMath_p.h"
@@ -14,3 +15,5 @@ double ZrVector2d::angleBetweenInRadian(const ZrVector2d &o) const
 {
     return ZrVectorMath::angleBetween(dot(o), length(), o.length());
 }
+
+ZrPoint3d ZrVector2d::toPoint(double z) const { return ZrPoint3d(m_x, m_y, z); }

@@ -1,6 +1,7 @@
 #include "ZrVector3F.h"
 
 #include "ZrGeometryText_p.h"
+#include "ZrPoint3F.h"
 #include "ZrVector2F.h"
 #include "ZrVector3d.h"
 #include "ZrVectorMath_p.h"
@@ -27,3 +28,5 @@ QString ZrVector3F::toString() const
     using ZrGeometryText::num;
     return QStringLiteral("ZrVector3F[X: %1, Y: %2, Z: %3]").arg(num(m_x), num(m_y), num(m_z));
 }
+
+ZrPoint3F ZrVector3F::toPoint() const { return ZrPoint3F(m_x, m_y, m_z); }

@@ -2,6 +2,7 @@
 
 #include "ZrGeometryText_p.h"
 #include "ZrHash.h"
+#include "ZrPoint3d.h"
 #include "ZrVector2d.h"
 #include "ZrVector3F.h"
 #include "ZrVectorMath_p.h"
@@ -63,3 +64,9 @@ QString ZrVector3d::toString() const
     using ZrGeometryText::num;
     return QStringLiteral("ZrVector3d[X: %1, Y: %2, Z: %3]").arg(num(m_x), num(m_y), num(m_z));
 }
+
+ZrPoint3d ZrVector3d::toPoint() const { return ZrPoint3d(m_x, m_y, m_z); }
+ZrVector3d ZrVector3d::operator+(const ZrPoint3d &p) const { return {m_x + p.getX(), m_y + p.getY(), m_z + p.getZ()}; }
+ZrVector3d ZrVector3d::operator-(const ZrPoint3d &p) const { return {m_x - p.getX(), m_y - p.getY(), m_z - p.getZ()}; }
+ZrVector3d &ZrVector3d::operator+=(const ZrPoint3d &p) { return *this = *this + p; }
+ZrVector3d &ZrVector3d::operator-=(const ZrPoint3d &p) { return *this = *this - p; }

@@ -1,5 +1,6 @@
 #include "ZrMathUtilities.h"
 #include "ZrMathUtilities_p.h"
+#include "ZrPoint3d.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,16 @@ TEST(ZrMathUtilities, BatchFormsAgreeOnEveryDispatchPath)
         EXPECT_EQ(rb, INT_MIN);
         EXPECT_EQ(rc, INT_MAX);
         EXPECT_EQ(rd, 8);
+
+        ZrPoint3d min(0, 0, 0), max(0, 0, 0);
+        ZrMathUtilities::zrminmax(min, max, ZrPoint3d(1, -2, 3));
+        ZrMathUtilities::zrminmax(min, max, ZrPoint3d(-1, 2, -3));
+        EXPECT_EQ(min, ZrPoint3d(-1, -2, -3));
+        EXPECT_EQ(max, ZrPoint3d(1, 2, 3));
+        ZrMathUtilities::zrminmax(min, max, ZrPoint3d(kNaN, 0, 0)); // the point wins a failed comparison
+        EXPECT_TRUE(std::isnan(min.getX()) && std::isnan(max.getX()));
+        EXPECT_EQ(min.getY(), -2);
+        EXPECT_EQ(max.getZ(), 3);
 
         int ia = 5, ib = -3, ic = 12, id = 7;
         clamp(ia, ib, ic, id, 0, 10);

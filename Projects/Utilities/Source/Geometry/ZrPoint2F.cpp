@@ -1,0 +1,45 @@
+#include "ZrPoint2F.h"
+
+#include "ZrGeometryInt_p.h"
+#include "ZrGeometryText_p.h"
+#include "ZrHash.h"
+#include "ZrPoint2d.h"
+
+#include <QString>
+
+QPoint ZrPoint2F::toQPoint() const
+{
+    return QPoint(ZrGeometryInt::truncated(m_x), ZrGeometryInt::truncated(m_y));
+}
+
+ZrPoint2d ZrPoint2F::toPoint2d() const { return ZrPoint2d(m_x, m_y); }
+
+unsigned int ZrPoint2F::hash() const
+{
+    return ZrHash::combine({ZrHash::hash(m_x), ZrHash::hash(m_y)});
+}
+
+QString ZrPoint2F::toString() const
+{
+    using ZrGeometryText::num;
+    return QStringLiteral("ZrPoint2F[X: %1, Y: %2]").arg(num(m_x), num(m_y));
+}
+
+ZrPoint2F ZrPoint2F::Min(const ZrPoint2F &a, const ZrPoint2F &b)
+{
+    return {ZrMathUtilities::zrmin(a.m_x, b.m_x), ZrMathUtilities::zrmin(a.m_y, b.m_y)};
+}
+ZrPoint2F ZrPoint2F::Min(const ZrPoint2F &a, const ZrPoint2F &b, const ZrPoint2F &c) { return Min(Min(a, b), c); }
+ZrPoint2F ZrPoint2F::Min(const ZrPoint2F &a, const ZrPoint2F &b, const ZrPoint2F &c, const ZrPoint2F &d)
+{
+    return Min(Min(Min(a, b), c), d);
+}
+ZrPoint2F ZrPoint2F::Max(const ZrPoint2F &a, const ZrPoint2F &b)
+{
+    return {ZrMathUtilities::zrmax(a.m_x, b.m_x), ZrMathUtilities::zrmax(a.m_y, b.m_y)};
+}
+ZrPoint2F ZrPoint2F::Max(const ZrPoint2F &a, const ZrPoint2F &b, const ZrPoint2F &c) { return Max(Max(a, b), c); }
+ZrPoint2F ZrPoint2F::Max(const ZrPoint2F &a, const ZrPoint2F &b, const ZrPoint2F &c, const ZrPoint2F &d)
+{
+    return Max(Max(Max(a, b), c), d);
+}

@@ -1,0 +1,43 @@
+#include "ZrPoint3F.h"
+
+#include "ZrGeometryText_p.h"
+#include "ZrHash.h"
+#include "ZrPoint2F.h"
+#include "ZrPoint3d.h"
+
+#include <QString>
+
+ZrPoint3d ZrPoint3F::toPoint3d() const { return ZrPoint3d(m_x, m_y, m_z); }
+ZrPoint2F ZrPoint3F::toPoint2F() const { return ZrPoint2F(m_x, m_y); }
+
+unsigned int ZrPoint3F::hash() const
+{
+    return ZrHash::combine({ZrHash::hash(m_x), ZrHash::hash(m_y), ZrHash::hash(m_z)});
+}
+
+QString ZrPoint3F::toString() const
+{
+    using ZrGeometryText::num;
+    return QStringLiteral("ZrPoint3F[X: %1, Y: %2, Z: %3]").arg(num(m_x), num(m_y), num(m_z));
+}
+
+ZrPoint3F ZrPoint3F::Min(const ZrPoint3F &a, const ZrPoint3F &b)
+{
+    using ZrMathUtilities::zrmin;
+    return {zrmin(a.m_x, b.m_x), zrmin(a.m_y, b.m_y), zrmin(a.m_z, b.m_z)};
+}
+ZrPoint3F ZrPoint3F::Min(const ZrPoint3F &a, const ZrPoint3F &b, const ZrPoint3F &c) { return Min(Min(a, b), c); }
+ZrPoint3F ZrPoint3F::Min(const ZrPoint3F &a, const ZrPoint3F &b, const ZrPoint3F &c, const ZrPoint3F &d)
+{
+    return Min(Min(Min(a, b), c), d);
+}
+ZrPoint3F ZrPoint3F::Max(const ZrPoint3F &a, const ZrPoint3F &b)
+{
+    using ZrMathUtilities::zrmax;
+    return {zrmax(a.m_x, b.m_x), zrmax(a.m_y, b.m_y), zrmax(a.m_z, b.m_z)};
+}
+ZrPoint3F ZrPoint3F::Max(const ZrPoint3F &a, const ZrPoint3F &b, const ZrPoint3F &c) { return Max(Max(a, b), c); }
+ZrPoint3F ZrPoint3F::Max(const ZrPoint3F &a, const ZrPoint3F &b, const ZrPoint3F &c, const ZrPoint3F &d)
+{
+    return Max(Max(Max(a, b), c), d);
+}
