@@ -1,5 +1,6 @@
 #include "ZrHash.h"
 
+#include "ZrDimension.h"
 #include "ZrPoint3d.h"
 #include "ZrVector3d.h"
 
@@ -193,4 +194,9 @@ unsigned int ZrHash::hash(const ZrPoint3d &point)
 unsigned int ZrHash::hash(const ZrVector3d &vector)
 {
     return vector.hash();
+}
+
+unsigned int ZrHash::hash(const ZrDimension &dimension)
+{
+    return dimension.hash();
 }

@@ -12,6 +12,7 @@ class QChar;
 class QModelIndex;
 class QString;
 class QUuid;
+class ZrDimension;
 class ZrPoint3d;
 class ZrVector3d;
 
@@ -42,6 +43,7 @@ public:
     static unsigned int hash(const void *data, unsigned int size);
     static unsigned int hash(const QModelIndex &index);
     static unsigned int hash(const QUuid &uuid);
+    static unsigned int hash(const ZrDimension &dimension);
     static unsigned int hash(const ZrPoint3d &point);
     static unsigned int hash(const ZrVector3d &vector);
 

@@ -60,3 +60,12 @@ const ZrPoint3d ZrPoint3d::ONE(1, 1, 1);
 const ZrPoint3d ZrPoint3d::MINUS_ONE(-1, -1, -1);
 const ZrPoint3d ZrPoint3d::X_ONE(1, 0, 0);
 const ZrPoint3d ZrPoint3d::Y_ONE(0, 1, 0);
+
+// Dimensions, margins, scales.
+#include "ZrDimension.h"
+#include "ZrMargin.h"
+#include "ZrScale.h"
+
+const ZrDimension ZrDimension::EMPTY(0, 0);
+const ZrMargin ZrMargin::NONE(0, 0, 0, 0);
+const ZrScale ZrScale::UNIFORM_ONE(1, 1, 1);

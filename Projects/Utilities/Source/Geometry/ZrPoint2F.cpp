@@ -1,8 +1,10 @@
 #include "ZrPoint2F.h"
 
 #include "ZrGeometryInt_p.h"
+#include "ZrDimension2F.h"
 #include "ZrGeometryText_p.h"
 #include "ZrHash.h"
+#include "ZrScale2F.h"
 #include "ZrPoint2d.h"
 
 #include <QString>
@@ -43,3 +45,15 @@ ZrPoint2F ZrPoint2F::Max(const ZrPoint2F &a, const ZrPoint2F &b, const ZrPoint2F
 {
     return Max(Max(Max(a, b), c), d);
 }
+
+namespace {
+float widthOf(ZrDimension2F d) { return d.getWidthRef(); }
+float heightOf(ZrDimension2F d) { return d.getHeightRef(); }
+} // namespace
+
+ZrPoint2F ZrPoint2F::operator+(const ZrDimension2F &d) const { return {m_x + widthOf(d), m_y + heightOf(d)}; }
+ZrPoint2F ZrPoint2F::operator-(const ZrDimension2F &d) const { return {m_x - widthOf(d), m_y - heightOf(d)}; }
+ZrPoint2F &ZrPoint2F::operator+=(const ZrDimension2F &d) { return *this = *this + d; }
+ZrPoint2F &ZrPoint2F::operator-=(const ZrDimension2F &d) { return *this = *this - d; }
+ZrPoint2F &ZrPoint2F::scale(const ZrScale2F &s) { return *this = scaled(s); }
+ZrPoint2F ZrPoint2F::scaled(const ZrScale2F &s) const { return scaled(s.getScaleX(), s.getScaleY()); }

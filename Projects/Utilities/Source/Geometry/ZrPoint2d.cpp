@@ -1,9 +1,11 @@
 #include "ZrPoint2d.h"
 
+#include "ZrDimension.h"
 #include "ZrGeometryText_p.h"
 #include "ZrHash.h"
 #include "ZrPoint2F.h"
 #include "ZrPointSearch_p.h"
+#include "ZrScale.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -101,3 +103,10 @@ bool ZrPoint2d::getFahrestPositionTo(const ZrPoint2d *points, unsigned int count
     return ZrPointSearch::farthest(points, count, position, distance,
                                    [this](const ZrPoint2d &p) { return distanceToEuclideanSq(p); });
 }
+
+ZrPoint2d ZrPoint2d::operator+(const ZrDimension &d) const { return {m_x + d.getWidth(), m_y + d.getHeight()}; }
+ZrPoint2d ZrPoint2d::operator-(const ZrDimension &d) const { return {m_x - d.getWidth(), m_y - d.getHeight()}; }
+ZrPoint2d &ZrPoint2d::operator+=(const ZrDimension &d) { return *this = *this + d; }
+ZrPoint2d &ZrPoint2d::operator-=(const ZrDimension &d) { return *this = *this - d; }
+ZrPoint2d &ZrPoint2d::scale(const ZrScale &s) { return *this = scaled(s); }
+ZrPoint2d ZrPoint2d::scaled(const ZrScale &s) const { return {m_x * s.getScaleX(), m_y * s.getScaleY()}; }

@@ -1,7 +1,9 @@
 #include "ZrPoint3F.h"
 
+#include "ZrDimension2F.h"
 #include "ZrGeometryText_p.h"
 #include "ZrHash.h"
+#include "ZrScale3F.h"
 #include "ZrPoint2F.h"
 #include "ZrPoint3d.h"
 
@@ -41,3 +43,15 @@ ZrPoint3F ZrPoint3F::Max(const ZrPoint3F &a, const ZrPoint3F &b, const ZrPoint3F
 {
     return Max(Max(Max(a, b), c), d);
 }
+
+namespace {
+float widthOf(ZrDimension2F d) { return d.getWidthRef(); }
+float heightOf(ZrDimension2F d) { return d.getHeightRef(); }
+} // namespace
+
+ZrPoint3F ZrPoint3F::operator+(const ZrDimension2F &d) const { return {m_x + widthOf(d), m_y + heightOf(d), m_z}; }
+ZrPoint3F ZrPoint3F::operator-(const ZrDimension2F &d) const { return {m_x - widthOf(d), m_y - heightOf(d), m_z}; }
+ZrPoint3F &ZrPoint3F::operator+=(const ZrDimension2F &d) { return *this = *this + d; }
+ZrPoint3F &ZrPoint3F::operator-=(const ZrDimension2F &d) { return *this = *this - d; }
+ZrPoint3F &ZrPoint3F::scale(const ZrScale3F &s) { return *this = scaled(s); }
+ZrPoint3F ZrPoint3F::scaled(const ZrScale3F &s) const { return scaled(s.getScaleX(), s.getScaleY(), s.getScaleZ()); }

@@ -1,10 +1,12 @@
 #include "ZrPoint3d.h"
 
+#include "ZrDimension.h"
 #include "ZrGeometryInt_p.h"
 #include "ZrGeometryText_p.h"
 #include "ZrHash.h"
 #include "ZrPoint3F.h"
 #include "ZrPointSearch_p.h"
+#include "ZrScale.h"
 #include "ZrVectorMath_p.h"
 
 #include <QJsonObject>
@@ -140,3 +142,13 @@ bool ZrPoint3d::getFahrestPositionTo(const ZrPoint3d *points, unsigned int count
 
 static_assert(sizeof(ZrPoint3d) == sizeof(ZrVector3d), "a point's storage is a vector's");
 static_assert(sizeof(ZrPoint2d) == sizeof(QPointF), "a point's storage is a QPointF's");
+
+ZrPoint3d ZrPoint3d::operator+(const ZrDimension &d) const { return {m_x + d.getWidth(), m_y + d.getHeight(), m_z}; }
+ZrPoint3d ZrPoint3d::operator-(const ZrDimension &d) const { return {m_x - d.getWidth(), m_y - d.getHeight(), m_z}; }
+ZrPoint3d &ZrPoint3d::operator+=(const ZrDimension &d) { return *this = *this + d; }
+ZrPoint3d &ZrPoint3d::operator-=(const ZrDimension &d) { return *this = *this - d; }
+ZrPoint3d &ZrPoint3d::scale(const ZrScale &s) { return *this = scaled(s); }
+ZrPoint3d ZrPoint3d::scaled(const ZrScale &s) const
+{
+    return {m_x * s.getScaleX(), m_y * s.getScaleY(), m_z * s.getScaleZ()};
+}

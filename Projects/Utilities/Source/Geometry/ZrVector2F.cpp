@@ -2,6 +2,7 @@
 
 #include "ZrGeometryText_p.h"
 #include "ZrPoint2F.h"
+#include "ZrScale2F.h"
 #include "ZrVector2d.h"
 #include "ZrVector3F.h"
 #include "ZrVectorMath_p.h"
@@ -23,3 +24,6 @@ QString ZrVector2F::toString() const
 }
 
 ZrPoint2F ZrVector2F::toPoint() const { return ZrPoint2F(m_x, m_y); }
+
+void ZrVector2F::scale(const ZrScale2F &s) { *this = scaled(s); }
+ZrVector2F ZrVector2F::scaled(const ZrScale2F &s) const { return scaled(s.getScaleX(), s.getScaleY()); }

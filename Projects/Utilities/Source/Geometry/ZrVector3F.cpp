@@ -2,6 +2,7 @@
 
 #include "ZrGeometryText_p.h"
 #include "ZrPoint3F.h"
+#include "ZrScale3F.h"
 #include "ZrVector2F.h"
 #include "ZrVector3d.h"
 #include "ZrVectorMath_p.h"
@@ -30,3 +31,6 @@ QString ZrVector3F::toString() const
 }
 
 ZrPoint3F ZrVector3F::toPoint() const { return ZrPoint3F(m_x, m_y, m_z); }
+
+void ZrVector3F::scale(const ZrScale3F &s) { *this = scaled(s); }
+ZrVector3F ZrVector3F::scaled(const ZrScale3F &s) const { return scaled(s.getScaleX(), s.getScaleY(), s.getScaleZ()); }

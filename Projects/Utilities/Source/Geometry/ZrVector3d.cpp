@@ -3,6 +3,7 @@
 #include "ZrGeometryText_p.h"
 #include "ZrHash.h"
 #include "ZrPoint3d.h"
+#include "ZrScale.h"
 #include "ZrVector2d.h"
 #include "ZrVector3F.h"
 #include "ZrVectorMath_p.h"
@@ -70,3 +71,9 @@ ZrVector3d ZrVector3d::operator+(const ZrPoint3d &p) const { return {m_x + p.get
 ZrVector3d ZrVector3d::operator-(const ZrPoint3d &p) const { return {m_x - p.getX(), m_y - p.getY(), m_z - p.getZ()}; }
 ZrVector3d &ZrVector3d::operator+=(const ZrPoint3d &p) { return *this = *this + p; }
 ZrVector3d &ZrVector3d::operator-=(const ZrPoint3d &p) { return *this = *this - p; }
+
+ZrVector3d &ZrVector3d::scale(const ZrScale &s) { return *this = scaled(s); }
+ZrVector3d ZrVector3d::scaled(const ZrScale &s) const
+{
+    return {m_x * s.getScaleX(), m_y * s.getScaleY(), m_z * s.getScaleZ()};
+}
