@@ -69,3 +69,36 @@ const ZrPoint3d ZrPoint3d::Y_ONE(0, 1, 0);
 const ZrDimension ZrDimension::EMPTY(0, 0);
 const ZrMargin ZrMargin::NONE(0, 0, 0, 0);
 const ZrScale ZrScale::UNIFORM_ONE(1, 1, 1);
+
+// Rotations.
+#include "ZrRotation.h"
+
+const ZrRotation ZrRotation::DEGREE_0 = ZrRotation::fromDegree(0);
+const ZrRotation ZrRotation::DEGREE_1 = ZrRotation::fromDegree(1);
+const ZrRotation ZrRotation::DEGREE_45 = ZrRotation::fromDegree(45);
+const ZrRotation ZrRotation::DEGREE_90 = ZrRotation::fromDegree(90);
+const ZrRotation ZrRotation::DEGREE_135 = ZrRotation::fromDegree(135);
+const ZrRotation ZrRotation::DEGREE_180 = ZrRotation::fromDegree(180);
+const ZrRotation ZrRotation::DEGREE_225 = ZrRotation::fromDegree(225);
+const ZrRotation ZrRotation::DEGREE_270 = ZrRotation::fromDegree(270);
+const ZrRotation ZrRotation::DEGREE_315 = ZrRotation::fromDegree(315);
+const ZrRotation ZrRotation::ROTATION_0_DEGREE = ZrRotation::fromDegree(0);
+const ZrRotation ZrRotation::ROTATION_45_DEGREE = ZrRotation::fromDegree(45);
+const ZrRotation ZrRotation::ROTATION_90_DEGREE = ZrRotation::fromDegree(90);
+const ZrRotation ZrRotation::ROTATION_135_DEGREE = ZrRotation::fromDegree(135);
+const ZrRotation ZrRotation::ROTATION_180_DEGREE = ZrRotation::fromDegree(180);
+const ZrRotation ZrRotation::ROTATION_225_DEGREE = ZrRotation::fromDegree(225);
+const ZrRotation ZrRotation::ROTATION_270_DEGREE = ZrRotation::fromDegree(270);
+const ZrRotation ZrRotation::ROTATION_315_DEGREE = ZrRotation::fromDegree(315);
+const ZrRotation ZrRotation::DEGREE_E_MINUS_1 = ZrRotation::fromDegree(0.1);
+const ZrRotation ZrRotation::DEGREE_E_MINUS_2 = ZrRotation::fromDegree(0.01);
+const ZrRotation ZrRotation::DEGREE_E_MINUS_3 = ZrRotation::fromDegree(0.001);
+const ZrRotation ZrRotation::DEGREE_E_MINUS_4 = ZrRotation::fromDegree(0.0001);
+const ZrRotation ZrRotation::DEGREE_E_MINUS_5 = ZrRotation::fromDegree(0.00001);
+const ZrRotation ZrRotation::DEGREE_E_MINUS_6 = ZrRotation::fromDegree(1e-6);
+const ZrRotation ZrRotation::DEGREE_E_MINUS_7 = ZrRotation::fromDegree(1e-7);
+const ZrRotation ZrRotation::DEGREE_E_MINUS_8 = ZrRotation::fromDegree(1e-8);
+const ZrRotation ZrRotation::DEGREE_E_MINUS_9 = ZrRotation::fromDegree(1e-9);
+const ZrRotation ZrRotation::SLOPE_0_PERCENT = ZrRotation::fromSlope(0);
+const ZrRotation ZrRotation::SLOPE_50_PERCENT = ZrRotation::fromSlope(0.5);
+const ZrRotation ZrRotation::SLOPE_100_PERCENT = ZrRotation::fromSlope(1);

@@ -4,6 +4,8 @@
 #include "ZrDimension2F.h"
 #include "ZrGeometryText_p.h"
 #include "ZrHash.h"
+#include "ZrPointRotation_p.h"
+#include "ZrRotationF.h"
 #include "ZrScale2F.h"
 #include "ZrPoint2d.h"
 
@@ -57,3 +59,20 @@ ZrPoint2F &ZrPoint2F::operator+=(const ZrDimension2F &d) { return *this = *this 
 ZrPoint2F &ZrPoint2F::operator-=(const ZrDimension2F &d) { return *this = *this - d; }
 ZrPoint2F &ZrPoint2F::scale(const ZrScale2F &s) { return *this = scaled(s); }
 ZrPoint2F ZrPoint2F::scaled(const ZrScale2F &s) const { return scaled(s.getScaleX(), s.getScaleY()); }
+
+ZrPoint2F &ZrPoint2F::rotate(const ZrRotationF &rotation)
+{
+    if (rotation.getIsRotating(ZrRotationF::DEFAULT_TOLERANCE_ROTATING))
+        ZrPointRotation::rotate(m_x, m_y, rotation.cos(), rotation.sin());
+    return *this;
+}
+
+ZrPoint2F &ZrPoint2F::rotate(const ZrRotationF &rotation, const ZrPoint2F &center)
+{
+    if (rotation.getIsRotating(ZrRotationF::DEFAULT_TOLERANCE_ROTATING))
+        ZrPointRotation::rotate(m_x, m_y, center.m_x, center.m_y, rotation.cos(), rotation.sin());
+    return *this;
+}
+
+ZrPoint2F ZrPoint2F::rotated(const ZrRotationF &rotation) const { return ZrPoint2F(*this).rotate(rotation); }
+ZrPoint2F ZrPoint2F::rotated(const ZrRotationF &rotation, const ZrPoint2F &center) const { return ZrPoint2F(*this).rotate(rotation, center); }

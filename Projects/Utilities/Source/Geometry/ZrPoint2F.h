@@ -10,6 +10,7 @@
 class QString;
 class ZrDimension2F;
 class ZrPoint2d;
+class ZrRotationF;
 class ZrScale2F;
 
 class ZRUTILITIES_EXPORT ZrPoint2F
@@ -84,6 +85,12 @@ public:
     }
     float distanceTo(const ZrPoint2F &o) const { return ZrMathUtilities::sqrt(distanceToSq(o)); }
     ZrVector2F deltaTo(const ZrPoint2F &o) const { return {o.m_x - m_x, o.m_y - m_y}; }
+
+    // Rotation about the z axis; nothing happens within DEFAULT_TOLERANCE_ROTATING of 0.
+    ZrPoint2F &rotate(const ZrRotationF &rotation);
+    ZrPoint2F &rotate(const ZrRotationF &rotation, const ZrPoint2F &center);
+    ZrPoint2F rotated(const ZrRotationF &rotation) const;
+    ZrPoint2F rotated(const ZrRotationF &rotation, const ZrPoint2F &center) const;
 
     bool operator==(const ZrPoint2F &o) const { return m_x == o.m_x && m_y == o.m_y; }
     bool operator!=(const ZrPoint2F &o) const { return !(*this == o); }

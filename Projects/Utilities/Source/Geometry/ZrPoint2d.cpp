@@ -4,7 +4,9 @@
 #include "ZrGeometryText_p.h"
 #include "ZrHash.h"
 #include "ZrPoint2F.h"
+#include "ZrPointRotation_p.h"
 #include "ZrPointSearch_p.h"
+#include "ZrRotation.h"
 #include "ZrScale.h"
 
 #include <QJsonObject>
@@ -110,3 +112,24 @@ ZrPoint2d &ZrPoint2d::operator+=(const ZrDimension &d) { return *this = *this + 
 ZrPoint2d &ZrPoint2d::operator-=(const ZrDimension &d) { return *this = *this - d; }
 ZrPoint2d &ZrPoint2d::scale(const ZrScale &s) { return *this = scaled(s); }
 ZrPoint2d ZrPoint2d::scaled(const ZrScale &s) const { return {m_x * s.getScaleX(), m_y * s.getScaleY()}; }
+
+ZrPoint2d &ZrPoint2d::rotate(const ZrRotation &rotation)
+{
+    if (rotation.getIsRotating(1e-9))
+        ZrPointRotation::rotate(m_x, m_y, rotation.cos(), rotation.sin());
+    return *this;
+}
+
+ZrPoint2d &ZrPoint2d::rotate(const ZrRotation &rotation, const ZrPoint2d &center)
+{
+    if (rotation.getIsRotating(1e-9))
+        ZrPointRotation::rotate(m_x, m_y, center.m_x, center.m_y, rotation.cos(), rotation.sin());
+    return *this;
+}
+
+ZrPoint2d ZrPoint2d::rotated(const ZrRotation &rotation) const { return ZrPoint2d(*this).rotate(rotation); }
+ZrPoint2d ZrPoint2d::rotated(const ZrRotation &rotation, const ZrPoint2d &center) const
+{
+    return ZrPoint2d(*this).rotate(rotation, center);
+}
+ZrRotation ZrPoint2d::angleTo(const ZrPoint2d &o) const { return ZrRotation::fromRadian(angleInRadianTo(o)); }

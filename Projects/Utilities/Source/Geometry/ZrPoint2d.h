@@ -155,6 +155,13 @@ public:
         return !isCounterClockwise(a, b, c);
     }
 
+    // Rotation about the z axis; nothing happens when the rotation is within 1e-9 of 0.
+    ZrPoint2d &rotate(const ZrRotation &rotation);
+    ZrPoint2d &rotate(const ZrRotation &rotation, const ZrPoint2d &center);
+    ZrPoint2d rotated(const ZrRotation &rotation) const;
+    ZrPoint2d rotated(const ZrRotation &rotation, const ZrPoint2d &center) const;
+    ZrRotation angleTo(const ZrPoint2d &o) const;
+
     bool getClosestPositionTo(const ZrPoint2d *points, unsigned int count, unsigned int &index, ZrPoint2d &position,
                               double &distance, const ZrDistanceCompare::Function &filter) const;
     bool getFahrestPositionTo(const ZrPoint2d *points, unsigned int count, ZrPoint2d &position,

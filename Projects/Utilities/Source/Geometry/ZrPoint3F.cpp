@@ -3,6 +3,8 @@
 #include "ZrDimension2F.h"
 #include "ZrGeometryText_p.h"
 #include "ZrHash.h"
+#include "ZrPointRotation_p.h"
+#include "ZrRotationF.h"
 #include "ZrScale3F.h"
 #include "ZrPoint2F.h"
 #include "ZrPoint3d.h"
@@ -55,3 +57,20 @@ ZrPoint3F &ZrPoint3F::operator+=(const ZrDimension2F &d) { return *this = *this 
 ZrPoint3F &ZrPoint3F::operator-=(const ZrDimension2F &d) { return *this = *this - d; }
 ZrPoint3F &ZrPoint3F::scale(const ZrScale3F &s) { return *this = scaled(s); }
 ZrPoint3F ZrPoint3F::scaled(const ZrScale3F &s) const { return scaled(s.getScaleX(), s.getScaleY(), s.getScaleZ()); }
+
+ZrPoint3F &ZrPoint3F::rotate(const ZrRotationF &rotation)
+{
+    if (rotation.getIsRotating(ZrRotationF::DEFAULT_TOLERANCE_ROTATING))
+        ZrPointRotation::rotate(m_x, m_y, rotation.cos(), rotation.sin());
+    return *this;
+}
+
+ZrPoint3F &ZrPoint3F::rotate(const ZrRotationF &rotation, const ZrPoint3F &center)
+{
+    if (rotation.getIsRotating(ZrRotationF::DEFAULT_TOLERANCE_ROTATING))
+        ZrPointRotation::rotate(m_x, m_y, center.m_x, center.m_y, rotation.cos(), rotation.sin());
+    return *this;
+}
+
+ZrPoint3F ZrPoint3F::rotated(const ZrRotationF &rotation) const { return ZrPoint3F(*this).rotate(rotation); }
+ZrPoint3F ZrPoint3F::rotated(const ZrRotationF &rotation, const ZrPoint3F &center) const { return ZrPoint3F(*this).rotate(rotation, center); }

@@ -9,6 +9,7 @@ class QString;
 class ZrDimension2F;
 class ZrPoint2F;
 class ZrPoint3d;
+class ZrRotationF;
 class ZrScale3F;
 
 class ZRUTILITIES_EXPORT ZrPoint3F
@@ -85,6 +86,12 @@ public:
     float distanceTo(const ZrPoint3F &o, bool includeZ) const { return ZrMathUtilities::sqrt(distanceToSq(o, includeZ)); }
     ZrVector3F deltaTo(const ZrPoint3F &o) const { return {o.m_x - m_x, o.m_y - m_y, o.m_z - m_z}; }
     ZrVector2F deltaToXYOnly(const ZrPoint3F &o) const { return {o.m_x - m_x, o.m_y - m_y}; }
+
+    // Rotation about the z axis; nothing happens within DEFAULT_TOLERANCE_ROTATING of 0.
+    ZrPoint3F &rotate(const ZrRotationF &rotation);
+    ZrPoint3F &rotate(const ZrRotationF &rotation, const ZrPoint3F &center);
+    ZrPoint3F rotated(const ZrRotationF &rotation) const;
+    ZrPoint3F rotated(const ZrRotationF &rotation, const ZrPoint3F &center) const;
 
     bool operator==(const ZrPoint3F &o) const { return m_x == o.m_x && m_y == o.m_y && m_z == o.m_z; }
     bool operator!=(const ZrPoint3F &o) const { return !(*this == o); }

@@ -6,6 +6,7 @@
 #include "ZrHash.h"
 #include "ZrPoint3F.h"
 #include "ZrPointSearch_p.h"
+#include "ZrRotation.h"
 #include "ZrScale.h"
 #include "ZrVectorMath_p.h"
 
@@ -152,3 +153,23 @@ ZrPoint3d ZrPoint3d::scaled(const ZrScale &s) const
 {
     return {m_x * s.getScaleX(), m_y * s.getScaleY(), m_z * s.getScaleZ()};
 }
+
+ZrPoint3d &ZrPoint3d::rotate(const ZrRotation &rotation, const ZrPoint3d &center)
+{
+    ZrPoint2d::rotate(rotation, center);
+    return *this;
+}
+
+ZrPoint3d ZrPoint3d::rotated(const ZrRotation &rotation) const
+{
+    ZrPoint3d p(*this);
+    p.ZrPoint2d::rotate(rotation);
+    return p;
+}
+
+ZrPoint3d ZrPoint3d::rotated(const ZrRotation &rotation, const ZrPoint3d &center) const
+{
+    return ZrPoint3d(*this).rotate(rotation, center);
+}
+
+ZrRotation ZrPoint3d::angleTo(const ZrPoint3d &o) const { return ZrRotation::fromRadian(angleInRadianTo(o)); }

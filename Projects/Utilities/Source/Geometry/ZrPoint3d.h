@@ -156,6 +156,13 @@ public:
     ZrPoint3d &convert(const ZrUnit &from, const ZrUnit &to, bool *ok = nullptr) { return *this = converted(from, to, ok); }
     ZrPoint3d converted(const ZrUnit &from, const ZrUnit &to, bool *ok = nullptr) const;
 
+    // x and y rotate about the z axis; z and the centre's z are not used.
+    using ZrPoint2d::rotate;
+    ZrPoint3d &rotate(const ZrRotation &rotation, const ZrPoint3d &center);
+    ZrPoint3d rotated(const ZrRotation &rotation) const;
+    ZrPoint3d rotated(const ZrRotation &rotation, const ZrPoint3d &center) const;
+    ZrRotation angleTo(const ZrPoint3d &o) const;
+
     bool getClosestPositionTo(const ZrPoint3d *points, unsigned int count, unsigned int &index, ZrPoint3d &position,
                               double &distance, bool includeZ, const ZrDistanceCompare::Function &filter) const;
     bool getFahrestPositionTo(const ZrPoint3d *points, unsigned int count, ZrPoint3d &position, double &distance,

@@ -2,6 +2,7 @@
 
 #include "ZrGeometryText_p.h"
 #include "ZrPoint2F.h"
+#include "ZrRotationF.h"
 #include "ZrScale2F.h"
 #include "ZrVector2d.h"
 #include "ZrVector3F.h"
@@ -27,3 +28,8 @@ ZrPoint2F ZrVector2F::toPoint() const { return ZrPoint2F(m_x, m_y); }
 
 void ZrVector2F::scale(const ZrScale2F &s) { *this = scaled(s); }
 ZrVector2F ZrVector2F::scaled(const ZrScale2F &s) const { return scaled(s.getScaleX(), s.getScaleY()); }
+
+ZrVector2F ZrVector2F::FromAngle(const ZrRotationF &rotation) { return rotation.toVector2F(); }
+ZrVector2F ZrVector2F::FromAngleInDegree(float degree) { return ZrRotationF::FromDegree(degree).toVector2F(); }
+ZrVector2F ZrVector2F::FromAngleInRadian(float radian) { return ZrRotationF::FromRadian(radian).toVector2F(); }
+ZrRotationF ZrVector2F::angle() const { return ZrRotationF::FromRadian(angleInRadian()); }

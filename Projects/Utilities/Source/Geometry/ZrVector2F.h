@@ -5,6 +5,7 @@
 
 class QString;
 class ZrPoint2F;
+class ZrRotationF;
 class ZrScale2F;
 class ZrVector2d;
 class ZrVector3F;
@@ -21,6 +22,11 @@ public:
     static ZrVector2F UNIT_XY() { return {1, 1}; }
 
     static ZrVector2F FromAngleSinCos(float sin, float cos) { return {cos, sin}; }
+
+    static ZrVector2F FromAngle(const ZrRotationF &rotation);
+    static ZrVector2F FromAngleInDegree(float degree);
+    static ZrVector2F FromAngleInRadian(float radian);
+    ZrRotationF angle() const;
 
     float getX() const { return m_x; }
     float getY() const { return m_y; }

@@ -22,6 +22,11 @@ public:
 
     static ZrVector2d fromAngleSinCos(double sin, double cos) { return ZrVector2d(cos, sin); }
 
+    static ZrVector2d fromAngle(const ZrRotation &rotation);
+    static ZrVector2d fromAngleInDegree(double degree);
+    static ZrVector2d fromAngleInRadian(double radian);
+    ZrRotation angle() const;
+
     double getX() const { return m_x; }
     double getY() const { return m_y; }
     double &getXRef() { return m_x; }

@@ -2,6 +2,7 @@
 
 #include "ZrGeometryText_p.h"
 #include "ZrPoint3F.h"
+#include "ZrRotationF.h"
 #include "ZrScale3F.h"
 #include "ZrVector2F.h"
 #include "ZrVector3d.h"
@@ -34,3 +35,9 @@ ZrPoint3F ZrVector3F::toPoint() const { return ZrPoint3F(m_x, m_y, m_z); }
 
 void ZrVector3F::scale(const ZrScale3F &s) { *this = scaled(s); }
 ZrVector3F ZrVector3F::scaled(const ZrScale3F &s) const { return scaled(s.getScaleX(), s.getScaleY(), s.getScaleZ()); }
+
+ZrVector3F ZrVector3F::FromAngle(const ZrRotationF &rotation) { return rotation.toVector3F(); }
+ZrVector3F ZrVector3F::FromAngleInDegree(float degree) { return ZrRotationF::FromDegree(degree).toVector3F(); }
+ZrVector3F ZrVector3F::FromAngleInRadian(float radian) { return ZrRotationF::FromRadian(radian).toVector3F(); }
+ZrRotationF ZrVector3F::angle() const { return ZrRotationF::FromRadian(angleInRadian()); }
+ZrRotationF ZrVector3F::angleBetween(const ZrVector3F &o) const { return ZrRotationF::FromRadian(angleBetweenInRadian(o)); }

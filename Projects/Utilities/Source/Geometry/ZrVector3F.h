@@ -5,6 +5,7 @@
 
 class QString;
 class ZrPoint3F;
+class ZrRotationF;
 class ZrScale3F;
 class ZrVector2F;
 class ZrVector3d;
@@ -26,6 +27,12 @@ public:
     static ZrVector3F UNIT_XYZ() { return {1, 1, 1}; }
 
     static ZrVector3F FromAngleSinCos(float sin, float cos) { return {cos, sin, 0}; }
+
+    static ZrVector3F FromAngle(const ZrRotationF &rotation);
+    static ZrVector3F FromAngleInDegree(float degree);
+    static ZrVector3F FromAngleInRadian(float radian);
+    ZrRotationF angle() const;
+    ZrRotationF angleBetween(const ZrVector3F &o) const;
 
     float getX() const { return m_x; }
     float getY() const { return m_y; }

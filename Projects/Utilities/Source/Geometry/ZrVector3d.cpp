@@ -2,7 +2,9 @@
 
 #include "ZrGeometryText_p.h"
 #include "ZrHash.h"
+#include "ZrParallelity.h"
 #include "ZrPoint3d.h"
+#include "ZrRotation.h"
 #include "ZrScale.h"
 #include "ZrVector2d.h"
 #include "ZrVector3F.h"
@@ -76,4 +78,15 @@ ZrVector3d &ZrVector3d::scale(const ZrScale &s) { return *this = scaled(s); }
 ZrVector3d ZrVector3d::scaled(const ZrScale &s) const
 {
     return {m_x * s.getScaleX(), m_y * s.getScaleY(), m_z * s.getScaleZ()};
+}
+
+ZrVector3d ZrVector3d::fromAngle(const ZrRotation &rotation) { return rotation.toVector3d(); }
+ZrVector3d ZrVector3d::fromAngleInDegree(double degree) { return ZrRotation::fromDegree(degree).toVector3d(); }
+ZrVector3d ZrVector3d::fromAngleInRadian(double radian) { return ZrRotation::fromRadian(radian).toVector3d(); }
+ZrRotation ZrVector3d::angle() const { return ZrRotation::fromRadian(angleInRadian()); }
+ZrRotation ZrVector3d::angleBetween(const ZrVector3d &o) const { return ZrRotation::fromRadian(angleBetweenInRadian(o)); }
+
+ZrParallelity ZrVector3d::getIsParallelTo(const ZrVector3d &other, const ZrRotation &tolerance) const
+{
+    return ZrVectorMath::parallelity(normalized().dot(other.normalized()), tolerance);
 }

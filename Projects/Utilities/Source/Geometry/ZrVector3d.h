@@ -41,6 +41,12 @@ public:
 
     static ZrVector3d fromAngleSinCos(double sin, double cos) { return ZrVector3d(cos, sin, 0); }
 
+    static ZrVector3d fromAngle(const ZrRotation &rotation);
+    static ZrVector3d fromAngleInDegree(double degree);
+    static ZrVector3d fromAngleInRadian(double radian);
+    ZrRotation angle() const;
+    ZrRotation angleBetween(const ZrVector3d &o) const;
+
     double getX() const { return m_x; }
     double getY() const { return m_y; }
     double getZ() const { return m_z; }

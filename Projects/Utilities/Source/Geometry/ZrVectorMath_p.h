@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ZrMathUtilities.h"
+#include "ZrParallelity.h"
+#include "ZrRotation.h"
 
 namespace ZrVectorMath {
 
@@ -32,6 +34,19 @@ template<typename T>
 T clampComponent(T v, T min, T max)
 {
     return min > v ? min : (v > max ? max : v);
+}
+
+// d is the dot product of the two normalised directions; the tolerance is clamped to 0..90 degrees.
+inline ZrParallelity parallelity(double d, const ZrRotation &tolerance)
+{
+    if (d == 0)
+        return NotParallel;
+    const double c = 1 - tolerance.clamped(ZrRotation::DEGREE_0, ZrRotation::DEGREE_90).cos();
+    if (c >= std::fabs(d - 1))
+        return Parallel;
+    if (c >= std::fabs(d + 1))
+        return AntiParallel;
+    return NotParallel;
 }
 
 } // namespace ZrVectorMath
