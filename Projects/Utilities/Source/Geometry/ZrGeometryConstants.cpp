@@ -102,3 +102,11 @@ const ZrRotation ZrRotation::DEGREE_E_MINUS_9 = ZrRotation::fromDegree(1e-9);
 const ZrRotation ZrRotation::SLOPE_0_PERCENT = ZrRotation::fromSlope(0);
 const ZrRotation ZrRotation::SLOPE_50_PERCENT = ZrRotation::fromSlope(0.5);
 const ZrRotation ZrRotation::SLOPE_100_PERCENT = ZrRotation::fromSlope(1);
+
+// Quaternions: DIRECTION_Z reads the vector axes above.
+#include "ZrQuaternion.h"
+
+const ZrQuaternion ZrQuaternion::IDENTITY(0, 0, 0, 1);
+const ZrQuaternion ZrQuaternion::ZERO(0, 0, 0, 0);
+const ZrQuaternion ZrQuaternion::DIRECTION_Z =
+    ZrQuaternion::fromAxis(ZrVector3d::UNIT_X, ZrVector3d::UNIT_Y, ZrVector3d::UNIT_Z);

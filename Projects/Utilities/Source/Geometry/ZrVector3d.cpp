@@ -4,6 +4,7 @@
 #include "ZrHash.h"
 #include "ZrParallelity.h"
 #include "ZrPoint3d.h"
+#include "ZrQuaternion.h"
 #include "ZrRotation.h"
 #include "ZrScale.h"
 #include "ZrVector2d.h"
@@ -89,4 +90,16 @@ ZrRotation ZrVector3d::angleBetween(const ZrVector3d &o) const { return ZrRotati
 ZrParallelity ZrVector3d::getIsParallelTo(const ZrVector3d &other, const ZrRotation &tolerance) const
 {
     return ZrVectorMath::parallelity(normalized().dot(other.normalized()), tolerance);
+}
+
+ZrVector3d ZrVector3d::operator*(const ZrQuaternion &q) const
+{
+    const double x = q.getX(), y = q.getY(), z = q.getZ(), w = q.getW();
+    const double vx = m_x, vy = m_y, vz = m_z;
+    const double xy2 = x * y + x * y, xz2 = x * z + x * z, yz2 = y * z + y * z;
+    const double wx2 = w * x + w * x, wy2 = w * y + w * y, wz2 = w * z + w * z;
+    const double xx = x * x, yy = y * y, zz = z * z, ww = w * w;
+    return {vz * wy2 + vx * ww - vy * wz2 + vx * xx + vy * xy2 + vz * xz2 - vx * zz - vx * yy,
+            vx * xy2 + vy * yy + vz * yz2 + vx * wz2 - vy * zz + vy * ww - vz * wx2 - vy * xx,
+            vx * xz2 + vy * yz2 + vz * zz - vx * wy2 - vz * yy + vy * wx2 - vz * xx + vz * ww};
 }

@@ -86,6 +86,9 @@ public:
     ZrVector3d operator-(double s) const { return {m_x - s, m_y - s, m_z - s}; }
     ZrVector3d &operator+=(double s) { return *this = *this + s; }
     ZrVector3d &operator-=(double s) { return *this = *this - s; }
+    // Rotated by the quaternion; a quaternion that is not of unit length also scales.
+    ZrVector3d operator*(const ZrQuaternion &q) const;
+    ZrVector3d &operator*=(const ZrQuaternion &q) { return *this = *this * q; }
     ZrVector3d operator-() const { return {-m_x, -m_y, -m_z}; }
 
     double dot(const ZrVector3d &o) const { return m_x * o.m_x + m_y * o.m_y + m_z * o.m_z; }
