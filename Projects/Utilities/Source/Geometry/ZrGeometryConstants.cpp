@@ -110,3 +110,12 @@ const ZrQuaternion ZrQuaternion::IDENTITY(0, 0, 0, 1);
 const ZrQuaternion ZrQuaternion::ZERO(0, 0, 0, 0);
 const ZrQuaternion ZrQuaternion::DIRECTION_Z =
     ZrQuaternion::fromAxis(ZrVector3d::UNIT_X, ZrVector3d::UNIT_Y, ZrVector3d::UNIT_Z);
+
+// Transforms.
+#include "ZrTransform.h"
+
+namespace {
+const ZrTransform identityTransform;
+} // namespace
+
+const ZrTransform &ZrTransform::IDENTITY = identityTransform;

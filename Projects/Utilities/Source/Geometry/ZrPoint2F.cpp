@@ -4,6 +4,7 @@
 #include "ZrDimension2F.h"
 #include "ZrGeometryText_p.h"
 #include "ZrHash.h"
+#include "ZrTransformF.h"
 #include "ZrPointRotation_p.h"
 #include "ZrRotationF.h"
 #include "ZrScale2F.h"
@@ -76,3 +77,11 @@ ZrPoint2F &ZrPoint2F::rotate(const ZrRotationF &rotation, const ZrPoint2F &cente
 
 ZrPoint2F ZrPoint2F::rotated(const ZrRotationF &rotation) const { return ZrPoint2F(*this).rotate(rotation); }
 ZrPoint2F ZrPoint2F::rotated(const ZrRotationF &rotation, const ZrPoint2F &center) const { return ZrPoint2F(*this).rotate(rotation, center); }
+
+ZrPoint2F &ZrPoint2F::transform(const ZrTransformF &transform)
+{
+    transform.mapPoint(*this, *this);
+    return *this;
+}
+
+ZrPoint2F ZrPoint2F::transformed(const ZrTransformF &transform) const { return ZrPoint2F(*this).transform(transform); }

@@ -8,6 +8,7 @@
 #include <QPointF>
 
 class QString;
+class ZrTransformF;
 class ZrDimension2F;
 class ZrPoint2d;
 class ZrRotationF;
@@ -91,6 +92,9 @@ public:
     ZrPoint2F &rotate(const ZrRotationF &rotation, const ZrPoint2F &center);
     ZrPoint2F rotated(const ZrRotationF &rotation) const;
     ZrPoint2F rotated(const ZrRotationF &rotation, const ZrPoint2F &center) const;
+
+    ZrPoint2F &transform(const ZrTransformF &transform);
+    ZrPoint2F transformed(const ZrTransformF &transform) const;
 
     bool operator==(const ZrPoint2F &o) const { return m_x == o.m_x && m_y == o.m_y; }
     bool operator!=(const ZrPoint2F &o) const { return !(*this == o); }

@@ -7,6 +7,7 @@
 #include "ZrPointRotation_p.h"
 #include "ZrPointSearch_p.h"
 #include "ZrRotation.h"
+#include "ZrTransform.h"
 #include "ZrScale.h"
 
 #include <QJsonObject>
@@ -133,3 +134,11 @@ ZrPoint2d ZrPoint2d::rotated(const ZrRotation &rotation, const ZrPoint2d &center
     return ZrPoint2d(*this).rotate(rotation, center);
 }
 ZrRotation ZrPoint2d::angleTo(const ZrPoint2d &o) const { return ZrRotation::fromRadian(angleInRadianTo(o)); }
+
+ZrPoint2d &ZrPoint2d::transform(const ZrTransform &transform)
+{
+    transform.mapPoint(*this, *this);
+    return *this;
+}
+
+ZrPoint2d ZrPoint2d::transformed(const ZrTransform &transform) const { return ZrPoint2d(*this).transform(transform); }

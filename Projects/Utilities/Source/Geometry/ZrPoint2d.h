@@ -16,8 +16,8 @@ class QString;
 class ZrDimension;
 class ZrPoint2F;
 class ZrRotation;
-class ZrScale;
 class ZrTransform;
+class ZrScale;
 
 enum ZrDistanceCalculation : int { Euclidean = 0, EuclideanSq = 1, Manhattan = 2 };
 
@@ -161,6 +161,9 @@ public:
     ZrPoint2d rotated(const ZrRotation &rotation) const;
     ZrPoint2d rotated(const ZrRotation &rotation, const ZrPoint2d &center) const;
     ZrRotation angleTo(const ZrPoint2d &o) const;
+
+    ZrPoint2d &transform(const ZrTransform &transform);
+    ZrPoint2d transformed(const ZrTransform &transform) const;
 
     bool getClosestPositionTo(const ZrPoint2d *points, unsigned int count, unsigned int &index, ZrPoint2d &position,
                               double &distance, const ZrDistanceCompare::Function &filter) const;

@@ -3,6 +3,7 @@
 #include "ZrDimension2F.h"
 #include "ZrGeometryText_p.h"
 #include "ZrHash.h"
+#include "ZrTransformF.h"
 #include "ZrPointRotation_p.h"
 #include "ZrRotationF.h"
 #include "ZrScale3F.h"
@@ -74,3 +75,11 @@ ZrPoint3F &ZrPoint3F::rotate(const ZrRotationF &rotation, const ZrPoint3F &cente
 
 ZrPoint3F ZrPoint3F::rotated(const ZrRotationF &rotation) const { return ZrPoint3F(*this).rotate(rotation); }
 ZrPoint3F ZrPoint3F::rotated(const ZrRotationF &rotation, const ZrPoint3F &center) const { return ZrPoint3F(*this).rotate(rotation, center); }
+
+ZrPoint3F &ZrPoint3F::transform(const ZrTransformF &transform)
+{
+    transform.mapPoint(*this, *this);
+    return *this;
+}
+
+ZrPoint3F ZrPoint3F::transformed(const ZrTransformF &transform) const { return ZrPoint3F(*this).transform(transform); }

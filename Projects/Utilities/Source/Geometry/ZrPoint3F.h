@@ -6,6 +6,7 @@
 #include "ZrVector3F.h"
 
 class QString;
+class ZrTransformF;
 class ZrDimension2F;
 class ZrPoint2F;
 class ZrPoint3d;
@@ -92,6 +93,9 @@ public:
     ZrPoint3F &rotate(const ZrRotationF &rotation, const ZrPoint3F &center);
     ZrPoint3F rotated(const ZrRotationF &rotation) const;
     ZrPoint3F rotated(const ZrRotationF &rotation, const ZrPoint3F &center) const;
+
+    ZrPoint3F &transform(const ZrTransformF &transform);
+    ZrPoint3F transformed(const ZrTransformF &transform) const;
 
     bool operator==(const ZrPoint3F &o) const { return m_x == o.m_x && m_y == o.m_y && m_z == o.m_z; }
     bool operator!=(const ZrPoint3F &o) const { return !(*this == o); }

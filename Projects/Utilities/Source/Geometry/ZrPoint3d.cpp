@@ -4,6 +4,7 @@
 #include "ZrGeometryInt_p.h"
 #include "ZrGeometryText_p.h"
 #include "ZrHash.h"
+#include "ZrTransform.h"
 #include "ZrPoint3F.h"
 #include "ZrPointSearch_p.h"
 #include "ZrRotation.h"
@@ -173,3 +174,11 @@ ZrPoint3d ZrPoint3d::rotated(const ZrRotation &rotation, const ZrPoint3d &center
 }
 
 ZrRotation ZrPoint3d::angleTo(const ZrPoint3d &o) const { return ZrRotation::fromRadian(angleInRadianTo(o)); }
+
+ZrPoint3d &ZrPoint3d::transform(const ZrTransform &transform)
+{
+    transform.mapPoint(*this, *this);
+    return *this;
+}
+
+ZrPoint3d ZrPoint3d::transformed(const ZrTransform &transform) const { return ZrPoint3d(*this).transform(transform); }

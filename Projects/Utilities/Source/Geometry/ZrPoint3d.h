@@ -163,6 +163,9 @@ public:
     ZrPoint3d rotated(const ZrRotation &rotation, const ZrPoint3d &center) const;
     ZrRotation angleTo(const ZrPoint3d &o) const;
 
+    ZrPoint3d &transform(const ZrTransform &transform);
+    ZrPoint3d transformed(const ZrTransform &transform) const;
+
     bool getClosestPositionTo(const ZrPoint3d *points, unsigned int count, unsigned int &index, ZrPoint3d &position,
                               double &distance, bool includeZ, const ZrDistanceCompare::Function &filter) const;
     bool getFahrestPositionTo(const ZrPoint3d *points, unsigned int count, ZrPoint3d &position, double &distance,

@@ -3,6 +3,7 @@
 #include "ZrGeometryText_p.h"
 #include "ZrRotationF.h"
 #include "ZrRotationMath_p.h"
+#include "ZrTransform.h"
 #include "ZrVector2d.h"
 #include "ZrVector3d.h"
 
@@ -98,3 +99,11 @@ QJsonObject ZrRotation::toJson() const
 {
     return QJsonObject{{QStringLiteral("radian"), m_radian}, {QStringLiteral("type"), QStringLiteral("ZrRotation")}};
 }
+
+ZrRotation &ZrRotation::transform(const ZrTransform &transform)
+{
+    transform.mapRotation(*this, *this);
+    return *this;
+}
+
+ZrRotation ZrRotation::transformed(const ZrTransform &transform) const { return ZrRotation(*this).transform(transform); }

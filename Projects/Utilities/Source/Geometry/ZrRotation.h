@@ -9,6 +9,7 @@
 
 class QJsonObject;
 class QString;
+class ZrTransform;
 class ZrRotationF;
 class ZrVector2d;
 class ZrVector3d;
@@ -110,6 +111,9 @@ public:
     static double calcExtendAngleRadian(double start, double end, bool *clearOfSeam = nullptr);
     static ZrRotation rotationBetween(const ZrRotation &from, const ZrRotation &to, double fraction);
     static void generateSegments(std::vector<ZrRotation> &list, unsigned int count);
+
+    ZrRotation &transform(const ZrTransform &transform);
+    ZrRotation transformed(const ZrTransform &transform) const;
 
     QString toString() const;
     QJsonObject toJson() const;

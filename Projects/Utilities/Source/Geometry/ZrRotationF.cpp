@@ -4,6 +4,7 @@
 #include "ZrHash.h"
 #include "ZrRotation.h"
 #include "ZrRotationMath_p.h"
+#include "ZrTransformF.h"
 #include "ZrVector2F.h"
 #include "ZrVector3F.h"
 
@@ -111,3 +112,11 @@ QString ZrRotationF::toString() const
 {
     return QStringLiteral("ZrRotationF[Degree: %1]").arg(ZrGeometryText::num(getDegree()));
 }
+
+ZrRotationF &ZrRotationF::transform(const ZrTransformF &transform)
+{
+    transform.mapRotation(*this, *this);
+    return *this;
+}
+
+ZrRotationF ZrRotationF::transformed(const ZrTransformF &transform) const { return ZrRotationF(*this).transform(transform); }

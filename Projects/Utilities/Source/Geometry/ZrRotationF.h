@@ -10,6 +10,7 @@
 #include <vector>
 
 class QString;
+class ZrTransformF;
 class ZrRotation;
 class ZrVector2F;
 class ZrVector3F;
@@ -111,6 +112,9 @@ public:
     static void GenerateSegments(std::vector<ZrRotationF> &list, unsigned int count);
 
     unsigned int hash() const;
+    ZrRotationF &transform(const ZrTransformF &transform);
+    ZrRotationF transformed(const ZrTransformF &transform) const;
+
     QString toString() const;
 
 private:

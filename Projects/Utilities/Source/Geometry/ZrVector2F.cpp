@@ -4,6 +4,7 @@
 #include "ZrPoint2F.h"
 #include "ZrRotationF.h"
 #include "ZrScale2F.h"
+#include "ZrTransformF.h"
 #include "ZrVector2d.h"
 #include "ZrVector3F.h"
 #include "ZrVectorMath_p.h"
@@ -33,3 +34,11 @@ ZrVector2F ZrVector2F::FromAngle(const ZrRotationF &rotation) { return rotation.
 ZrVector2F ZrVector2F::FromAngleInDegree(float degree) { return ZrRotationF::FromDegree(degree).toVector2F(); }
 ZrVector2F ZrVector2F::FromAngleInRadian(float radian) { return ZrRotationF::FromRadian(radian).toVector2F(); }
 ZrRotationF ZrVector2F::angle() const { return ZrRotationF::FromRadian(angleInRadian()); }
+
+ZrVector2F &ZrVector2F::transform(const ZrTransformF &transform)
+{
+    transform.mapVector(*this, *this);
+    return *this;
+}
+
+ZrVector2F ZrVector2F::transformed(const ZrTransformF &transform) const { return ZrVector2F(*this).transform(transform); }

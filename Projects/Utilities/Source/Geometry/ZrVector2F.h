@@ -4,6 +4,7 @@
 #include "ZrUtilitiesExport.h"
 
 class QString;
+class ZrTransformF;
 class ZrPoint2F;
 class ZrRotationF;
 class ZrScale2F;
@@ -77,6 +78,9 @@ public:
     ZrVector2F scaled(const ZrVector2F &s) const { return *this * s; }
     ZrVector2F scaled(float x, float y) const { return *this * ZrVector2F(x, y); }
     ZrVector2F scaled(const ZrScale2F &s) const;
+
+    ZrVector2F &transform(const ZrTransformF &transform);
+    ZrVector2F transformed(const ZrTransformF &transform) const;
 
     QString toString() const;
 

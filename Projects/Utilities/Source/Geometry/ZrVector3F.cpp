@@ -4,6 +4,7 @@
 #include "ZrPoint3F.h"
 #include "ZrRotationF.h"
 #include "ZrScale3F.h"
+#include "ZrTransformF.h"
 #include "ZrVector2F.h"
 #include "ZrVector3d.h"
 #include "ZrVectorMath_p.h"
@@ -41,3 +42,11 @@ ZrVector3F ZrVector3F::FromAngleInDegree(float degree) { return ZrRotationF::Fro
 ZrVector3F ZrVector3F::FromAngleInRadian(float radian) { return ZrRotationF::FromRadian(radian).toVector3F(); }
 ZrRotationF ZrVector3F::angle() const { return ZrRotationF::FromRadian(angleInRadian()); }
 ZrRotationF ZrVector3F::angleBetween(const ZrVector3F &o) const { return ZrRotationF::FromRadian(angleBetweenInRadian(o)); }
+
+ZrVector3F &ZrVector3F::transform(const ZrTransformF &transform)
+{
+    transform.mapVector(*this, *this);
+    return *this;
+}
+
+ZrVector3F ZrVector3F::transformed(const ZrTransformF &transform) const { return ZrVector3F(*this).transform(transform); }

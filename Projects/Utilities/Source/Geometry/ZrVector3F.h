@@ -4,6 +4,7 @@
 #include "ZrUtilitiesExport.h"
 
 class QString;
+class ZrTransformF;
 class ZrPoint3F;
 class ZrRotationF;
 class ZrScale3F;
@@ -92,6 +93,9 @@ public:
     ZrVector3F scaled(const ZrScale3F &s) const;
     ZrVector3F &clamp(const ZrVector3F &min, const ZrVector3F &max) { return *this = clamped(min, max); }
     ZrVector3F clamped(const ZrVector3F &min, const ZrVector3F &max) const;
+
+    ZrVector3F &transform(const ZrTransformF &transform);
+    ZrVector3F transformed(const ZrTransformF &transform) const;
 
     QString toString() const;
 

@@ -7,6 +7,7 @@
 #include "ZrQuaternion.h"
 #include "ZrRotation.h"
 #include "ZrScale.h"
+#include "ZrTransform.h"
 #include "ZrVector2d.h"
 #include "ZrVector3F.h"
 #include "ZrVectorMath_p.h"
@@ -103,3 +104,11 @@ ZrVector3d ZrVector3d::operator*(const ZrQuaternion &q) const
             vx * xy2 + vy * yy + vz * yz2 + vx * wz2 - vy * zz + vy * ww - vz * wx2 - vy * xx,
             vx * xz2 + vy * yz2 + vz * zz - vx * wy2 - vz * yy + vy * wx2 - vz * xx + vz * ww};
 }
+
+ZrVector3d &ZrVector3d::transform(const ZrTransform &transform)
+{
+    transform.mapVector(*this, *this);
+    return *this;
+}
+
+ZrVector3d ZrVector3d::transformed(const ZrTransform &transform) const { return ZrVector3d(*this).transform(transform); }

@@ -5,6 +5,7 @@
 #include "ZrUtilitiesExport.h"
 
 class QString;
+class ZrTransform;
 class ZrPoint3d;
 class ZrQuaternion;
 class ZrRotation;
@@ -139,6 +140,9 @@ public:
     ZrParallelity getIsParallelTo(const ZrVector3d &other, const ZrRotation &tolerance) const;
 
     unsigned int hash() const;
+    ZrVector3d &transform(const ZrTransform &transform);
+    ZrVector3d transformed(const ZrTransform &transform) const;
+
     QString toString() const;
 
 private:
