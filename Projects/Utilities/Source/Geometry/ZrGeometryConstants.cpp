@@ -119,3 +119,10 @@ const ZrTransform identityTransform;
 } // namespace
 
 const ZrTransform &ZrTransform::IDENTITY = identityTransform;
+
+// Intersection codes.
+#include "ZrIntersectionType.h"
+
+const ZrIntersectionType ZrIntersectionType::NO_INTERSECTION(0u);
+const ZrIntersectionType ZrIntersectionType::UNBOUNDED_OBJ_A(5u);
+const ZrIntersectionType ZrIntersectionType::UNBOUNDED_OBJ_B(10u);
