@@ -4,6 +4,7 @@
 #include "ZrGeometryInt_p.h"
 #include "ZrGeometryText_p.h"
 #include "ZrHash.h"
+#include "ZrLine3d.h"
 #include "ZrTransform.h"
 #include "ZrPoint3F.h"
 #include "ZrPointSearch_p.h"
@@ -182,3 +183,28 @@ ZrPoint3d &ZrPoint3d::transform(const ZrTransform &transform)
 }
 
 ZrPoint3d ZrPoint3d::transformed(const ZrTransform &transform) const { return ZrPoint3d(*this).transform(transform); }
+
+bool ZrPoint3d::getClosestPositionTo(const ZrLine3d *lines, unsigned int count, unsigned int &index,
+                                     ZrPoint3d &position, double &distance, bool includeZ, bool inBetween,
+                                     const ZrDistanceCompare::Function &filter) const
+{
+    if (!lines || count == 0 || !filter)
+        return false;
+    lines[0].getClosestPositionTo(*this, position, distance, includeZ, inBetween);
+    index = 0;
+    if (distance == 0)
+        return true;
+    ZrPoint3d local;
+    double localDistance = 0;
+    for (unsigned int i = 1; i < count; ++i) {
+        lines[i].getClosestPositionTo(*this, local, localDistance, includeZ, inBetween);
+        if (filter(localDistance, distance)) {
+            index = i;
+            position = local;
+            distance = localDistance;
+            if (distance == 0)
+                return true;
+        }
+    }
+    return true;
+}

@@ -4,6 +4,7 @@
 #include "ZrVector3d.h"
 
 class ZrBounds;
+class ZrLine3d;
 class ZrPoint3F;
 
 // A position in space; x and y come from ZrPoint2d, the storage matches ZrVector3d.
@@ -168,6 +169,10 @@ public:
 
     bool getClosestPositionTo(const ZrPoint3d *points, unsigned int count, unsigned int &index, ZrPoint3d &position,
                               double &distance, bool includeZ, const ZrDistanceCompare::Function &filter) const;
+    // The flags go to ZrLine3d::getClosestPositionTo; the filter sees plain distances.
+    bool getClosestPositionTo(const ZrLine3d *lines, unsigned int count, unsigned int &index, ZrPoint3d &position,
+                              double &distance, bool includeZ, bool inBetween,
+                              const ZrDistanceCompare::Function &filter) const;
     bool getFahrestPositionTo(const ZrPoint3d *points, unsigned int count, ZrPoint3d &position, double &distance,
                               bool includeZ) const;
 

@@ -4,6 +4,7 @@
 #include "ZrGeometryInt_p.h"
 #include "ZrHighResTimer.h"
 #include "ZrInstructionSet_p.h"
+#include "ZrLine3d.h"
 #include "ZrPoint2d.h"
 #include "ZrPoint3d.h"
 #include "ZrRotation.h"
@@ -387,6 +388,26 @@ void ZrTransform::mapLineAndRoundToClosest(const ZrPoint3d &a, const ZrPoint3d &
                                            ZrPoint3d &outB) const
 {
     mapLinePoints(a, b, outA, outB, true);
+}
+
+void ZrTransform::mapLine(const QLine &line, ZrLine3d &out) const
+{
+    mapLine(line, out.getRefPosition1(), out.getRefPosition2());
+}
+
+void ZrTransform::mapLine(const QLineF &line, ZrLine3d &out) const
+{
+    mapLine(line, out.getRefPosition1(), out.getRefPosition2());
+}
+
+void ZrTransform::mapLine(const ZrLine3d &line, ZrLine3d &out) const
+{
+    mapLinePoints(line.getPosition1(), line.getPosition2(), out.getRefPosition1(), out.getRefPosition2(), false);
+}
+
+void ZrTransform::mapLineAndRoundToClosest(const ZrLine3d &line, ZrLine3d &out) const
+{
+    mapLinePoints(line.getPosition1(), line.getPosition2(), out.getRefPosition1(), out.getRefPosition2(), true);
 }
 
 void ZrTransform::mapRect(double x, double y, double width, double height, double &x1, double &y1, double &x2,

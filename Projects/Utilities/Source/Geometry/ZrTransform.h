@@ -11,6 +11,7 @@ class QPoint;
 class QPointF;
 class QString;
 class ZrDimension;
+class ZrLine3d;
 class ZrPoint2d;
 class ZrPoint3d;
 class ZrRotation;
@@ -115,6 +116,10 @@ public:
     void mapLine(const QLineF &line, ZrPoint3d &p1, ZrPoint3d &p2) const;
     void mapLine(const ZrPoint2d &a, const ZrPoint2d &b, ZrPoint2d &outA, ZrPoint2d &outB) const;
     void mapLine(const ZrPoint3d &a, const ZrPoint3d &b, ZrPoint3d &outA, ZrPoint3d &outB) const;
+    void mapLine(const QLine &line, ZrLine3d &out) const;
+    void mapLine(const QLineF &line, ZrLine3d &out) const;
+    void mapLine(const ZrLine3d &line, ZrLine3d &out) const;
+    void mapLineAndRoundToClosest(const ZrLine3d &line, ZrLine3d &out) const;
     void mapLineAndRoundToClosest(const ZrPoint2d &a, const ZrPoint2d &b, ZrPoint2d &outA, ZrPoint2d &outB) const;
     void mapLineAndRoundToClosest(const ZrPoint3d &a, const ZrPoint3d &b, ZrPoint3d &outA, ZrPoint3d &outB) const;
     // Corners (x, y), (x, y + h), (x + w, y + h), (x + w, y).
