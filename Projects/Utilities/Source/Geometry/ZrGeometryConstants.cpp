@@ -126,3 +126,8 @@ const ZrTransform &ZrTransform::IDENTITY = identityTransform;
 const ZrIntersectionType ZrIntersectionType::NO_INTERSECTION(0u);
 const ZrIntersectionType ZrIntersectionType::UNBOUNDED_OBJ_A(5u);
 const ZrIntersectionType ZrIntersectionType::UNBOUNDED_OBJ_B(10u);
+
+// Bounds.
+#include "ZrBounds.h"
+
+const ZrBounds ZrBounds::EMPTY;

@@ -1,5 +1,6 @@
 #include "ZrLine3d.h"
 
+#include "ZrBounds.h"
 #include "ZrIntersectionList.h"
 #include "ZrParallelity.h"
 #include "ZrRay3d.h"
@@ -214,3 +215,5 @@ QString ZrLine3d::toString() const
 {
     return QStringLiteral("ZrLine3d[Position1: %1, Position2: %2]").arg(m_position1.toString(), m_position2.toString());
 }
+
+ZrBounds ZrLine3d::toBounds() const { return ZrBounds::fromPositions(m_position1, m_position2); }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QString;
+class ZrBounds;
 class ZrIntersectionList;
 class ZrRay3d;
 class ZrRotation;
@@ -91,6 +92,7 @@ public:
     void roundClosestXYOnly();
     void transform(const ZrTransform &transform);
     ZrLine3d transformed(const ZrTransform &transform) const;
+    ZrBounds toBounds() const;
     QLine toQLine() const { return QLine(m_position1.toQPoint(), m_position2.toQPoint()); }
     QLineF toQLineF() const { return QLineF(m_position1.toQPointF(), m_position2.toQPointF()); }
     QString toString() const;

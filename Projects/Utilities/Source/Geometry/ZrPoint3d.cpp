@@ -1,5 +1,6 @@
 #include "ZrPoint3d.h"
 
+#include "ZrBounds.h"
 #include "ZrDimension.h"
 #include "ZrGeometryInt_p.h"
 #include "ZrGeometryText_p.h"
@@ -208,3 +209,6 @@ bool ZrPoint3d::getClosestPositionTo(const ZrLine3d *lines, unsigned int count, 
     }
     return true;
 }
+
+ZrPoint3d &ZrPoint3d::clamp(const ZrBounds &bounds) { return clamp(bounds.getMin(), bounds.getMax()); }
+ZrPoint3d ZrPoint3d::clamped(const ZrBounds &bounds) const { return clamped(bounds.getMin(), bounds.getMax()); }
