@@ -32,27 +32,23 @@ void ZrIntersectionList::addFront(const ZrIntersection &i)
         m_entries.insert(m_entries.begin(), i);
 }
 
-bool ZrIntersectionList::forEachIntersection(const Visitor &fn)
+namespace {
+// The size is read again before each call.
+template<typename Entries, typename Fn>
+bool walk(Entries &entries, const Fn &fn)
 {
     if (!fn)
         return true;
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        if (!fn(m_entries[i]))
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!fn(entries[i]))
             return false;
     }
     return true;
 }
+} // namespace
 
-bool ZrIntersectionList::forEachIntersection(const ConstVisitor &fn) const
-{
-    if (!fn)
-        return true;
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        if (!fn(m_entries[i]))
-            return false;
-    }
-    return true;
-}
+bool ZrIntersectionList::forEachIntersection(const Visitor &fn) { return walk(m_entries, fn); }
+bool ZrIntersectionList::forEachIntersection(const ConstVisitor &fn) const { return walk(m_entries, fn); }
 
 bool ZrIntersectionList::forEachStraightIntersectionPair(const PairVisitor &fn) const
 {

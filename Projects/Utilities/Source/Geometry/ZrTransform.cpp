@@ -162,32 +162,16 @@ ZrTransform ZrTransform::inverted(bool *invertible) const { return Algo::inverte
 bool ZrTransform::isInvertible() const { return !ZrMathUtilities::fuzzyIsNull(getDeterminant()); }
 
 void ZrTransform::getTransformFlags(bool &projecting, bool &shearing, bool &rotating, bool &scaling,
-                                    bool &scalingUniformly, bool &translating) const
+                                   bool &scalingUniformly, bool &translating) const
 {
-    const int t = getType();
-    projecting = t == 5;
-    shearing = t >= 4;
-    translating = t >= 1 && (m_m[6] != 0 || m_m[7] != 0);
-    rotating = scaling = scalingUniformly = false;
-    if (t >= 2) {
-        ZrScale s;
-        ZrRotation r;
-        calcScaleAndRotation(s, r);
-        scaling = s.getIsScalingXY(1e-9);
-        scalingUniformly = s.getIsScalingXYUniformly(1e-9);
-        rotating = r.getIsRotating(1e-9);
-    }
+    ZrTransformCommon::flags<ZrScale, ZrRotation>(*this, getType(), m_m[6], m_m[7], double(1e-9), projecting, shearing,
+                                          rotating, scaling, scalingUniformly, translating);
 }
 
 bool ZrTransform::isObjectTransformable(bool project, bool shear, bool rotate, bool scale, bool uniformScale,
-                                        bool translate) const
+                                       bool translate) const
 {
-    if (isIdentity())
-        return true;
-    bool projecting, shearing, rotating, scaling, uniform, translating;
-    getTransformFlags(projecting, shearing, rotating, scaling, uniform, translating);
-    return ZrTransformCommon::transformable(projecting, shearing, rotating, scaling, uniform, translating, project,
-                                            shear, rotate, scale, uniformScale, translate);
+    return ZrTransformCommon::objectTransformable(*this, project, shear, rotate, scale, uniformScale, translate);
 }
 
 bool ZrTransform::isObjectTransformable(unsigned int flags) const
@@ -436,34 +420,14 @@ void ZrTransform::mapRadius(double radius, double &rx, double &ry) const
     ry = p0.distanceToEuclidean(py);
 }
 
-void ZrTransform::mapFontSize(double size, double &out) const
-{
-    if (ZrMathUtilities::fuzzyIsNull(size)) {
-        out = 0;
-        return;
-    }
-    double rx, ry;
-    mapRadius(size, rx, ry);
-    out = ZrMathUtilities::zrmin(rx, ry);
-    if (size < 0)
-        out = -out;
-}
-
-namespace {
-// Mirroring (scale factors of different signs) turns the angle the other way.
-ZrRotation mapped(const ZrRotation &in, const ZrScale &s, const ZrRotation &r)
-{
-    const bool mirrored = (s.getScaleX() < 0) != (s.getScaleY() < 0);
-    return (mirrored ? in.inverted() : in) + r;
-}
-} // namespace
+void ZrTransform::mapFontSize(double size, double &out) const { out = ZrTransformCommon::fontSize(*this, size); }
 
 void ZrTransform::mapRotation(const ZrRotation &in, ZrRotation &out) const
 {
     ZrScale s;
     ZrRotation r;
     calcScaleAndRotation(s, r);
-    out = mapped(in, s, r);
+    out = ZrTransformCommon::mappedRotation(in, s, r);
 }
 
 void ZrTransform::mapRotations(const ZrRotation &in1, const ZrRotation &in2, ZrRotation &out1, ZrRotation &out2) const
@@ -471,8 +435,8 @@ void ZrTransform::mapRotations(const ZrRotation &in1, const ZrRotation &in2, ZrR
     ZrScale s;
     ZrRotation r;
     calcScaleAndRotation(s, r);
-    out1 = mapped(in1, s, r);
-    out2 = mapped(in2, s, r);
+    out1 = ZrTransformCommon::mappedRotation(in1, s, r);
+    out2 = ZrTransformCommon::mappedRotation(in2, s, r);
 }
 
 ZrTransformF ZrTransform::toTransformF() const

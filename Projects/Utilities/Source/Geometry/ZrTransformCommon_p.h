@@ -31,6 +31,56 @@ bool transformableByBits(const Tr &t, unsigned int flags)
     return t.isObjectTransformable(flags & 0x10u, flags & 0x08u, flags & 0x04u, scale, scale, flags & 0x01u);
 }
 
+template<typename Scale, typename Rotation, typename Tr, typename T>
+void flags(const Tr &t, int type, T m31, T m32, T tolerance, bool &projecting, bool &shearing, bool &rotating,
+           bool &scaling, bool &scalingUniformly, bool &translating)
+{
+    projecting = type == 5;
+    shearing = type >= 4;
+    translating = type >= 1 && (m31 != 0 || m32 != 0);
+    rotating = scaling = scalingUniformly = false;
+    if (type >= 2) {
+        Scale s;
+        Rotation r;
+        t.calcScaleAndRotation(s, r);
+        scaling = s.getIsScalingXY(tolerance);
+        scalingUniformly = s.getIsScalingXYUniformly(tolerance);
+        rotating = r.getIsRotating(tolerance);
+    }
+}
+
+template<typename Tr>
+bool objectTransformable(const Tr &t, bool project, bool shear, bool rotate, bool scale, bool uniformScale,
+                         bool translate)
+{
+    if (t.isIdentity())
+        return true;
+    bool projecting, shearing, rotating, scaling, uniform, translating;
+    t.getTransformFlags(projecting, shearing, rotating, scaling, uniform, translating);
+    return transformable(projecting, shearing, rotating, scaling, uniform, translating, project, shear, rotate, scale,
+                         uniformScale, translate);
+}
+
+// The smaller of the two mapped radii, with the size's sign; 0 for a fuzzy-null size.
+template<typename Tr, typename T>
+T fontSize(const Tr &t, T size)
+{
+    if (ZrMathUtilities::fuzzyIsNull(size))
+        return 0;
+    T rx, ry;
+    t.mapRadius(size, rx, ry);
+    const T out = ZrMathUtilities::zrmin(rx, ry);
+    return size < 0 ? -out : out;
+}
+
+// Mirroring (scale factors of different signs) turns the angle the other way.
+template<typename Rotation, typename Scale>
+Rotation mappedRotation(const Rotation &in, const Scale &s, const Rotation &r)
+{
+    const bool mirrored = (s.getScaleX() < 0) != (s.getScaleY() < 0);
+    return (mirrored ? in.inverted() : in) + r;
+}
+
 template<typename T>
 QString text(const char *prefix, int type, const T *m)
 {

@@ -53,32 +53,16 @@ ZrTransformF ZrTransformF::inverted(bool *invertible) const { return Algo::inver
 bool ZrTransformF::isInvertible() const { return !ZrMathUtilities::fuzzyIsNull(getDeterminant()); }
 
 void ZrTransformF::getTransformFlags(bool &projecting, bool &shearing, bool &rotating, bool &scaling,
-                                     bool &scalingUniformly, bool &translating) const
+                                    bool &scalingUniformly, bool &translating) const
 {
-    const int t = getType();
-    projecting = t == 5;
-    shearing = t >= 4;
-    translating = t >= 1 && (m_m[6] != 0 || m_m[7] != 0);
-    rotating = scaling = scalingUniformly = false;
-    if (t >= 2) {
-        ZrScale2F s;
-        ZrRotationF r;
-        calcScaleAndRotation(s, r);
-        scaling = s.getIsScalingXY(1e-6f);
-        scalingUniformly = s.getIsScalingXYUniformly(1e-6f);
-        rotating = r.getIsRotating(1e-6f);
-    }
+    ZrTransformCommon::flags<ZrScale2F, ZrRotationF>(*this, getType(), m_m[6], m_m[7], float(1e-6f), projecting, shearing,
+                                          rotating, scaling, scalingUniformly, translating);
 }
 
 bool ZrTransformF::isObjectTransformable(bool project, bool shear, bool rotate, bool scale, bool uniformScale,
-                                         bool translate) const
+                                        bool translate) const
 {
-    if (isIdentity())
-        return true;
-    bool projecting, shearing, rotating, scaling, uniform, translating;
-    getTransformFlags(projecting, shearing, rotating, scaling, uniform, translating);
-    return ZrTransformCommon::transformable(projecting, shearing, rotating, scaling, uniform, translating, project,
-                                            shear, rotate, scale, uniformScale, translate);
+    return ZrTransformCommon::objectTransformable(*this, project, shear, rotate, scale, uniformScale, translate);
 }
 
 bool ZrTransformF::isObjectTransformable(unsigned int flags) const
@@ -249,33 +233,14 @@ void ZrTransformF::mapRadius(float radius, float &rx, float &ry) const
     ry = p0.distanceTo(py);
 }
 
-void ZrTransformF::mapFontSize(float size, float &out) const
-{
-    if (ZrMathUtilities::fuzzyIsNull(size)) {
-        out = 0;
-        return;
-    }
-    float rx, ry;
-    mapRadius(size, rx, ry);
-    out = ZrMathUtilities::zrmin(rx, ry);
-    if (size < 0)
-        out = -out;
-}
-
-namespace {
-ZrRotationF mapped(const ZrRotationF &in, const ZrScale2F &s, const ZrRotationF &r)
-{
-    const bool mirrored = (s.getScaleX() < 0) != (s.getScaleY() < 0);
-    return (mirrored ? in.inverted() : in) + r;
-}
-} // namespace
+void ZrTransformF::mapFontSize(float size, float &out) const { out = ZrTransformCommon::fontSize(*this, size); }
 
 void ZrTransformF::mapRotation(const ZrRotationF &in, ZrRotationF &out) const
 {
     ZrScale2F s;
     ZrRotationF r;
     calcScaleAndRotation(s, r);
-    out = mapped(in, s, r);
+    out = ZrTransformCommon::mappedRotation(in, s, r);
 }
 
 void ZrTransformF::mapRotations(const ZrRotationF &in1, const ZrRotationF &in2, ZrRotationF &out1,
@@ -284,8 +249,8 @@ void ZrTransformF::mapRotations(const ZrRotationF &in1, const ZrRotationF &in2, 
     ZrScale2F s;
     ZrRotationF r;
     calcScaleAndRotation(s, r);
-    out1 = mapped(in1, s, r);
-    out2 = mapped(in2, s, r);
+    out1 = ZrTransformCommon::mappedRotation(in1, s, r);
+    out2 = ZrTransformCommon::mappedRotation(in2, s, r);
 }
 
 ZrTransform ZrTransformF::toTransform() const
