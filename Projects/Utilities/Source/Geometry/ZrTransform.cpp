@@ -25,6 +25,12 @@
 
 using Algo = ZrTransformAlgorithms;
 
+// Inline, so that every mapping member takes the short paths without another call.
+inline void ZrTransform::map(double x, double y, double &ox, double &oy) const
+{
+    Algo::map(*this, x, y, ox, oy);
+}
+
 namespace {
 
 // Line mapping: in and out are (x1, y1, x2, y2); m the nine elements.
@@ -269,8 +275,8 @@ ZrTransform ZrTransform::operator-(double k) const { return Algo::changedAll(*th
 
 bool ZrTransform::operator==(const ZrTransform &o) const { return Algo::equal(*this, o); }
 
-void ZrTransform::map(double x, double y, double &ox, double &oy) const { Algo::map(*this, x, y, ox, oy); }
 
+void ZrTransform::mapPoint(double x, double y, double &ox, double &oy) const { map(x, y, ox, oy); }
 void ZrTransform::mapPoint(double x, double y, QPointF &out) const { map(x, y, out.rx(), out.ry()); }
 void ZrTransform::mapPoint(double x, double y, ZrPoint3d &out) const { map(x, y, out.getRefX(), out.getRefY()); }
 void ZrTransform::mapPoint(const QPointF &p, double &ox, double &oy) const { map(p.x(), p.y(), ox, oy); }

@@ -96,7 +96,7 @@ public:
     bool operator==(const ZrTransform &o) const;
     bool operator!=(const ZrTransform &o) const { return !(*this == o); }
 
-    void mapPoint(double x, double y, double &ox, double &oy) const { map(x, y, ox, oy); }
+    void mapPoint(double x, double y, double &ox, double &oy) const;
     void mapPoint(double x, double y, QPointF &out) const;
     void mapPoint(double x, double y, ZrPoint3d &out) const;
     void mapPoint(const QPointF &p, double &ox, double &oy) const;
