@@ -1,5 +1,9 @@
 #include "ZrHash.h"
 
+#include "ZrDimension.h"
+#include "ZrPoint3d.h"
+#include "ZrVector3d.h"
+
 #include <QAbstractItemModel>
 #include <QByteArray>
 #include <QChar>
@@ -180,4 +184,19 @@ uint64_t ZrHash::hashCRC64(const QByteArray &data)
 uint64_t ZrHash::hashCRC64(const void *data, unsigned int size)
 {
     return crc64(static_cast<const unsigned char *>(data), size);
+}
+
+unsigned int ZrHash::hash(const ZrPoint3d &point)
+{
+    return point.hash();
+}
+
+unsigned int ZrHash::hash(const ZrVector3d &vector)
+{
+    return vector.hash();
+}
+
+unsigned int ZrHash::hash(const ZrDimension &dimension)
+{
+    return dimension.hash();
 }

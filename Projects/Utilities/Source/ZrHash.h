@@ -12,6 +12,9 @@ class QChar;
 class QModelIndex;
 class QString;
 class QUuid;
+class ZrDimension;
+class ZrPoint3d;
+class ZrVector3d;
 
 // 32-bit hash values that do not depend on the width of the platform's size type, and a
 // 64-bit CRC. Nothing hashed here is stored or sent.
@@ -40,6 +43,9 @@ public:
     static unsigned int hash(const void *data, unsigned int size);
     static unsigned int hash(const QModelIndex &index);
     static unsigned int hash(const QUuid &uuid);
+    static unsigned int hash(const ZrDimension &dimension);
+    static unsigned int hash(const ZrPoint3d &point);
+    static unsigned int hash(const ZrVector3d &vector);
 
     static uint64_t hashCRC64(const QByteArray &data);
     static uint64_t hashCRC64(const void *data, unsigned int size);
