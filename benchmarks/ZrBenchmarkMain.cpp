@@ -1,7 +1,7 @@
-// main() of every benchmark program: runs the benchmarks and, for each pair named
-// "<Area>/ours" and "<Area>/reference", prints how the project's code compares with the
-// natural reference measured in the same run, in CPU time and in wall-clock time (the latter is
-// the one that counts where a server process does part of the work).
+// main() of every benchmark program: runs the benchmarks and, for each "<Area>/ours" and every
+// "<Area>/reference" or "<Area>/reference-<what>" beside it, prints how the project's code
+// compares with the natural reference measured in the same run, in CPU time and in wall-clock
+// time (the latter is the one that counts where a child or server process does the work).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,7 +19,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.benchmark_name()] = {run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()};
+                m_times[run.benchmark_name()]
+                    = {run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()};
         }
     }
 
@@ -31,12 +32,22 @@ public:
             const size_t at = name.find(ours);
             if (at == std::string::npos)
                 continue;
-            std::string reference = name;
-            reference.replace(at, ours.size(), "/reference");
-            const auto it = m_times.find(reference);
-            if (it != m_times.end() && it->second.first > 0 && it->second.second > 0)
-                std::printf("ratio %s: %.2f CPU time, %.2f wall-clock time (ours / reference)\n", name.c_str(),
-                            time.first / it->second.first, time.second / it->second.second);
+            // "<Area>/reference" or "<Area>/reference-<what>", with the same options after it.
+            const std::string area = name.substr(0, at) + "/reference";
+            const std::string options = name.substr(at + ours.size());
+            for (const auto &[other, otherTime] : m_times) {
+                if (other.size() < area.size() + options.size()
+                    || other.compare(0, area.size(), area) != 0
+                    || other.compare(other.size() - options.size(), options.size(), options) != 0)
+                    continue;
+                const std::string what
+                    = other.substr(area.size(), other.size() - area.size() - options.size());
+                if ((what.empty() || what[0] == '-') && otherTime.first > 0 && otherTime.second > 0)
+                    std::printf(
+                        "ratio %s vs %s: %.2f CPU time, %.2f wall-clock time (ours / reference)\n",
+                        name.c_str(), other.c_str(), time.first / otherTime.first,
+                        time.second / otherTime.second);
+            }
         }
     }
 

@@ -17,6 +17,8 @@ packages=(
     ca-certificates openssl
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth openssl dbus-daemon procps acl python3 perl gzip
+    # references of the synchronisation benchmark
+    rsync
     # database server, tools and client
     firebird3.0-server firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2
 )

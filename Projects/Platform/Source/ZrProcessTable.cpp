@@ -134,17 +134,11 @@ std::optional<ZrProcessTable::ZrProcessEntry> readProcess(uint32_t id, int64_t b
     return entry;
 }
 
-struct FileIdentity
-{
-    dev_t device;
-    ino_t inode;
-    bool operator<(const FileIdentity &other) const
-    {
-        return std::tie(device, inode) < std::tie(other.device, other.inode);
-    }
-};
+using ZrProcessTable::ZrFileIdentity;
 
-bool holdsOpen(const QByteArray &base, const std::set<FileIdentity> &files)
+// Calls visit with each file the process has open until it answers true; returns that answer.
+template <typename Visit>
+bool anyOpenFile(const QByteArray &base, Visit visit)
 {
     const QByteArray fdPath = base + "/fd";
     DIR *dir = opendir(fdPath.constData());
@@ -156,7 +150,7 @@ bool holdsOpen(const QByteArray &base, const std::set<FileIdentity> &files)
             continue;
         struct stat info{};
         const QByteArray path = fdPath + '/' + entry->d_name;
-        if (::stat(path.constData(), &info) == 0 && files.count({info.st_dev, info.st_ino})) {
+        if (::stat(path.constData(), &info) == 0 && visit(ZrFileIdentity{info.st_dev, info.st_ino})) {
             found = true;
             break;
         }
@@ -165,10 +159,11 @@ bool holdsOpen(const QByteArray &base, const std::set<FileIdentity> &files)
     return found;
 }
 
-// Mapped files: the image, its libraries and memory-mapped files. Overlay file systems show the
-// underlying device here, so the path counts as well.
-bool holdsMapped(const QByteArray &base, const std::set<FileIdentity> &files,
-                 const std::set<QByteArray> &paths)
+// Mapped files: the image, its libraries and memory-mapped files, each with the identity and
+// the path the kernel shows. Overlay file systems show the underlying device there, so callers
+// compare the path as well. Stops at the first mapping for which visit answers true.
+template <typename Visit>
+bool anyMappedFile(const QByteArray &base, Visit visit)
 {
     const QByteArray maps = readSmallFile(base + "/maps");
     for (const QByteArray &line : maps.split('\n')) {
@@ -179,9 +174,7 @@ bool holdsMapped(const QByteArray &base, const std::set<FileIdentity> &files,
         if (std::sscanf(line.constData(), "%*s %*s %*s %x:%x %llu %n", &major, &minor, &inode,
                         &pathStart) < 3 || inode == 0)
             continue;
-        if (files.count({makedev(major, minor), static_cast<ino_t>(inode)}))
-            return true;
-        if (pathStart > 0 && paths.count(line.mid(pathStart)))
+        if (visit(ZrFileIdentity{makedev(major, minor), inode}, pathStart > 0 ? line.mid(pathStart) : QByteArray()))
             return true;
     }
     return false;
@@ -211,7 +204,7 @@ std::optional<ZrProcessTable::ZrProcessEntry> ZrProcessTable::process(uint32_t p
 
 QVector<uint32_t> ZrProcessTable::processesHoldingFiles(const QStringList &files)
 {
-    std::set<FileIdentity> identities;
+    std::set<ZrFileIdentity> identities;
     std::set<QByteArray> paths;
     for (const QString &file : files) {
         const QByteArray encoded = QFile::encodeName(file);
@@ -227,10 +220,40 @@ QVector<uint32_t> ZrProcessTable::processesHoldingFiles(const QStringList &files
     QVector<uint32_t> holders;
     if (identities.empty())
         return holders;
+    const auto isHeld = [&](const ZrFileIdentity &identity) { return identities.count(identity) > 0; };
+    const auto isMapped = [&](const ZrFileIdentity &identity, const QByteArray &path) {
+        return identities.count(identity) > 0 || paths.count(path) > 0;
+    };
     for (const uint32_t id : processIds()) {
         const QByteArray base = "/proc/" + QByteArray::number(id);
-        if (holdsOpen(base, identities) || holdsMapped(base, identities, paths))
+        if (anyOpenFile(base, isHeld) || anyMappedFile(base, isMapped))
             holders.append(id);
     }
     return holders;
+}
+
+std::set<ZrFileIdentity> ZrProcessTable::heldFiles()
+{
+    std::set<ZrFileIdentity> held;
+    std::set<QByteArray> mappedPaths;
+    for (const uint32_t id : processIds()) {
+        const QByteArray base = "/proc/" + QByteArray::number(id);
+        anyOpenFile(base, [&](const ZrFileIdentity &identity) {
+            held.insert(identity);
+            return false;
+        });
+        anyMappedFile(base, [&](const ZrFileIdentity &identity, const QByteArray &path) {
+            held.insert(identity);
+            if (path.startsWith('/'))
+                mappedPaths.insert(path);
+            return false;
+        });
+    }
+    // Each mapped file once more by its path, for the identity a stat of that path gives.
+    for (const QByteArray &path : mappedPaths) {
+        struct stat info{};
+        if (::stat(path.constData(), &info) == 0)
+            held.insert({info.st_dev, info.st_ino});
+    }
+    return held;
 }

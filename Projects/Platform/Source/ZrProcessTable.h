@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
+#include <tuple>
 
 // The running processes as /proc shows them.
 namespace ZrProcessTable {
@@ -41,5 +43,21 @@ ZRPLATFORM_EXPORT std::optional<ZrProcessEntry> process(uint32_t processId);
 // files that do not exist are held by nobody. Processes whose descriptors cannot be read
 // (another user's, when not root) are left out.
 ZRPLATFORM_EXPORT QVector<uint32_t> processesHoldingFiles(const QStringList &files);
+
+// A file as the kernel knows it, whatever names lead to it.
+struct ZrFileIdentity
+{
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator<(const ZrFileIdentity &other) const
+    {
+        return std::tie(device, inode) < std::tie(other.device, other.inode);
+    }
+};
+
+// Every file that some process has open or mapped into memory, from one scan of /proc: the
+// answer of processesHoldingFiles for all files at once, for callers that ask about many.
+// Processes whose descriptors cannot be read are left out.
+ZRPLATFORM_EXPORT std::set<ZrFileIdentity> heldFiles();
 
 } // namespace ZrProcessTable

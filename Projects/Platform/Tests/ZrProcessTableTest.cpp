@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 TEST(ZrProcessTable, OwnProcessHasItsImageParentAndStartTime)
@@ -59,4 +60,34 @@ TEST(ZrProcessTable, HoldersAreFoundByOpenDescriptorMappingAndOtherNames)
     EXPECT_EQ(holds(file), QVector<uint32_t>{self});
     munmap(mapping, 4096);
     EXPECT_TRUE(holds(file).isEmpty());
+}
+
+TEST(ZrProcessTable, HeldFilesHoldOpenAndMappedFilesFromOneScan)
+{
+    QTemporaryDir dir;
+    const QByteArray file = QFile::encodeName(dir.filePath(QStringLiteral("held")));
+    {
+        QFile f(QFile::decodeName(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    struct stat info{};
+    ASSERT_EQ(::stat(file.constData(), &info), 0);
+    const ZrProcessTable::ZrFileIdentity identity{info.st_dev, info.st_ino};
+    const auto isHeld = [&] { return ZrProcessTable::heldFiles().count(identity) > 0; };
+
+    EXPECT_FALSE(isHeld());
+    const int fd = open(file.constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(isHeld());
+    void *mapping = mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fd, 0);
+    ASSERT_NE(mapping, MAP_FAILED);
+    close(fd);
+    EXPECT_TRUE(isHeld());
+    munmap(mapping, 4096);
+    EXPECT_FALSE(isHeld());
+
+    // The program's own image is mapped, whichever device the mapping shows.
+    ASSERT_EQ(::stat("/proc/self/exe", &info), 0);
+    EXPECT_EQ(ZrProcessTable::heldFiles().count({info.st_dev, info.st_ino}), 1u);
 }
