@@ -13,6 +13,7 @@
 #include "ZrRotationF.h"
 #include "ZrTransform.h"
 #include "ZrTransformF.h"
+#include "ZrUnit.h"
 
 #include <gtest/gtest.h>
 
@@ -247,4 +248,23 @@ TEST(ZrRectangle, ConversionsAndTexts)
     EXPECT_TRUE(ZrRectangle2F(1, 2, 3, 4).toString().startsWith("ZrRectangle2F[Position: "));
     EXPECT_TRUE(ZrRectangle3F().toString().startsWith("ZrRectangle3F[Position: "));
     EXPECT_EQ(ZrRectangle::zrmax(ZrRectangle(1, 5, 3, 0), ZrRectangle(2, 4, 1, 8)), ZrRectangle(2, 5, 3, 8));
+}
+
+TEST(ZrRectangle, ClosestPositionRoundingAndUnits)
+{
+    const ZrRectangle r(0, 0, 10, 10);
+    ZrPoint3d closest;
+    double distance = -1;
+    r.getClosestPositionTo(ZrPoint3d(5, 12, 0), closest, distance, false, true);
+    EXPECT_EQ(closest, ZrPoint3d(5, 10, 0));
+    EXPECT_DOUBLE_EQ(distance, 2);
+    r.getClosestPositionTo(ZrPoint3d(13, 14, 0), closest, distance, false, true);
+    EXPECT_EQ(closest, ZrPoint3d(10, 10, 0));
+    EXPECT_DOUBLE_EQ(distance, 5);
+
+    const ZrRectangle fine(ZrPoint3d(1.26, 2.34, 3.35), ZrDimension(4.44, 5.55));
+    EXPECT_EQ(fine.rounded(Floor, Ceil, 1), ZrRectangle(ZrPoint3d(1.2, 2.3, 3.3), ZrDimension(4.5, 5.6)));
+    const ZrRectangle cm = ZrRectangle(ZrPoint3d(10, 20, 30), ZrDimension(40, 50))
+                               .converted(ZrUnit::MILLIMETRE(), ZrUnit::CENTIMETRE());
+    EXPECT_EQ(cm, ZrRectangle(ZrPoint3d(1, 2, 3), ZrDimension(4, 5)));
 }
