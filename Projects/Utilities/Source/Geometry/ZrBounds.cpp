@@ -1,4 +1,5 @@
 #include "ZrBounds.h"
+#include "ZrRectangle.h"
 
 #include "ZrBounds2F.h"
 #include "ZrBounds3F.h"
@@ -46,6 +47,24 @@ void ZrBounds::add(const std::vector<ZrPoint3d> &points)
 {
     for (const ZrPoint3d &p : points)
         add(p);
+}
+
+void ZrBounds::add(const ZrRectangle &r)
+{
+    add(r.getPosition());
+    add(r.getPosition() + r.getSize());
+}
+
+ZrBounds ZrBounds::fromRectangle(const ZrRectangle &r)
+{
+    return fromPositions(r.getPosition(), r.getPosition() + r.getSize());
+}
+
+ZrRectangle ZrBounds::toRect() const
+{
+    if (m_empty)
+        return ZrRectangle();
+    return ZrRectangle(getMinX(), getMinY(), getWidth(), getHeight());
 }
 
 ZrBounds ZrBounds::fromPositions(const ZrPoint3d &a, const ZrPoint3d &b)
@@ -209,8 +228,8 @@ QRect ZrBounds::toQRect() const
 {
     if (m_empty)
         return QRect();
-    using ZrGeometryInt::truncated;
-    return QRect(truncated(getMinX()), truncated(getMinY()), truncated(getWidth()), truncated(getHeight()));
+    using ZrGeometryInt::saturatedRect;
+    return saturatedRect(getMinX(), getMinY(), getWidth(), getHeight());
 }
 
 QRectF ZrBounds::toQRectF() const

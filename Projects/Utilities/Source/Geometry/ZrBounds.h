@@ -16,6 +16,7 @@ class ZrBounds3F;
 class ZrDimension;
 class ZrLine3d;
 class ZrMargin;
+class ZrRectangle;
 class ZrRotation;
 class ZrScale;
 class ZrTransform;
@@ -65,6 +66,12 @@ public:
     void add(const ZrBounds &o);
     void add(const ZrLine3d &line);
     void add(const std::vector<ZrPoint3d> &points);
+    void add(const ZrRectangle &r);
+    ZrBounds &operator<<(const ZrRectangle &r)
+    {
+        add(r);
+        return *this;
+    }
     ZrBounds &operator<<(const ZrBounds &o)
     {
         add(o);
@@ -76,6 +83,7 @@ public:
         return *this;
     }
     static ZrBounds fromPositions(const ZrPoint3d &a, const ZrPoint3d &b);
+    static ZrBounds fromRectangle(const ZrRectangle &r);
 
     // x and y are tested; a NaN coordinate is not contained.
     ZrContainType contains(const ZrBounds &o) const;
@@ -101,6 +109,8 @@ public:
     void transform(const ZrTransform &transform);
     ZrBounds transformed(const ZrTransform &transform) const;
 
+    // Empty gives the default rectangle.
+    ZrRectangle toRect() const;
     ZrBounds2F toBounds2F() const;
     ZrBounds3F toBounds3F() const;
     // Truncated toward zero, saturating at the int range.

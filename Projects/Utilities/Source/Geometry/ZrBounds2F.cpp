@@ -1,4 +1,6 @@
 #include "ZrBounds2F.h"
+#include "ZrMarginF.h"
+#include "ZrRectangle2F.h"
 
 #include "ZrBounds.h"
 #include "ZrBoundsRules_p.h"
@@ -167,9 +169,8 @@ QRect ZrBounds2F::toQRect() const
 {
     if (m_empty)
         return QRect();
-    using ZrGeometryInt::truncated;
-    return QRect(truncated(m_min.getX()), truncated(m_min.getY()), truncated(m_max.getX() - m_min.getX()),
-                 truncated(m_max.getY() - m_min.getY()));
+    return ZrGeometryInt::saturatedRect(m_min.getX(), m_min.getY(), m_max.getX() - m_min.getX(),
+                                        m_max.getY() - m_min.getY());
 }
 
 QRectF ZrBounds2F::toQRectF() const
@@ -181,4 +182,40 @@ QString ZrBounds2F::toString() const
 {
     return QStringLiteral("ZrBounds2F[Min: %1, Max: %2, Empty: %3]")
         .arg(m_min.toString(), m_max.toString(), m_empty ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+void ZrBounds2F::add(const ZrRectangle2F &r)
+{
+    add(r.getPosition());
+    add(ZrPoint2F(r.getX() + r.getWidth(), r.getY() + r.getHeight()));
+}
+
+ZrBounds2F ZrBounds2F::FromRectangle(const ZrRectangle2F &r)
+{
+    ZrBounds2F b;
+    b.add(r);
+    return b;
+}
+
+ZrRectangle2F ZrBounds2F::toRectangle() const
+{
+    if (m_empty)
+        return ZrRectangle2F();
+    return ZrRectangle2F::FromPositions(m_min, m_max, false);
+}
+
+bool ZrBounds2F::expand(const ZrMarginF &margin)
+{
+    if (m_empty)
+        return false;
+    const ZrRectangle2F grown = ZrRectangle2F::FromPositions(m_min, m_max, false) + margin;
+    *this = FromPositions(grown.getTopLeft(), grown.getBottomRight());
+    return true;
+}
+
+ZrBounds2F ZrBounds2F::expanded(const ZrMarginF &margin) const
+{
+    ZrBounds2F b(*this);
+    b.expand(margin);
+    return b;
 }

@@ -11,6 +11,8 @@
 class QString;
 class ZrBounds;
 class ZrDimension2F;
+class ZrMarginF;
+class ZrRectangle2F;
 class ZrRotationF;
 class ZrScale2F;
 class ZrTransformF;
@@ -53,7 +55,17 @@ public:
         add(p);
         return *this;
     }
+    void add(const ZrRectangle2F &r);
+    ZrBounds2F &operator<<(const ZrRectangle2F &r)
+    {
+        add(r);
+        return *this;
+    }
     static ZrBounds2F FromPositions(const ZrPoint2F &a, const ZrPoint2F &b);
+    static ZrBounds2F FromRectangle(const ZrRectangle2F &r);
+    // Grows each side by its margin (a negative margin shrinks); empty bounds stay and give false.
+    bool expand(const ZrMarginF &margin);
+    ZrBounds2F expanded(const ZrMarginF &margin) const;
 
     ZrContainType contains(const ZrBounds2F &o) const;
     float getAlignmentTo(const ZrBounds2F &other, ZrAlignmentHorizontal horizontal) const;
@@ -73,6 +85,8 @@ public:
     ZrBounds2F transformed(const ZrTransformF &transform) const;
 
     ZrBounds toBounds() const;
+    // All zero when empty.
+    ZrRectangle2F toRectangle() const;
     QRect toQRect() const;
     QRectF toQRectF() const;
     QString toString() const;

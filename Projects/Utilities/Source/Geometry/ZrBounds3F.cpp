@@ -1,4 +1,5 @@
 #include "ZrBounds3F.h"
+#include "ZrRectangle3F.h"
 
 #include "ZrBounds.h"
 #include "ZrBoundsRules_p.h"
@@ -149,4 +150,24 @@ QString ZrBounds3F::toString() const
 {
     return QStringLiteral("ZrBounds3F[Min: %1, Max: %2, Empty: %3]")
         .arg(m_min.toString(), m_max.toString(), m_empty ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+void ZrBounds3F::add(const ZrRectangle3F &r)
+{
+    add(r.getPosition());
+    add(ZrPoint3F(r.getMaxX(), r.getMaxY(), r.getMaxZ()));
+}
+
+ZrBounds3F ZrBounds3F::FromRectangle(const ZrRectangle3F &r)
+{
+    ZrBounds3F b;
+    b.add(r);
+    return b;
+}
+
+ZrRectangle3F ZrBounds3F::toRectangle() const
+{
+    if (m_empty)
+        return ZrRectangle3F();
+    return ZrRectangle3F::FromPositions(m_min, m_max, false);
 }

@@ -7,6 +7,7 @@
 class QString;
 class ZrBounds;
 class ZrDimension2F;
+class ZrRectangle3F;
 class ZrRotationF;
 class ZrScale3F;
 class ZrTransformF;
@@ -52,7 +53,14 @@ public:
         add(p);
         return *this;
     }
+    void add(const ZrRectangle3F &r);
+    ZrBounds3F &operator<<(const ZrRectangle3F &r)
+    {
+        add(r);
+        return *this;
+    }
     static ZrBounds3F FromPositions(const ZrPoint3F &a, const ZrPoint3F &b);
+    static ZrBounds3F FromRectangle(const ZrRectangle3F &r);
 
     // x, y and z are tested.
     ZrContainType contains(const ZrBounds3F &o) const;
@@ -70,6 +78,8 @@ public:
     ZrBounds3F transformed(const ZrTransformF &transform) const;
 
     ZrBounds toBounds() const;
+    // All zero when empty.
+    ZrRectangle3F toRectangle() const;
     QString toString() const;
 
 private:

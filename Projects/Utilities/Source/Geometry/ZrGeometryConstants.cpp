@@ -131,3 +131,8 @@ const ZrIntersectionType ZrIntersectionType::UNBOUNDED_OBJ_B(10u);
 #include "ZrBounds.h"
 
 const ZrBounds ZrBounds::EMPTY;
+
+// Rectangles.
+#include "ZrRectangle.h"
+
+const ZrRectangle ZrRectangle::EMPTY;

@@ -4,6 +4,7 @@
 #include "ZrIntersectionList.h"
 #include "ZrParallelity.h"
 #include "ZrRay3d.h"
+#include "ZrRectangle.h"
 #include "ZrRotation.h"
 #include "ZrScale.h"
 #include "ZrSegmentIntersection_p.h"
@@ -11,6 +12,8 @@
 #include "ZrUnit.h"
 
 #include <QString>
+
+#include <functional>
 
 using namespace ZrSegmentIntersection;
 
@@ -217,3 +220,69 @@ QString ZrLine3d::toString() const
 }
 
 ZrBounds ZrLine3d::toBounds() const { return ZrBounds::fromPositions(m_position1, m_position2); }
+
+ZrIntersectionType ZrLine3d::intersect(const ZrRectangle &rectangle, ZrIntersectionList *bounded,
+                                       ZrIntersectionList *unbounded, bool swap) const
+{
+    return rectangle.intersect(*this, bounded, unbounded, !swap);
+}
+
+namespace {
+
+using ContainsLine = std::function<ZrContainType(const ZrLine3d &)>;
+using ContainsPoint = std::function<ZrContainType(const ZrPoint3d &)>;
+using IntersectLine = std::function<ZrIntersectionType(const ZrLine3d &, ZrIntersectionList &)>;
+
+void append(std::vector<ZrLine3d> *lines, const ZrLine3d &line)
+{
+    if (lines)
+        lines->push_back(line);
+}
+
+ZrObjectIntersectionType getIntersectingLines(const ZrLine3d &line, const ContainsLine &containsLine,
+                                              const ContainsPoint &containsPoint, const IntersectLine &intersectLine,
+                                              std::vector<ZrLine3d> *inside, std::vector<ZrLine3d> *insidePieces,
+                                              std::vector<ZrLine3d> *outside, std::vector<ZrLine3d> *outsidePieces)
+{
+    if (!containsLine || !containsPoint || !intersectLine) {
+        append(outside, line);
+        return ObjectOutside;
+    }
+    const ZrContainType contained = containsLine(line);
+    if (contained == ContainedOnBorder || contained == ContainedInside) {
+        append(inside, line);
+        return ObjectInside;
+    }
+    ZrIntersectionList list;
+    if (!intersectLine(line, list).getHasBoundedIntersectionObjectA()) {
+        append(outside, line);
+        return ObjectOutside;
+    }
+    if (!insidePieces && !outsidePieces)
+        return ObjectIntersecting;
+    list.sortByDistanceTo(line.getPosition1(), false);
+    list.addFront(line.getPosition1(), ZrIntersectionType::NO_INTERSECTION);
+    list.addBack(line.getPosition2(), ZrIntersectionType::NO_INTERSECTION);
+    list.forEachStraightIntersectionPair([&](const ZrIntersection &a, const ZrIntersection &b) {
+        if (a.getPosition() == b.getPosition())
+            return true;
+        const ZrLine3d piece(a.getPosition(), b.getPosition());
+        append(containsPoint(piece.getPositionAtCenter()) != NotContained ? insidePieces : outsidePieces, piece);
+        return true;
+    });
+    return ObjectIntersecting;
+}
+
+} // namespace
+
+ZrObjectIntersectionType ZrLine3d::getIntersectingLines(const ZrRectangle &rectangle, std::vector<ZrLine3d> *inside,
+                                                        std::vector<ZrLine3d> *insidePieces,
+                                                        std::vector<ZrLine3d> *outside,
+                                                        std::vector<ZrLine3d> *outsidePieces) const
+{
+    return ::getIntersectingLines(
+        *this, [&](const ZrLine3d &l) { return rectangle.contains(l); },
+        [&](const ZrPoint3d &p) { return rectangle.contains(p.asPoint2d()); },
+        [&](const ZrLine3d &l, ZrIntersectionList &list) { return rectangle.intersect(l, &list, nullptr, true); },
+        inside, insidePieces, outside, outsidePieces);
+}

@@ -16,6 +16,7 @@ class QString;
 class ZrBounds;
 class ZrIntersectionList;
 class ZrRay3d;
+class ZrRectangle;
 class ZrRotation;
 class ZrScale;
 class ZrTransform;
@@ -78,6 +79,13 @@ public:
                                  ZrIntersectionList *unbounded, bool swap) const;
     ZrIntersectionType intersect(const ZrRay3d &ray, ZrIntersectionList *bounded, ZrIntersectionList *unbounded,
                                  bool swap) const;
+    ZrIntersectionType intersect(const ZrRectangle &rectangle, ZrIntersectionList *bounded,
+                                 ZrIntersectionList *unbounded, bool swap) const;
+    // Splits this line against the area: whole inside, inside pieces, whole outside, outside pieces.
+    ZrObjectIntersectionType getIntersectingLines(const ZrRectangle &rectangle, std::vector<ZrLine3d> *inside,
+                                                  std::vector<ZrLine3d> *insidePieces,
+                                                  std::vector<ZrLine3d> *outside,
+                                                  std::vector<ZrLine3d> *outsidePieces) const;
 
     void convert(const ZrUnit &from, const ZrUnit &to);
     ZrLine3d converted(const ZrUnit &from, const ZrUnit &to) const;

@@ -3,7 +3,9 @@
 #include "ZrDimension.h"
 #include "ZrGeometryText_p.h"
 #include "ZrHash.h"
+#include "ZrMargin.h"
 #include "ZrPoint2F.h"
+#include "ZrRectangle.h"
 #include "ZrPointRotation_p.h"
 #include "ZrPointSearch_p.h"
 #include "ZrRotation.h"
@@ -142,3 +144,9 @@ ZrPoint2d &ZrPoint2d::transform(const ZrTransform &transform)
 }
 
 ZrPoint2d ZrPoint2d::transformed(const ZrTransform &transform) const { return ZrPoint2d(*this).transform(transform); }
+
+ZrMargin ZrPoint2d::marginTo(const ZrRectangle &rectangle) const
+{
+    return ZrMargin(rectangle.getMinY() - m_y, rectangle.getMaxY() - m_y, rectangle.getMinX() - m_x,
+                    rectangle.getMaxX() - m_x);
+}

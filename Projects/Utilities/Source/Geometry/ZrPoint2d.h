@@ -14,7 +14,9 @@
 class QJsonObject;
 class QString;
 class ZrDimension;
+class ZrMargin;
 class ZrPoint2F;
+class ZrRectangle;
 class ZrRotation;
 class ZrTransform;
 class ZrScale;
@@ -109,6 +111,8 @@ public:
     double distanceToEuclidean(const ZrPoint2d &o) const { return ZrMathUtilities::sqrt(distanceToEuclideanSq(o)); }
     double distanceToManhattan(const ZrPoint2d &o) const { return std::fabs(m_y - o.m_y) + std::fabs(m_x - o.m_x); }
     double distanceTo(const ZrPoint2d &o, ZrDistanceCalculation calculation) const;
+    // The rectangle's edges less this point: top and bottom in y, left and right in x.
+    ZrMargin marginTo(const ZrRectangle &rectangle) const;
     ZrVector2d deltaTo(const ZrPoint2d &o) const { return {o.m_x - m_x, o.m_y - m_y}; }
     ZrVector2d directionTo(const ZrPoint2d &o) const { return deltaTo(o).normalized(); }
     double angleInRadianTo(const ZrPoint2d &o) const { return deltaTo(o).angleInRadian(); }

@@ -8,6 +8,7 @@
 #include "ZrLine3d.h"
 #include "ZrTransform.h"
 #include "ZrPoint3F.h"
+#include "ZrRectangle.h"
 #include "ZrPointSearch_p.h"
 #include "ZrRotation.h"
 #include "ZrScale.h"
@@ -212,3 +213,5 @@ bool ZrPoint3d::getClosestPositionTo(const ZrLine3d *lines, unsigned int count, 
 
 ZrPoint3d &ZrPoint3d::clamp(const ZrBounds &bounds) { return clamp(bounds.getMin(), bounds.getMax()); }
 ZrPoint3d ZrPoint3d::clamped(const ZrBounds &bounds) const { return clamped(bounds.getMin(), bounds.getMax()); }
+ZrPoint3d &ZrPoint3d::clamp(const ZrRectangle &rectangle) { return clamp(rectangle.toBounds()); }
+ZrPoint3d ZrPoint3d::clamped(const ZrRectangle &rectangle) const { return clamped(rectangle.toBounds()); }

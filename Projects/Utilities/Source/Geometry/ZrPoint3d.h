@@ -149,6 +149,8 @@ public:
     ZrPoint3d clamped(const ZrPoint3d &min, const ZrPoint3d &max) const;
     ZrPoint3d &clamp(const ZrBounds &bounds);
     ZrPoint3d clamped(const ZrBounds &bounds) const;
+    ZrPoint3d &clamp(const ZrRectangle &rectangle);
+    ZrPoint3d clamped(const ZrRectangle &rectangle) const;
     ZrPoint3d &round(ZrRounding mode, int decimals) { return *this = rounded(mode, decimals); }
     ZrPoint3d rounded(ZrRounding mode, int decimals) const;
     ZrPoint3d &roundClosest(int decimals);

@@ -2,6 +2,7 @@
 
 #include "ZrIntersectionList.h"
 #include "ZrLine3d.h"
+#include "ZrRectangle.h"
 #include "ZrParallelity.h"
 #include "ZrRotation.h"
 #include "ZrScale.h"
@@ -129,4 +130,10 @@ ZrRay3d ZrRay3d::transformed(const ZrTransform &transform) const { return ZrRay3
 QString ZrRay3d::toString() const
 {
     return QStringLiteral("ZrRay3d[Position: %1, Direction: %2]").arg(m_position.toString(), m_direction.toString());
+}
+
+ZrIntersectionType ZrRay3d::intersect(const ZrRectangle &rectangle, ZrIntersectionList *bounded,
+                                      ZrIntersectionList *unbounded, bool swap) const
+{
+    return rectangle.intersect(*this, bounded, unbounded, !swap);
 }

@@ -9,6 +9,7 @@
 class QString;
 class ZrIntersectionList;
 class ZrLine3d;
+class ZrRectangle;
 class ZrRotation;
 class ZrScale;
 class ZrTransform;
@@ -51,6 +52,8 @@ public:
     ZrIntersectionType intersect(const ZrLine3d &line, double &s, double &t, ZrPoint3d *point) const;
     ZrIntersectionType intersect(const ZrLine3d &line, ZrIntersectionList *bounded, ZrIntersectionList *unbounded,
                                  bool swap) const;
+    ZrIntersectionType intersect(const ZrRectangle &rectangle, ZrIntersectionList *bounded,
+                                 ZrIntersectionList *unbounded, bool swap) const;
     ZrIntersectionType intersect(const ZrLine3d *lines, unsigned int count, ZrIntersectionList *bounded,
                                  ZrIntersectionList *unbounded, bool swap) const;
 

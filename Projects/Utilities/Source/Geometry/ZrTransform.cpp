@@ -7,6 +7,7 @@
 #include "ZrLine3d.h"
 #include "ZrPoint2d.h"
 #include "ZrPoint3d.h"
+#include "ZrRectangle.h"
 #include "ZrRotation.h"
 #include "ZrScale.h"
 #include "ZrTransformAlgorithms_p.h"
@@ -414,6 +415,12 @@ void ZrTransform::mapRect(const ZrPoint3d &position, const ZrDimension &size, Zr
 {
     mapRect(position.getX(), position.getY(), size.getWidth(), size.getHeight(), p1.getRefX(), p1.getRefY(),
             p2.getRefX(), p2.getRefY(), p3.getRefX(), p3.getRefY(), p4.getRefX(), p4.getRefY());
+}
+
+void ZrTransform::mapRect(const ZrRectangle &rectangle, ZrPoint3d &p1, ZrPoint3d &p2, ZrPoint3d &p3,
+                          ZrPoint3d &p4) const
+{
+    mapRect(rectangle.getPosition(), rectangle.getSize(), p1, p2, p3, p4);
 }
 
 void ZrTransform::mapRadius(double radius, double &rx, double &ry) const

@@ -14,6 +14,7 @@ class ZrDimension;
 class ZrLine3d;
 class ZrPoint2d;
 class ZrPoint3d;
+class ZrRectangle;
 class ZrRotation;
 class ZrScale;
 class ZrTransformF;
@@ -127,6 +128,7 @@ public:
                  double &x3, double &y3, double &x4, double &y4) const;
     void mapRect(const ZrPoint3d &position, const ZrDimension &size, ZrPoint3d &p1, ZrPoint3d &p2, ZrPoint3d &p3,
                  ZrPoint3d &p4) const;
+    void mapRect(const ZrRectangle &rectangle, ZrPoint3d &p1, ZrPoint3d &p2, ZrPoint3d &p3, ZrPoint3d &p4) const;
     void mapRadius(double radius, double &rx, double &ry) const;
     void mapFontSize(double size, double &out) const;
     void mapRotation(const ZrRotation &in, ZrRotation &out) const;

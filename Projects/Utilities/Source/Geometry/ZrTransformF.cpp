@@ -1,4 +1,5 @@
 #include "ZrTransformF.h"
+#include "ZrRectangle2F.h"
 
 #include "ZrPoint2F.h"
 #include "ZrPoint3F.h"
@@ -260,3 +261,10 @@ ZrTransform ZrTransformF::toTransform() const
 }
 
 QString ZrTransformF::toString() const { return ZrTransformCommon::text("ZrTransformF", getType(), m_m); }
+
+void ZrTransformF::mapRect(const ZrRectangle2F &rectangle, ZrPoint2F &p1, ZrPoint2F &p2, ZrPoint2F &p3,
+                           ZrPoint2F &p4) const
+{
+    mapRect(rectangle.getX(), rectangle.getY(), rectangle.getWidth(), rectangle.getHeight(), p1.getXRef(),
+            p1.getYRef(), p2.getXRef(), p2.getYRef(), p3.getXRef(), p3.getYRef(), p4.getXRef(), p4.getYRef());
+}

@@ -8,6 +8,7 @@
 class QString;
 class ZrPoint2F;
 class ZrPoint3F;
+class ZrRectangle2F;
 class ZrRotationF;
 class ZrScale2F;
 class ZrScale3F;
@@ -109,6 +110,8 @@ public:
     void mapLine(const ZrPoint3F &a, const ZrPoint3F &b, ZrPoint3F &outA, ZrPoint3F &outB) const;
     void mapRect(float x, float y, float width, float height, float &x1, float &y1, float &x2, float &y2, float &x3,
                  float &y3, float &x4, float &y4) const;
+    // Corners (x, y), (x, y + h), (x + w, y + h), (x + w, y).
+    void mapRect(const ZrRectangle2F &rectangle, ZrPoint2F &p1, ZrPoint2F &p2, ZrPoint2F &p3, ZrPoint2F &p4) const;
     void mapRadius(float radius, float &rx, float &ry) const;
     void mapFontSize(float size, float &out) const;
     void mapRotation(const ZrRotationF &in, ZrRotationF &out) const;
