@@ -4,9 +4,31 @@
 
 #include <QtGlobal>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+
+namespace {
+
+// Nearest integer, halves upward; NaN gives 0 and values beyond T's range saturate (a plain
+// conversion of an out-of-range floating value is undefined).
+template<typename T>
+T roundHalfUp(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    // From 2^52 on every double is whole; adding 0.5 there could round up.
+    const double rounded = std::fabs(value) >= 4503599627370496.0 ? value : std::floor(value + 0.5);
+    constexpr double limit = -static_cast<double>(std::numeric_limits<T>::min()); // 2^(digits)
+    if (rounded >= limit)
+        return std::numeric_limits<T>::max();
+    if (rounded < -limit)
+        return std::numeric_limits<T>::min();
+    return static_cast<T>(rounded);
+}
+
+} // namespace
 
 namespace {
 
@@ -245,8 +267,8 @@ short ZrSqlVariant::asInt16(short defaultValue) const
     case ZrSqlType::Smallint: return std::get<short>(m_value);
     case ZrSqlType::Integer: return static_cast<short>(std::get<int>(m_value));
     case ZrSqlType::Largeint: return static_cast<short>(std::get<long long>(m_value));
-    case ZrSqlType::Float: return static_cast<short>(qRound(std::get<float>(m_value)));
-    case ZrSqlType::Double: return static_cast<short>(qRound(std::get<double>(m_value)));
+    case ZrSqlType::Float: return static_cast<short>(roundHalfUp<int>(std::get<float>(m_value)));
+    case ZrSqlType::Double: return static_cast<short>(roundHalfUp<int>(std::get<double>(m_value)));
     default: return 0;
     }
 }
@@ -260,8 +282,8 @@ int ZrSqlVariant::asInt32(int defaultValue) const
     case ZrSqlType::Smallint: return std::get<short>(m_value);
     case ZrSqlType::Integer: return std::get<int>(m_value);
     case ZrSqlType::Largeint: return static_cast<int>(std::get<long long>(m_value));
-    case ZrSqlType::Float: return qRound(std::get<float>(m_value));
-    case ZrSqlType::Double: return qRound(std::get<double>(m_value));
+    case ZrSqlType::Float: return roundHalfUp<int>(std::get<float>(m_value));
+    case ZrSqlType::Double: return roundHalfUp<int>(std::get<double>(m_value));
     default: return 0;
     }
 }
@@ -275,8 +297,8 @@ long long ZrSqlVariant::asInt64(long long defaultValue) const
     case ZrSqlType::Smallint: return std::get<short>(m_value);
     case ZrSqlType::Integer: return std::get<int>(m_value);
     case ZrSqlType::Largeint: return std::get<long long>(m_value);
-    case ZrSqlType::Float: return qRound64(std::get<float>(m_value));
-    case ZrSqlType::Double: return qRound64(std::get<double>(m_value));
+    case ZrSqlType::Float: return roundHalfUp<long long>(std::get<float>(m_value));
+    case ZrSqlType::Double: return roundHalfUp<long long>(std::get<double>(m_value));
     default: return 0;
     }
 }

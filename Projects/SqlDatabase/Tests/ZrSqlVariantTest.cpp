@@ -76,6 +76,41 @@ TEST(ZrSqlVariant, NumericGettersFollowTheConversionMatrix)
     }
 }
 
+TEST(ZrSqlVariant, FloatingValuesBeyondTheIntegerRangeSaturate)
+{
+    constexpr int intMax = std::numeric_limits<int>::max();
+    constexpr int intMin = std::numeric_limits<int>::min();
+    constexpr long long longMax = std::numeric_limits<long long>::max();
+    constexpr long long longMin = std::numeric_limits<long long>::min();
+    struct Case
+    {
+        double value;
+        int int32;
+        long long int64;
+    } cases[] = {
+        {1e300, intMax, longMax},
+        {-1e300, intMin, longMin},
+        {std::numeric_limits<double>::infinity(), intMax, longMax},
+        {std::numeric_limits<double>::quiet_NaN(), 0, 0},
+        {2147483647.4, intMax, 2147483647LL},
+        {2147483647.5, intMax, 2147483648LL},
+        {-2147483648.5, intMin, -2147483648LL},
+        {-2147483648.6, intMin, -2147483649LL},
+        {4503599627370497.0, intMax, 4503599627370497LL},
+        {9223372036854775808.0, intMax, longMax},
+        {-9223372036854775808.0, intMin, longMin},
+        {-0.5, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(ZrSqlVariant(c.value).asInt32(7), c.int32);
+        EXPECT_EQ(ZrSqlVariant(c.value).asInt64(7), c.int64);
+        EXPECT_EQ(ZrSqlVariant(c.value).asInt16(7), static_cast<short>(c.int32));
+    }
+    EXPECT_EQ(ZrSqlVariant(3e38f).asInt32(7), intMax);
+    EXPECT_EQ(ZrSqlVariant(-3e38f).asInt64(7), longMin);
+}
+
 TEST(ZrSqlVariant, TextGettersFollowTheConversionMatrix)
 {
     struct Case
