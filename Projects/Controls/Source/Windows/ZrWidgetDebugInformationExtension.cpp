@@ -1,0 +1,10 @@
+#include "ZrWidgetDebugInformationExtension.h"
+
+#include "ZrWidgetDebugInformationWindow.h"
+
+ZrWidgetDebugInformationExtension::ZrWidgetDebugInformationExtension(QWidget *widget)
+    : ZrWidgetDebugInformationExtensionBase(widget, new ZrWidgetDebugInformationWindow(widget))
+{
+}
+
+ZrWidgetDebugInformationExtension::~ZrWidgetDebugInformationExtension() = default;

@@ -1,0 +1,114 @@
+#include "ZrControlsTestSupport.h"
+#include "ZrWaitingWin.h"
+
+#include <QElapsedTimer>
+#include <QException>
+#include <QTest>
+#include <QTimer>
+#include <QtConcurrent>
+
+#include <atomic>
+#include <stdexcept>
+
+namespace {
+
+using ZrWaitingWinTest = ZrWidgetTest;
+
+class WaitFailed : public QException
+{
+public:
+    void raise() const override { throw *this; }
+    WaitFailed *clone() const override { return new WaitFailed(*this); }
+};
+
+} // namespace
+
+TEST_F(ZrWaitingWinTest, TakesTheAnimationSizeScaledForTheScreen)
+{
+    struct Case
+    {
+        bool doubleDpi;
+        QSize size;
+    } cases[] = {{false, {240, 55}}, {true, {480, 110}}};
+    for (const Case &c : cases) {
+        if (c.doubleDpi)
+            useDoubleDpi();
+        ZrWaitingWin window;
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.size(), c.size);
+        EXPECT_EQ(window.minimumSize(), c.size);
+        EXPECT_EQ(window.maximumSize(), c.size);
+        EXPECT_EQ(window.getScaledSize(), c.size);
+        EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_EQ(window.windowModality(), Qt::NonModal);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(150);
+        const QImage image = grab(window, c.doubleDpi ? "WaitingWindow-2x" : "WaitingWindow");
+        // The animation covers the window: some pixels differ from the plain background.
+        const QColor background = window.palette().color(QPalette::Window);
+        int painted = 0;
+        for (int y = 0; y < image.height(); y += 3)
+            for (int x = 0; x < image.width(); x += 3)
+                painted += image.pixelColor(x, y) != background;
+        EXPECT_GT(painted, 20);
+        window.stop();
+        window.stop();
+        EXPECT_TRUE(window.isVisible());
+        ZrHighDpi::setDpiCorrectionEnabled(false, 0, 0);
+    }
+}
+
+TEST_F(ZrWaitingWinTest, WindowWithParentIsCentredOnTheParentWindow)
+{
+    QWidget parent;
+    parent.setGeometry(100, 100, 600, 400);
+    auto *inner = new QWidget(&parent);
+    inner->setGeometry(0, 0, 50, 50);
+    ZrWaitingWin window(ZrBackgroundAnimationLoad, Qt::ApplicationModal, inner);
+    EXPECT_TRUE(window.isWindow());
+    EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(window.frameGeometry().center(), parent.geometry().center());
+}
+
+TEST_F(ZrWaitingWinTest, ConcurrentRunShowsTheWindowAtLeast750Milliseconds)
+{
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(20);
+    QPointer<ZrWaitingWin> shown;
+    QTimer::singleShot(50, [&shown] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *window = dynamic_cast<ZrWaitingWin *>(widget); window && window->isVisible())
+                shown = window;
+        }
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(ZrWaitingWin::StartConcurrentWaitingWin([] { return true; }));
+    EXPECT_GE(clock.elapsed(), 750);
+    // The GUI stayed live meanwhile, and the window was modal and has been closed.
+    EXPECT_GT(ticks, 5);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->windowModality(), Qt::ApplicationModal);
+    EXPECT_FALSE(shown->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(shown);
+
+    std::atomic<bool> ran {false};
+    EXPECT_FALSE(ZrWaitingWin::StartConcurrentWaitingWin([&ran] {
+        QThread::msleep(900);
+        ran = true;
+        return false;
+    }));
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(ZrWaitingWinTest, ExceptionOfTheFunctionReachesTheCaller)
+{
+    EXPECT_THROW(ZrWaitingWin::StartConcurrentWaitingWin([]() -> bool { throw WaitFailed(); }), WaitFailed);
+    EXPECT_THROW(ZrWaitingWin::StartConcurrentWaitingWin([]() -> bool { throw std::runtime_error("failed"); }),
+                 QUnhandledException);
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(dynamic_cast<ZrWaitingWin *>(widget) && widget->isVisible());
+}
