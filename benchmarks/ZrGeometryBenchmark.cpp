@@ -1,14 +1,20 @@
-// The geometry library against its natural references: segment intersection against
-// Boost.Geometry, point mapping against QTransform, batch rounding against std::round.
+// The geometry library against its natural references: segment intersection, point in polygon
+// and polygon outline intersection against Boost.Geometry, point mapping against QTransform,
+// batch rounding against std::round.
+#include "ZrIntersectionList.h"
 #include "ZrLine3d.h"
 #include "ZrMathUtilities.h"
 #include "ZrPoint2d.h"
+#include "ZrPolygon.h"
 #include "ZrTransform.h"
 
 #include <benchmark/benchmark.h>
 
 #include <boost/geometry.hpp>
+#include <boost/geometry/geometries/linestring.hpp>
+#include <boost/geometry/geometries/multi_point.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
 #include <boost/geometry/geometries/segment.hpp>
 
 #include <QTransform>
@@ -170,8 +176,102 @@ void RoundClosestSIMD_reference(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()) * RoundValues / 4);
 }
 
+// A star-shaped, concave outline around the origin with a random radius per vertex.
+ZrPolygon star(unsigned int vertices, double minRadius, double maxRadius, uint64_t seed)
+{
+    std::mt19937_64 rng(seed);
+    std::uniform_real_distribution<double> r(minRadius, maxRadius);
+    std::vector<ZrPoint3d> points;
+    points.reserve(vertices);
+    for (unsigned int i = 0; i < vertices; ++i) {
+        const double angle = 2 * M_PI * i / vertices;
+        const double radius = r(rng);
+        points.emplace_back(radius * std::cos(angle), radius * std::sin(angle), 0);
+    }
+    return ZrPolygon(std::move(points));
+}
+
+using BPolygon = bg::model::polygon<BPoint>;
+using BLinestring = bg::model::linestring<BPoint>;
+
+template<typename Geometry>
+void appendOutline(const ZrPolygon &polygon, Geometry &g)
+{
+    for (const ZrPoint3d &p : polygon.getPoints())
+        bg::append(g, BPoint(p.getX(), p.getY()));
+    const ZrPoint3d &first = polygon.getFirst();
+    bg::append(g, BPoint(first.getX(), first.getY()));
+}
+
+const ZrPolygon &containmentPolygon()
+{
+    static const ZrPolygon polygon = star(1000, 300, 1000, 11);
+    return polygon;
+}
+
+void PointInPolygon_ours(benchmark::State &state)
+{
+    const ZrPolygon &polygon = containmentPolygon();
+    std::vector<ZrPoint3d> in;
+    in.reserve(Count);
+    for (const ZrPoint2d &p : points())
+        in.emplace_back(p.getX(), p.getY(), 0);
+    for (auto _ : state) {
+        unsigned int inside = 0;
+        for (const ZrPoint3d &p : in)
+            inside += polygon.contains(p) != NotContained;
+        benchmark::DoNotOptimize(inside);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * Count);
+}
+
+void PointInPolygon_reference(benchmark::State &state)
+{
+    BPolygon polygon;
+    appendOutline(containmentPolygon(), polygon.outer());
+    bg::correct(polygon);
+    std::vector<BPoint> in;
+    in.reserve(Count);
+    for (const ZrPoint2d &p : points())
+        in.emplace_back(p.getX(), p.getY());
+    for (auto _ : state) {
+        unsigned int inside = 0;
+        for (const BPoint &p : in)
+            inside += bg::covered_by(p, polygon);
+        benchmark::DoNotOptimize(inside);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * Count);
+}
+
+void PolygonIntersect_ours(benchmark::State &state)
+{
+    const ZrPolygon a = star(500, 300, 1000, 21);
+    const ZrPolygon b = star(500, 300, 1000, 22);
+    for (auto _ : state) {
+        ZrIntersectionList bounded;
+        a.intersect(ZrPolygonRule::Closed, b, ZrPolygonRule::Closed, &bounded, nullptr, false);
+        benchmark::DoNotOptimize(bounded.size());
+    }
+}
+
+void PolygonIntersect_reference(benchmark::State &state)
+{
+    BLinestring a, b;
+    appendOutline(star(500, 300, 1000, 21), a);
+    appendOutline(star(500, 300, 1000, 22), b);
+    for (auto _ : state) {
+        bg::model::multi_point<BPoint> meetings;
+        bg::intersection(a, b, meetings);
+        benchmark::DoNotOptimize(meetings.size());
+    }
+}
+
 } // namespace
 
+BENCHMARK(PointInPolygon_ours)->Name("PointInPolygon/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(PointInPolygon_reference)->Name("PointInPolygon/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK(PolygonIntersect_ours)->Name("PolygonIntersect/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(PolygonIntersect_reference)->Name("PolygonIntersect/reference")->Unit(benchmark::kMillisecond);
 BENCHMARK(SegmentIntersection_ours)->Name("SegmentIntersection/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(SegmentIntersection_reference)->Name("SegmentIntersection/reference")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(MapPoint_ours, 0)->Name("MapPointTranslate/ours")->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include "ZrGeometryInt_p.h"
 #include "ZrLine3d.h"
 #include "ZrMargin.h"
+#include "ZrPolygon.h"
 #include "ZrRotation.h"
 #include "ZrScale.h"
 #include "ZrTransform.h"
@@ -47,6 +48,14 @@ void ZrBounds::add(const std::vector<ZrPoint3d> &points)
 {
     for (const ZrPoint3d &p : points)
         add(p);
+}
+
+void ZrBounds::add(const ZrPolygon &polygon)
+{
+    polygon.forEachPoint([this](const ZrPoint3d &p) {
+        add(p);
+        return true;
+    });
 }
 
 void ZrBounds::add(const ZrRectangle &r)

@@ -16,6 +16,7 @@ class ZrBounds3F;
 class ZrDimension;
 class ZrLine3d;
 class ZrMargin;
+class ZrPolygon;
 class ZrRectangle;
 class ZrRotation;
 class ZrScale;
@@ -67,6 +68,7 @@ public:
     void add(const ZrLine3d &line);
     void add(const std::vector<ZrPoint3d> &points);
     void add(const ZrRectangle &r);
+    void add(const ZrPolygon &polygon);
     ZrBounds &operator<<(const ZrRectangle &r)
     {
         add(r);

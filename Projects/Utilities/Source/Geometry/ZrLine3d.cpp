@@ -1,8 +1,10 @@
 #include "ZrLine3d.h"
 
 #include "ZrBounds.h"
+#include "ZrCircularArc.h"
 #include "ZrIntersectionList.h"
 #include "ZrParallelity.h"
+#include "ZrPolygon.h"
 #include "ZrRay3d.h"
 #include "ZrRectangle.h"
 #include "ZrRotation.h"
@@ -285,4 +287,29 @@ ZrObjectIntersectionType ZrLine3d::getIntersectingLines(const ZrRectangle &recta
         [&](const ZrPoint3d &p) { return rectangle.contains(p.asPoint2d()); },
         [&](const ZrLine3d &l, ZrIntersectionList &list) { return rectangle.intersect(l, &list, nullptr, true); },
         inside, insidePieces, outside, outsidePieces);
+}
+
+ZrObjectIntersectionType ZrLine3d::getIntersectingLines(const ZrPolygon &polygon, ZrPolygonRule rule,
+                                                        std::vector<ZrLine3d> *inside,
+                                                        std::vector<ZrLine3d> *insidePieces,
+                                                        std::vector<ZrLine3d> *outside,
+                                                        std::vector<ZrLine3d> *outsidePieces) const
+{
+    return ::getIntersectingLines(
+        *this, [&](const ZrLine3d &l) { return polygon.contains(l); },
+        [&](const ZrPoint3d &p) { return polygon.contains(p); },
+        [&](const ZrLine3d &l, ZrIntersectionList &list) { return polygon.intersect(rule, l, &list, nullptr, true); },
+        inside, insidePieces, outside, outsidePieces);
+}
+
+ZrIntersectionType ZrLine3d::intersect(const ZrPolygon &polygon, ZrPolygonRule rule, ZrIntersectionList *bounded,
+                                       ZrIntersectionList *unbounded, bool swap) const
+{
+    return polygon.intersect(rule, *this, bounded, unbounded, !swap);
+}
+
+ZrIntersectionType ZrLine3d::intersect(const ZrCircularArc &arc, ZrIntersectionList *bounded,
+                                       ZrIntersectionList *unbounded, bool swap) const
+{
+    return arc.intersect(*this, bounded, unbounded, !swap);
 }

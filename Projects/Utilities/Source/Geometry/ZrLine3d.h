@@ -3,6 +3,7 @@
 #include "ZrIntersectionType.h"
 #include "ZrObjectIntersectionType.h"
 #include "ZrPoint3d.h"
+#include "ZrPolygonRule.h"
 #include "ZrRounding.h"
 #include "ZrUtilitiesExport.h"
 #include "ZrVector3d.h"
@@ -14,7 +15,9 @@
 
 class QString;
 class ZrBounds;
+class ZrCircularArc;
 class ZrIntersectionList;
+class ZrPolygon;
 class ZrRay3d;
 class ZrRectangle;
 class ZrRotation;
@@ -81,9 +84,17 @@ public:
                                  bool swap) const;
     ZrIntersectionType intersect(const ZrRectangle &rectangle, ZrIntersectionList *bounded,
                                  ZrIntersectionList *unbounded, bool swap) const;
+    ZrIntersectionType intersect(const ZrPolygon &polygon, ZrPolygonRule rule, ZrIntersectionList *bounded,
+                                 ZrIntersectionList *unbounded, bool swap) const;
+    ZrIntersectionType intersect(const ZrCircularArc &arc, ZrIntersectionList *bounded,
+                                 ZrIntersectionList *unbounded, bool swap) const;
     // Splits this line against the area: whole inside, inside pieces, whole outside, outside pieces.
     ZrObjectIntersectionType getIntersectingLines(const ZrRectangle &rectangle, std::vector<ZrLine3d> *inside,
                                                   std::vector<ZrLine3d> *insidePieces,
+                                                  std::vector<ZrLine3d> *outside,
+                                                  std::vector<ZrLine3d> *outsidePieces) const;
+    ZrObjectIntersectionType getIntersectingLines(const ZrPolygon &polygon, ZrPolygonRule rule,
+                                                  std::vector<ZrLine3d> *inside, std::vector<ZrLine3d> *insidePieces,
                                                   std::vector<ZrLine3d> *outside,
                                                   std::vector<ZrLine3d> *outsidePieces) const;
 

@@ -1,7 +1,9 @@
 #include "ZrRay3d.h"
 
+#include "ZrCircularArc.h"
 #include "ZrIntersectionList.h"
 #include "ZrLine3d.h"
+#include "ZrPolygon.h"
 #include "ZrRectangle.h"
 #include "ZrParallelity.h"
 #include "ZrRotation.h"
@@ -136,4 +138,16 @@ ZrIntersectionType ZrRay3d::intersect(const ZrRectangle &rectangle, ZrIntersecti
                                       ZrIntersectionList *unbounded, bool swap) const
 {
     return rectangle.intersect(*this, bounded, unbounded, !swap);
+}
+
+ZrIntersectionType ZrRay3d::intersect(const ZrPolygon &polygon, ZrPolygonRule rule, ZrIntersectionList *bounded,
+                                      ZrIntersectionList *unbounded, bool swap) const
+{
+    return polygon.intersect(rule, *this, bounded, unbounded, !swap);
+}
+
+ZrIntersectionType ZrRay3d::intersect(const ZrCircularArc &arc, ZrIntersectionList *bounded,
+                                      ZrIntersectionList *unbounded, bool swap) const
+{
+    return arc.intersect(*this, bounded, unbounded, !swap);
 }

@@ -2,13 +2,16 @@
 
 #include "ZrIntersectionType.h"
 #include "ZrPoint3d.h"
+#include "ZrPolygonRule.h"
 #include "ZrRounding.h"
 #include "ZrUtilitiesExport.h"
 #include "ZrVector3d.h"
 
 class QString;
+class ZrCircularArc;
 class ZrIntersectionList;
 class ZrLine3d;
+class ZrPolygon;
 class ZrRectangle;
 class ZrRotation;
 class ZrScale;
@@ -55,6 +58,10 @@ public:
     ZrIntersectionType intersect(const ZrRectangle &rectangle, ZrIntersectionList *bounded,
                                  ZrIntersectionList *unbounded, bool swap) const;
     ZrIntersectionType intersect(const ZrLine3d *lines, unsigned int count, ZrIntersectionList *bounded,
+                                 ZrIntersectionList *unbounded, bool swap) const;
+    ZrIntersectionType intersect(const ZrPolygon &polygon, ZrPolygonRule rule, ZrIntersectionList *bounded,
+                                 ZrIntersectionList *unbounded, bool swap) const;
+    ZrIntersectionType intersect(const ZrCircularArc &arc, ZrIntersectionList *bounded,
                                  ZrIntersectionList *unbounded, bool swap) const;
 
     ZrRay3d &convert(const ZrUnit &from, const ZrUnit &to);

@@ -1,11 +1,13 @@
 #include "ZrRectangle.h"
 
 #include "ZrBounds.h"
+#include "ZrCircularArc.h"
 #include "ZrDistanceCompare.h"
 #include "ZrGeometryInt_p.h"
 #include "ZrIntersectionList.h"
 #include "ZrLine3d.h"
 #include "ZrMargin.h"
+#include "ZrPolygon.h"
 #include "ZrRay3d.h"
 #include "ZrRectangle2F.h"
 #include "ZrRectangle3F.h"
@@ -465,6 +467,54 @@ ZrObjectIntersectionType ZrRectangle::getIntersectingLines(const ZrRectangle &ot
         return ObjectOutside;
     return anyOutside ? ObjectIntersecting : ObjectInside;
 }
+
+ZrContainType ZrRectangle::contains(const ZrPolygon &polygon, ZrPolygonRule) const
+{
+    return toBounds().contains(polygon.toBounds());
+}
+
+ZrContainType ZrRectangle::contains(const ZrCircularArc &arc) const { return toBounds().contains(arc.toBounds()); }
+
+ZrIntersectionType ZrRectangle::intersect(const ZrPolygon &polygon, ZrPolygonRule rule, ZrIntersectionList *bounded,
+                                          ZrIntersectionList *unbounded, bool swap) const
+{
+    ZrLine3d edges[4];
+    getLines(edges[0], edges[1], edges[2], edges[3]);
+    return polygon.intersect(rule, edges, 4, bounded, unbounded, !swap);
+}
+
+ZrIntersectionType ZrRectangle::intersect(const ZrCircularArc &arc, ZrIntersectionList *bounded,
+                                          ZrIntersectionList *unbounded, bool swap) const
+{
+    ZrLine3d edges[4];
+    getLines(edges[0], edges[1], edges[2], edges[3]);
+    return arc.intersect(edges, 4, bounded, unbounded, !swap);
+}
+
+ZrObjectIntersectionType ZrRectangle::getIntersectingLines(const ZrPolygon &polygon, ZrPolygonRule rule,
+                                                           std::vector<ZrLine3d> *inside,
+                                                           std::vector<ZrLine3d> *insidePieces,
+                                                           std::vector<ZrLine3d> *outside,
+                                                           std::vector<ZrLine3d> *outsidePieces) const
+{
+    ZrLine3d edges[4];
+    getLines(edges[0], edges[1], edges[2], edges[3]);
+    bool anyIntersecting = false, anyInside = false, anyOutside = false;
+    for (const ZrLine3d &edge : edges) {
+        switch (edge.getIntersectingLines(polygon, rule, inside, insidePieces, outside, outsidePieces)) {
+        case ObjectIntersecting: anyIntersecting = true; break;
+        case ObjectInside: anyInside = true; break;
+        case ObjectOutside: anyOutside = true; break;
+        }
+    }
+    if (anyIntersecting)
+        return ObjectIntersecting;
+    if (!anyInside)
+        return ObjectOutside;
+    return anyOutside ? ObjectIntersecting : ObjectInside;
+}
+
+ZrPolygon ZrRectangle::toPolygon() const { return ZrPolygon::fromRectangle(*this); }
 
 QRect ZrRectangle::toQRect() const
 {

@@ -6,6 +6,7 @@
 #include "ZrIntersectionType.h"
 #include "ZrObjectIntersectionType.h"
 #include "ZrPoint3d.h"
+#include "ZrPolygonRule.h"
 #include "ZrUtilitiesExport.h"
 
 #include <QRect>
@@ -15,9 +16,11 @@
 
 class QString;
 class ZrBounds;
+class ZrCircularArc;
 class ZrIntersectionList;
 class ZrLine3d;
 class ZrMargin;
+class ZrPolygon;
 class ZrRay3d;
 class ZrRectangle2F;
 class ZrRectangle3F;
@@ -146,6 +149,9 @@ public:
     ZrContainType contains(const ZrRectangle &o) const;
     ZrContainType contains(const ZrBounds &o) const;
     ZrContainType contains(const ZrLine3d &o) const;
+    // By bounds: the polygon's rule is not used.
+    ZrContainType contains(const ZrPolygon &polygon, ZrPolygonRule rule) const;
+    ZrContainType contains(const ZrCircularArc &arc) const;
     ZrContainType containsAll(const ZrPoint2d *points, unsigned int count) const;
     bool containsIncludingEdge(const ZrPoint2d &p) const;
     bool containsIncludingEdge(const ZrPoint3d &p) const { return containsIncludingEdge(p.asPoint2d()); }
@@ -201,11 +207,20 @@ public:
                                  ZrIntersectionList *unbounded, bool swap) const;
     ZrIntersectionType intersect(const ZrRay3d &ray, ZrIntersectionList *bounded, ZrIntersectionList *unbounded,
                                  bool swap) const;
+    ZrIntersectionType intersect(const ZrPolygon &polygon, ZrPolygonRule rule, ZrIntersectionList *bounded,
+                                 ZrIntersectionList *unbounded, bool swap) const;
+    ZrIntersectionType intersect(const ZrCircularArc &arc, ZrIntersectionList *bounded,
+                                 ZrIntersectionList *unbounded, bool swap) const;
     // Splits the four sides against other: whole inside, inside pieces, whole outside, outside pieces.
     ZrObjectIntersectionType getIntersectingLines(const ZrRectangle &other, std::vector<ZrLine3d> *inside,
                                                   std::vector<ZrLine3d> *insidePieces,
                                                   std::vector<ZrLine3d> *outside,
                                                   std::vector<ZrLine3d> *outsidePieces) const;
+    ZrObjectIntersectionType getIntersectingLines(const ZrPolygon &polygon, ZrPolygonRule rule,
+                                                  std::vector<ZrLine3d> *inside, std::vector<ZrLine3d> *insidePieces,
+                                                  std::vector<ZrLine3d> *outside,
+                                                  std::vector<ZrLine3d> *outsidePieces) const;
+    ZrPolygon toPolygon() const;
 
     // Truncated toward zero, saturating at the int range; NaN gives 0.
     QRect toQRect() const;

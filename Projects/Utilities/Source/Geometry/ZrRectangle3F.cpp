@@ -11,17 +11,8 @@
 #include <QString>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
-
-void ordered(float position, float size, float &lower, float &upper)
-{
-    lower = position;
-    upper = position + size;
-    if (size < 0)
-        std::swap(lower, upper);
-}
 
 ZrContainType axisContains(float lower, float upper, float v)
 {
