@@ -6,6 +6,7 @@ namespace ZrMaker {
 inline constexpr char Name[] = "Corvella Software";
 inline constexpr char WebSite[] = "https://www.corvella.example/";
 inline constexpr char SupportPage[] = "https://www.corvella.example/support/";
+inline constexpr char UpdatesPage[] = "https://www.corvella.example/updates/";
 // A number of the range set aside for fiction.
 inline constexpr char SupportTelephone[] = "+44 1632 960123";
 
