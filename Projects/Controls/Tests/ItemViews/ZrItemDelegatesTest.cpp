@@ -28,6 +28,8 @@ public:
                      const QWidget *widget) const override
     {
         controls << element;
+        if (element == CE_ItemViewItem)
+            itemStates << option->state;
         if (element == CE_ProgressBar) {
             const auto *bar = static_cast<const QStyleOptionProgressBar *>(option);
             barTexts << bar->text;
@@ -53,12 +55,14 @@ public:
         primitives.clear();
         barTexts.clear();
         barValues.clear();
+        itemStates.clear();
     }
 
     mutable QList<ControlElement> controls;
     mutable QList<PrimitiveElement> primitives;
     mutable QStringList barTexts;
     mutable QList<QPoint> barValues;
+    mutable QList<QStyle::State> itemStates;
     int listIconSize = 16;
 };
 
@@ -114,6 +118,21 @@ TEST_F(DelegateTest, APlainCellIsOneStyleCallThenTheGrid)
     EXPECT_FALSE(delegate.setShowGrid(true));
     EXPECT_TRUE(delegate.setShowGrid(false));
     EXPECT_FALSE(delegate.getShowGrid());
+}
+
+TEST_F(DelegateTest, ShownDisabledFlagDrawsTheCellDisabled)
+{
+    auto *item = new QStandardItem("off");
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemFlags(ItemIsShownDisabled));
+    model.appendRow(item);
+    model.appendRow(new QStandardItem("on"));
+    ZrStyledItemDelegate delegate;
+    paintCell(delegate, model.index(0, 0));
+    ASSERT_EQ(style->itemStates.size(), 1);
+    EXPECT_FALSE(style->itemStates.first().testFlag(QStyle::State_Enabled));
+    paintCell(delegate, model.index(1, 0));
+    ASSERT_EQ(style->itemStates.size(), 1);
+    EXPECT_TRUE(style->itemStates.first().testFlag(QStyle::State_Enabled));
 }
 
 TEST_F(DelegateTest, RadioFlagDrawsARadioButtonOnlyWithACheckState)
