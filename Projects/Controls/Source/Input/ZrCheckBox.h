@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ZrControlsExport.h"
+#include "ZrDpiAware.h"
+
+#include <QCheckBox>
+
+class ZrAction;
+
+// A check box whose mnemonic letter can also be pressed without Alt.
+class ZRCONTROLS_EXPORT ZrCheckBox : public QCheckBox,
+                                     public ZrDpiAwareWidget<ZrCheckBox>,
+                                     public ZrDpiAwareIconSize<ZrCheckBox>
+{
+    Q_OBJECT
+
+public:
+    explicit ZrCheckBox(QWidget *parent = nullptr);
+    ZrCheckBox(const QString &text, QWidget *parent);
+    ~ZrCheckBox() override;
+
+    void enableSecondaryShortcutHandlingWithoutAlt();
+    void disableSecondaryShortcutHandlingWithoutAlt();
+
+public slots:
+    void check();
+    void uncheck();
+
+private slots:
+    void handleSecondaryShortcutWithoutAlt();
+
+private:
+    ZrAction *m_secondaryAction = nullptr;
+};

@@ -1,0 +1,8 @@
+#include "ZrFileSaveEdit.h"
+
+ZrFileSaveEdit::ZrFileSaveEdit(QWidget *parent)
+    : ZrFileOrDirectoryEdit(SaveFile, parent)
+{
+}
+
+ZrFileSaveEdit::~ZrFileSaveEdit() = default;

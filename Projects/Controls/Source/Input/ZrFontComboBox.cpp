@@ -1,0 +1,8 @@
+#include "ZrFontComboBox.h"
+
+ZrFontComboBox::ZrFontComboBox(QWidget *parent)
+    : QFontComboBox(parent)
+{
+}
+
+ZrFontComboBox::~ZrFontComboBox() = default;
