@@ -13,7 +13,8 @@ QtMessageHandler s_previous = nullptr;
 
 void reportContractWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (s_active > 0 && context.category && std::strcmp(context.category, "qt.modeltest") == 0)
+    if (s_active > 0 && type != QtDebugMsg && type != QtInfoMsg && context.category
+        && std::strcmp(context.category, "qt.modeltest") == 0)
         ADD_FAILURE() << "item model contract: " << message.toStdString();
     if (s_previous)
         s_previous(type, context, message);

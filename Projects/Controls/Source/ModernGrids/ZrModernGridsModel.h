@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ZrControlsExport.h"
+
+#include <memory>
+
+class QAbstractItemModel;
+class QAbstractProxyModel;
+
+namespace ZrModernGrids {
+
+// A column spec: an immutable value that stacks its decorators for one column on a model.
+class ZRCONTROLS_EXPORT Model
+{
+public:
+    Model() = default;
+    Model(const Model &) = default;
+    Model(Model &&) = default;
+    virtual ~Model();
+
+    // Builds this spec's decorators for the column on top of source; returns the outermost model.
+    virtual QAbstractItemModel *model(int column, QAbstractItemModel *source) const = 0;
+
+protected:
+    // Sets source as the proxy's source model and returns the proxy.
+    QAbstractItemModel *embedded(QAbstractItemModel *source, QAbstractProxyModel *proxy) const;
+};
+
+// The neutral spec: builds nothing.
+class ZRCONTROLS_EXPORT IdentityModelPrivate : public Model
+{
+public:
+    QAbstractItemModel *model(int column, QAbstractItemModel *source) const override;
+};
+
+// The one neutral spec of the process.
+ZRCONTROLS_EXPORT std::shared_ptr<Model> IdentityModel();
+
+// Builds exactly what its base spec builds.
+class ZRCONTROLS_EXPORT ForwardModel : public Model
+{
+public:
+    explicit ForwardModel(std::shared_ptr<Model> base);
+    ForwardModel(const ForwardModel &) = default;
+    ForwardModel(ForwardModel &&) = default;
+
+    QAbstractItemModel *model(int column, QAbstractItemModel *source) const override;
+
+private:
+    std::shared_ptr<Model> m_base;
+};
+
+} // namespace ZrModernGrids
