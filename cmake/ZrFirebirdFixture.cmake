@@ -33,4 +33,6 @@ target_compile_definitions(ZrTestSupport PRIVATE
     ZR_FIREBIRD_HOME="${ZR_FIREBIRD_HOME}"
     ZR_FIREBIRD_ISQL="${ZR_FIREBIRD_ISQL}"
     ZR_FIREBIRD_GBAK="${ZR_FIREBIRD_GBAK}"
-    ZR_TEST_SCHEMA="${CMAKE_SOURCE_DIR}/Projects/TestSupport/sql/test-schema.sql")
+    ZR_TEST_SCHEMA="${CMAKE_SOURCE_DIR}/Projects/TestSupport/sql/test-schema.sql"
+    ZR_PRODUCT_SCHEMA="${CMAKE_SOURCE_DIR}/Projects/TestSupport/sql/product-schema.sql"
+    ZR_PRODUCT_FILES_SCHEMA="${CMAKE_SOURCE_DIR}/Projects/TestSupport/sql/product-files-schema.sql")

@@ -1,5 +1,6 @@
 #include "ZrSystemInfo.h"
 
+#include "ZrRegistryStore.h"
 #include "ZrWindowsError.h"
 
 #include <QByteArray>
@@ -274,3 +275,45 @@ std::optional<QString> ZrSystemInfo::privateRuntimeFolder(const QString &name)
     ZrWindowsError::setLastError(ZrWindowsError::AccessDenied);
     return std::nullopt;
 }
+
+namespace {
+
+unsigned int codePage(const char *valueName, unsigned int fallback)
+{
+    ZrRegistryStore::Key key = 0;
+    if (ZrRegistryStore::openKey(ZrRegistryStore::LocalMachine,
+                                 QStringLiteral("SYSTEM\\CurrentControlSet\\Control\\Nls\\CodePage"), 0,
+                                 ZrRegistryStore::QueryValue, &key)
+        != 0)
+        return fallback;
+    uint32_t type = 0;
+    QByteArray data;
+    const uint32_t error = ZrRegistryStore::queryValue(key, QString::fromLatin1(valueName), &type, &data);
+    ZrRegistryStore::closeKey(key);
+    if (error != 0 || (type != ZrRegistryStore::String && type != ZrRegistryStore::ExpandString))
+        return fallback;
+    // UTF-16LE with its terminator, as Windows stores strings.
+    QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(data.constData()), data.size() / 2);
+    const int end = text.indexOf(QChar(0));
+    if (end >= 0)
+        text.truncate(end);
+    bool ok = false;
+    const unsigned int value = text.trimmed().toUInt(&ok);
+    return ok && value != 0 ? value : fallback;
+}
+
+} // namespace
+
+namespace ZrSystemInfo {
+
+unsigned int ansiCodePage()
+{
+    return codePage("ACP", 1252);
+}
+
+unsigned int oemCodePage()
+{
+    return codePage("OEMCP", 850);
+}
+
+} // namespace ZrSystemInfo

@@ -39,4 +39,10 @@ ZRPLATFORM_EXPORT std::optional<QString> specialFolder(int csidl);
 // No path it gives holds ':'. Fails with code 5 when no folder serves.
 ZRPLATFORM_EXPORT std::optional<QString> privateRuntimeFolder(const QString &name);
 
+// The system's ANSI and OEM code pages, read where Windows keeps them
+// (HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Control\Nls\CodePage, values "ACP" and "OEMCP");
+// 1252 and 850 when a value is missing or not a number. Nothing writes them on Linux.
+ZRPLATFORM_EXPORT unsigned int ansiCodePage();
+ZRPLATFORM_EXPORT unsigned int oemCodePage();
+
 } // namespace ZrSystemInfo

@@ -123,6 +123,16 @@ QString testSchemaScript()
     return QStringLiteral(ZR_TEST_SCHEMA);
 }
 
+QString productSchemaScript()
+{
+    return QStringLiteral(ZR_PRODUCT_SCHEMA);
+}
+
+QString productFilesSchemaScript()
+{
+    return QStringLiteral(ZR_PRODUCT_FILES_SCHEMA);
+}
+
 int runFirebirdTool(const QString &program, const QStringList &arguments, const QByteArray &input, QString *output)
 {
     QProcess process;
@@ -171,6 +181,28 @@ bool createTestDatabase(const QString &path, const FirebirdServer *server, QStri
     if (code != 0 || !QFileInfo::exists(path)) {
         if (error)
             *error = QStringLiteral("isql-fb could not create %1: %2").arg(path, output);
+        return false;
+    }
+    return true;
+}
+
+bool runSqlScript(const QString &path, const FirebirdServer &server, const QString &script, QString *error)
+{
+    useFirebirdTestConfiguration();
+    QString input;
+    QTextStream out(&input);
+    out << "SET SQL DIALECT 3;\n";
+    out << "CONNECT " << sqlLiteral(server.connectionString(path)) << " USER " << sqlLiteral(server.user)
+        << " PASSWORD " << sqlLiteral(server.password) << ";\n";
+    out << "INPUT " << sqlLiteral(script) << ";\n";
+    out << "COMMIT;\n";
+    out.flush();
+    QString output;
+    const int code = runFirebirdTool(isqlProgram(), {QStringLiteral("-q"), QStringLiteral("-b")}, input.toUtf8(),
+                                     &output);
+    if (code != 0) {
+        if (error)
+            *error = QStringLiteral("isql-fb could not run %1 on %2: %3").arg(script, path, output);
         return false;
     }
     return true;

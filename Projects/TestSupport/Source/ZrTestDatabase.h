@@ -35,6 +35,9 @@ QString useFirebirdTestConfiguration();
 QString isqlProgram();
 QString gbakProgram();
 QString testSchemaScript();
+// The schema scripts of the product's data and files databases.
+QString productSchemaScript();
+QString productFilesSchemaScript();
 
 // Runs a Firebird tool with the given standard input; returns its exit code (-1 when it did
 // not run) and its standard output and error in output.
@@ -44,6 +47,11 @@ int runFirebirdTool(const QString &program, const QStringList &arguments, const 
 // Creates the database file at path (an absolute path) with character set UTF8 and the test
 // schema: through the server when one is given, otherwise embedded.
 bool createTestDatabase(const QString &path, const FirebirdServer *server, QString *error = nullptr);
+
+// Runs the script file on the existing database at path through the fixture's server (isql-fb,
+// the password through standard input). False, with isql-fb's output in error, when it fails.
+bool runSqlScript(const QString &path, const FirebirdServer &server, const QString &script,
+                  QString *error = nullptr);
 
 // An SQL string literal of text.
 QString sqlLiteral(const QString &text);

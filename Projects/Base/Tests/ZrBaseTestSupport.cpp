@@ -1,0 +1,139 @@
+#include "ZrBaseTestSupport.h"
+
+#include "ZrNeoSqlDatabaseConnection.h"
+#include "ZrObjectCleanupHandler.h"
+#include "ZrSqlConnections.h"
+#include "ZrSqlDatabase.h"
+
+#include <QTextStream>
+
+#include <memory>
+
+namespace ZrBaseTest {
+
+namespace {
+
+int s_argc = 1;
+char s_name[] = "ZrBaseTests";
+char *s_argv[8] = {s_name, nullptr};
+QList<QByteArray> s_arguments;
+QApplication *s_application = nullptr;
+
+// Ends the connections and the singletons while the client library is still loaded.
+class ApplicationEnvironment : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        if (!s_application)
+            return;
+        DisconnectDatabaseData();
+        DisconnectDatabaseFiles();
+        ZrObjectCleanupHandler::instance()->cleanUp();
+        ZrSqlDatabase::ShutdownPooledConnections();
+        ZrNeoSqlDatabaseConnection::ShutdownPooledConnections(true);
+        delete s_application;
+        s_application = nullptr;
+    }
+};
+
+const bool s_registered = (::testing::AddGlobalTestEnvironment(new ApplicationEnvironment), true);
+
+} // namespace
+
+QApplication *application()
+{
+    if (!s_application) {
+        ZrTest::useFirebirdTestConfiguration();
+        s_application = new QApplication(s_argc, s_argv);
+        QCoreApplication::setApplicationName(QStringLiteral("ZrBaseTests"));
+    }
+    return s_application;
+}
+
+void setArguments(const QList<QByteArray> &arguments)
+{
+    s_arguments = arguments;
+    s_argc = 1;
+    for (QByteArray &argument : s_arguments) {
+        if (s_argc >= 7)
+            break;
+        s_argv[s_argc++] = argument.data();
+    }
+    s_argv[s_argc] = nullptr;
+}
+
+bool waitFor(const std::function<bool()> &done, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+bool Databases::create(QString *error)
+{
+    application();
+    if (!ZrTest::firebirdServer(m_server, error))
+        return false;
+    m_dataPath = m_folder.filePath(QStringLiteral("data.fdb"));
+    m_filesPath = m_folder.filePath(QStringLiteral("files.fdb"));
+    return ZrTest::createTestDatabase(m_dataPath, &m_server, error)
+           && ZrTest::runSqlScript(m_dataPath, m_server, ZrTest::productSchemaScript(), error)
+           && ZrTest::createTestDatabase(m_filesPath, &m_server, error)
+           && ZrTest::runSqlScript(m_filesPath, m_server, ZrTest::productFilesSchemaScript(), error);
+}
+
+ZrDatabaseConnectionSettings Databases::dataSettings(const QString &user, const QString &password) const
+{
+    return ZrDatabaseConnectionSettings(m_server.hostAndPort(), m_dataPath, user.isEmpty() ? m_server.user : user,
+                                        user.isEmpty() ? m_server.password : password, QStringLiteral("UTF8"),
+                                        QString(), QString(), QString());
+}
+
+ZrDatabaseConnectionSettings Databases::filesSettings() const
+{
+    return ZrDatabaseConnectionSettings(m_server.hostAndPort(), m_filesPath, m_server.user, m_server.password,
+                                        QStringLiteral("UTF8"), QString(), QString(), QString());
+}
+
+QString Databases::isql(const QString &sql, bool *ok, const QString &user, const QString &password,
+                        const QString &path) const
+{
+    QString input;
+    QTextStream out(&input);
+    out << "SET HEADING OFF;\n";
+    out << "CONNECT " << ZrTest::sqlLiteral(m_server.connectionString(path.isEmpty() ? m_dataPath : path))
+        << " USER " << ZrTest::sqlLiteral(user.isEmpty() ? m_server.user : user) << " PASSWORD "
+        << ZrTest::sqlLiteral(user.isEmpty() ? m_server.password : password) << ";\n";
+    out << sql << "\n";
+    out << "COMMIT;\n";
+    out.flush();
+    QString output;
+    const int code = ZrTest::runFirebirdTool(ZrTest::isqlProgram(), {QStringLiteral("-q"), QStringLiteral("-b"),
+                                                                     QStringLiteral("-ch"), QStringLiteral("UTF8")},
+                                             input.toUtf8(), &output);
+    if (ok)
+        *ok = code == 0;
+    return output;
+}
+
+QString Databases::value(const QString &sql, const QString &path) const
+{
+    bool ok = false;
+    const QString output = isql(sql, &ok, QString(), QString(), path);
+    if (!ok)
+        return QStringLiteral("<error: %1>").arg(output);
+    for (const QString &line : output.split(QLatin1Char('\n'))) {
+        const QString text = line.trimmed();
+        if (!text.isEmpty())
+            return text;
+    }
+    return QString();
+}
+
+} // namespace ZrBaseTest

@@ -1,0 +1,57 @@
+#pragma once
+
+// What the tests of the application base share: one application object for the whole program
+// (the singletons' clean-up runs when it goes), product databases on the fixture's server, and
+// isql-fb as the second program that looks at and changes them.
+
+#include "ZrDatabaseConnectionSettings.h"
+#include "ZrTestDatabase.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace ZrBaseTest {
+
+// Makes the program's application object on first use; it lives until the tests end.
+QApplication *application();
+
+// Sets the program's arguments after its name (as QCoreApplication::arguments() reports them).
+void setArguments(const QList<QByteArray> &arguments);
+
+// Processes events until done() or the time is up.
+bool waitFor(const std::function<bool()> &done, int milliseconds = 20000);
+
+// A data database (product schema) and a files database on the fixture's server.
+class Databases
+{
+public:
+    // False, with the reason in error, when the server or isql-fb failed.
+    bool create(QString *error);
+
+    ZrDatabaseConnectionSettings dataSettings(const QString &user = QString(), const QString &password = QString()) const;
+    ZrDatabaseConnectionSettings filesSettings() const;
+    const ZrTest::FirebirdServer &server() const { return m_server; }
+    QString dataPath() const { return m_dataPath; }
+    QString filesPath() const { return m_filesPath; }
+
+    // Runs statements through isql-fb as SYSDBA (or the given user) on the data database and
+    // returns its output, or the error text with ok false.
+    QString isql(const QString &sql, bool *ok = nullptr, const QString &user = QString(),
+                 const QString &password = QString(), const QString &path = QString()) const;
+    // The first value of the first row of a query, read by isql-fb, as trimmed text.
+    QString value(const QString &sql, const QString &path = QString()) const;
+
+private:
+    QTemporaryDir m_folder {QDir::tempPath() + QStringLiteral("/zrb-XXXXXX")};
+    ZrTest::FirebirdServer m_server;
+    QString m_dataPath;
+    QString m_filesPath;
+};
+
+} // namespace ZrBaseTest

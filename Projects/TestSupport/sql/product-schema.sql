@@ -1,0 +1,286 @@
+/* Schema of the product's data database as the application base uses it: run by isql-fb on a new
+   database of character set UTF8. */
+
+/* Computers and running program sessions. */
+CREATE SEQUENCE sys_workstations_gen;
+CREATE TABLE sys_workstations (
+    id INTEGER NOT NULL PRIMARY KEY,
+    name VARCHAR(100),
+    hostid VARCHAR(200),
+    lastlogin TIMESTAMP
+);
+
+CREATE SEQUENCE sys_logins_gen;
+CREATE TABLE sys_logins (
+    id INTEGER NOT NULL PRIMARY KEY,
+    id_user INTEGER,
+    inet_add VARCHAR(50),
+    port INTEGER,
+    id_workstation INTEGER,
+    logintime TIMESTAMP,
+    program VARCHAR(255),
+    token VARCHAR(38),
+    token_expiretime TIMESTAMP
+);
+
+SET TERM ^ ;
+CREATE PROCEDURE post_db_event (event_name VARCHAR(127))
+AS
+BEGIN
+    POST_EVENT :event_name;
+END^
+SET TERM ; ^
+
+/* Settings: one definition per name, one value per setting and id of its context. */
+CREATE SEQUENCE sys_setting_names_gen;
+CREATE TABLE sys_setting_names (
+    id INTEGER NOT NULL PRIMARY KEY,
+    name VARCHAR(250) NOT NULL UNIQUE,
+    type VARCHAR(1),
+    location VARCHAR(1),
+    default_int INTEGER,
+    default_string VARCHAR(4000),
+    default_double DOUBLE PRECISION,
+    default_bool VARCHAR(10),
+    description VARCHAR(1000),
+    creationdate TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+    lastchangedate TIMESTAMP,
+    usercreated INTEGER,
+    userlastchanged INTEGER
+);
+
+CREATE SEQUENCE sys_setting_groups_gen;
+CREATE TABLE sys_setting_groups (
+    id INTEGER NOT NULL PRIMARY KEY,
+    name VARCHAR(250),
+    location VARCHAR(1),
+    creationdate TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+    lastchangedate TIMESTAMP,
+    usercreated INTEGER,
+    userlastchanged INTEGER
+);
+
+CREATE SEQUENCE sys_setting_values_gen;
+CREATE TABLE sys_setting_values (
+    id INTEGER NOT NULL PRIMARY KEY,
+    id_setting_name INTEGER NOT NULL REFERENCES sys_setting_names(id) ON DELETE CASCADE,
+    id_location INTEGER NOT NULL,
+    id_group INTEGER,
+    value_int INTEGER,
+    value_string VARCHAR(8000),
+    value_double DOUBLE PRECISION,
+    value_bool VARCHAR(10),
+    value_binary BLOB SUB_TYPE 0,
+    isactive VARCHAR(1) DEFAULT 'T',
+    creationdate TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+    lastchangedate TIMESTAMP,
+    usercreated INTEGER,
+    userlastchanged INTEGER,
+    UNIQUE (id_setting_name, id_location)
+);
+
+CREATE TABLE sys_setting_changes (
+    name VARCHAR(250),
+    location VARCHAR(1),
+    id_location INTEGER,
+    creationdate TIMESTAMP
+);
+CREATE INDEX sys_setting_changes_idx ON sys_setting_changes (location, id_location, creationdate);
+
+SET TERM ^ ;
+
+/* The id of the setting's own context among the four given ones (global: 0); null when unset. */
+CREATE PROCEDURE sys_setting_context_id (location VARCHAR(1), id_user INTEGER, id_workstation INTEGER,
+                                         id_project INTEGER, id_video INTEGER)
+    RETURNS (id_location INTEGER)
+AS
+BEGIN
+    id_location = CASE location WHEN 'G' THEN 0 WHEN 'U' THEN id_user WHEN 'W' THEN id_workstation
+                                WHEN 'P' THEN id_project WHEN 'V' THEN id_video ELSE NULL END;
+    SUSPEND;
+END^
+
+CREATE PROCEDURE sys_setting_read (name VARCHAR(250), id_user INTEGER, id_workstation INTEGER,
+                                   id_project INTEGER, id_video INTEGER)
+    RETURNS (id INTEGER, value_int INTEGER, value_string VARCHAR(8000), value_double DOUBLE PRECISION,
+             value_bool VARCHAR(10), value_binary BLOB SUB_TYPE 0)
+AS
+DECLARE VARIABLE id_name INTEGER;
+DECLARE VARIABLE location VARCHAR(1);
+DECLARE VARIABLE id_location INTEGER;
+BEGIN
+    SELECT n.id, n.location FROM sys_setting_names n WHERE n.name = :name INTO :id_name, :location;
+    SELECT c.id_location FROM sys_setting_context_id(:location, :id_user, :id_workstation, :id_project, :id_video) c
+        INTO :id_location;
+    IF (id_name IS NOT NULL AND id_location IS NOT NULL) THEN
+        SELECT v.id, v.value_int, v.value_string, v.value_double, v.value_bool, v.value_binary
+            FROM sys_setting_values v WHERE v.id_setting_name = :id_name AND v.id_location = :id_location
+            INTO :id, :value_int, :value_string, :value_double, :value_bool, :value_binary;
+END^
+
+CREATE PROCEDURE sys_setting_write_all (name VARCHAR(250), id_user INTEGER, id_workstation INTEGER,
+                                        id_project INTEGER, id_video INTEGER, value_int INTEGER,
+                                        value_string VARCHAR(8000), value_double DOUBLE PRECISION,
+                                        value_bool VARCHAR(10), value_binary BLOB SUB_TYPE 0)
+AS
+DECLARE VARIABLE id_name INTEGER;
+DECLARE VARIABLE location VARCHAR(1);
+DECLARE VARIABLE id_location INTEGER;
+BEGIN
+    SELECT n.id, n.location FROM sys_setting_names n WHERE n.name = :name INTO :id_name, :location;
+    SELECT c.id_location FROM sys_setting_context_id(:location, :id_user, :id_workstation, :id_project, :id_video) c
+        INTO :id_location;
+    IF (id_name IS NULL OR id_location IS NULL) THEN
+        EXIT;
+    UPDATE sys_setting_values v SET v.value_int = :value_int, v.value_string = :value_string,
+            v.value_double = :value_double, v.value_bool = :value_bool, v.value_binary = :value_binary,
+            v.lastchangedate = CURRENT_TIMESTAMP
+        WHERE v.id_setting_name = :id_name AND v.id_location = :id_location;
+    IF (ROW_COUNT = 0) THEN
+        INSERT INTO sys_setting_values (id, id_setting_name, id_location, value_int, value_string, value_double,
+                                        value_bool, value_binary)
+            VALUES (NEXT VALUE FOR sys_setting_values_gen, :id_name, :id_location, :value_int, :value_string,
+                    :value_double, :value_bool, :value_binary);
+END^
+
+CREATE PROCEDURE sys_setting_clear (name VARCHAR(250), id_user INTEGER, id_workstation INTEGER,
+                                    id_project INTEGER, id_video INTEGER)
+AS
+DECLARE VARIABLE id_name INTEGER;
+DECLARE VARIABLE location VARCHAR(1);
+DECLARE VARIABLE id_location INTEGER;
+BEGIN
+    SELECT n.id, n.location FROM sys_setting_names n WHERE n.name = :name INTO :id_name, :location;
+    SELECT c.id_location FROM sys_setting_context_id(:location, :id_user, :id_workstation, :id_project, :id_video) c
+        INTO :id_location;
+    DELETE FROM sys_setting_values v WHERE v.id_setting_name = :id_name AND v.id_location = :id_location;
+END^
+
+CREATE PROCEDURE sys_setting_add_if_not_exists (name VARCHAR(250), default_int INTEGER,
+                                                default_string VARCHAR(4000), default_double DOUBLE PRECISION,
+                                                default_bool VARCHAR(10), type VARCHAR(1), location VARCHAR(1),
+                                                description VARCHAR(1000))
+AS
+BEGIN
+    IF (NOT EXISTS (SELECT 1 FROM sys_setting_names n WHERE n.name = :name)) THEN
+        INSERT INTO sys_setting_names (id, name, type, location, default_int, default_string, default_double,
+                                       default_bool, description)
+            VALUES (NEXT VALUE FOR sys_setting_names_gen, :name, :type, :location, :default_int, :default_string,
+                    :default_double, :default_bool, :description);
+END^
+
+/* Copies the values of one context id to another: those of the group, or all for group 0. */
+CREATE PROCEDURE sys_setting_copy_group (id_group INTEGER, location VARCHAR(1), id_source INTEGER,
+                                         id_target INTEGER)
+AS
+DECLARE VARIABLE id_name INTEGER;
+DECLARE VARIABLE v_int INTEGER;
+DECLARE VARIABLE v_string VARCHAR(8000);
+DECLARE VARIABLE v_double DOUBLE PRECISION;
+DECLARE VARIABLE v_bool VARCHAR(10);
+DECLARE VARIABLE v_binary BLOB SUB_TYPE 0;
+DECLARE VARIABLE v_group INTEGER;
+BEGIN
+    FOR SELECT v.id_setting_name, v.value_int, v.value_string, v.value_double, v.value_bool, v.value_binary,
+               v.id_group
+        FROM sys_setting_values v JOIN sys_setting_names n ON n.id = v.id_setting_name
+        WHERE n.location = :location AND v.id_location = :id_source
+          AND (:id_group = 0 OR v.id_group = :id_group)
+        INTO :id_name, :v_int, :v_string, :v_double, :v_bool, :v_binary, :v_group
+    DO
+    BEGIN
+        UPDATE sys_setting_values v SET v.value_int = :v_int, v.value_string = :v_string,
+                v.value_double = :v_double, v.value_bool = :v_bool, v.value_binary = :v_binary,
+                v.lastchangedate = CURRENT_TIMESTAMP
+            WHERE v.id_setting_name = :id_name AND v.id_location = :id_target;
+        IF (ROW_COUNT = 0) THEN
+            INSERT INTO sys_setting_values (id, id_setting_name, id_location, id_group, value_int, value_string,
+                                            value_double, value_bool, value_binary)
+                VALUES (NEXT VALUE FOR sys_setting_values_gen, :id_name, :id_target, :v_group, :v_int, :v_string,
+                        :v_double, :v_bool, :v_binary);
+    END
+END^
+
+/* Every change of a value leaves a change row and posts the event of its context. */
+CREATE TRIGGER sys_setting_values_changed FOR sys_setting_values
+    AFTER INSERT OR UPDATE OR DELETE
+AS
+DECLARE VARIABLE name VARCHAR(250);
+DECLARE VARIABLE location VARCHAR(1);
+DECLARE VARIABLE id_name INTEGER;
+DECLARE VARIABLE id_location INTEGER;
+BEGIN
+    IF (DELETING) THEN
+    BEGIN
+        id_name = OLD.id_setting_name;
+        id_location = OLD.id_location;
+    END
+    ELSE
+    BEGIN
+        id_name = NEW.id_setting_name;
+        id_location = NEW.id_location;
+    END
+    SELECT n.name, n.location FROM sys_setting_names n WHERE n.id = :id_name INTO :name, :location;
+    INSERT INTO sys_setting_changes (name, location, id_location, creationdate)
+        VALUES (:name, :location, :id_location, CAST('NOW' AS TIMESTAMP));
+    POST_EVENT 'setting_changed_' || location || '_' || id_location;
+END^
+
+SET TERM ; ^
+
+/* Projects, as far as the settings' project context needs them. */
+CREATE TABLE pj_project (
+    id INTEGER NOT NULL PRIMARY KEY,
+    name VARCHAR(250),
+    projectpath VARCHAR(1000),
+    isdeleted VARCHAR(1)
+);
+
+/* Recently used data per user; a change posts "recent_data_changed_<user>_<group>". */
+CREATE TABLE sys_recent_data (
+    id_user INTEGER NOT NULL,
+    id_group INTEGER NOT NULL,
+    id_data INTEGER NOT NULL,
+    extra INTEGER,
+    changedate TIMESTAMP,
+    PRIMARY KEY (id_user, id_group, id_data)
+);
+
+SET TERM ^ ;
+CREATE PROCEDURE recent_data_add (id_user INTEGER, id_group INTEGER, id_data INTEGER, extra INTEGER)
+AS
+BEGIN
+    UPDATE OR INSERT INTO sys_recent_data (id_user, id_group, id_data, extra, changedate)
+        VALUES (:id_user, :id_group, :id_data, :extra, CURRENT_TIMESTAMP)
+        MATCHING (id_user, id_group, id_data);
+    POST_EVENT 'recent_data_changed_' || id_user || '_' || id_group;
+END^
+
+CREATE PROCEDURE recent_data_delete (id_group INTEGER, id_data INTEGER)
+AS
+DECLARE VARIABLE id_user INTEGER;
+BEGIN
+    FOR SELECT r.id_user FROM sys_recent_data r WHERE r.id_group = :id_group AND r.id_data = :id_data
+        INTO :id_user
+    DO
+        POST_EVENT 'recent_data_changed_' || id_user || '_' || id_group;
+    DELETE FROM sys_recent_data r WHERE r.id_group = :id_group AND r.id_data = :id_data;
+END^
+SET TERM ; ^
+
+/* The start center's widgets. */
+CREATE TABLE sys_startcenter_widgets (
+    id INTEGER NOT NULL PRIMARY KEY,
+    id_type INTEGER,
+    isdefault VARCHAR(1),
+    title VARCHAR(250),
+    description VARCHAR(1000)
+);
+
+/* Facts about the database; infotype 1 with "demo" marks the sample database. */
+CREATE TABLE db_info (
+    infotype INTEGER NOT NULL,
+    infovalue VARCHAR(250)
+);
+
+COMMIT;

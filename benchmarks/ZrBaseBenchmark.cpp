@@ -1,0 +1,119 @@
+// Settings reads of the application base over the loopback server: a cached readString against
+// the same read with the cache off (each read then queries the definition and calls
+// sys_setting_read). Needs ZR_BENCH_FIREBIRD_SERVER, the folder of a server started by
+// test-firebird-server.sh (as `make bench` does); without it the benchmarks are skipped.
+#include "ZrFirebirdBench.h"
+#include "ZrNeoSqlDatabaseConnection.h"
+#include "ZrSettings.h"
+#include "ZrSqlConnections.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace ZrFirebirdBench;
+
+namespace {
+
+QString literal(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
+
+// The data database of the run with the product schema and one setting, connected once.
+class Connection
+{
+public:
+    static Connection &instance()
+    {
+        static Connection connection;
+        return connection;
+    }
+
+    bool ready() const { return m_ready; }
+
+    ~Connection()
+    {
+        if (m_ready) {
+            DisconnectDatabaseData();
+            ZrSqlDatabase::ShutdownPooledConnections();
+            ZrNeoSqlDatabaseConnection::ShutdownPooledConnections(true);
+        }
+    }
+
+private:
+    Connection()
+    {
+        const std::map<std::string, std::string> server = serverSettings();
+        if (!useServerConfiguration(server))
+            return;
+        ensureApplication();
+        const QString hostAndPort =
+            QString::fromStdString(server.at("host")) + QLatin1Char('/') + QString::fromStdString(server.at("port"));
+        const QString user = QString::fromStdString(server.at("user"));
+        const QString password = QString::fromStdString(server.at("password"));
+        const QString path = m_folder.filePath(QStringLiteral("settings.fdb"));
+        const QString script = QStringLiteral("CREATE DATABASE %1 USER %2 PASSWORD %3 DEFAULT CHARACTER SET UTF8;\n"
+                                              "INPUT %4;\nCOMMIT;\n")
+                                   .arg(literal(hostAndPort + QLatin1Char(':') + path), literal(user),
+                                        literal(password), literal(QStringLiteral(ZR_PRODUCT_SCHEMA)));
+        QProcess isql;
+        isql.start(QStringLiteral(ZR_ISQL), {QStringLiteral("-q"), QStringLiteral("-b")});
+        isql.waitForStarted();
+        isql.write(script.toUtf8());
+        isql.closeWriteChannel();
+        isql.waitForFinished(120000);
+        if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0)
+            return;
+        int sessionId = 0;
+        QString error;
+        const ZrDatabaseConnectionSettings settings(hostAndPort, path, user, password, QStringLiteral("UTF8"),
+                                                    QString(), QString(), QString());
+        if (!ConnectDatabaseData(sessionId, 1, settings, error))
+            return;
+        ZrSettings *settingsObject = ZrSettings::instance();
+        settingsObject->useSetting(QStringLiteral("bench.text"), ZrSettings::User, QString(), QString());
+        settingsObject->writeString(QStringLiteral("bench.text"), QStringLiteral("a value of a setting"));
+        m_ready = true;
+    }
+
+    QTemporaryDir m_folder {QStringLiteral("/tmp/zr-bench-settings-XXXXXX")};
+    bool m_ready = false;
+};
+
+void readSetting(benchmark::State &state, bool cached)
+{
+    Connection &connection = Connection::instance();
+    if (!connection.ready()) {
+        state.SkipWithError("no loopback server (ZR_BENCH_FIREBIRD_SERVER); make bench starts one");
+        return;
+    }
+    ZrSettings *settings = ZrSettings::instance();
+    settings->setCache(cached);
+    const QString name = QStringLiteral("bench.text");
+    for (auto _ : state) {
+        QString value = settings->readString(name);
+        benchmark::DoNotOptimize(value);
+    }
+    settings->setCache(true);
+}
+
+void BM_ReadCached(benchmark::State &state)
+{
+    readSetting(state, true);
+}
+
+void BM_ReadUncached(benchmark::State &state)
+{
+    readSetting(state, false);
+}
+
+} // namespace
+
+BENCHMARK(BM_ReadCached)->Name("SettingsReadString/ours");
+BENCHMARK(BM_ReadUncached)->Name("SettingsReadString/reference");
