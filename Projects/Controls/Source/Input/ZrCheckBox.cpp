@@ -1,8 +1,8 @@
 #include "ZrCheckBox.h"
+#include "ZrShortcutWithoutAlt.h"
 
 #include "ZrAction.h"
 
-#include <QVector>
 
 ZrCheckBox::ZrCheckBox(QWidget *parent)
     : QCheckBox(parent)
@@ -18,17 +18,8 @@ ZrCheckBox::~ZrCheckBox() = default;
 
 void ZrCheckBox::enableSecondaryShortcutHandlingWithoutAlt()
 {
-    const QKeySequence own = shortcut();
-    QVector<int> keys;
-    for (int i = 0; i < own.count(); ++i)
-        keys.append(own[uint(i)] & ~int(Qt::AltModifier));
-    if (keys.isEmpty()) {
-        disableSecondaryShortcutHandlingWithoutAlt();
-        return;
-    }
-    keys.resize(4);
-    const QKeySequence withoutAlt(keys[0], keys[1], keys[2], keys[3]);
-    if (withoutAlt == own) {
+    const QKeySequence withoutAlt = ZrShortcutWithoutAlt(shortcut());
+    if (withoutAlt.isEmpty()) {
         disableSecondaryShortcutHandlingWithoutAlt();
         return;
     }

@@ -1,4 +1,5 @@
 #include "ZrRadioButton.h"
+#include "ZrShortcutWithoutAlt.h"
 
 #include "ZrAction.h"
 
@@ -19,17 +20,8 @@ ZrRadioButton::~ZrRadioButton() = default;
 
 void ZrRadioButton::enableSecondaryShortcutHandlingWithoutAlt(const QKeySequence &additional)
 {
-    const QKeySequence own = shortcut();
-    QVector<int> keys;
-    for (int i = 0; i < own.count(); ++i)
-        keys.append(own[uint(i)] & ~int(Qt::AltModifier));
-    if (keys.isEmpty()) {
-        disableSecondaryShortcutHandlingWithoutAlt();
-        return;
-    }
-    keys.resize(4);
-    const QKeySequence withoutAlt(keys[0], keys[1], keys[2], keys[3]);
-    if (withoutAlt == own) {
+    const QKeySequence withoutAlt = ZrShortcutWithoutAlt(shortcut());
+    if (withoutAlt.isEmpty()) {
         disableSecondaryShortcutHandlingWithoutAlt();
         return;
     }

@@ -1,5 +1,6 @@
 #include "ZrCommandWindow.h"
 
+#include "ZrCheckBox.h"
 #include "ZrCommandLinkButton.h"
 #include "ZrGridLayout.h"
 #include "ZrGroupBox.h"
@@ -8,8 +9,6 @@
 #include "ZrLabel.h"
 #include "ZrStockIcon.h"
 #include "ZrVBoxLayout.h"
-
-#include <QCheckBox>
 
 ZrCommandWindow::ZrCommandWindow(QWidget *parent)
     : ZrBaseWindow(parent, Qt::Dialog, false, true)
@@ -231,9 +230,9 @@ void ZrCommandWindow::addStatusWidget(QWidget *widget)
 
 int ZrCommandWindow::execute(QWidget *parent, ZrBaseWindow::WindowPosition position)
 {
-    QCheckBox *checkBox = nullptr;
+    ZrCheckBox *checkBox = nullptr;
     if (!m_optionText.isEmpty()) {
-        checkBox = new QCheckBox(m_optionText, this);
+        checkBox = new ZrCheckBox(m_optionText, this);
         checkBox->setChecked(m_optionChecked);
         m_optionLayout->addWidget(checkBox);
     }

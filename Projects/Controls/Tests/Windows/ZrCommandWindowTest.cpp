@@ -1,3 +1,4 @@
+#include "ZrCheckBox.h"
 #include "ZrCommandLinkButton.h"
 #include "ZrCommandWindow.h"
 #include "ZrControlsTestSupport.h"
@@ -5,7 +6,6 @@
 #include "ZrGroupBox.h"
 #include "ZrStockIcon.h"
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -86,7 +86,7 @@ TEST_F(ZrCommandWindowTest, ContentTextsOptionAndLinks)
 
     QTimer::singleShot(0, [&] {
         grab(window, "CommandWindow");
-        auto *box = window.findChild<QCheckBox *>();
+        auto *box = window.findChild<ZrCheckBox *>();
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->isChecked());
         EXPECT_EQ(box->text(), "Do not ask again");

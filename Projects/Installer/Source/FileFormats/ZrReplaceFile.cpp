@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool ZrWriteTemporaryFile(const QByteArray &temporary, const QByteArray &bytes, const QByteArray &modeSource)
+ZrSyncedWriteResult ZrWriteSyncedFile(const QByteArray &path, const QByteArray &bytes, const QByteArray &modeSource,
+                                      bool exclusive)
 {
-    const int descriptor = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // A new file gets 0666 less the umask, as a plain open would have made it.
+    const int flags = O_WRONLY | O_CREAT | (exclusive ? O_EXCL : O_TRUNC) | O_NOFOLLOW | O_CLOEXEC;
+    const int descriptor = ::open(path.constData(), flags, 0666);
     if (descriptor < 0)
-        return false;
+        return ZrSyncedWriteResult::OpenFailed;
     struct stat old = {};
     if (::stat(modeSource.constData(), &old) == 0) {
         ::fchmod(descriptor, old.st_mode & 07777);
@@ -28,9 +31,14 @@ bool ZrWriteTemporaryFile(const QByteArray &temporary, const QByteArray &bytes, 
     const bool complete = written == bytes.size() && ::fsync(descriptor) == 0;
     const bool closed = ::close(descriptor) == 0;
     if (complete && closed)
-        return true;
-    ::unlink(temporary.constData());
-    return false;
+        return ZrSyncedWriteResult::Written;
+    ::unlink(path.constData());
+    return ZrSyncedWriteResult::WriteFailed;
+}
+
+bool ZrWriteTemporaryFile(const QByteArray &temporary, const QByteArray &bytes, const QByteArray &modeSource)
+{
+    return ZrWriteSyncedFile(temporary, bytes, modeSource, false) == ZrSyncedWriteResult::Written;
 }
 
 bool ZrReplaceFileContent(const QByteArray &target, const QByteArray &bytes)

@@ -2,6 +2,7 @@
 
 #include "ZrFileHelpers.h"
 #include "ZrPendingDeletes.h"
+#include "ZrReplaceFile.h"
 #include "ZrRestartManager.h"
 #include "ZrSystemInfo.h"
 #include "ZrWindowsError.h"
@@ -163,30 +164,13 @@ QFileDevice::FileError WriteWholeFile(const QString &path, const QByteArray &byt
     const QString target = info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath();
     const QByteArray temporary =
         QFile::encodeName(target) + ".tmp-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-    // A new file gets 0666 less the umask, as the plain open would have made it.
-    const int descriptor = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (descriptor < 0)
+    switch (ZrWriteSyncedFile(temporary, bytes, QFile::encodeName(target), true)) {
+    case ZrSyncedWriteResult::OpenFailed:
         return QFileDevice::OpenError;
-    struct stat old = {};
-    if (::stat(QFile::encodeName(target).constData(), &old) == 0) {
-        ::fchmod(descriptor, old.st_mode & 07777);
-        if (::geteuid() == 0)
-            (void)!::fchown(descriptor, old.st_uid, old.st_gid);
-    }
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const ssize_t result = ::write(descriptor, bytes.constData() + written, size_t(bytes.size() - written));
-        if (result < 0 && errno == EINTR)
-            continue;
-        if (result <= 0)
-            break;
-        written += result;
-    }
-    const bool complete = written == bytes.size() && ::fsync(descriptor) == 0;
-    ::close(descriptor);
-    if (!complete) {
-        ::unlink(temporary.constData());
+    case ZrSyncedWriteResult::WriteFailed:
         return QFileDevice::WriteError;
+    case ZrSyncedWriteResult::Written:
+        break;
     }
     if (::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) {
         ::unlink(temporary.constData());
