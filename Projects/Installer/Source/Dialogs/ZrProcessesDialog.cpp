@@ -225,6 +225,7 @@ ZrProcessesDialog::ZrProcessesDialog(QWidget *parent)
     m_proxyModel.setSourceModel(m_processesModel);
     processesView->setModel(&m_proxyModel);
 
+    m_timer.setObjectName(QStringLiteral("autoRefreshTimer"));
     m_timer.setSingleShot(true);
     connect(pushButtonRefresh, &QPushButton::clicked, this, &ZrProcessesDialog::refresh);
     connect(checkBoxAutoRefresh, &QCheckBox::stateChanged, this, &ZrProcessesDialog::setAutoRefresh);

@@ -247,15 +247,18 @@ TEST_F(ZrProcessesDialogTest, AutomaticRefreshArmsOnlyWhenTicked)
     holdFile();
     for (const bool ticked : {true, false}) {
         ZrProcessesDialog dialog;
-        auto *timer = dialog.findChild<QTimer *>();
+        auto *timer = dialog.findChild<QTimer *>(QStringLiteral("autoRefreshTimer"));
         ASSERT_NE(timer, nullptr);
         dialog.findChild<QCheckBox *>(QStringLiteral("checkBoxAutoRefresh"))->setChecked(ticked);
         EXPECT_EQ(timer->isActive(), ticked);
         dialog.registerFiles({m_file});
         dialog.refresh();
         EXPECT_FALSE(timer->isActive());
-        while (dialog.processesModel()->rowCount() == 0)
+        QElapsedTimer waited;
+        waited.start();
+        while (dialog.processesModel()->rowCount() == 0 && !waited.hasExpired(20000))
             QTest::qWait(10);
+        ASSERT_EQ(dialog.processesModel()->rowCount(), 1);
         EXPECT_EQ(timer->isActive(), ticked) << ticked;
         EXPECT_EQ(timer->interval(), 3457);
         EXPECT_FALSE(dialog.isQueryRunning());
