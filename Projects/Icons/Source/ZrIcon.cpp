@@ -57,6 +57,17 @@ void drawCheckNone(QPainter &painter)
     painter.drawRect(QRect(3, 3, 10, 10));
 }
 
+// The maker's mark: a blue disc with a white open ring.
+void drawLogoCorvella(QPainter &painter)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x1f, 0x5f, 0xa8));
+    painter.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+    painter.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(QRectF(4, 4, 8, 8), 45 * 16, 270 * 16);
+}
+
 // Stock names in lower case with "_", mapped to Adwaita's symbolic icons where it has one.
 const QHash<QString, StockEntry> &stockTable()
 {
@@ -105,6 +116,7 @@ const QHash<QString, StockEntry> &stockTable()
         {"folder_open_16", {"folder-open-symbolic", nullptr}},
         {"html", {nullptr, drawHtml}},
         {"info_question", {"dialog-question-symbolic", nullptr}},
+        {"logo_corvella", {nullptr, drawLogoCorvella}},
         {"page_copy", {"document-print-preview-symbolic", nullptr}},
         {"printer", {"printer-symbolic", nullptr}},
         {"settings", {"emblem-system-symbolic", nullptr}},
