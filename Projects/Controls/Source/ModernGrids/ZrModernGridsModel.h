@@ -18,7 +18,7 @@ public:
     Model(Model &&) = default;
     virtual ~Model();
 
-    // Builds this spec's decorators for the column on top of source; returns the outermost model.
+    // Builds this column spec's decorators for the column on top of source; returns the outermost model.
     virtual QAbstractItemModel *model(int column, QAbstractItemModel *source) const = 0;
 
 protected:
@@ -26,17 +26,17 @@ protected:
     QAbstractItemModel *embedded(QAbstractItemModel *source, QAbstractProxyModel *proxy) const;
 };
 
-// The neutral spec: builds nothing.
+// The neutral column spec: builds nothing.
 class ZRCONTROLS_EXPORT IdentityModelPrivate : public Model
 {
 public:
     QAbstractItemModel *model(int column, QAbstractItemModel *source) const override;
 };
 
-// The one neutral spec of the process.
+// The one neutral column spec of the process.
 ZRCONTROLS_EXPORT std::shared_ptr<Model> IdentityModel();
 
-// Builds exactly what its base spec builds.
+// Builds exactly what its base column spec builds.
 class ZRCONTROLS_EXPORT ForwardModel : public Model
 {
 public:

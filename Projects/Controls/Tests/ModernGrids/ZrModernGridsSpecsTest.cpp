@@ -91,7 +91,7 @@ TEST_F(ZrModernGridsTest, DataSpecsAnswerTheirColumnAndRole)
         std::shared_ptr<Model> spec;
         int column;
         int role;
-        QVariant expected; // in the spec's column; other columns stay as below
+        QVariant expected; // in the described column; other columns stay as below
     } cases[] = {
         {"left", LeftAligned(), 1, Qt::TextAlignmentRole, 129},
         {"centred", Centered(), 1, Qt::TextAlignmentRole, 132},
