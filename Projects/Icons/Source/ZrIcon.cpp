@@ -68,6 +68,95 @@ void drawLogoCorvella(QPainter &painter)
     painter.drawArc(QRectF(4, 4, 8, 8), 45 * 16, 270 * 16);
 }
 
+// A desk telephone: the handset on its cradle above a body with a dial.
+void drawPhone(QPainter &painter)
+{
+    QPainterPath handset;
+    handset.moveTo(0.5, 7);
+    handset.lineTo(0.5, 4.5);
+    handset.quadTo(8, 0, 15.5, 4.5);
+    handset.lineTo(15.5, 7);
+    handset.lineTo(11.5, 7);
+    handset.lineTo(11, 5.2);
+    handset.quadTo(8, 4, 5, 5.2);
+    handset.lineTo(4.5, 7);
+    handset.closeSubpath();
+    painter.fillPath(handset, kInk);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kInk);
+    painter.drawPolygon(QPolygonF({{4, 8}, {12, 8}, {15, 14.5}, {1, 14.5}}));
+    painter.setPen(QPen(Qt::white, 1.2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPointF(8, 11.3), 1.9, 1.9);
+}
+
+// An envelope with its flap open and a letter standing out of it.
+void drawEmailOpen(QPainter &painter)
+{
+    const QPen ink(kInk, 1.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(ink);
+    painter.setBrush(QColor(0xd3, 0xd7, 0xcf));
+    painter.drawPolygon(QPolygonF({{1, 7}, {8, 1.5}, {15, 7}, {15, 14.5}, {1, 14.5}}));
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(3.5, 3.5, 9, 7));
+    painter.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 5.5));
+    painter.drawLine(QPointF(5.5, 7.5), QPointF(10.5, 7.5));
+    painter.setBrush(QColor(0xee, 0xee, 0xec));
+    painter.drawPolygon(QPolygonF({{1, 7}, {8, 11.5}, {15, 7}, {15, 14.5}, {1, 14.5}}));
+    painter.drawLine(QPointF(1, 14.5), QPointF(6.3, 10.4));
+    painter.drawLine(QPointF(15, 14.5), QPointF(9.7, 10.4));
+}
+
+// A printer with a sheet going in at the top and a printed one coming out.
+void drawActionPrint(QPainter &painter)
+{
+    painter.setPen(QPen(kInk, 1.1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(4, 1.5, 8, 5));
+    painter.setBrush(kInk);
+    painter.drawRoundedRect(QRectF(1, 5.5, 14, 6.5), 1.5, 1.5);
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(4, 9.5, 8, 5));
+    painter.drawLine(QPointF(5.5, 11.5), QPointF(10.5, 11.5));
+    painter.drawLine(QPointF(5.5, 13), QPointF(9, 13));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x73, 0xd2, 0x16));
+    painter.drawEllipse(QPointF(12.8, 7.6), 0.9, 0.9);
+}
+
+// A globe: the web.
+void drawOpenWebpage(QPainter &painter)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x34, 0x65, 0xa4));
+    painter.drawEllipse(QPointF(8, 8), 7, 7);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPointF(8, 8), 3, 7);
+    painter.drawLine(QPointF(8, 1), QPointF(8, 15));
+    painter.drawLine(QPointF(1, 8), QPointF(15, 8));
+    painter.drawLine(QPointF(2.2, 4.5), QPointF(13.8, 4.5));
+    painter.drawLine(QPointF(2.2, 11.5), QPointF(13.8, 11.5));
+}
+
+// Two screens, the near one showing the far one's session.
+void drawRemoteSession(QPainter &painter)
+{
+    const QPen ink(kInk, 1.1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    painter.setPen(ink);
+    painter.setBrush(QColor(0xee, 0xee, 0xec));
+    painter.drawRect(QRectF(0.5, 0.5, 9, 6.5));
+    painter.drawLine(QPointF(5, 7), QPointF(5, 9));
+    painter.drawLine(QPointF(3, 9), QPointF(7, 9));
+    painter.setBrush(QColor(0x34, 0x65, 0xa4));
+    painter.drawRect(QRectF(6.5, 6.5, 9, 6.5));
+    painter.drawLine(QPointF(11, 13), QPointF(11, 15));
+    painter.drawLine(QPointF(9, 15), QPointF(13, 15));
+    painter.setPen(QPen(Qt::white, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine(QPointF(9, 11), QPointF(13, 8.5));
+    painter.drawPolyline(QPolygonF({{11, 8.4}, {13, 8.5}, {12.4, 10.3}}));
+}
+
 // Stock names in lower case with "_", mapped to Adwaita's symbolic icons where it has one.
 const QHash<QString, StockEntry> &stockTable()
 {
@@ -89,6 +178,7 @@ const QHash<QString, StockEntry> &stockTable()
         {"action_new", {"document-new-symbolic", nullptr}},
         {"action_ok", {"object-select-symbolic", nullptr}},
         {"action_paste", {"edit-paste-symbolic", nullptr}},
+        {"action_print", {nullptr, drawActionPrint}},
         {"action_quit", {"application-exit-symbolic", nullptr}},
         {"action_refresh", {"view-refresh-symbolic", nullptr}},
         {"action_save", {"document-save-symbolic", nullptr}},
@@ -112,13 +202,17 @@ const QHash<QString, StockEntry> &stockTable()
         {"direction_external", {"view-fullscreen-symbolic", nullptr}},
         {"direction_internal", {"view-restore-symbolic", nullptr}},
         {"document", {"x-office-document-symbolic", nullptr}},
+        {"email_open", {nullptr, drawEmailOpen}},
         {"find", {"edit-find-symbolic", nullptr}},
         {"folder_open_16", {"folder-open-symbolic", nullptr}},
         {"html", {nullptr, drawHtml}},
         {"info_question", {"dialog-question-symbolic", nullptr}},
         {"logo_corvella", {nullptr, drawLogoCorvella}},
+        {"open_webpage", {nullptr, drawOpenWebpage}},
         {"page_copy", {"document-print-preview-symbolic", nullptr}},
+        {"phone", {nullptr, drawPhone}},
         {"printer", {"printer-symbolic", nullptr}},
+        {"remote_session", {nullptr, drawRemoteSession}},
         {"settings", {"emblem-system-symbolic", nullptr}},
         {"stopwatch", {"alarm-symbolic", nullptr}},
         {"zoom_extents", {"zoom-fit-best-symbolic", nullptr}},

@@ -52,6 +52,22 @@ TEST_F(ZrIconTest, EveryStockNameGivesAPictureFromTheThemeOrDrawn)
     EXPECT_TRUE(QIcon::fromTheme("view-filter-symbolic").isNull());
 }
 
+TEST_F(ZrIconTest, DrawnPicturesAreDistinctAndSharpAtDoubleSize)
+{
+    const char *drawn[] = {"action_filter", "check_none", "html", "logo_corvella", "zoom_window", "action_print",
+                           "email_open", "open_webpage", "phone", "remote_session"};
+    QList<QImage> seen;
+    for (const char *name : drawn) {
+        const ZrIcon icon = ZrIcon::FromStock(name, 16);
+        // Drawn twice: a 32-pixel picture of its own rather than the 16-pixel one scaled up.
+        EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)})) << name;
+        const QImage image = icon.pixmap(16, 16).toImage();
+        for (const QImage &other : seen)
+            EXPECT_NE(image, other) << name;
+        seen.append(image);
+    }
+}
+
 TEST_F(ZrIconTest, NamesIgnoreCaseAndDashes)
 {
     const QImage reference = ZrStockIcon::action_save_as(16).pixmap(16, 16).toImage();
