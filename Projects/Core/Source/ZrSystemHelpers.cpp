@@ -207,6 +207,11 @@ bool IsOperationSystem64Bit()
     return machine.endsWith("64") || machine == "s390x";
 }
 
+int HasAdminPrivileges()
+{
+    return ::geteuid() == 0 ? 1 : 0;
+}
+
 bool IsTerminalServerSession()
 {
     return !qEnvironmentVariableIsEmpty("SSH_CONNECTION") || !qEnvironmentVariableIsEmpty("SSH_CLIENT")

@@ -33,6 +33,8 @@ ZRCORE_EXPORT bool OpenFileInProgram(const QString &file, const QString &verb, c
 // The id of a process whose executable's file name is exactly the name; 0 when none.
 ZRCORE_EXPORT unsigned long FindProcessId(const std::wstring &executableName);
 ZRCORE_EXPORT bool IsOperationSystem64Bit();
+// Non-zero when the process runs with administrator rights: effective user root.
+ZRCORE_EXPORT int HasAdminPrivileges();
 // True in a remote login (SSH).
 ZRCORE_EXPORT bool IsTerminalServerSession();
 ZRCORE_EXPORT bool ZrIsWindows8Point1OrGreater();

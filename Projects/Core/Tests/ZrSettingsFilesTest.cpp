@@ -115,7 +115,9 @@ TEST_F(ZrSettingsFilesTest, LoginSuggestionFallsBackToWorkstation)
     EXPECT_EQ(GetUserLoginSuggestion(QString()), QStringLiteral("anna"));
     EXPECT_EQ(GetUserLoginSuggestion(QStringLiteral("Other")), QStringLiteral("bert"));
     EXPECT_EQ(GetUserLoginSuggestion(QStringLiteral("Unknown")), QStringLiteral("anna"));
-    EXPECT_TRUE(QFile::exists(path("xdg/Corvella/CorvellaRoradi.org/Settings.ini")));
+    // Under the platform root the user's application data lies in the sandbox's home.
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("platform/users/%1/.local/share/Corvella/CorvellaRoradi.org/Settings.ini")
+                                       .arg(::geteuid()))));
 
     EXPECT_EQ(SetUserLoginSuggestion(QString(), QStringLiteral("Workstation")), 1);
     EXPECT_EQ(GetUserLoginSuggestion(QStringLiteral("Unknown")), QString());

@@ -19,6 +19,7 @@
 
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -154,6 +155,20 @@ TEST(ZrSystemHelpers, SystemQuestions)
     EXPECT_EQ(ZrGetEnvironmentVariable(QStringLiteral("ZR_TEST_VARIABLE")), QStringLiteral("wert ä"));
     EXPECT_FALSE(ZrSetEnvironmentVariable(QStringLiteral("A=B"), QStringLiteral("x")));
     EXPECT_TRUE(ZrGetEnvironmentVariable(QStringLiteral("ZR_TEST_NOT_SET_ANYWHERE")).isEmpty());
+}
+
+TEST(ZrSystemHelpers, AdminPrivilegesFollowTheEffectiveUser)
+{
+    EXPECT_EQ(HasAdminPrivileges() != 0, ::geteuid() == 0);
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to drop the effective user";
+    // Only the effective user counts: a root process that dropped it has no rights.
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(::seteuid(65534) != 0 ? 2 : HasAdminPrivileges() != 0 ? 1 : 0);
+    int status = -1;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 class ZrSystemRegistryTest : public ::testing::Test

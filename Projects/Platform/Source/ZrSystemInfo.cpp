@@ -29,6 +29,7 @@ enum Csidl : int {
     Personal = 0x0005,
     DesktopDirectory = 0x0010,
     CommonPrograms = 0x0017,
+    CommonDesktopDirectory = 0x0019,
     AppData = 0x001a,
     LocalAppData = 0x001c,
     CommonAppData = 0x0023,
@@ -203,32 +204,51 @@ QStringList ZrSystemInfo::commandLineArguments()
 
 std::optional<QString> ZrSystemInfo::specialFolder(int csidl)
 {
+    // Under a platform state root (a test or a sandbox) every folder lies below it, the user's
+    // home being users/<euid>, so such a run never touches the machine's own folders.
+    const QByteArray rootValue = qgetenv("ZR_PLATFORM_ROOT");
+    const bool sandbox = !rootValue.isEmpty();
+    const QString root = sandbox ? QDir::cleanPath(QFile::decodeName(rootValue)) : QString();
+    const auto home = [&]() -> std::optional<QString> {
+        if (sandbox)
+            return root + QStringLiteral("/users/") + QString::number(::geteuid());
+        return homeDirectory();
+    };
+    const auto below = [](const std::optional<QString> &folder, const char *relative) -> std::optional<QString> {
+        if (!folder)
+            return std::nullopt;
+        return *folder + QLatin1Char('/') + QLatin1String(relative);
+    };
+    const auto userData = [&]() {
+        return sandbox ? below(home(), ".local/share") : xdgFolder("XDG_DATA_HOME", ".local/share");
+    };
+
     switch (csidl) {
     case Desktop:
     case DesktopDirectory:
-        return standardLocation(QStandardPaths::DesktopLocation);
+        return sandbox ? below(home(), "Desktop") : standardLocation(QStandardPaths::DesktopLocation);
+    case CommonDesktopDirectory:
+        // Linux has no desktop shared by all users.
+        return sandbox ? root + QStringLiteral("/Desktop") : standardLocation(QStandardPaths::DesktopLocation);
     case Personal:
-        return standardLocation(QStandardPaths::DocumentsLocation);
+        return sandbox ? below(home(), "Documents") : standardLocation(QStandardPaths::DocumentsLocation);
     case Profile:
-        return homeDirectory();
+        return home();
     case AppData:
     case LocalAppData:
-        return xdgFolder("XDG_DATA_HOME", ".local/share");
-    case Programs: {
-        const auto data = xdgFolder("XDG_DATA_HOME", ".local/share");
-        if (!data)
-            return std::nullopt;
-        return *data + QStringLiteral("/applications");
-    }
+        return userData();
+    case Programs:
+        return below(userData(), "applications");
     case CommonPrograms:
-        return QStringLiteral("/usr/local/share/applications");
+        return sandbox ? root + QStringLiteral("/Start Menu/Programs") : QStringLiteral("/usr/local/share/applications");
     case CommonAppData:
+        return sandbox ? root + QStringLiteral("/ProgramData") : QStringLiteral("/var/lib");
     case CommonDocuments:
-        return QStringLiteral("/var/lib");
+        return sandbox ? root + QStringLiteral("/Documents") : QStringLiteral("/var/lib");
     case ProgramFiles:
     case ProgramFilesX86:
     case CommonProgramFiles:
-        return QStringLiteral("/opt");
+        return sandbox ? root + QStringLiteral("/opt") : QStringLiteral("/opt");
     default:
         ZrWindowsError::setLastError(ZrWindowsError::InvalidParameter);
         return std::nullopt;

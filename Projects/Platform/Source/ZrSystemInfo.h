@@ -27,7 +27,11 @@ ZRPLATFORM_EXPORT std::optional<QString> programDirectory();
 ZRPLATFORM_EXPORT QStringList commandLineArguments();
 
 // The Linux place of a shell folder, by its Windows folder number (CSIDL value):
-// per-user folders under the XDG folders, machine data under /var/lib, programs under /opt.
+// per-user folders under the XDG folders, machine data under /var/lib, programs under /opt,
+// the common desktop is the user's. With ZR_PLATFORM_ROOT=<root> every folder lies below the
+// root: programs <root>/opt, common data <root>/ProgramData, common documents <root>/Documents,
+// common desktop <root>/Desktop, common programs "<root>/Start Menu/Programs", per-user folders
+// below the home <root>/users/<euid> as XDG lays them out below a home.
 // The folder need not exist. Unknown numbers fail with code 87.
 ZRPLATFORM_EXPORT std::optional<QString> specialFolder(int csidl);
 

@@ -1,9 +1,6 @@
 #include "ZrCheckBox.h"
 #include "ZrShortcutWithoutAlt.h"
 
-#include "ZrAction.h"
-
-
 ZrCheckBox::ZrCheckBox(QWidget *parent)
     : QCheckBox(parent)
 {
@@ -23,22 +20,12 @@ void ZrCheckBox::enableSecondaryShortcutHandlingWithoutAlt()
         disableSecondaryShortcutHandlingWithoutAlt();
         return;
     }
-    if (!m_secondaryAction) {
-        m_secondaryAction = new ZrAction(this);
-        addAction(m_secondaryAction);
-        connect(m_secondaryAction, &QAction::triggered, this, &ZrCheckBox::handleSecondaryShortcutWithoutAlt);
-    }
-    m_secondaryAction->setShortcuts({withoutAlt});
+    ZrSetSecondaryShortcuts(*this, m_secondaryAction, {withoutAlt}, [this] { handleSecondaryShortcutWithoutAlt(); });
 }
 
 void ZrCheckBox::disableSecondaryShortcutHandlingWithoutAlt()
 {
-    if (!m_secondaryAction)
-        return;
-    disconnect(m_secondaryAction, &QAction::triggered, this, &ZrCheckBox::handleSecondaryShortcutWithoutAlt);
-    removeAction(m_secondaryAction);
-    m_secondaryAction->deleteLater();
-    m_secondaryAction = nullptr;
+    ZrRemoveSecondaryShortcuts(*this, m_secondaryAction);
 }
 
 void ZrCheckBox::check()

@@ -5,7 +5,7 @@
 
 #include <QCheckBox>
 
-class ZrAction;
+class QAction;
 
 // A check box whose mnemonic letter can also be pressed without Alt.
 class ZRCONTROLS_EXPORT ZrCheckBox : public QCheckBox,
@@ -30,5 +30,5 @@ private slots:
     void handleSecondaryShortcutWithoutAlt();
 
 private:
-    ZrAction *m_secondaryAction = nullptr;
+    QAction *m_secondaryAction = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "ZrRadioButton.h"
 #include "ZrShortcutWithoutAlt.h"
 
-#include "ZrAction.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -25,25 +24,15 @@ void ZrRadioButton::enableSecondaryShortcutHandlingWithoutAlt(const QKeySequence
         disableSecondaryShortcutHandlingWithoutAlt();
         return;
     }
-    if (!m_secondaryAction) {
-        m_secondaryAction = new ZrAction(this);
-        addAction(m_secondaryAction);
-        connect(m_secondaryAction, &QAction::triggered, this, &ZrRadioButton::handleSecondaryShortcutWithoutAlt);
-    }
-    if (additional.isEmpty())
-        m_secondaryAction->setShortcuts({withoutAlt});
-    else
-        m_secondaryAction->setShortcuts({withoutAlt, additional});
+    QList<QKeySequence> shortcuts {withoutAlt};
+    if (!additional.isEmpty())
+        shortcuts.append(additional);
+    ZrSetSecondaryShortcuts(*this, m_secondaryAction, shortcuts, [this] { handleSecondaryShortcutWithoutAlt(); });
 }
 
 void ZrRadioButton::disableSecondaryShortcutHandlingWithoutAlt()
 {
-    if (!m_secondaryAction)
-        return;
-    disconnect(m_secondaryAction, &QAction::triggered, this, &ZrRadioButton::handleSecondaryShortcutWithoutAlt);
-    removeAction(m_secondaryAction);
-    m_secondaryAction->deleteLater();
-    m_secondaryAction = nullptr;
+    ZrRemoveSecondaryShortcuts(*this, m_secondaryAction);
 }
 
 void ZrRadioButton::check()
