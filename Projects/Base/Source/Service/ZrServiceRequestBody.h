@@ -19,7 +19,7 @@ public:
 
     // Eight lines of one blank, 51 hyphens, then "Version:", four blanks and the readable version.
     QString bodyText() const;
-    void retranslateUi();
+    virtual void retranslateUi();
 
 protected:
     void changeEvent(QEvent *event) override;
