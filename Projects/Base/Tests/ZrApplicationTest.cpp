@@ -89,7 +89,7 @@ protected:
                   m_databases.server().password);
     }
 
-    void start(QProcess &process, const char *mode, int type)
+    void start(QProcess &process, const char *mode, int type, const QStringList &arguments = {})
     {
         QProcessEnvironment environment = m_environment;
         environment.insert(QStringLiteral("ZR_PROBE_MODE"), QString::fromLatin1(mode));
@@ -98,7 +98,7 @@ protected:
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.setWorkingDirectory(QDir::tempPath());
-        process.start(m_program, QStringList());
+        process.start(m_program, arguments);
     }
 
     // Reads standard output until the probe says "ready=1".
@@ -119,10 +119,10 @@ protected:
         return parse(output, process.readAllStandardError());
     }
 
-    Said run(const char *mode, int type)
+    Said run(const char *mode, int type, const QStringList &arguments = {})
     {
         QProcess process;
-        start(process, mode, type);
+        start(process, mode, type, arguments);
         const Said said = finish(process);
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0) << qPrintable(said.errors);
@@ -166,8 +166,21 @@ TEST_F(ZrApplicationProgram, TypeDecidesFirebirdDebugKeyAndThrowingSlots)
         EXPECT_EQ(said.value("twoRequests"), "1");
         EXPECT_EQ(said.value("survived"), "1");
         EXPECT_EQ(said.value("exec"), "0");
+        EXPECT_EQ(said.value("ipcWithoutSession"), "0");
+        EXPECT_EQ(said.value("splashReplaced"), "1");
+        EXPECT_EQ(said.value("splashHidden"), "1");
+        EXPECT_EQ(said.value("debugWindowShown"), "1");
+        EXPECT_EQ(said.value("debugWindowHidden"), "1");
         EXPECT_TRUE(said.errors.contains(QStringLiteral("Exception thrown: boom in a slot"))) << qPrintable(said.errors);
     }
+}
+
+TEST_F(ZrApplicationProgram, ASecondCreateKeepsTheArgumentsOfTheFirst)
+{
+    const Said said = run("recreate", 1, {QStringLiteral("/X=1"), QStringLiteral("zwei")});
+    EXPECT_EQ(said.value("firstArguments"), m_program + QStringLiteral("|/X=1|zwei"));
+    EXPECT_EQ(said.value("secondArguments"), said.value("firstArguments"));
+    EXPECT_EQ(said.value("plugins"), "1");
 }
 
 TEST_F(ZrApplicationProgram, MissingDatabaseShowsSqlErrorAndGivesZero)

@@ -5,13 +5,16 @@
 #include "ZrIpcDispatcher.h"
 #include "ZrIpcObject.h"
 #include "ZrLocalIpcServer.h"
+#include "ZrLogWidget.h"
 #include "ZrSettings.h"
 #include "ZrShowAfterStart.h"
+#include "ZrSplashscreen.h"
 #include "ZrSqlConnections.h"
 #include "ZrWindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -60,6 +63,26 @@ int report(ZrApplication &application)
     QKeyEvent two(QEvent::KeyPress, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
     print("twoConsumed", application.eventFilter(nullptr, &two));
     print("twoRequests", requests);
+
+    // Without a session no IPC server is made and nothing is registered.
+    auto *object = new ZrIpcObject;
+    object->setParent(&application);
+    application.registerIpcObject(object);
+    application.setIpcObject();
+    print("ipcWithoutSession", application.ipc() != nullptr);
+
+    application.showSplashscreen();
+    QPointer<ZrSplashscreen> first = application.splashscreen();
+    application.showSplashscreen();
+    print("splashReplaced", first.isNull() && application.splashscreen() && application.splashscreen()->isVisible());
+    application.hideSplashscreen();
+    application.hideSplashscreen();
+    print("splashHidden", application.splashscreen() == nullptr);
+
+    application.onDebugWinRequest();
+    print("debugWindowShown", application.debugLogWindow()->isVisible());
+    application.onDebugWinRequest();
+    print("debugWindowHidden", !application.debugLogWindow()->isVisible());
 
     // A queued slot that throws ends in notify; the loop goes on to the next one.
     QTimer::singleShot(0, &application, [] { throw std::runtime_error("boom in a slot"); });
@@ -245,8 +268,20 @@ int main(int argc, char **argv)
         code = client(*application);
     else if (mode == "windows")
         code = windows(*application);
+    else if (mode == "recreate")
+        print("firstArguments", QCoreApplication::arguments().join(QLatin1Char('|')));
     else
         code = report(*application);
     application->deleteObject();
+    if (mode == "recreate") {
+        // A second application object keeps the arguments of the first call.
+        char other[] = "other";
+        char *otherArguments[] = {other, nullptr};
+        application = static_cast<ZrApplication *>(ZrApplicationCreate(1, otherArguments, ZrAppType::None));
+        print("secondArguments", QCoreApplication::arguments().join(QLatin1Char('|')));
+        print("plugins", QCoreApplication::libraryPaths().contains(QCoreApplication::applicationDirPath()
+                                                                   + QStringLiteral("/Plugins")));
+        application->deleteObject();
+    }
     return code;
 }
