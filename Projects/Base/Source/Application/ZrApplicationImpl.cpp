@@ -4,6 +4,7 @@
 #include "ZrApplicationGlobalShortcutDecorator.h"
 #include "ZrDatabaseEnvironment.h"
 #include "ZrEnvironmentInfo.h"
+#include "ZrGlobalDatabase.h"
 #include "ZrIEnvironment.h"
 #include "ZrISession.h"
 #include "ZrIpcObject.h"
@@ -59,6 +60,9 @@ ZrApplicationImpl::ZrApplicationImpl(int &argc, char **argv, ZrAppType type)
     connect(endSession, &ZrApplicationEventFilter::wm_EndSessionEmitted, this,
             &ZrApplicationImpl::handleWMEndSessionEmitted);
     installNativeEventFilter(endSession);
+    // The client library has attached by then and installed its own handlers.
+    connect(ZrGlobalDatabase::instance(), &ZrGlobalDatabase::dataConnectionCreated, this,
+            [] { ZrApplicationEventFilter::claimSignals(); });
 
     new ZrApplicationGlobalShortcutDecorator(this);
 
@@ -118,10 +122,8 @@ int ZrApplicationImpl::connectDatabase(int userId, int checkVersion)
     ZrDatabaseEnvironment databaseEnvironment(environment(), QString(), QString());
     const ZrDatabaseConnectionSettings settings = databaseEnvironment.dataConnectionSettings();
     QString error;
-    if (ConnectDatabaseData(m_dataSessionId, userId, settings, error)) {
-        ZrApplicationEventFilter::claimSignals();
+    if (ConnectDatabaseData(m_dataSessionId, userId, settings, error))
         return 1;
-    }
     ZR_LOG(s_logger, ZrLogger::Critical, "ZrApplicationImpl::connectDatabase", QStringLiteral("Connecting failed, error: %1"), error);
     QMessageBox::critical(nullptr, tr("SQL Error"), error, QMessageBox::Ok);
     return 0;
