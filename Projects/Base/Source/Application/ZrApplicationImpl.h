@@ -1,0 +1,82 @@
+#pragma once
+
+#include "ZrBaseExport.h"
+
+#include "ZrCoreApplication.h"
+
+#include <memory>
+
+class QSystemTrayIcon;
+class QWebEngineUrlScheme;
+class ZrIIpcObject;
+class ZrISession;
+class ZrISettings;
+class ZrLogWidget;
+class ZrSplashscreen;
+class ZrSqlDatabase;
+class ZrString;
+
+// The application object of the suite's programs: the core's start-up plus the message sinks
+// with the debug log window, the update tray icon, the help URL scheme, the end of the user's
+// session, the global shortcuts, FIREBIRD, the data connection, IPC objects and the splash screen.
+class ZRBASE_EXPORT ZrApplicationImpl : public ZrCoreApplication
+{
+    Q_OBJECT
+
+public:
+    ZrApplicationImpl(int &argc, char **argv, ZrAppType type);
+    ~ZrApplicationImpl() override;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // 1 when the data connection is open, 0 otherwise (after the "SQL Error" box).
+    virtual int connectDatabase(int userId, int checkVersion);
+    virtual ZrISession *session();
+    virtual void setApplicationName(const ZrString &name);
+    virtual void registerIpcObject(ZrIIpcObject *object);
+    virtual void setIpcObject();
+    virtual ZrISettings *settings();
+    virtual void showSplashscreen();
+    virtual void hideSplashscreen();
+
+    ZrSqlDatabase *database() const;
+    ZrSqlDatabase *files() const;
+
+    bool getServiceMode() const { return m_serviceMode; }
+    void setServiceMode(bool on) { m_serviceMode = on; }
+    bool getResetToDefaultWindowPositions() const { return m_resetToDefaultWindowPositions; }
+    void setResetToDefaultWindowPositions(bool on) { m_resetToDefaultWindowPositions = on; }
+
+    ZrLogWidget *debugLogWindow() const { return m_debugLogWindow; }
+    QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
+    ZrSplashscreen *splashscreen() const { return m_splashscreen; }
+
+    // The running program's application object, or null when it runs on another one.
+    static ZrApplicationImpl *instance();
+
+signals:
+    void debugRequest();
+
+public slots:
+    void onDebugWinRequest();
+    void toggleResetToDefaultWindowPositions();
+    void toggleServiceMode();
+
+private slots:
+    void handleUrl(const QString &aUrl);
+    void handleGetNewVersion();
+    void notifyUserAboutOutdatedVersion();
+    void handleWMEndSessionEmitted();
+
+private:
+    void deleteObjects();
+
+    ZrISession *m_session = nullptr;
+    int m_dataSessionId = 0;
+    ZrLogWidget *m_debugLogWindow = nullptr;
+    QSystemTrayIcon *m_trayIcon = nullptr;
+    bool m_resetToDefaultWindowPositions = false;
+    bool m_serviceMode = false;
+    std::unique_ptr<QWebEngineUrlScheme> m_helpUrlScheme;
+    ZrSplashscreen *m_splashscreen = nullptr;
+};

@@ -1,0 +1,3 @@
+#include "ZrICoreApplication.h"
+
+ZrICoreApplication::~ZrICoreApplication() = default;

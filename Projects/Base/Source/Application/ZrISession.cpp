@@ -1,0 +1,3 @@
+#include "ZrISession.h"
+
+ZrISession::~ZrISession() = default;

@@ -1,0 +1,57 @@
+#include "ZrWindow.h"
+
+#include "ZrApplicationImpl.h"
+#include "ZrLogger.h"
+#include "ZrSettings.h"
+
+static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
+
+ZrWindow::ZrWindow(QWidget *parent, Qt::WindowFlags flags, bool hasToolBar, bool toolbarSetHighestWidth)
+    : ZrBaseWindow(parent, flags, hasToolBar, toolbarSetHighestWidth)
+{
+}
+
+ZrWindow::~ZrWindow()
+{
+    if (m_saveGeometryOnClose)
+        saveGeometrySetting();
+}
+
+void ZrWindow::useStandardForGeometrySettings(const QString &name)
+{
+    m_geometrySettingName = name;
+    m_loadGeometryOnShow = true;
+    m_saveGeometryOnClose = true;
+}
+
+void ZrWindow::loadGeometrySetting()
+{
+    const ZrApplicationImpl *application = ZrApplicationImpl::instance();
+    if (m_geometrySettingName.isEmpty() || !application || application->getResetToDefaultWindowPositions())
+        return;
+    const QString text = ZrSettings::instance()->readString(m_geometrySettingName);
+    if (!text.isEmpty())
+        loadFrameGeometry(text);
+}
+
+void ZrWindow::saveGeometrySetting() const
+{
+    const ZrApplicationImpl *application = ZrApplicationImpl::instance();
+    if (m_geometrySettingName.isEmpty() || !application || application->getServiceMode())
+        return;
+    // Reading the geometry changes nothing; ZrWidget only offers it as a non-const member.
+    ZrSettings::write(m_geometrySettingName, const_cast<ZrWindow *>(this)->saveGeometry());
+}
+
+void ZrWindow::firstShowEvent(QShowEvent *event)
+{
+    if (m_loadGeometryOnShow)
+        loadGeometrySetting();
+    ZrBaseWindow::firstShowEvent(event);
+}
+
+void ZrWindow::showAboutProgram()
+{
+    // The about window is not part of this library yet.
+    ZR_LOG(s_logger, ZrLogger::Info, "ZrWindow::showAboutProgram", QStringLiteral("The about window is not available"));
+}

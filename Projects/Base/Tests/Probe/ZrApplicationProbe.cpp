@@ -1,0 +1,287 @@
+// A program of the suite for the application tests, copied into a program folder of its own
+// with the workstation's files. It prints "key=value" lines. ZR_PROBE_MODE: report (default),
+// connect, serve, client, windows; ZR_PROBE_TYPE: the application type (default 1, Roradi).
+#include "ZrApplication.h"
+#include "ZrIpcDispatcher.h"
+#include "ZrIpcObject.h"
+#include "ZrLocalIpcServer.h"
+#include "ZrLogWidget.h"
+#include "ZrSettings.h"
+#include "ZrShowAfterStart.h"
+#include "ZrSplashscreen.h"
+#include "ZrSqlConnections.h"
+#include "ZrWindow.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+void print(const char *key, const QString &value)
+{
+    std::printf("%s=%s\n", key, value.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+void print(const char *key, int value)
+{
+    print(key, QString::number(value));
+}
+
+// Closes the modal boxes that come up and prints their titles.
+void closeBoxes(QObject *context)
+{
+    auto *timer = new QTimer(context);
+    QObject::connect(timer, &QTimer::timeout, context, [] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            print("box", box->windowTitle());
+            box->close();
+        }
+    });
+    timer->start(50);
+}
+
+int report(ZrApplication &application)
+{
+    print("firebird", qEnvironmentVariableIsSet("FIREBIRD") ? qEnvironmentVariable("FIREBIRD") : QStringLiteral("<unset>"));
+    print("createObject", ZrApplication::createObject() != nullptr);
+    print("sameObject", static_cast<ZrICoreApplication *>(&application)->environment()
+                            == static_cast<ZrCoreApplication *>(&application)->environment());
+
+    int requests = 0;
+    QObject::connect(&application, &ZrApplicationImpl::debugRequest, [&] { ++requests; });
+    QKeyEvent all(QEvent::KeyPress, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    print("allConsumed", application.eventFilter(nullptr, &all));
+    print("allRequests", requests);
+    QKeyEvent two(QEvent::KeyPress, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    print("twoConsumed", application.eventFilter(nullptr, &two));
+    print("twoRequests", requests);
+
+    // Without a session no IPC server is made and nothing is registered.
+    auto *object = new ZrIpcObject;
+    object->setParent(&application);
+    application.registerIpcObject(object);
+    application.setIpcObject();
+    print("ipcWithoutSession", application.ipc() != nullptr);
+
+    application.showSplashscreen();
+    QPointer<ZrSplashscreen> first = application.splashscreen();
+    application.showSplashscreen();
+    print("splashReplaced", first.isNull() && application.splashscreen() && application.splashscreen()->isVisible());
+    application.hideSplashscreen();
+    application.hideSplashscreen();
+    print("splashHidden", application.splashscreen() == nullptr);
+
+    application.onDebugWinRequest();
+    print("debugWindowShown", application.debugLogWindow()->isVisible());
+    application.onDebugWinRequest();
+    print("debugWindowHidden", !application.debugLogWindow()->isVisible());
+
+    // A queued slot that throws ends in notify; the loop goes on to the next one.
+    QTimer::singleShot(0, &application, [] { throw std::runtime_error("boom in a slot"); });
+    QTimer::singleShot(10, &application, [] { print("survived", 1); });
+    QTimer::singleShot(20, &application, &QCoreApplication::quit);
+    print("exec", application.exec());
+    return 0;
+}
+
+int connect(ZrApplication &application)
+{
+    closeBoxes(&application);
+    const int connected = application.connectDatabase(qEnvironmentVariableIntValue("ZR_PROBE_USER"), 0);
+    print("connected", connected);
+    if (!connected)
+        return 0;
+    auto *database = static_cast<ZrCorvellaDatabase *>(application.database());
+    print("session", database->sessionId());
+    print("ready", 1);
+    QTimer::singleShot(60000, &application, [] { std::exit(3); });
+    return application.exec();
+}
+
+void recordCall(void *, const char *url)
+{
+    print("url", QString::fromLocal8Bit(url));
+}
+
+int executeFunction(const char *name, int number, const char *text)
+{
+    print("call", QStringLiteral("%1|%2|%3").arg(QString::fromLatin1(name)).arg(number).arg(QString::fromLatin1(text)));
+    return 0;
+}
+
+int serve(ZrApplication &application)
+{
+    ZrLocalIpcServer *server = application.createIpcServer(1);
+    auto *roradi = new ZrIpcObject;
+    roradi->setParent(&application);
+    roradi->setName("roradi", ZrAppType::Roradi, "roradi");
+    roradi->setExecuteFunctionHandler(executeFunction);
+    server->registerObject(*roradi, QStringLiteral("roradi"));
+    application.setIpcObject();
+    application.addUrlHandler(nullptr, recordCall);
+    print("ready", 1);
+    QTimer::singleShot(60000, &application, [] { std::exit(3); });
+    return application.exec();
+}
+
+int client(ZrApplication &application)
+{
+    QWidget target;
+    bool reached = false;
+    struct Receiver : QObject
+    {
+        bool *reached;
+        bool event(QEvent *event) override
+        {
+            if (event->type() == QEvent::KeyPress)
+                *reached = true;
+            return QObject::event(event);
+        }
+    } receiver;
+    receiver.reached = &reached;
+
+    const auto press = [&](int key, Qt::KeyboardModifiers modifiers) {
+        reached = false;
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(&receiver, &event);
+        return reached ? 0 : 1;
+    };
+    // Before there is an IPC server no shortcut is taken.
+    print("consumedWithoutServer", press(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier));
+    application.createIpcServer(1);
+
+    ZrIpcDispatcher dispatcher;
+    dispatcher.EditTodo(0);
+    dispatcher.CompleteEntry(0, 4);
+    dispatcher.EditAddresses({});
+    dispatcher.ShowProjects({});
+    dispatcher.EditAddresses({4, 7});
+    dispatcher.EditAddress(4);
+    dispatcher.CompleteEntry(3, 8);
+    dispatcher.EditEvent(11);
+    dispatcher.EditProtocol(12);
+    dispatcher.EditTodo(13);
+    dispatcher.ShowProjects({21});
+    dispatcher.ShowProjects({21, 22, 23});
+    print("consumedCtrlAltShiftA", press(Qt::Key_A, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+    print("consumedCtrlShiftF", press(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier));
+    print("consumedCtrlShiftF3", press(Qt::Key_F3, Qt::ControlModifier | Qt::ShiftModifier));
+    print("consumedCtrlShiftA", press(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier));
+    print("done", 1);
+    return 0;
+}
+
+QString geometry(const QWidget &window)
+{
+    const QRect rect = window.geometry();
+    return QStringLiteral("%1,%2,%3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+QString stored(const QString &name)
+{
+    return ZrSettings::instance()->readString(name);
+}
+
+// One window's life: shown, placed, destroyed; prints the geometry it came up with.
+void windowLife(ZrApplicationImpl &application, const char *key, const QString &setting, const QRect &placeAt)
+{
+    ZrWindow window;
+    window.useStandardForGeometrySettings(setting);
+    window.show();
+    QCoreApplication::processEvents();
+    print(key, geometry(window));
+    if (!placeAt.isNull())
+        window.setGeometry(placeAt);
+    QCoreApplication::processEvents();
+    Q_UNUSED(application);
+}
+
+int windows(ZrApplication &application)
+{
+    if (!application.connectDatabase(1, 0))
+        return 2;
+    const QString name = QStringLiteral("probe.window.geometry");
+    ZrSettings::instance()->useSetting(name, ZrSettings::User, QString(), QString());
+    ZrSettings::instance()->useSetting(QStringLiteral("probe.window.open"), ZrSettings::User, false, QString());
+    ZrSettings::instance()->useSetting(QStringLiteral("probe.window.closed"), ZrSettings::User, false, QString());
+    ZrSettings::write(QStringLiteral("probe.window.closed"), true);
+
+    windowLife(application, "first", name, QRect(110, 120, 500, 400));
+    print("storedAfterFirst", !stored(name).isEmpty());
+    windowLife(application, "second", name, QRect());
+
+    application.setResetToDefaultWindowPositions(true);
+    windowLife(application, "reset", name, QRect(130, 140, 520, 420));
+    application.toggleResetToDefaultWindowPositions();
+    windowLife(application, "afterReset", name, QRect());
+
+    application.toggleServiceMode();
+    print("serviceMode", application.getServiceMode());
+    windowLife(application, "service", name, QRect(150, 160, 540, 440));
+    windowLife(application, "afterService", name, QRect());
+    application.setServiceMode(false);
+
+    {
+        ZrWindow open;
+        ZrWindow closed;
+        ZrShowAfterStart openTracker(QStringLiteral("probe.window.open"), open);
+        ZrShowAfterStart closedTracker(QStringLiteral("probe.window.closed"), closed);
+        ZrShowAfterStart unnamed(QString(), open);
+        print("openBefore", openTracker.openAfterStart());
+        print("closedBefore", closedTracker.openAfterStart());
+        print("unnamed", unnamed.openAfterStart());
+        open.show();
+        closed.show();
+        QCoreApplication::processEvents();
+        closed.close();
+        QCoreApplication::processEvents();
+    }
+    print("openAfter", ZrSettings::instance()->readBool(QStringLiteral("probe.window.open")));
+    print("closedAfter", ZrSettings::instance()->readBool(QStringLiteral("probe.window.closed")));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const QByteArray mode = qgetenv("ZR_PROBE_MODE");
+    bool ok = false;
+    int type = qEnvironmentVariableIntValue("ZR_PROBE_TYPE", &ok);
+    if (!ok)
+        type = static_cast<int>(ZrAppType::Roradi);
+    auto *application = static_cast<ZrApplication *>(ZrApplicationCreate(argc, argv, static_cast<ZrAppType>(type)));
+    int code = 0;
+    if (mode == "connect")
+        code = connect(*application);
+    else if (mode == "serve")
+        code = serve(*application);
+    else if (mode == "client")
+        code = client(*application);
+    else if (mode == "windows")
+        code = windows(*application);
+    else if (mode == "recreate")
+        print("firstArguments", QCoreApplication::arguments().join(QLatin1Char('|')));
+    else
+        code = report(*application);
+    application->deleteObject();
+    if (mode == "recreate") {
+        // A second application object keeps the arguments of the first call.
+        char other[] = "other";
+        char *otherArguments[] = {other, nullptr};
+        application = static_cast<ZrApplication *>(ZrApplicationCreate(1, otherArguments, ZrAppType::None));
+        print("secondArguments", QCoreApplication::arguments().join(QLatin1Char('|')));
+        print("plugins", QCoreApplication::libraryPaths().contains(QCoreApplication::applicationDirPath()
+                                                                   + QStringLiteral("/Plugins")));
+        application->deleteObject();
+    }
+    return code;
+}

@@ -1,0 +1,260 @@
+#include "ZrBaseTestSupport.h"
+
+#include "ZrCrypt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+using ZrBaseTest::Databases;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(path);
+    file.write(content);
+}
+
+// What a probe said: its "key=value" lines, every value of a key in order.
+struct Said
+{
+    QMultiMap<QString, QString> values;
+    QString errors;
+
+    QString value(const char *key) const { return values.value(QString::fromLatin1(key)); }
+    QStringList all(const char *key) const
+    {
+        QStringList list = values.values(QString::fromLatin1(key));
+        std::reverse(list.begin(), list.end());
+        return list;
+    }
+};
+
+Said parse(const QByteArray &output, const QByteArray &errors)
+{
+    Said said;
+    for (const QByteArray &line : output.split('\n')) {
+        const int at = line.indexOf('=');
+        if (at > 0)
+            said.values.insert(QString::fromUtf8(line.left(at)), QString::fromUtf8(line.mid(at + 1)));
+    }
+    said.errors = QString::fromUtf8(errors);
+    return said;
+}
+
+// The probe program in a program folder of its own, with a workstation configuration that
+// names the data database.
+class ZrApplicationProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        ZrBaseTest::application();
+        m_programFolder = m_folder.filePath(QStringLiteral("Program"));
+        m_program = m_programFolder + QStringLiteral("/CorvellaProbe");
+        ASSERT_TRUE(QDir().mkpath(m_programFolder));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZR_APPLICATION_PROBE), m_program));
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.remove(QStringLiteral("FIREBIRD"));
+        m_environment.insert(QStringLiteral("ZR_PLATFORM_ROOT"), m_folder.filePath(QStringLiteral("platform")));
+        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_folder.filePath(QStringLiteral("runtime")));
+        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_folder.filePath(QStringLiteral("data")));
+        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_folder.filePath(QStringLiteral("config")));
+        m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // Leaks of a probe are not what these tests look at.
+        m_environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        configure(QStringLiteral("127.0.0.1/1:/nowhere/none.fdb"), QStringLiteral("SYSDBA"), QStringLiteral("x"));
+    }
+
+    void configure(const QString &database, const QString &user, const QString &password)
+    {
+        writeFile(m_programFolder + QStringLiteral("/Workstation.ini"),
+                  "[Directories]\r\nDocuments=" + database.toUtf8() + "\r\nAppData="
+                      + QFile::encodeName(m_folder.filePath(QStringLiteral("AppData"))) + "\r\n");
+        writeFile(m_programFolder + QStringLiteral("/CorvellaRoradi.ini"),
+                  "[Firebird]\r\nUserName=" + user.toUtf8() + "\r\nPassword="
+                      + ZrCrypt::Encrypt(password, user).toLatin1() + "\r\n");
+    }
+
+    void useDatabase()
+    {
+        QString error;
+        ASSERT_TRUE(m_databases.create(&error)) << qPrintable(error);
+        configure(m_databases.server().connectionString(m_databases.dataPath()), m_databases.server().user,
+                  m_databases.server().password);
+    }
+
+    void start(QProcess &process, const char *mode, int type, const QStringList &arguments = {})
+    {
+        QProcessEnvironment environment = m_environment;
+        environment.insert(QStringLiteral("ZR_PROBE_MODE"), QString::fromLatin1(mode));
+        environment.insert(QStringLiteral("ZR_PROBE_TYPE"), QString::number(type));
+        environment.insert(QStringLiteral("ZR_PROBE_USER"), QStringLiteral("3"));
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.setWorkingDirectory(QDir::tempPath());
+        process.start(m_program, arguments);
+    }
+
+    // Reads standard output until the probe says "ready=1".
+    static bool waitUntilReady(QProcess &process, QByteArray &output)
+    {
+        while (!output.contains("ready=1\n")) {
+            if (!process.waitForReadyRead(60000))
+                return false;
+            output += process.readAllStandardOutput();
+        }
+        return true;
+    }
+
+    static Said finish(QProcess &process, QByteArray output = QByteArray())
+    {
+        EXPECT_TRUE(process.waitForFinished(60000));
+        output += process.readAllStandardOutput();
+        return parse(output, process.readAllStandardError());
+    }
+
+    Said run(const char *mode, int type, const QStringList &arguments = {})
+    {
+        QProcess process;
+        start(process, mode, type, arguments);
+        const Said said = finish(process);
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0) << qPrintable(said.errors);
+        return said;
+    }
+
+    QString logins(int sessionId) const
+    {
+        return m_databases.value(QStringLiteral("select count(*) from sys_logins where id = %1;").arg(sessionId));
+    }
+
+    QTemporaryDir m_folder {QDir::tempPath() + QStringLiteral("/zrapp-XXXXXX")};
+    QString m_programFolder;
+    QString m_program;
+    QProcessEnvironment m_environment;
+    Databases m_databases;
+};
+
+} // namespace
+
+TEST_F(ZrApplicationProgram, TypeDecidesFirebirdDebugKeyAndThrowingSlots)
+{
+    struct Case
+    {
+        int type;
+        QString firebird;
+    } cases[] = {
+        {4, QStringLiteral("<unset>")},
+        {0, QStringLiteral("<unset>")},
+        {1, m_programFolder + QLatin1Char('/')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        const Said said = run("report", c.type);
+        EXPECT_EQ(said.value("firebird"), c.firebird);
+        EXPECT_EQ(said.value("createObject"), "0");
+        EXPECT_EQ(said.value("sameObject"), "1");
+        EXPECT_EQ(said.value("allConsumed"), "1");
+        EXPECT_EQ(said.value("allRequests"), "1");
+        EXPECT_EQ(said.value("twoConsumed"), "0");
+        EXPECT_EQ(said.value("twoRequests"), "1");
+        EXPECT_EQ(said.value("survived"), "1");
+        EXPECT_EQ(said.value("exec"), "0");
+        EXPECT_EQ(said.value("ipcWithoutSession"), "0");
+        EXPECT_EQ(said.value("splashReplaced"), "1");
+        EXPECT_EQ(said.value("splashHidden"), "1");
+        EXPECT_EQ(said.value("debugWindowShown"), "1");
+        EXPECT_EQ(said.value("debugWindowHidden"), "1");
+        EXPECT_TRUE(said.errors.contains(QStringLiteral("Exception thrown: boom in a slot"))) << qPrintable(said.errors);
+    }
+}
+
+TEST_F(ZrApplicationProgram, ASecondCreateKeepsTheArgumentsOfTheFirst)
+{
+    const Said said = run("recreate", 1, {QStringLiteral("/X=1"), QStringLiteral("zwei")});
+    EXPECT_EQ(said.value("firstArguments"), m_program + QStringLiteral("|/X=1|zwei"));
+    EXPECT_EQ(said.value("secondArguments"), said.value("firstArguments"));
+    EXPECT_EQ(said.value("plugins"), "1");
+}
+
+TEST_F(ZrApplicationProgram, MissingDatabaseShowsSqlErrorAndGivesZero)
+{
+    const Said said = run("connect", 1);
+    EXPECT_EQ(said.all("box"), QStringList {QStringLiteral("SQL Error")});
+    EXPECT_EQ(said.value("connected"), "0");
+}
+
+TEST_F(ZrApplicationProgram, EndOfTheSessionRemovesTheLoginRowAndExitsWithZero)
+{
+    useDatabase();
+    QProcess process;
+    start(process, "connect", 1);
+    QByteArray output;
+    ASSERT_TRUE(waitUntilReady(process, output)) << process.readAllStandardError().constData();
+    const int sessionId = parse(output, {}).value("session").toInt();
+    ASSERT_GT(sessionId, 0);
+    EXPECT_EQ(logins(sessionId), "1");
+    process.terminate();
+    const Said said = finish(process, output);
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << qPrintable(said.errors);
+    EXPECT_EQ(logins(sessionId), "0");
+}
+
+TEST_F(ZrApplicationProgram, ShortcutsAndDispatcherReachTheRoradiProgram)
+{
+    QProcess roradi;
+    start(roradi, "serve", 1);
+    QByteArray served;
+    ASSERT_TRUE(waitUntilReady(roradi, served)) << roradi.readAllStandardError().constData();
+
+    const Said client = run("client", 2);
+    EXPECT_EQ(client.value("done"), "1");
+    EXPECT_EQ(client.value("consumedWithoutServer"), "0");
+    EXPECT_EQ(client.value("consumedCtrlAltShiftA"), "0");
+    EXPECT_EQ(client.value("consumedCtrlShiftF"), "0");
+    EXPECT_EQ(client.value("consumedCtrlShiftF3"), "1");
+    EXPECT_EQ(client.value("consumedCtrlShiftA"), "1");
+
+    roradi.terminate();
+    const Said said = finish(roradi, served);
+    EXPECT_EQ(roradi.exitCode(), 0) << qPrintable(said.errors);
+    EXPECT_EQ(said.all("call"), (QStringList {
+                                    QStringLiteral("EditAddress|0|4,7"),
+                                    QStringLiteral("EditAddress|4|"),
+                                    QStringLiteral("CompleteEntryByKey|0|3,8"),
+                                    QStringLiteral("EditEventByKey|11|"),
+                                    QStringLiteral("EditHistoryByKey|12|"),
+                                    QStringLiteral("EditTodoByKey|13|"),
+                                    QStringLiteral("ShowProject|21|"),
+                                    QStringLiteral("ShowProject|0|21,22,23"),
+                                }));
+    EXPECT_EQ(said.all("url"),
+              (QStringList {QStringLiteral("erp://acc/Global/16777266"), QStringLiteral("erp://acc/Global/65")}));
+}
+
+TEST_F(ZrApplicationProgram, WindowsKeepTheirGeometryInASettingUnlessResetOrServiceMode)
+{
+    useDatabase();
+    const Said said = run("windows", 1);
+    const QString placed = QStringLiteral("110,120,500x400");
+    EXPECT_NE(said.value("first"), placed);
+    EXPECT_EQ(said.value("storedAfterFirst"), "1");
+    EXPECT_EQ(said.value("second"), placed);
+    EXPECT_NE(said.value("reset"), placed);
+    EXPECT_EQ(said.value("afterReset"), "130,140,520x420");
+    EXPECT_EQ(said.value("serviceMode"), "1");
+    EXPECT_EQ(said.value("service"), "130,140,520x420");
+    EXPECT_EQ(said.value("afterService"), "130,140,520x420");
+    EXPECT_EQ(said.value("openBefore"), "0");
+    EXPECT_EQ(said.value("closedBefore"), "1");
+    EXPECT_EQ(said.value("unnamed"), "0");
+    EXPECT_EQ(said.value("openAfter"), "1");
+    EXPECT_EQ(said.value("closedAfter"), "0");
+}
