@@ -202,6 +202,7 @@ const QHash<QString, StockEntry> &stockTable()
         {"direction_external", {"view-fullscreen-symbolic", nullptr}},
         {"direction_internal", {"view-restore-symbolic", nullptr}},
         {"document", {"x-office-document-symbolic", nullptr}},
+        {"email", {"mail-send-symbolic", nullptr}},
         {"email_open", {nullptr, drawEmailOpen}},
         {"find", {"edit-find-symbolic", nullptr}},
         {"folder_open_16", {"folder-open-symbolic", nullptr}},

@@ -13,7 +13,7 @@
     X(action_zoom_out) X(action_zoom_reset) X(arrow_short_bottom) X(arrow_short_left)              \
     X(arrow_short_right) X(arrow_short_up) X(bin) X(check_all) X(check_invert) X(check_none)       \
     X(check_partly) X(color) X(data_export) X(data_import) X(direction_external)                   \
-    X(direction_internal) X(document) X(find) X(folder_open_16) X(html) X(info_question)           \
+    X(direction_internal) X(document) X(email) X(find) X(folder_open_16) X(html) X(info_question)  \
     X(logo_corvella) X(page_copy) X(printer) X(settings) X(stopwatch) X(zoom_extents) X(zoom_window)  \
     X(action_print) X(email_open) X(open_webpage) X(phone) X(remote_session)
 

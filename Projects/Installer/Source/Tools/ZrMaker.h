@@ -7,6 +7,8 @@ inline constexpr char Name[] = "Corvella Software";
 inline constexpr char WebSite[] = "https://www.corvella.example/";
 inline constexpr char SupportPage[] = "https://www.corvella.example/support/";
 inline constexpr char UpdatesPage[] = "https://www.corvella.example/updates/";
+// Where the installer's error reports go.
+inline constexpr char BugReportAddress[] = "bugreport@corvella.example";
 // A number of the range set aside for fiction.
 inline constexpr char SupportTelephone[] = "+44 1632 960123";
 
