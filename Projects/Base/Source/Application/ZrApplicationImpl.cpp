@@ -42,6 +42,22 @@ bool setsFirebird(ZrAppType type)
            && type != ZrAppType::Unknown;
 }
 
+// Clean-up at the end: a connection that fails to close (the server went away) is
+// logged, so the rest of the clean-up still runs and nothing leaves the destructor.
+template <typename Step>
+void cleanUpLogged(const char *what, Step step)
+{
+    try {
+        step();
+    } catch (const std::exception &exception) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "ZrApplicationImpl::cleanUp",
+               QStringLiteral("%1 failed, Error: %2").arg(QLatin1String(what), QString::fromLocal8Bit(exception.what())));
+    } catch (...) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "ZrApplicationImpl::cleanUp",
+               QStringLiteral("%1 failed, Error: unknown").arg(QLatin1String(what)));
+    }
+}
+
 } // namespace
 
 ZrApplicationImpl::ZrApplicationImpl(int &argc, char **argv, ZrAppType type)
@@ -88,7 +104,7 @@ ZrApplicationImpl::~ZrApplicationImpl()
         delete m_debugLogWindow;
         m_debugLogWindow = nullptr;
     }
-    ZrSqlDatabase::ShutdownPooledConnections();
+    cleanUpLogged("Closing the pooled connections", [] { ZrSqlDatabase::ShutdownPooledConnections(); });
     delete m_splashscreen;
     m_splashscreen = nullptr;
     m_helpUrlScheme.reset();
@@ -96,7 +112,7 @@ ZrApplicationImpl::~ZrApplicationImpl()
 
 void ZrApplicationImpl::deleteObjects()
 {
-    DisconnectDatabaseData();
+    cleanUpLogged("Closing the data connection", [] { DisconnectDatabaseData(); });
     if (ZrISession *session = std::exchange(m_session, nullptr))
         session->deleteObject();
 }
