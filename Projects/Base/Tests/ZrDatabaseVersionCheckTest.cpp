@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -187,4 +189,19 @@ TEST(ZrSqlScriptUpdateNeededDialog, ListsFiveVersionsALineAndRefusesTheUpdateWhi
     EXPECT_TRUE(ZrBaseTest::waitFor([update] { return update->isEnabled(); }, 15000));
     EXPECT_FALSE(warningLabel->isVisible());
     dialog.reject();
+}
+
+TEST(ZrWidgetToScreenAlignment, PlacesTheWidgetOnItsFirstShowOnly)
+{
+    ZrBaseTest::application();
+    QWidget widget;
+    widget.resize(200, 100);
+    new ZrWidgetToScreenAlignment(&widget, Qt::AlignRight | Qt::AlignBottom);
+    widget.show();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(widget.pos(), QPoint(screen.right() - 199, screen.bottom() - 99));
+    widget.hide();
+    widget.move(10, 20);
+    widget.show();
+    EXPECT_EQ(widget.pos(), QPoint(10, 20));
 }
