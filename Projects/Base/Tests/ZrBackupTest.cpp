@@ -178,7 +178,8 @@ TEST(ZrBackup, MissingDestinationFolderAsksAndRunsStayOnOneThread)
         EXPECT_EQ(workerThreads(), 1);
         EXPECT_EQ(progress->maximum(), 100);
     }
-    EXPECT_EQ(workerThreads(), 0);
+    // The thread has finished when the destructor returns; the kernel lets its task go a moment later.
+    EXPECT_TRUE(ZrBaseTest::waitFor([] { return workerThreads() == 0; }, 2000));
     s_messages = nullptr;
     qInstallMessageHandler(previous);
     EXPECT_EQ(messages.filter(QStringLiteral("thread is still running")), QStringList());
