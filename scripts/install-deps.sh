@@ -17,6 +17,8 @@ packages=(
     ca-certificates openssl
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth openssl dbus-daemon procps acl python3 perl gzip
+    # checks the launchers the shell-link tests write
+    desktop-file-utils
     # references of the synchronisation benchmark
     rsync
     # database server, tools and client

@@ -1,0 +1,199 @@
+// Backup and restore of a database of about 200 MB through ZrBackupWorker (the services manager,
+// validation off) against gbak over the same services manager by hand, in the same run, over
+// loopback to the server that `make bench` starts (ZR_BENCH_FIREBIRD_SERVER); skipped without one.
+#include "ZrBackupWorker.h"
+#include "ZrFirebirdBench.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+QString sqlLiteral(QString text)
+{
+    return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+// The two databases (Data1 of about 200 MB, a small Files) and their backups, made once per run.
+class BenchSetup
+{
+public:
+    static BenchSetup &instance()
+    {
+        static BenchSetup setup;
+        return setup;
+    }
+
+    bool valid() const { return m_error.isEmpty(); }
+    const QString &error() const { return m_error; }
+    QString file(const QString &name) const { return m_folder.filePath(name); }
+    const QString &hostAndPort() const { return m_hostAndPort; }
+    const QString &user() const { return m_user; }
+    const QString &password() const { return m_password; }
+
+    // gbak through the services manager; the login in the environment.
+    bool gbak(const QStringList &arguments) const
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ISC_USER"), m_user);
+        environment.insert(QStringLiteral("ISC_PASSWORD"), m_password);
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(m_gbak, arguments + QStringList {QStringLiteral("-se"),
+                                                       m_hostAndPort + QStringLiteral(":service_mgr")});
+        // The verbose output is read as it comes, as the worker reads it.
+        while (process.state() != QProcess::NotRunning)
+            if (process.waitForReadyRead(-1))
+                process.readAll();
+        process.waitForFinished(-1);
+        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+
+private:
+    BenchSetup()
+    {
+        static int argc = 1;
+        static char name[] = "ZrBackupBenchmark";
+        static char *argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            m_application = std::make_unique<QCoreApplication>(argc, argv);
+        const QString isqlTool = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+        m_gbak = QStandardPaths::findExecutable(QStringLiteral("gbak"));
+        const std::map<std::string, std::string> server = ZrFirebirdBench::serverSettings();
+        if (isqlTool.isEmpty() || m_gbak.isEmpty() || !ZrFirebirdBench::useServerConfiguration(server)) {
+            m_error = QStringLiteral("no loopback server (ZR_BENCH_FIREBIRD_SERVER), isql-fb or gbak; make bench "
+                                     "starts one");
+            return;
+        }
+        m_user = QString::fromStdString(server.at("user"));
+        m_password = QString::fromStdString(server.at("password"));
+        m_hostAndPort = QString::fromStdString(server.at("host") + "/" + server.at("port"));
+        for (const auto &[name, rows] : {std::pair(QStringLiteral("Data1.fdb"), 25000), std::pair(QStringLiteral("Files.fdb"), 10)}) {
+            QString script;
+            QTextStream(&script)
+                << "CREATE DATABASE " << sqlLiteral(m_hostAndPort + QLatin1Char(':') + file(name)) << " USER "
+                << sqlLiteral(m_user) << " PASSWORD " << sqlLiteral(m_password) << " PAGE_SIZE 16384;\n"
+                << "CREATE TABLE bench_rows (id INTEGER, t VARCHAR(8000));\nCOMMIT;\n"
+                << "SET TERM ^;\nEXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < " << rows
+                << ") DO BEGIN INSERT INTO bench_rows VALUES (:i, LPAD('', 8000, UUID_TO_CHAR(GEN_UUID()))); "
+                   "i = i + 1; END END^\nSET TERM ;^\nCOMMIT;\n";
+            QProcess isql;
+            isql.setProcessChannelMode(QProcess::MergedChannels);
+            isql.start(isqlTool, {QStringLiteral("-q"), QStringLiteral("-b")});
+            isql.write(script.toUtf8());
+            isql.closeWriteChannel();
+            isql.waitForFinished(-1);
+            if (isql.exitCode() != 0) {
+                m_error = QStringLiteral("creating the database failed: ") + QString::fromLocal8Bit(isql.readAll());
+                return;
+            }
+        }
+        if (!gbak({QStringLiteral("-b"), file(QStringLiteral("Data1.fdb")), file(QStringLiteral("Data1.fbk"))})
+            || !gbak({QStringLiteral("-b"), file(QStringLiteral("Files.fdb")), file(QStringLiteral("Files.fbk"))}))
+            m_error = QStringLiteral("the first backup failed");
+    }
+
+    std::unique_ptr<QCoreApplication> m_application;
+    QTemporaryDir m_folder {QDir::tempPath() + QStringLiteral("/zrbb-XXXXXX")};
+    QString m_error;
+    QString m_gbak;
+    QString m_hostAndPort;
+    QString m_user;
+    QString m_password;
+};
+
+void runWorker(benchmark::State &state, ZrBackupMode mode, const QString &dataSource, const QString &dataDestination,
+               const QString &filesSource, const QString &filesDestination)
+{
+    BenchSetup &setup = BenchSetup::instance();
+    ZrBackupWorker worker(mode, setup.hostAndPort(), false);
+    worker.setLoginData(ZrString(setup.user()), ZrString(setup.password()), ZrString(QStringLiteral("NONE")));
+    worker.setValidateBackup(false);
+    worker.setDataDbInformation(dataSource, dataDestination);
+    worker.setFilesDbInformation(filesSource, filesDestination);
+    int result = -1;
+    QObject::connect(&worker, &ZrBackupWorker::finished, [&result](int value) { result = value; });
+    worker.execute();
+    if (result != 0)
+        state.SkipWithError("the worker failed");
+}
+
+bool ready(benchmark::State &state)
+{
+    if (!BenchSetup::instance().valid()) {
+        state.SkipWithError(BenchSetup::instance().error().toStdString().c_str());
+        return false;
+    }
+    return true;
+}
+
+void backup_ours(benchmark::State &state)
+{
+    if (!ready(state))
+        return;
+    const BenchSetup &s = BenchSetup::instance();
+    state.SetLabel(std::to_string(QFileInfo(s.file(QStringLiteral("Data1.fdb"))).size() >> 20) + " MB");
+    for (auto _ : state)
+        runWorker(state, bmBackup, s.file(QStringLiteral("Data1.fdb")), s.file(QStringLiteral("ours-Data1.fbk")),
+                  s.file(QStringLiteral("Files.fdb")), s.file(QStringLiteral("ours-Files.fbk")));
+}
+
+void backup_reference(benchmark::State &state)
+{
+    if (!ready(state))
+        return;
+    const BenchSetup &s = BenchSetup::instance();
+    for (auto _ : state) {
+        for (const QString &name : {QStringLiteral("Data1"), QStringLiteral("Files")}) {
+            if (!s.gbak({QStringLiteral("-b"), QStringLiteral("-v"), s.file(name + QStringLiteral(".fdb")),
+                         s.file(QStringLiteral("ref-") + name + QStringLiteral(".fbk"))}))
+                state.SkipWithError("gbak failed");
+        }
+    }
+}
+
+void restore_ours(benchmark::State &state)
+{
+    if (!ready(state))
+        return;
+    const BenchSetup &s = BenchSetup::instance();
+    for (auto _ : state)
+        runWorker(state, bmRestore, s.file(QStringLiteral("Data1.fbk")), s.file(QStringLiteral("ours-Data1.fdb")),
+                  s.file(QStringLiteral("Files.fbk")), s.file(QStringLiteral("ours-Files.fdb")));
+}
+
+void restore_reference(benchmark::State &state)
+{
+    if (!ready(state))
+        return;
+    const BenchSetup &s = BenchSetup::instance();
+    for (auto _ : state) {
+        for (const QString &name : {QStringLiteral("Data1"), QStringLiteral("Files")}) {
+            if (!s.gbak({QStringLiteral("-c"), QStringLiteral("-v"), QStringLiteral("-rep"), QStringLiteral("-p"),
+                         QStringLiteral("16384"), s.file(name + QStringLiteral(".fbk")),
+                         s.file(QStringLiteral("ref-") + name + QStringLiteral(".fdb"))}))
+                state.SkipWithError("gbak failed");
+        }
+    }
+}
+
+} // namespace
+
+BENCHMARK(backup_ours)->Name("Backup/ours")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(backup_reference)->Name("Backup/reference")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(restore_ours)->Name("Restore/ours")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(restore_reference)->Name("Restore/reference")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
