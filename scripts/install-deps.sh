@@ -17,6 +17,8 @@ packages=(
     ca-certificates openssl
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth openssl dbus-daemon procps acl python3 perl gzip
+    # fuzz targets of the setup data reader (libFuzzer)
+    clang-14 libclang-rt-14-dev
     # references of the synchronisation benchmark
     rsync
     # database server, tools and client

@@ -10,7 +10,7 @@
 #include <cstring>
 
 namespace {
-constexpr qint64 InputSize = 256 * 1024;
+constexpr qint64 InputSize = 64 * 1024;
 }
 
 ZrFileRegionSource::ZrFileRegionSource(int fd, qint64 begin, qint64 end)
