@@ -326,10 +326,11 @@ int ZrTarFileExtractor::tarExtractFile(const QByteArray &name, ZrTarRecord &head
         break;
     }
 
+    const bool written = fd >= 0;
     const int result = writeData(fd, size, path);
     if (result != ecNoError)
         return result;
-    if (iniUpdate) {
+    if (iniUpdate && written) {
         if (!ApplyNewIniFile(QFile::encodeName(path).constData())) {
             emit error(text(WriteErrorText).arg(path.chopped(4), m_archiveName));
             return ecWriteError;
