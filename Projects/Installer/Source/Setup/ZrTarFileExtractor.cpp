@@ -136,6 +136,9 @@ ZrTarFileExtractor::~ZrTarFileExtractor()
 bool ZrTarFileExtractor::open()
 {
     close();
+    m_descriptors.clear();
+    m_count = 0;
+    m_totalSize = 0;
     const QString path = setupDataFilePath(QStringLiteral(".dat"));
     m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (m_fd < 0) {
@@ -157,7 +160,6 @@ bool ZrTarFileExtractor::open()
     m_trailerPosition = directory.position;
     m_descriptors = std::move(directory.descriptors);
     m_count = int(m_descriptors.size());
-    m_totalSize = 0;
     for (const ZrArchiveDescriptor &descriptor : m_descriptors)
         m_totalSize += descriptor.size;
     emit setLimit(int(m_totalSize / ZrTarBlockSize));
