@@ -19,6 +19,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth openssl dbus-daemon procps acl python3 perl gzip
     # checks the launchers the shell-link tests write
     desktop-file-utils
+    # fuzz targets of the setup data reader (libFuzzer)
+    clang-14 libclang-rt-14-dev
     # references of the synchronisation benchmark
     rsync
     # database server, tools and client

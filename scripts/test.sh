@@ -8,5 +8,7 @@ stage "install packages"
 configure_and_build "$@"
 stage "test"
 ctest --test-dir "$BUILD_DIR" -j "$jobs" --output-on-failure --timeout 600
+stage "fuzz"
+"$root/scripts/fuzz.sh"
 stage "done"
 printf '== total: %ds\n' $((SECONDS - total_start))

@@ -1,0 +1,1 @@
+#include "ZrFileExtractor.h"

@@ -1,0 +1,412 @@
+#include "ZrSetupTestSupport.h"
+
+#include "ZrProcessesDialog.h"
+
+#include <QDialogButtonBox>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace ZrSetupTest;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &data, QFile::Permissions permissions = {})
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(data);
+    file.close();
+    if (permissions)
+        file.setPermissions(permissions);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray pseudoRandom(int size, uint seed)
+{
+    QByteArray data(size, '\0');
+    for (int i = 0; i < size; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        data[i] = char(seed >> 16);
+    }
+    return data;
+}
+
+// Relative path and permission bits of everything below folder, sorted.
+QStringList listing(const QString &folder)
+{
+    QByteArray output;
+    run("find", {folder, "-mindepth", "1", "-printf", "%P %M\n"}, QString(), &output);
+    QStringList lines = QString::fromUtf8(output).split('\n', Qt::SkipEmptyParts);
+    lines.sort();
+    return lines;
+}
+
+// Edits a file with Python; d is its bytes, fix(o) recomputes the checksum of the header at o.
+void pyEdit(const QString &file, const QString &edit)
+{
+    static const char script[] = R"(
+import sys
+d = bytearray(open(sys.argv[1], 'rb').read())
+def fix(o):
+    d[o + 148:o + 156] = b' ' * 8
+    d[o + 148:o + 156] = b'%06o\0 ' % sum(d[o:o + 512])
+exec(sys.argv[2])
+open(sys.argv[1], 'wb').write(d)
+)";
+    run("python3", {"-c", script, file, edit});
+}
+
+class ZrTarExtractionTest : public SetupDataTest
+{
+protected:
+    // Setup.dat with the archive "X" made by Python's tarfile from entries, then edited.
+    void packPy(const QString &entries, const QString &edit = QString(), bool compress = false)
+    {
+        QString tar = pyTar(path("stage/x.tar"), entries);
+        if (!edit.isEmpty())
+            pyEdit(tar, edit);
+        if (compress) {
+            run("gzip", {"-n", "-f", tar});
+            tar += ".gz";
+        }
+        pack(setupData(), {{"X", tar}, {"Program", tar}});
+    }
+};
+
+} // namespace
+
+TEST_F(ZrTarExtractionTest, GnuArchivesExtractAsStaged)
+{
+    const QString program = path("stage/tree/Program");
+    writeFile(program + "/" + QString(120, 'L') + "/inside.txt", "in a long folder\n");
+    writeFile(program + "/" + QString(150, 'n') + ".txt", "long name\n");
+    writeFile(program + "/empty", "");
+    writeFile(program + "/block", QByteArray(512, 'b'));
+    writeFile(program + "/big.bin", pseudoRandom(300000, 7));
+    writeFile(program + QString::fromUtf8("/Grüße.txt"), "utf-8\n");
+    writeFile(program + "/run.sh", "#!/bin/sh\n",
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                  | QFile::ReadOther | QFile::ExeOther);
+    writeFile(program + "/private", "p", QFile::ReadOwner | QFile::WriteOwner);
+    writeFile(program + "/sub/deeper/x.ini", "[A]\nk=1\n");
+    writeFile(program + "/skip/big", QByteArray(512, 's'));
+    writeFile(program + "/skip/after", "after the skipped entry\n");
+    writeFile(path("stage/tree/AppData/System.ini"), "[StartCenter]\n");
+    QDir().mkpath(path("stage/tree/AppData/Forms"));
+    run("chmod", {"-R", "go-w", path("stage/tree")});
+    pack(setupData(), {{"Program", gnuTar(path("stage/program.tar"), path("stage/tree"), {"Program"}, true)},
+                       {"AppData", gnuTar(path("stage/appdata.tar"), path("stage/tree"), {"AppData"}, false)}});
+
+    // The archive's top folder maps onto the target, whatever its name.
+    Reports reports;
+    EXPECT_EQ(extract("Program", target(), reports, 0, {"Program/skip/big"}), ZrFileExtractor::ecNoError);
+    EXPECT_TRUE(reports.errors.isEmpty()) << reports.errors.join('|').toStdString();
+    EXPECT_FALSE(QFile::exists(target() + "/skip/big"));
+    QFile::remove(program + "/skip/big");
+    EXPECT_EQ(listing(target()), listing(program));
+    run("diff", {"-r", program, target()});
+    EXPECT_TRUE(QFile::exists(target() + QString::fromUtf8("/Grüße.txt")));
+
+    int limit = 0;
+    for (int value : reports.progress) {
+        EXPECT_GE(value, 1);
+        EXPECT_LE(value, 101);
+    }
+    {
+        ZrTarFileExtractor extractor(wizardTexts());
+        ASSERT_FALSE(extractor.open());
+        limit = extractor.calculateLimit({"Program"});
+    }
+    EXPECT_GT(reports.progressSum(), limit * 9 / 10);
+    EXPECT_LE(reports.progressSum(), limit);
+    EXPECT_EQ(reports.extracting.first().second, 0);
+
+    // A plain tar in the same file; a target named like the top folder.
+    const QString appData = path("work/AppData");
+    QDir().mkpath(appData);
+    Reports plain;
+    EXPECT_EQ(extract("AppData", appData, plain), ZrFileExtractor::ecNoError);
+    EXPECT_EQ(listing(appData), listing(path("stage/tree/AppData")));
+    EXPECT_TRUE(QDir(path("work")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot) == QStringList({"AppData", "target"}));
+}
+
+TEST_F(ZrTarExtractionTest, EndBlockOnlyArchives)
+{
+    for (int blocks : {1, 2}) {
+        writeFile(path("stage/zero.tar"), QByteArray(512 * blocks, '\0'));
+        pack(setupData(), {{"Program", path("stage/zero.tar")}});
+        Reports reports;
+        EXPECT_EQ(extract("Program", target(), reports), 0);
+        EXPECT_EQ(reports.progress, QList<int> {1});
+        EXPECT_TRUE(reports.errors.isEmpty());
+    }
+}
+
+TEST_F(ZrTarExtractionTest, UpdateMergesIniFilesAndDeletes)
+{
+    const QString upgrade = path("stage/up/AppData");
+    writeFile(upgrade + "/conf/app.ini", "[A]\nnew=2\n");
+    writeFile(upgrade + "/old.dll.del", "");
+    writeFile(upgrade + "/olddir.del", "");
+    writeFile(upgrade + "/fresh.txt", "new file\n");
+    const QString tar = gnuTar(path("stage/up.tar"), path("stage/up"), {"AppData"}, true);
+    pack(setupData(), {{"AppData", tar}, {"UpgradeAppData", tar}});
+
+    writeFile(target() + "/conf/app.ini", "[A]\nold=1\n");
+    writeFile(target() + "/old.dll", "old");
+    writeFile(target() + "/olddir/inner/file", "old");
+    Reports reports;
+    EXPECT_EQ(extract("UpgradeAppData", target(), reports, 1), ZrFileExtractor::ecNoError);
+    EXPECT_TRUE(reports.errors.isEmpty()) << reports.errors.join('|').toStdString();
+    const QByteArray ini = readFile(target() + "/conf/app.ini");
+    EXPECT_TRUE(ini.contains("old=1") && ini.contains("new=2")) << ini.toStdString();
+    EXPECT_FALSE(QFile::exists(target() + "/conf/app.ini.new"));
+    EXPECT_FALSE(QFile::exists(target() + "/old.dll"));
+    EXPECT_FALSE(QFile::exists(target() + "/olddir"));
+    EXPECT_EQ(readFile(target() + "/fresh.txt"), "new file\n");
+    const QList<std::pair<QString, int>> expected {
+        {target() + "/conf/app.ini.new", 0}, {target() + "/conf/app.ini.new", 2}, {target() + "/fresh.txt", 0},
+        {target() + "/old.dll", 1},          {target() + "/olddir", 1},
+    };
+    EXPECT_EQ(reports.extracting, expected);
+
+    // Installation mode writes the ini file itself.
+    const QString fresh = path("work/fresh");
+    QDir().mkpath(fresh);
+    Reports install;
+    EXPECT_EQ(extract("UpgradeAppData", fresh, install, 0), ZrFileExtractor::ecNoError);
+    EXPECT_EQ(readFile(fresh + "/conf/app.ini"), "[A]\nnew=2\n");
+    EXPECT_EQ(install.extracting.first(), std::make_pair(fresh + "/conf/app.ini", 0));
+
+    // A merge that fails ends the archive; the ".new" file stays.
+    const QString blocked = path("work/blocked");
+    QDir().mkpath(blocked + "/conf/app.ini");
+    Reports failed;
+    EXPECT_EQ(extract("UpgradeAppData", blocked, failed, 2), ZrFileExtractor::ecWriteError);
+    EXPECT_EQ(failed.errors,
+              QStringList {"Error writing to file.\nfile name: " + blocked + "/conf/app.ini\nsection name: UpgradeAppData"});
+    EXPECT_TRUE(QFile::exists(blocked + "/conf/app.ini.new"));
+}
+
+TEST_F(ZrTarExtractionTest, DamagedArchivesStopWithTheirResult)
+{
+    struct Case
+    {
+        const char *what;
+        QString entries;
+        QString edit;
+        bool compress;
+        int result;
+        QString error; // prefix of the one text; empty: none
+    } cases[] = {
+        {"symbolic link", R"([("a", "file", b"x"), ("ln", "sym", "a")])", "", false, 2,
+         "Invalid link type.\nlink type: 2\nsection name: X"},
+        {"altered checksum", R"([("a", "file", b"x")])", "d[150] = ord('7') if d[150] != ord('7') else ord('6')", false,
+         8, "Invalid crc.\nsection name: X\nPlease request a new version."},
+        {"truncated gzip", R"([("big", "file", bytes(range(256)) * 400)])", "", true, 1, "File size error.\nfile name: "},
+        {"missing end block", R"([("a", "file", b"x")])", "d[:] = d[:1024]", false, 1,
+         "File size error.\nfile name: \nsection name: X"},
+        {"size without digits", R"([("a", "file", b"x")])", "d[124:136] = b'zz' + bytes(10); fix(0)", false, 3,
+         "Invalid file name.\nfile name: a\nsection name: X"},
+        {"size beyond 31 bits", R"([("a", "file", b"x")])", "d[124:136] = b'20000000000\\0'; fix(0)", false, 3,
+         "Invalid file name."},
+        {"long name of a link", R"([("l" * 150, "sym", "a")])", "", false, 2, "Invalid link type.\nlink type: 2"},
+        {"long name cut short", R"([("l" * 150, "file", b"x")])", "d[:] = d[:600]", false, 1, "File size error."},
+        {"long name before a bad header", R"([("l" * 150, "file", b"x")])", "d[1024 + 150] ^= 1", false, 8,
+         "Invalid crc."},
+        {"long name of a folder", R"([("d" * 150, "dir", None), ("d" * 150 + "/f", "file", b"x")])", "", false, 0, ""},
+        {"folder without parent", R"([("a/b", "dir", None)])", "", false, 7, ""},
+        {"folder exists", R"([("a", "dir", None), ("a", "dir", None)])", "", false, 0, ""},
+        {"pax header", R"([("a", "file", b"x")])", "d[156] = ord('x'); fix(0)", false, 2,
+         "Invalid link type.\nlink type: x\nsection name: X"},
+    };
+    for (const Case &c : cases) {
+        QDir(target()).removeRecursively();
+        QDir().mkpath(target());
+        QFile::remove(path("stage/x.tar.gz"));
+        packPy(c.entries, c.edit, false);
+        if (c.compress) {
+            run("gzip", {"-n", "-f", path("stage/x.tar")});
+            // The packer refuses a broken stream: the directory is written by hand.
+            pyEdit(path("stage/x.tar.gz"), "import struct\n"
+                                           "d[:] = d[:len(d) // 2]\n"
+                                           "d += struct.pack('<iiiI32si', 1, -len(d), 0, 102400, b'X', 52)");
+            QFile::remove(setupData());
+            QFile::copy(path("stage/x.tar.gz"), setupData());
+        }
+        Reports reports;
+        EXPECT_EQ(extract("X", target(), reports), c.result) << c.what;
+        if (c.error.isEmpty()) {
+            EXPECT_TRUE(reports.errors.isEmpty()) << c.what << ": " << reports.errors.join('|').toStdString();
+        } else {
+            ASSERT_EQ(reports.errors.size(), 1) << c.what;
+            EXPECT_TRUE(reports.errors.first().startsWith(c.error)) << c.what << ": " << reports.errors.first().toStdString();
+        }
+    }
+    EXPECT_EQ(readFile(target() + "/" + QString(150, 'd') + "/f").size(), 0) << "last case overwrote";
+}
+
+TEST_F(ZrTarExtractionTest, HostileNamesStayInsideTheTarget)
+{
+    const QString outside = path("work");
+    struct Case
+    {
+        const char *what;
+        QString entries;
+    } cases[] = {
+        {"parent", R"([("../x", "file", b"evil")])"},
+        {"parent folder", R"([("../x", "dir", None)])"},
+        {"absolute", QString(R"([("%1/abs", "file", b"evil")])").arg(outside)},
+        {"backslashes", R"([("a\\..\\..\\x", "file", b"evil")])"},
+        {"inner parent", R"([("a/../../x", "file", b"evil")])"},
+        {"outside the root", R"([("Program/", "dir", None), ("Program/in", "file", b"ok"), ("Other/x", "file", b"evil")])"},
+        {"second root", R"([("Program/", "dir", None), ("X/", "dir", None), ("X/x", "file", b"evil")])"},
+        {"delete the target", R"([("Program/", "dir", None), ("Program/.del", "file", b"")])"},
+        {"delete dot", R"([("..del", "file", b"")])"},
+        {"delete parent", R"([("...del", "file", b"")])"},
+        {"empty name", R"([("", "file", b"evil")])"},
+    };
+    for (const Case &c : cases) {
+        QDir(target()).removeRecursively();
+        QDir().mkpath(target());
+        writeFile(target() + "/keep", "keep");
+        packPy(c.entries);
+        Reports reports;
+        EXPECT_EQ(extract("X", target(), reports), ZrFileExtractor::ecInvalidSize) << c.what;
+        ASSERT_EQ(reports.errors.size(), 1) << c.what;
+        EXPECT_TRUE(reports.errors.first().startsWith("Invalid file name.\nfile name: ")) << c.what;
+        EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {"target"}) << c.what;
+        EXPECT_TRUE(QFile::exists(target() + "/keep")) << c.what;
+        EXPECT_FALSE(QFile::exists(target() + "/x")) << c.what;
+    }
+}
+
+TEST_F(ZrTarExtractionTest, LinksInTheTargetAreNotFollowed)
+{
+    const QString outside = path("work/outside");
+    writeFile(outside + "/file", "untouched");
+    QDir().mkpath(outside + "/folder");
+
+    // A link in place of a file is replaced.
+    QFile::link(outside + "/file", target() + "/file");
+    packPy(R"([("file", "file", b"new")])");
+    Reports replaced;
+    EXPECT_EQ(extract("X", target(), replaced), ZrFileExtractor::ecNoError);
+    EXPECT_FALSE(QFileInfo(target() + "/file").isSymLink());
+    EXPECT_EQ(readFile(target() + "/file"), "new");
+    EXPECT_EQ(readFile(outside + "/file"), "untouched");
+
+    // A link in place of a folder makes the folder entry fail.
+    QFile::link(outside + "/folder", target() + "/sub");
+    packPy(R"([("sub", "dir", None), ("sub/f", "file", b"evil")])");
+    Reports refused;
+    EXPECT_EQ(extract("X", target(), refused), ZrFileExtractor::ecCannotCreateDirectory);
+    EXPECT_TRUE(QDir(outside + "/folder").isEmpty());
+
+    // A ".del" through a linked folder removes nothing behind it.
+    packPy(R"([("sub/file.del", "file", b"")])");
+    QFile::link(outside, target() + "/sub2");
+    packPy(R"([("sub2/file.del", "file", b"")])");
+    Reports deleted;
+    EXPECT_EQ(extract("X", target(), deleted), ZrFileExtractor::ecNoError);
+    EXPECT_EQ(readFile(outside + "/file"), "untouched");
+    EXPECT_TRUE(deleted.extracting.isEmpty());
+}
+
+namespace {
+
+// Answers the processes dialog and then the confirmation box in the GUI thread.
+class Answerer
+{
+public:
+    Answerer(QDialogButtonBox::StandardButton dialogButton, QString boxButton)
+        : m_dialogButton(dialogButton)
+        , m_boxButton(std::move(boxButton))
+    {
+        m_deadline.start();
+        poll();
+    }
+    ~Answerer() { *m_alive = false; }
+    QStringList seen;
+
+private:
+    void poll()
+    {
+        std::shared_ptr<bool> alive = m_alive;
+        QTimer::singleShot(10, [this, alive] {
+            if (!*alive)
+                return;
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *dialog = qobject_cast<ZrProcessesDialog *>(modal)) {
+                auto *box = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+                if (box && box->button(m_dialogButton) && box->button(m_dialogButton)->isEnabled()) {
+                    seen << "dialog";
+                    box->button(m_dialogButton)->click();
+                } else if (m_deadline.hasExpired(20000)) {
+                    dialog->reject();
+                }
+            } else if (auto *message = qobject_cast<QMessageBox *>(modal)) {
+                seen << message->windowTitle() + ": " + message->text();
+                for (QAbstractButton *button : message->buttons()) {
+                    if (button->text() == m_boxButton)
+                        button->click();
+                }
+            }
+            poll();
+        });
+    }
+
+    QDialogButtonBox::StandardButton m_dialogButton;
+    QString m_boxButton;
+    QElapsedTimer m_deadline;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace
+
+TEST_F(ZrTarExtractionTest, FileThatCannotBeCreatedAsksTheUser)
+{
+    packPy(R"([("x", "file", b"data" * 300), ("y", "file", b"later")])");
+    QDir().mkpath(target() + "/x");
+    const QString file = target() + "/x";
+    const QString cannot = "File can't be created.\nfile name: " + file + "\nsection name: X";
+
+    struct Case
+    {
+        QDialogButtonBox::StandardButton button;
+        int result;
+        QStringList seen;
+        bool later;
+    } cases[] = {
+        {QDialogButtonBox::Cancel, ZrFileExtractor::ecCannotCreate, {"dialog"}, false},
+        {QDialogButtonBox::Ignore, ZrFileExtractor::ecNoError,
+         {"dialog", "Corvella Installer: When ignoring this issue, you really risk a defect installation. Du you "
+                    "really want to ignore?"},
+         true},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(target() + "/y");
+        Reports reports;
+        int result = -1;
+        Answerer answerer(c.button, "ignore");
+        // The extraction runs on a worker, the dialogs in the GUI thread.
+        ZrToolsTest::runOnWorker([&] { result = extract("X", target(), reports); });
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(answerer.seen, c.seen);
+        EXPECT_EQ(reports.errors, QStringList {cannot});
+        EXPECT_TRUE(QFileInfo(file).isDir());
+        EXPECT_EQ(QFile::exists(target() + "/y"), c.later);
+    }
+}

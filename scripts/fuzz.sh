@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Builds the setup data fuzz targets with clang-14 (libFuzzer, AddressSanitizer,
+# UndefinedBehaviorSanitizer) in build-fuzz/ and runs each for FUZZ_SECONDS (default 60).
+# A crash fails the run; its input is copied to Projects/Installer/Fuzz/regressions/<target>/,
+# whose files every later run executes first.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${FUZZ_BUILD_DIR:-$root/build-fuzz}
+seconds=${FUZZ_SECONDS:-60}
+source_dir=$root/Projects/Installer/Source/Setup
+fuzz_dir=$root/Projects/Installer/Fuzz
+mkdir -p "$out/include" "$out/seeds"
+printf '#pragma once\n#define CORVELLAINSTALLERLIB_EXPORT\n' > "$out/include/CorvellaInstallerLibExport.h"
+
+flags=(-std=c++17 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
+       -I"$out/include" -I"$source_dir" $(pkg-config --cflags Qt5Core))
+libs=($(pkg-config --libs Qt5Core) -lz)
+build() { # target sources...
+    local target=$1
+    shift
+    clang++-14 "${flags[@]}" "$@" "${libs[@]}" -o "$out/$target"
+}
+build ZrSetupDataDirectoryFuzz "$fuzz_dir/ZrSetupDataDirectoryFuzz.cpp" "$source_dir/ZrSetupDataDirectory.cpp"
+build ZrTarStreamFuzz "$fuzz_dir/ZrTarStreamFuzz.cpp" "$source_dir/ZrArchiveStream.cpp" "$source_dir/ZrTarStream.cpp"
+
+# Seeds: small archives made by GNU tar, gzip, Python's tarfile and the packer.
+seeds=$out/seeds
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/Program/$(printf 'L%.0s' {1..120})" "$work/Program/sub" "$seeds/tar" "$seeds/dat"
+printf 'long\n' > "$work/Program/$(printf 'L%.0s' {1..120})/$(printf 'n%.0s' {1..110})"
+printf '[A]\nk=1\n' > "$work/Program/sub/app.ini"
+: > "$work/Program/old.dll.del"
+head -c 512 /dev/zero > "$work/Program/block"
+tar --format=gnu --sort=name --owner=0 --group=0 --numeric-owner --mtime=@0 -cf "$seeds/tar/gnu.tar" -C "$work" Program
+gzip -n -c "$seeds/tar/gnu.tar" > "$seeds/tar/gnu.tar.gz"
+python3 - "$seeds/tar" <<'PY'
+import io, sys, tarfile
+def make(path, entries):
+    with tarfile.open(path, 'w', format=tarfile.GNU_FORMAT) as t:
+        for name, kind, data in entries:
+            i = tarfile.TarInfo(name)
+            if kind == 'dir':
+                i.type = tarfile.DIRTYPE
+                t.addfile(i)
+            elif kind == 'sym':
+                i.type = tarfile.SYMTYPE
+                i.linkname = data
+                t.addfile(i)
+            else:
+                i.size = len(data)
+                t.addfile(i, io.BytesIO(data))
+folder = sys.argv[1]
+make(folder + '/hostile.tar', [('Program/', 'dir', None), ('Program/a\\..\\x', 'file', b'x'), ('../x', 'file', b'y')])
+make(folder + '/link.tar', [('l' * 150, 'sym', 'a'), ('a', 'file', b'')])
+PY
+python3 "$root/scripts/pack-setup-data.py" "$seeds/dat/Setup.dat" Program="$seeds/tar/gnu.tar.gz" AppData="$seeds/tar/hostile.tar"
+
+status=0
+run() { # target seed-folder
+    local target=$1 corpus=$out/corpus/$1 regressions=$fuzz_dir/regressions/$1
+    mkdir -p "$corpus" "$regressions" "$out/crashes/$target"
+    cp -n "$2"/* "$corpus"/ 2>/dev/null || true
+    echo "== fuzz $target for ${seconds}s"
+    if ! "$out/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+            -artifact_prefix="$out/crashes/$target/" "$corpus" "$regressions"; then
+        cp "$out/crashes/$target"/* "$regressions"/ 2>/dev/null || true
+        echo "fuzz: $target failed; its input is kept in $regressions" >&2
+        status=1
+    fi
+}
+run ZrSetupDataDirectoryFuzz "$seeds/dat"
+run ZrTarStreamFuzz "$seeds/tar"
+exit $status
