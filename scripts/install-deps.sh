@@ -19,6 +19,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth openssl dbus-daemon procps acl python3 perl gzip
     # references of the synchronisation benchmark
     rsync
+    # profiling the benchmarks (perf record)
+    linux-perf
     # database server, tools and client
     firebird3.0-server firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2
 )
