@@ -23,6 +23,8 @@ packages=(
     clang-14 libclang-rt-14-dev
     # references of the synchronisation benchmark
     rsync
+    # profiling the benchmarks (perf record)
+    linux-perf
     # database server, tools and client
     firebird3.0-server firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2
 )

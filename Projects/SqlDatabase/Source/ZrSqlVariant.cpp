@@ -51,7 +51,10 @@ ZrSqlVariant::ZrSqlVariant(ZrSqlVariant &&other) noexcept
 ZrSqlVariant::ZrSqlVariant(const QByteArray &value) : m_value(std::in_place_type<QByteArray>, value) {}
 ZrSqlVariant::ZrSqlVariant(const QDate &value) : m_value(std::in_place_type<QDate>, value) {}
 ZrSqlVariant::ZrSqlVariant(const QTime &value) : m_value(std::in_place_type<QTime>, value) {}
-ZrSqlVariant::ZrSqlVariant(const QDateTime &value) : m_value(std::in_place_type<QDateTime>, value) {}
+ZrSqlVariant::ZrSqlVariant(const QDateTime &value)
+    : m_value(std::in_place_type<TimestampValue>, TimestampValue{value, {}, {}, false})
+{
+}
 ZrSqlVariant::ZrSqlVariant(const QString &value) : m_value(std::in_place_type<QString>, value) {}
 ZrSqlVariant::ZrSqlVariant(short value) : m_value(std::in_place_type<short>, value) {}
 ZrSqlVariant::ZrSqlVariant(int value) : m_value(std::in_place_type<int>, value) {}
@@ -96,7 +99,10 @@ ZrSqlVariant &ZrSqlVariant::operator=(long long value) { set(value); return *thi
 // Assigning a variant of the held alternative assigns in place; another type replaces the value.
 void ZrSqlVariant::set(const QByteArray &value) { m_value = value; }
 void ZrSqlVariant::set(const QDate &value) { m_value = value; }
-void ZrSqlVariant::set(const QDateTime &value) { m_value = value; }
+void ZrSqlVariant::set(const QDateTime &value)
+{
+    m_value.emplace<TimestampValue>(TimestampValue{value, {}, {}, false});
+}
 void ZrSqlVariant::set(const QString &value) { m_value = value; }
 void ZrSqlVariant::set(const QTime &value) { m_value = value; }
 void ZrSqlVariant::set(short value) { m_value.emplace<short>(value); }
@@ -186,7 +192,9 @@ void ZrSqlVariant::setTime(int hour, int minute, int second, int millisecond)
 
 void ZrSqlVariant::setTimestamp(int year, int month, int day, int hour, int minute, int second, int millisecond)
 {
-    set(QDateTime(QDate(year, month, day), QTime(hour, minute, second, millisecond), Qt::LocalTime));
+    // Kept as parts: the local QDateTime is built when the value is read.
+    m_value.emplace<TimestampValue>(
+        TimestampValue{QDateTime(), QDate(year, month, day), QTime(hour, minute, second, millisecond), true});
 }
 
 void ZrSqlVariant::setNull()
@@ -357,7 +365,7 @@ QString ZrSqlVariant::asString() const
     case ZrSqlType::Date: return std::get<QDate>(m_value).toString(Qt::ISODate);
     case ZrSqlType::Time: return std::get<QTime>(m_value).toString(Qt::ISODate);
     case ZrSqlType::Timestamp: {
-        const QDateTime &timestamp = std::get<QDateTime>(m_value);
+        const QDateTime timestamp = std::get<TimestampValue>(m_value).toDateTime();
         if (!timestamp.isValid())
             return QString();
         const QDate date = timestamp.date();
@@ -384,7 +392,7 @@ QDate ZrSqlVariant::asDate() const
 {
     switch (getType()) {
     case ZrSqlType::Date: return std::get<QDate>(m_value);
-    case ZrSqlType::Timestamp: return std::get<QDateTime>(m_value).date();
+    case ZrSqlType::Timestamp: return std::get<TimestampValue>(m_value).toDateTime().date();
     case ZrSqlType::String: return QDate::fromString(std::get<QString>(m_value), Qt::ISODate);
     default: return QDate();
     }
@@ -394,7 +402,7 @@ QTime ZrSqlVariant::asTime() const
 {
     switch (getType()) {
     case ZrSqlType::Time: return std::get<QTime>(m_value);
-    case ZrSqlType::Timestamp: return std::get<QDateTime>(m_value).time();
+    case ZrSqlType::Timestamp: return std::get<TimestampValue>(m_value).toDateTime().time();
     case ZrSqlType::String: return QTime::fromString(std::get<QString>(m_value), Qt::ISODate);
     default: return QTime();
     }
@@ -404,7 +412,7 @@ QDateTime ZrSqlVariant::asDateTime() const
 {
     switch (getType()) {
     case ZrSqlType::Date: return QDateTime(std::get<QDate>(m_value), QTime(0, 0), Qt::LocalTime);
-    case ZrSqlType::Timestamp: return std::get<QDateTime>(m_value);
+    case ZrSqlType::Timestamp: return std::get<TimestampValue>(m_value).toDateTime();
     case ZrSqlType::String: {
         const QString &text = std::get<QString>(m_value);
         if (text.contains(QLatin1Char('.')) && text.contains(QLatin1Char(':')))
@@ -426,7 +434,7 @@ QVariant ZrSqlVariant::asVariant() const
     case ZrSqlType::Blob: return QVariant(std::get<QByteArray>(m_value));
     case ZrSqlType::Date: return QVariant(std::get<QDate>(m_value));
     case ZrSqlType::Time: return QVariant(std::get<QTime>(m_value));
-    case ZrSqlType::Timestamp: return QVariant(std::get<QDateTime>(m_value));
+    case ZrSqlType::Timestamp: return QVariant(std::get<TimestampValue>(m_value).toDateTime());
     case ZrSqlType::String: return QVariant(std::get<QString>(m_value));
     case ZrSqlType::Smallint: return QVariant(int(std::get<short>(m_value)));
     case ZrSqlType::Integer: return QVariant(std::get<int>(m_value));

@@ -110,8 +110,20 @@ public:
     QVariant asVariant() const;
 
 private:
+    // A timestamp as set, or the local date and time of one read from a row: building a local
+    // QDateTime consults the time zone, so a fetched cell is only made one when it is read.
+    struct TimestampValue
+    {
+        QDateTime value;
+        QDate date;
+        QTime time;
+        bool pending = false;
+
+        QDateTime toDateTime() const { return pending ? QDateTime(date, time, Qt::LocalTime) : value; }
+        bool operator==(const TimestampValue &other) const { return toDateTime() == other.toDateTime(); }
+    };
     // The alternatives in the order of ZrSqlType, so that the index is the type code.
-    using Value = std::variant<std::monostate, QByteArray, QDate, QTime, QDateTime, QString, short, int,
+    using Value = std::variant<std::monostate, QByteArray, QDate, QTime, TimestampValue, QString, short, int,
                                long long, float, double>;
     Value m_value;
 };

@@ -247,6 +247,37 @@ TEST_P(ZrIBPPUtilsDatabase, TimeKeepsMillisecondsOfTenThousandthsAndScaledColumn
     transaction->Commit();
 }
 
+TEST_P(ZrIBPPUtilsDatabase, FetchedTimestampsMatchTheLocalDateTimeOfTheirParts)
+{
+    IBPP::Transaction transaction = IBPP::TransactionFactory(m_database, IBPP::amRead, IBPP::ilReadDirty);
+    transaction->Start();
+    IBPP::Statement select = statement(
+        transaction, QStringLiteral("SELECT CAST('0001-01-01 00:00:00.0000' AS TIMESTAMP), "
+                                    "CAST('9999-12-31 23:59:59.9999' AS TIMESTAMP), "
+                                    "CAST('1969-12-31 23:59:59.9990' AS TIMESTAMP), CAST(NULL AS TIMESTAMP) "
+                                    "FROM rdb$database"));
+    StatementExecute(select);
+    ASSERT_TRUE(StatementFetch(select));
+    ZrSqlVariantList row;
+    GetStatementColumnValues(m_database, transaction, select, row, GetCodec(m_database));
+    const QDateTime expected[] = {
+        QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::LocalTime),
+        QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::LocalTime),
+        QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59, 999), Qt::LocalTime),
+    };
+    ASSERT_EQ(row.count(), 4u);
+    for (unsigned i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(row[i].getType(), ZrSqlType::Timestamp);
+        EXPECT_TRUE(row[i] == ZrSqlVariant(expected[i]));
+        EXPECT_EQ(row[i].asDateTime(), expected[i]);
+        EXPECT_EQ(row[i].asString(), ZrSqlVariant(expected[i]).asString());
+        EXPECT_TRUE(GetStatementColumnValue(m_database, transaction, select, int(i), nullptr) == row[i]);
+    }
+    EXPECT_TRUE(row[3].isNull());
+    transaction->Commit();
+}
+
 TEST_P(ZrIBPPUtilsDatabase, TooLongStringIsRejectedAndGetTextIsBounded)
 {
     IBPP::Transaction transaction = IBPP::TransactionFactory(m_database);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -381,4 +383,65 @@ TEST(ZrSqlVariant, IsAQtMetaType)
 {
     const QVariant variant = QVariant::fromValue(ZrSqlVariant(QString("carried")));
     EXPECT_TRUE(variant.value<ZrSqlVariant>() == ZrSqlVariant(QString("carried")));
+}
+
+TEST(ZrSqlVariant, TimestampFromPartsReadsAsTheLocalDateTimeBuiltAtOnce)
+{
+    // A fetched timestamp keeps its parts and builds the local QDateTime when read; every reader
+    // must see what the QDateTime built from the same parts gives, also in a zone with daylight
+    // saving (a time in the spring gap, one in the autumn overlap) and for invalid parts.
+    const QByteArray previousZone = qgetenv("TZ");
+    struct Case
+    {
+        int year, month, day, hour, minute, second, millisecond;
+    } cases[] = {
+        {1, 1, 1, 0, 0, 0, 0},           {9999, 12, 31, 23, 59, 59, 999}, {1969, 12, 31, 23, 59, 59, 999},
+        {2024, 3, 31, 2, 30, 0, 0},      {2024, 10, 27, 2, 30, 0, 0},     {2038, 1, 19, 3, 14, 8, 0},
+        {2024, 2, 30, 12, 0, 0, 0},      {2024, 1, 1, 24, 0, 0, 0},
+    };
+    for (const char *zone : {"UTC", "Europe/Berlin"}) {
+        qputenv("TZ", zone);
+        tzset();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(zone) + " " + std::to_string(c.year) + "-" + std::to_string(c.month) + "-" +
+                         std::to_string(c.day) + " " + std::to_string(c.hour) + ":" + std::to_string(c.minute));
+            const QDateTime built(QDate(c.year, c.month, c.day), QTime(c.hour, c.minute, c.second, c.millisecond),
+                                  Qt::LocalTime);
+            const ZrSqlVariant eager(built);
+            ZrSqlVariant parts;
+            parts.setTimestamp(c.year, c.month, c.day, c.hour, c.minute, c.second, c.millisecond);
+            const ZrSqlVariant copy = parts;
+            for (const ZrSqlVariant *value : {static_cast<const ZrSqlVariant *>(&parts), &copy}) {
+                EXPECT_EQ(value->getType(), ZrSqlType::Timestamp);
+                EXPECT_TRUE(*value == eager);
+                EXPECT_TRUE(eager == *value);
+                EXPECT_EQ(value->asDateTime(), built);
+                EXPECT_EQ(value->asDateTime().timeSpec(), Qt::LocalTime);
+                EXPECT_EQ(value->asDateTime().isValid(), built.isValid());
+                EXPECT_EQ(value->asTimeStamp(), eager.asTimeStamp());
+                EXPECT_EQ(value->asString(), eager.asString());
+                EXPECT_EQ(value->asDate(), eager.asDate());
+                EXPECT_EQ(value->asTime(), eager.asTime());
+                EXPECT_EQ(value->asVariant(), eager.asVariant());
+                EXPECT_EQ(value->asData(), eager.asData());
+                EXPECT_EQ(value->asInt64(-1), eager.asInt64(-1));
+                EXPECT_EQ(value->asDouble(-1), eager.asDouble(-1));
+            }
+        }
+    }
+    if (previousZone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", previousZone);
+    tzset();
+
+    ZrSqlVariant a;
+    a.setTimestamp(2024, 3, 5, 7, 4, 9, 250);
+    ZrSqlVariant b;
+    b.setTimestamp(2024, 3, 5, 7, 4, 9, 251);
+    EXPECT_FALSE(a == b);
+    EXPECT_TRUE(a == ZrSqlVariant(kTimestamp));
+    EXPECT_FALSE(a == ZrSqlVariant(QDate(2024, 3, 5)));
+    a.swap(b);
+    EXPECT_EQ(a.asTime(), QTime(7, 4, 9, 251));
 }

@@ -8,38 +8,6 @@
 #include <cstring>
 #include <utility>
 
-namespace {
-
-template <typename T>
-T reversed(T value)
-{
-    if constexpr (sizeof(T) == 1) {
-        return value;
-    } else {
-        uint8_t bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        for (size_t i = 0; i < sizeof(T) / 2; ++i)
-            std::swap(bytes[i], bytes[sizeof(T) - 1 - i]);
-        std::memcpy(&value, bytes, sizeof(T));
-        return value;
-    }
-}
-
-template <>
-uint16_t reversed(uint16_t value) { return __builtin_bswap16(value); }
-template <>
-uint32_t reversed(uint32_t value) { return __builtin_bswap32(value); }
-template <>
-uint64_t reversed(uint64_t value) { return __builtin_bswap64(value); }
-
-template <size_t N> struct Bits;
-template <> struct Bits<1> { using type = uint8_t; };
-template <> struct Bits<2> { using type = uint16_t; };
-template <> struct Bits<4> { using type = uint32_t; };
-template <> struct Bits<8> { using type = uint64_t; };
-
-} // namespace
-
 ZrByteBuffer::ZrByteBuffer(ZrByteOrder byteOrder)
     : m_byteOrder(byteOrder)
     , m_swap(byteOrder != LittleEndian)
@@ -195,32 +163,10 @@ void ZrByteBuffer::setByteOrder(ZrByteOrder byteOrder)
     m_swap = byteOrder != LittleEndian;
 }
 
-template <typename T>
-void ZrByteBuffer::load(T *value, size_t index) const
-{
-    using Raw = typename Bits<sizeof(T)>::type;
-    Raw raw;
-    std::memcpy(&raw, m_data + index, sizeof raw);
-    if (m_swap)
-        raw = reversed(raw);
-    std::memcpy(value, &raw, sizeof raw);
-}
-
-template <typename T>
-void ZrByteBuffer::store(T value, size_t index)
-{
-    using Raw = typename Bits<sizeof(T)>::type;
-    Raw raw;
-    std::memcpy(&raw, &value, sizeof raw);
-    if (m_swap)
-        raw = reversed(raw);
-    std::memcpy(m_data + index, &raw, sizeof raw);
-}
-
 // The messages name the value type as written; three of the original texts close the
 // sizeof with two parentheses, which callers may match on, so the closing is a parameter.
 #define ZR_BYTE_BUFFER_TYPED(T, name, putClose, putIndexClose)                                   \
-    void ZrByteBuffer::get_##name(T *value)                                                      \
+    void ZrByteBuffer::checked_get_##name(T *value)                                              \
     {                                                                                            \
         if (!fits(m_position, sizeof(T)))                                                        \
             throw ZrBufferUnderflowException(                                                    \
@@ -231,7 +177,7 @@ void ZrByteBuffer::store(T value, size_t index)
         load(value, m_position);                                                                 \
         m_position += sizeof(T);                                                                 \
     }                                                                                            \
-    void ZrByteBuffer::get_##name(T *value, size_t index) const                                  \
+    void ZrByteBuffer::checked_get_##name(T *value, size_t index) const                          \
     {                                                                                            \
         if (!fits(index, sizeof(T)))                                                             \
             throw ZrBufferUnderflowException(                                                    \
@@ -241,7 +187,7 @@ void ZrByteBuffer::store(T value, size_t index)
                 index, m_limit);                                                                 \
         load(value, index);                                                                      \
     }                                                                                            \
-    void ZrByteBuffer::put_##name(T value)                                                       \
+    void ZrByteBuffer::checked_put_##name(T value)                                               \
     {                                                                                            \
         if (!fits(m_position, sizeof(T)))                                                        \
             throw ZrBufferOverflowException(                                                     \
@@ -252,7 +198,7 @@ void ZrByteBuffer::store(T value, size_t index)
         store(value, m_position);                                                                \
         m_position += sizeof(T);                                                                 \
     }                                                                                            \
-    void ZrByteBuffer::put_##name(T value, size_t index)                                         \
+    void ZrByteBuffer::checked_put_##name(T value, size_t index)                                 \
     {                                                                                            \
         if (!fits(index, sizeof(T)))                                                             \
             throw ZrBufferOverflowException(                                                     \

@@ -8,9 +8,49 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 class QByteArray;
 class QIODevice;
+
+// The fast path of a typed access: the bound check and the copy inline, the checked
+// out-of-line form (which throws) only when the value does not fit. The relative forms rely on
+// position <= limit, which every member keeps.
+#define ZR_BYTE_BUFFER_TYPED(T, name)                                                            \
+    void get_##name(T *value)                                                                    \
+    {                                                                                            \
+        const size_t position = m_position;                                                      \
+        if (Q_LIKELY(m_limit - position >= sizeof(T))) {                                         \
+            load(value, position);                                                               \
+            m_position = position + sizeof(T);                                                   \
+        } else {                                                                                 \
+            checked_get_##name(value);                                                           \
+        }                                                                                        \
+    }                                                                                            \
+    void get_##name(T *value, size_t index) const                                                \
+    {                                                                                            \
+        if (Q_LIKELY(fits(index, sizeof(T))))                                                    \
+            load(value, index);                                                                  \
+        else                                                                                     \
+            checked_get_##name(value, index);                                                    \
+    }                                                                                            \
+    void put_##name(T value)                                                                     \
+    {                                                                                            \
+        const size_t position = m_position;                                                      \
+        if (Q_LIKELY(m_limit - position >= sizeof(T))) {                                         \
+            m_position = position + sizeof(T);                                                   \
+            store(value, position);                                                              \
+        } else {                                                                                 \
+            checked_put_##name(value);                                                           \
+        }                                                                                        \
+    }                                                                                            \
+    void put_##name(T value, size_t index)                                                       \
+    {                                                                                            \
+        if (Q_LIKELY(fits(index, sizeof(T))))                                                    \
+            store(value, index);                                                                 \
+        else                                                                                     \
+            checked_put_##name(value, index);                                                    \
+    }
 
 // A fixed-capacity byte buffer with a position and a limit (position <= limit <= capacity).
 // Writes fill it from the position up to the limit, flip() turns what was written into what
@@ -55,46 +95,17 @@ public:
 
     // Relative forms read or write at the position and advance it; the forms with an index
     // leave the position alone. The bound of all of them is the limit.
-    void get_int8(int8_t *value);
-    void get_int8(int8_t *value, size_t index) const;
-    void put_int8(int8_t value);
-    void put_int8(int8_t value, size_t index);
-    void get_uint8(uint8_t *value);
-    void get_uint8(uint8_t *value, size_t index) const;
-    void put_uint8(uint8_t value);
-    void put_uint8(uint8_t value, size_t index);
-    void get_int16(int16_t *value);
-    void get_int16(int16_t *value, size_t index) const;
-    void put_int16(int16_t value);
-    void put_int16(int16_t value, size_t index);
-    void get_uint16(uint16_t *value);
-    void get_uint16(uint16_t *value, size_t index) const;
-    void put_uint16(uint16_t value);
-    void put_uint16(uint16_t value, size_t index);
-    void get_int32(int32_t *value);
-    void get_int32(int32_t *value, size_t index) const;
-    void put_int32(int32_t value);
-    void put_int32(int32_t value, size_t index);
-    void get_uint32(uint32_t *value);
-    void get_uint32(uint32_t *value, size_t index) const;
-    void put_uint32(uint32_t value);
-    void put_uint32(uint32_t value, size_t index);
-    void get_int64(int64_t *value);
-    void get_int64(int64_t *value, size_t index) const;
-    void put_int64(int64_t value);
-    void put_int64(int64_t value, size_t index);
-    void get_uint64(uint64_t *value);
-    void get_uint64(uint64_t *value, size_t index) const;
-    void put_uint64(uint64_t value);
-    void put_uint64(uint64_t value, size_t index);
-    void get_float(float *value);
-    void get_float(float *value, size_t index) const;
-    void put_float(float value);
-    void put_float(float value, size_t index);
-    void get_double(double *value);
-    void get_double(double *value, size_t index) const;
-    void put_double(double value);
-    void put_double(double value, size_t index);
+    // Inline when the value fits; the checked forms behind them throw.
+    ZR_BYTE_BUFFER_TYPED(int8_t, int8)
+    ZR_BYTE_BUFFER_TYPED(uint8_t, uint8)
+    ZR_BYTE_BUFFER_TYPED(int16_t, int16)
+    ZR_BYTE_BUFFER_TYPED(uint16_t, uint16)
+    ZR_BYTE_BUFFER_TYPED(int32_t, int32)
+    ZR_BYTE_BUFFER_TYPED(uint32_t, uint32)
+    ZR_BYTE_BUFFER_TYPED(int64_t, int64)
+    ZR_BYTE_BUFFER_TYPED(uint64_t, uint64)
+    ZR_BYTE_BUFFER_TYPED(float, float)
+    ZR_BYTE_BUFFER_TYPED(double, double)
 
     void get_data(void *destination, size_t destinationSize, size_t numBytes);
     void get_data(void *destination, size_t destinationSize, size_t numBytes, size_t index) const;
@@ -121,10 +132,62 @@ private:
         return index <= m_limit && numBytes <= m_limit - index;
     }
     template <typename T>
-    void load(T *value, size_t index) const;
+    void load(T *value, size_t index) const
+    {
+        std::memcpy(value, m_data + index, sizeof(T));
+        if (m_swap)
+            *value = ZrByteUtilities::reversedBytes(*value);
+    }
     template <typename T>
-    void store(T value, size_t index);
+    void store(T value, size_t index)
+    {
+        if (m_swap)
+            value = ZrByteUtilities::reversedBytes(value);
+        std::memcpy(m_data + index, &value, sizeof(T));
+    }
     void release();
+
+    // The checked forms: the same access with the bound check, out of line and throwing.
+    void checked_get_int8(int8_t *value);
+    void checked_get_int8(int8_t *value, size_t index) const;
+    void checked_put_int8(int8_t value);
+    void checked_put_int8(int8_t value, size_t index);
+    void checked_get_uint8(uint8_t *value);
+    void checked_get_uint8(uint8_t *value, size_t index) const;
+    void checked_put_uint8(uint8_t value);
+    void checked_put_uint8(uint8_t value, size_t index);
+    void checked_get_int16(int16_t *value);
+    void checked_get_int16(int16_t *value, size_t index) const;
+    void checked_put_int16(int16_t value);
+    void checked_put_int16(int16_t value, size_t index);
+    void checked_get_uint16(uint16_t *value);
+    void checked_get_uint16(uint16_t *value, size_t index) const;
+    void checked_put_uint16(uint16_t value);
+    void checked_put_uint16(uint16_t value, size_t index);
+    void checked_get_int32(int32_t *value);
+    void checked_get_int32(int32_t *value, size_t index) const;
+    void checked_put_int32(int32_t value);
+    void checked_put_int32(int32_t value, size_t index);
+    void checked_get_uint32(uint32_t *value);
+    void checked_get_uint32(uint32_t *value, size_t index) const;
+    void checked_put_uint32(uint32_t value);
+    void checked_put_uint32(uint32_t value, size_t index);
+    void checked_get_int64(int64_t *value);
+    void checked_get_int64(int64_t *value, size_t index) const;
+    void checked_put_int64(int64_t value);
+    void checked_put_int64(int64_t value, size_t index);
+    void checked_get_uint64(uint64_t *value);
+    void checked_get_uint64(uint64_t *value, size_t index) const;
+    void checked_put_uint64(uint64_t value);
+    void checked_put_uint64(uint64_t value, size_t index);
+    void checked_get_float(float *value);
+    void checked_get_float(float *value, size_t index) const;
+    void checked_put_float(float value);
+    void checked_put_float(float value, size_t index);
+    void checked_get_double(double *value);
+    void checked_get_double(double *value, size_t index) const;
+    void checked_put_double(double value);
+    void checked_put_double(double value, size_t index);
 
     uint8_t *m_data = nullptr;
     size_t m_capacity = 0;
@@ -134,3 +197,5 @@ private:
     bool m_swap = false;
     bool m_wraps = false;
 };
+
+#undef ZR_BYTE_BUFFER_TYPED

@@ -3,6 +3,7 @@
 #include "ZrUtilitiesExport.h"
 
 #include <cstdint>
+#include <cstring>
 
 // Byte order of the multi-byte values of a buffer or stream. Every consumer treats any
 // nonzero value as BigEndian.
@@ -12,6 +13,35 @@ enum ZrByteOrder : int32_t {
 };
 
 namespace ZrByteUtilities {
+
+// The value with its bytes in reverse order (float and double as raw bit patterns); inline
+// for the fast paths of the buffers and streams.
+template <typename T>
+inline T reversedBytes(T value)
+{
+    static_assert(sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8);
+    if constexpr (sizeof(T) == 1) {
+        return value;
+    } else if constexpr (sizeof(T) == 2) {
+        uint16_t raw;
+        std::memcpy(&raw, &value, sizeof raw);
+        raw = __builtin_bswap16(raw);
+        std::memcpy(&value, &raw, sizeof raw);
+        return value;
+    } else if constexpr (sizeof(T) == 4) {
+        uint32_t raw;
+        std::memcpy(&raw, &value, sizeof raw);
+        raw = __builtin_bswap32(raw);
+        std::memcpy(&value, &raw, sizeof raw);
+        return value;
+    } else {
+        uint64_t raw;
+        std::memcpy(&raw, &value, sizeof raw);
+        raw = __builtin_bswap64(raw);
+        std::memcpy(&value, &raw, sizeof raw);
+        return value;
+    }
+}
 
 // Converts values in place between memory order and a stream's byte order. The 16-bit
 // overload takes char16_t: a wide character on the wire is one UTF-16 code unit, while

@@ -17,6 +17,7 @@ constexpr size_t MinimumGrowth = 32;
 
 ZrDynamicMemoryOutputStream::ZrDynamicMemoryOutputStream(size_t initialCapacity, ZrByteOrder byteOrder)
     : ZrOutputStream(byteOrder)
+    , m_swap(byteOrder != LittleEndian)
 {
     if (initialCapacity > 0) {
         m_data = new char[initialCapacity]();
@@ -128,62 +129,16 @@ ZrDynamicMemoryOutputStream &ZrDynamicMemoryOutputStream::writeT(T value, const 
     return *this;
 }
 
-ZrDynamicMemoryOutputStream &ZrDynamicMemoryOutputStream::writeChar(char value)
-{
-    return writeT(value, "writeChar(char)");
-}
-
-ZrDynamicMemoryOutputStream &ZrDynamicMemoryOutputStream::writeWChar(char16_t value)
-{
-    return writeT(value, "writeWChar(wchar_t)");
-}
-
-ZrDynamicMemoryOutputStream &ZrDynamicMemoryOutputStream::writeUInt8(uint8_t value)
-{
-    return writeT(value, "writeUInt8(uint8_t)");
-}
-
-ZrDynamicMemoryOutputStream &ZrDynamicMemoryOutputStream::writeInt8(int8_t value)
-{
-    return writeT(value, "writeInt8(int8_t)");
-}
-
-ZrDynamicMemoryOutputStream &ZrDynamicMemoryOutputStream::writeUInt16(uint16_t value)
-{
-    return writeT(value, "writeUInt16(uint16_t)");
-}
-
-ZrDynamicMemoryOutputStream &ZrDynamicMemoryOutputStream::writeInt16(int16_t value)
-{
-    return writeT(value, "writeInt16(int16_t)");
-}
-
-ZrDynamicMemoryOutputStream &ZrDynamicMemoryOutputStream::writeUInt32(uint32_t value)
-{
-    return writeT(value, "writeUInt32(uint32_t)");
-}
-
-ZrDynamicMemoryOutputStream &ZrDynamicMemoryOutputStream::writeInt32(int32_t value)
-{
-    return writeT(value, "writeInt32(int32_t)");
-}
-
-ZrDynamicMemoryOutputStream &ZrDynamicMemoryOutputStream::writeUInt64(uint64_t value)
-{
-    return writeT(value, "writeUInt64(uint64_t)");
-}
-
-ZrDynamicMemoryOutputStream &ZrDynamicMemoryOutputStream::writeInt64(int64_t value)
-{
-    return writeT(value, "writeInt64(int64_t)");
-}
-
-ZrDynamicMemoryOutputStream &ZrDynamicMemoryOutputStream::writeFloat(float value)
-{
-    return writeT(value, "writeFloat(float)");
-}
-
-ZrDynamicMemoryOutputStream &ZrDynamicMemoryOutputStream::writeDouble(double value)
-{
-    return writeT(value, "writeDouble(double)");
-}
+// The inline typed writes of the header fall back to these.
+template ZrDynamicMemoryOutputStream &ZrDynamicMemoryOutputStream::writeT(char, const char *);
+template ZrDynamicMemoryOutputStream &ZrDynamicMemoryOutputStream::writeT(char16_t, const char *);
+template ZrDynamicMemoryOutputStream &ZrDynamicMemoryOutputStream::writeT(uint8_t, const char *);
+template ZrDynamicMemoryOutputStream &ZrDynamicMemoryOutputStream::writeT(int8_t, const char *);
+template ZrDynamicMemoryOutputStream &ZrDynamicMemoryOutputStream::writeT(uint16_t, const char *);
+template ZrDynamicMemoryOutputStream &ZrDynamicMemoryOutputStream::writeT(int16_t, const char *);
+template ZrDynamicMemoryOutputStream &ZrDynamicMemoryOutputStream::writeT(uint32_t, const char *);
+template ZrDynamicMemoryOutputStream &ZrDynamicMemoryOutputStream::writeT(int32_t, const char *);
+template ZrDynamicMemoryOutputStream &ZrDynamicMemoryOutputStream::writeT(uint64_t, const char *);
+template ZrDynamicMemoryOutputStream &ZrDynamicMemoryOutputStream::writeT(int64_t, const char *);
+template ZrDynamicMemoryOutputStream &ZrDynamicMemoryOutputStream::writeT(float, const char *);
+template ZrDynamicMemoryOutputStream &ZrDynamicMemoryOutputStream::writeT(double, const char *);

@@ -191,6 +191,45 @@ TEST(ZrByteBuffer, TypedAccessPastTheLimitThrowsAndChangesNothing)
     }
 }
 
+TEST(ZrByteBuffer, TypedAccessAtTheLimitFitsAndOneByteShortThrows)
+{
+    // Exactly full takes the inline path, one byte short the checked one; the limit below the
+    // capacity is the bound for both, in either byte order.
+    for (const TypedCase &c : typedCases()) {
+        for (const ZrByteOrder order : {LittleEndian, BigEndian}) {
+            SCOPED_TRACE(std::string(c.name) + " order " + std::to_string(order));
+            const QByteArray expected = hex(order == LittleEndian ? c.little : c.big);
+            const size_t n = static_cast<size_t>(expected.size());
+            const size_t limit = 9;
+
+            ZrByteBuffer buffer(16, order);
+            buffer.setLimit(limit);
+            buffer.setPosition(limit - n);
+            c.put(buffer);
+            EXPECT_EQ(buffer.getPosition(), limit);
+            EXPECT_EQ(bytes(buffer, limit - n, n), expected);
+            c.putAt(buffer, limit - n);
+            buffer.setPosition(limit - n);
+            EXPECT_TRUE(c.getMatches(buffer));
+            EXPECT_EQ(buffer.getPosition(), limit);
+            EXPECT_TRUE(c.getAtMatches(buffer, limit - n));
+
+            const QByteArray before = bytes(buffer, 0, 16);
+            buffer.setPosition(limit - n + 1);
+            EXPECT_THROW(c.put(buffer), ZrBufferOverflowException);
+            EXPECT_THROW(c.putAt(buffer, limit - n + 1), ZrBufferOverflowException);
+            EXPECT_THROW(c.getMatches(buffer), ZrBufferUnderflowException);
+            EXPECT_THROW(c.getAtMatches(buffer, limit - n + 1), ZrBufferUnderflowException);
+            EXPECT_EQ(buffer.getPosition(), limit - n + 1);
+            EXPECT_EQ(bytes(buffer, 0, 16), before);
+        }
+    }
+    // A buffer without storage has no room at all.
+    ZrByteBuffer empty;
+    EXPECT_THROW(empty.put_uint8(1), ZrBufferOverflowException);
+    EXPECT_THROW(empty.put_uint8(1, 0), ZrBufferOverflowException);
+}
+
 TEST(ZrByteBuffer, CapacityEightTakesExactlyEightBytes)
 {
     ZrByteBuffer buffer(8, LittleEndian);

@@ -88,6 +88,27 @@ TEST(ZrDynamicMemoryOutputStream, GrowsByHalfAgainAtLeast32)
     EXPECT_EQ(stream.toByteArray(), expected);
 }
 
+TEST(ZrDynamicMemoryOutputStream, TypedWriteThatFillsOrOverrunsTheCapacity)
+{
+    // Exactly full stays in the buffer, one byte more grows it; the bytes are the same.
+    for (const TypedCase &c : ZrStreamTest::typedCases()) {
+        for (ZrByteOrder order : {LittleEndian, BigEndian}) {
+            const QByteArray &value = (order == BigEndian && !c.isWideCharacter) ? c.big : c.little;
+            for (const int extra : {0, 1}) {
+                const int lead = 16 - value.size() + extra;
+                ZrDynamicMemoryOutputStream stream(16, order);
+                for (int i = 0; i < lead; ++i)
+                    stream.writeUInt8(uint8_t(i));
+                c.write(stream);
+                EXPECT_EQ(stream.getLimit(), extra ? 32u : 16u) << c.name;
+                EXPECT_EQ(stream.toByteArray().mid(lead).toHex(), value.toHex())
+                    << c.name << " order " << order << " lead " << lead;
+                EXPECT_EQ(stream.getPosition(), size_t(lead + value.size())) << c.name;
+            }
+        }
+    }
+}
+
 TEST(ZrDynamicMemoryOutputStream, PositionIsTheLengthOfTheContent)
 {
     ZrDynamicMemoryOutputStream stream;
