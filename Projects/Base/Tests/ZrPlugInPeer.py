@@ -89,7 +89,7 @@ def value_type(code):
 
 
 def encode_value(kind, value):
-    if kind == 'array':
+    if kind == 'array' or kind is None:  # no bytes; an unknown code has none the peer could write
         return b''
     if value is None:
         return NULL

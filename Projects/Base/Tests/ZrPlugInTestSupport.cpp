@@ -1,6 +1,8 @@
 #include "ZrPlugInTestSupport.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QProcess>
 
 namespace ZrPlugInTest {
@@ -44,6 +46,18 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+BoxCatcher::BoxCatcher()
+{
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            texts.append(box->text());
+            box->done(QMessageBox::Ok);
+        }
+    });
+    m_timer.start();
 }
 
 } // namespace ZrPlugInTest

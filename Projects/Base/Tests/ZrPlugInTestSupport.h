@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 namespace ZrPlugInTest {
 
@@ -20,5 +21,16 @@ QJsonDocument decodeFile(const QString &path, QString *error = nullptr);
 bool encodeFile(const QString &path, const QJsonDocument &document, QString *error = nullptr);
 
 QByteArray readAll(const QString &path);
+
+// Closes every message box that appears and keeps its text.
+class BoxCatcher
+{
+public:
+    BoxCatcher();
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+};
 
 } // namespace ZrPlugInTest
