@@ -118,6 +118,8 @@ const QHash<QString, StockEntry> &stockTable()
         {"info_question", {"dialog-question-symbolic", nullptr}},
         {"logo_corvella", {nullptr, drawLogoCorvella}},
         {"page_copy", {"document-print-preview-symbolic", nullptr}},
+        {"plugin", {"application-x-addon-symbolic", nullptr}},
+        {"plugin_star", {"starred-symbolic", nullptr}},
         {"printer", {"printer-symbolic", nullptr}},
         {"settings", {"emblem-system-symbolic", nullptr}},
         {"stopwatch", {"alarm-symbolic", nullptr}},
