@@ -376,6 +376,7 @@ int ZrPlugInTable::readHeader(ZrPlugInFile &file)
         m_fields.push_back(std::move(field));
     }
     if (!keys.isEmpty()) {
+        m_failureShown = true;
         critical(tr("Tables are different, could not find the Key."));
         return 1;
     }

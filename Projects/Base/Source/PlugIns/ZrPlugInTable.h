@@ -125,6 +125,8 @@ public:
 
     // 0, or 1 when the description is damaged or names a key that is no field.
     int readHeader(ZrPlugInFile &file);
+    // Whether the last failure was already shown to the user.
+    bool failureShown() const { return m_failureShown; }
     // 0; 1 when the table does not fit the target (message shown); 10 on a client-library error.
     int prepareSql(IBPP::Transaction transaction);
     // Binds the current value of a field; client-library errors propagate.
@@ -181,4 +183,5 @@ private:
     std::vector<ZrPlugInField *> m_keyFields;
     const QTextCodec *m_databaseCodec = nullptr;
     bool m_recordHasIdItem = false;
+    bool m_failureShown = false;
 };
