@@ -3,6 +3,7 @@
 
 #include "ZrIBPPUtils.h"
 #include "ZrPlugInImporter.h"
+#include "ZrPlugInInfo.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -190,4 +191,37 @@ TEST_F(ZrPlugInImport, DamagedFilesAreRefusedAndLeaveNothing)
             EXPECT_TRUE(messages.first().startsWith(QString::fromLatin1(c.message))) << qPrintable(messages.first());
         EXPECT_EQ(counts(), before);
     }
+}
+
+// The list form stops at the first failing file and keeps the imported infos; an imported info is
+// marked installed and unchecked. A file without string table imports as well.
+TEST_F(ZrPlugInImport, ListFormStopsAtTheFirstFailure)
+{
+    auto file = [&](const QJsonObject &doc) {
+        const QString path = m_dir.filePath(QStringLiteral("l%1.pli").arg(++m_files));
+        QString error;
+        EXPECT_TRUE(ZrPlugInTest::encodeFile(path, QJsonDocument(doc), &error)) << qPrintable(error);
+        return GetPlugInInfo(path, 1);
+    };
+    QJsonObject first = document();
+    first["strings"] = QJsonArray();
+    first["stringTableOffset"] = 0;
+    QJsonObject second = document();
+    second["version"] = "060300";
+    std::unique_ptr<ZrPlugInInfo> infos[] = {std::unique_ptr<ZrPlugInInfo>(file(first)),
+                                             std::unique_ptr<ZrPlugInInfo>(file(second)),
+                                             std::unique_ptr<ZrPlugInInfo>(file(document()))};
+    QList<ZrPlugInInfo *> list {infos[0].get(), infos[1].get(), infos[2].get()};
+    const int before = rows(QStringLiteral("select count(*) from md_material;")).toInt();
+    ZrPlugInTest::BoxCatcher catcher;
+    ZrPlugInImporter importer(m_database, true);
+    EXPECT_EQ(importer.execute(list, ZrPluginAddonImporterBase::MessageModeDefault), 1);
+    EXPECT_EQ(list, QList<ZrPlugInInfo *> {infos[0].get()});
+    EXPECT_TRUE(infos[0]->installed());
+    EXPECT_FALSE(infos[0]->checked());
+    EXPECT_FALSE(infos[1]->installed());
+    // With the plug-in name flag the message names the plug-in.
+    ASSERT_EQ(catcher.texts.size(), 1);
+    EXPECT_TRUE(catcher.texts.first().startsWith(QStringLiteral("'Teile' was created with version 6.3."))) << qPrintable(catcher.texts.first());
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from md_material;")).toInt(), before + 1);
 }
