@@ -212,6 +212,8 @@ const QHash<QString, StockEntry> &stockTable()
         {"open_webpage", {nullptr, drawOpenWebpage}},
         {"page_copy", {"document-print-preview-symbolic", nullptr}},
         {"phone", {nullptr, drawPhone}},
+        {"plugin", {"application-x-addon-symbolic", nullptr}},
+        {"plugin_star", {"starred-symbolic", nullptr}},
         {"printer", {"printer-symbolic", nullptr}},
         {"remote_session", {nullptr, drawRemoteSession}},
         {"settings", {"emblem-system-symbolic", nullptr}},

@@ -14,8 +14,9 @@
     X(arrow_short_right) X(arrow_short_up) X(bin) X(check_all) X(check_invert) X(check_none)       \
     X(check_partly) X(color) X(data_export) X(data_import) X(direction_external)                   \
     X(direction_internal) X(document) X(email) X(find) X(folder_open_16) X(html) X(info_question)  \
-    X(logo_corvella) X(page_copy) X(printer) X(settings) X(stopwatch) X(zoom_extents) X(zoom_window)  \
-    X(action_print) X(email_open) X(open_webpage) X(phone) X(remote_session)
+    X(logo_corvella) X(page_copy) X(plugin) X(plugin_star) X(printer) X(settings) X(stopwatch)     \
+    X(zoom_extents) X(zoom_window) X(action_print) X(email_open) X(open_webpage) X(phone)          \
+    X(remote_session)
 
 namespace ZrStockIcon {
 #define ZR_DECLARE_STOCK_ICON(name) ZRICONS_EXPORT ZrIcon name(ZrIconSize size = 16);

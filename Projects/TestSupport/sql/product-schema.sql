@@ -284,3 +284,176 @@ CREATE TABLE db_info (
 );
 
 COMMIT;
+
+/* Master data that plug-in files carry: catalogues, their items and what refers to them. Every
+   table a plug-in carries has its <table>_gen generator. */
+CREATE DOMAIN tbool_flag AS VARCHAR(1) DEFAULT 'F';
+
+CREATE SEQUENCE sys_numberrange2_gen;
+CREATE TABLE sys_numberrange2 (
+    id INTEGER NOT NULL PRIMARY KEY,
+    actualno INTEGER,
+    userlastchanged INTEGER
+);
+
+CREATE SEQUENCE md_cataloglist_gen;
+CREATE TABLE md_cataloglist (
+    id INTEGER NOT NULL PRIMARY KEY,
+    name VARCHAR(100),
+    catalogpin VARCHAR(50),
+    isowncatalog tbool_flag
+);
+
+CREATE SEQUENCE md_material_gen;
+CREATE TABLE md_material (
+    id INTEGER NOT NULL PRIMARY KEY,
+    number VARCHAR(50),
+    id_cataloglist INTEGER,
+    name VARCHAR(200),
+    price DOUBLE PRECISION,
+    weight FLOAT,
+    amount BIGINT,
+    pieces SMALLINT,
+    created TIMESTAMP,
+    validfrom DATE,
+    starttime TIME,
+    isactive tbool_flag,
+    notes BLOB SUB_TYPE 1,
+    picture BLOB SUB_TYPE 0
+);
+
+CREATE SEQUENCE md_billsofquant_gen;
+CREATE TABLE md_billsofquant (
+    id INTEGER NOT NULL PRIMARY KEY,
+    number VARCHAR(50),
+    id_cataloglist INTEGER,
+    name VARCHAR(200)
+);
+
+CREATE SEQUENCE md_dummy_gen;
+CREATE TABLE md_dummy (
+    id INTEGER NOT NULL PRIMARY KEY,
+    number VARCHAR(50),
+    id_cataloglist INTEGER,
+    name VARCHAR(200)
+);
+
+CREATE SEQUENCE md_derivated_gen;
+CREATE TABLE md_derivated (
+    id INTEGER NOT NULL PRIMARY KEY,
+    id_derivated INTEGER,
+    number VARCHAR(50),
+    id_cataloglist INTEGER,
+    id_material INTEGER
+);
+
+CREATE SEQUENCE md_boqderivated_gen;
+CREATE TABLE md_boqderivated (
+    id INTEGER NOT NULL PRIMARY KEY,
+    number VARCHAR(50),
+    id_cataloglist INTEGER,
+    id_boq INTEGER
+);
+
+CREATE SEQUENCE md_dumderivated_gen;
+CREATE TABLE md_dumderivated (
+    id INTEGER NOT NULL PRIMARY KEY,
+    number VARCHAR(50),
+    id_cataloglist INTEGER,
+    id_dummy INTEGER
+);
+
+CREATE SEQUENCE md_catalog_gen;
+CREATE TABLE md_catalog (
+    id INTEGER NOT NULL PRIMARY KEY,
+    id_cataloglist INTEGER,
+    id_parent INTEGER,
+    reftype VARCHAR(1),
+    id_ref INTEGER,
+    name VARCHAR(200)
+);
+
+CREATE SEQUENCE md_parts_gen;
+CREATE TABLE md_parts (
+    id INTEGER NOT NULL PRIMARY KEY,
+    id_cataloglist INTEGER,
+    id_material INTEGER,
+    partno VARCHAR(50),
+    quantity DOUBLE PRECISION
+);
+
+CREATE SEQUENCE compat_sps_gen;
+CREATE TABLE compat_sps (
+    id INTEGER NOT NULL PRIMARY KEY,
+    reftype VARCHAR(1),
+    id_ref INTEGER,
+    text VARCHAR(100)
+);
+
+CREATE SEQUENCE md_cadinfo_gen;
+CREATE TABLE md_cadinfo (
+    id INTEGER NOT NULL PRIMARY KEY,
+    reftype VARCHAR(1),
+    id_ref INTEGER,
+    text VARCHAR(100)
+);
+
+CREATE SEQUENCE md_catalog_ref_gen;
+CREATE TABLE md_catalog_ref (
+    id INTEGER NOT NULL PRIMARY KEY,
+    reftype VARCHAR(1),
+    id_ref INTEGER,
+    text VARCHAR(100)
+);
+
+CREATE SEQUENCE md_symref_gen;
+CREATE TABLE md_symref (
+    id INTEGER NOT NULL PRIMARY KEY,
+    reftype VARCHAR(1),
+    id_ref INTEGER,
+    text VARCHAR(100)
+);
+
+CREATE SEQUENCE add_main_gen;
+CREATE TABLE add_main (
+    id INTEGER NOT NULL PRIMARY KEY,
+    custno INTEGER,
+    supno INTEGER,
+    name VARCHAR(100)
+);
+
+/* Symbol files installed from add-ons; a row is identified by library and name. */
+CREATE SEQUENCE md_symbols_gen;
+CREATE TABLE md_symbols (
+    id INTEGER NOT NULL PRIMARY KEY,
+    library VARCHAR(1),
+    name VARCHAR(10),
+    comments VARCHAR(250),
+    path VARCHAR(1000),
+    filechange TIMESTAMP,
+    filesize BIGINT,
+    userlastchanged INTEGER,
+    usercreated INTEGER
+);
+
+CREATE SEQUENCE md_matprice_gen;
+CREATE TABLE md_matprice (
+    id INTEGER NOT NULL PRIMARY KEY,
+    id_material INTEGER,
+    pricetype INTEGER,
+    price DOUBLE PRECISION
+);
+
+SET TERM ^ ;
+/* The material's price of the given type; null when it has none. */
+CREATE PROCEDURE md_getpricebytype (i_id_material INTEGER, i_pricetype INTEGER)
+RETURNS (o_price DOUBLE PRECISION)
+AS
+BEGIN
+    o_price = NULL;
+    SELECT FIRST 1 price FROM md_matprice WHERE id_material = :i_id_material AND pricetype = :i_pricetype
+        INTO :o_price;
+END^
+SET TERM ; ^
+
+COMMIT;

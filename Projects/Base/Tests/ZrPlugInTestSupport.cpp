@@ -1,0 +1,63 @@
+#include "ZrPlugInTestSupport.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+
+namespace ZrPlugInTest {
+
+QByteArray peer(const QStringList &arguments, const QByteArray &input, bool *ok)
+{
+    QProcess process;
+    process.start(QStringLiteral("python3"), QStringList {QStringLiteral(ZR_PLUGIN_PEER)} + arguments);
+    process.waitForStarted();
+    process.write(input);
+    process.closeWriteChannel();
+    const bool finished = process.waitForFinished(120000);
+    const bool success = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (ok)
+        *ok = success;
+    return success ? process.readAllStandardOutput() : process.readAllStandardError();
+}
+
+QJsonDocument decodeFile(const QString &path, QString *error)
+{
+    bool ok = false;
+    const QByteArray output = peer({QStringLiteral("decode"), path}, QByteArray(), &ok);
+    if (!ok) {
+        if (error)
+            *error = QString::fromUtf8(output);
+        return QJsonDocument();
+    }
+    return QJsonDocument::fromJson(output);
+}
+
+bool encodeFile(const QString &path, const QJsonDocument &document, QString *error)
+{
+    bool ok = false;
+    const QByteArray output = peer({QStringLiteral("encode"), path}, document.toJson(), &ok);
+    if (!ok && error)
+        *error = QString::fromUtf8(output);
+    return ok;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+BoxCatcher::BoxCatcher()
+{
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            texts.append(box->text());
+            box->done(QMessageBox::Ok);
+        }
+    });
+    m_timer.start();
+}
+
+} // namespace ZrPlugInTest
