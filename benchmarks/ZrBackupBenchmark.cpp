@@ -22,10 +22,7 @@
 
 namespace {
 
-QString sqlLiteral(QString text)
-{
-    return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-}
+using ZrFirebirdBench::sqlLiteral;
 
 // The two databases (Data1 of about 200 MB, a small Files) and their backups, made once per run.
 class BenchSetup

@@ -18,12 +18,7 @@ using namespace ZrFirebirdBench;
 
 namespace {
 
-QString literal(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
-}
+using ZrFirebirdBench::sqlLiteral;
 
 // The data database of the run with the product schema and one setting, connected once.
 class Connection
@@ -60,8 +55,8 @@ private:
         const QString path = m_folder.filePath(QStringLiteral("settings.fdb"));
         const QString script = QStringLiteral("CREATE DATABASE %1 USER %2 PASSWORD %3 DEFAULT CHARACTER SET UTF8;\n"
                                               "INPUT %4;\nCOMMIT;\n")
-                                   .arg(literal(hostAndPort + QLatin1Char(':') + path), literal(user),
-                                        literal(password), literal(QStringLiteral(ZR_PRODUCT_SCHEMA)));
+                                   .arg(sqlLiteral(hostAndPort + QLatin1Char(':') + path), sqlLiteral(user),
+                                        sqlLiteral(password), sqlLiteral(QStringLiteral(ZR_PRODUCT_SCHEMA)));
         QProcess isql;
         isql.start(QStringLiteral(ZR_ISQL), {QStringLiteral("-q"), QStringLiteral("-b")});
         isql.waitForStarted();

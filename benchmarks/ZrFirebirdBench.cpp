@@ -259,4 +259,11 @@ void fetchRowsThreaded(benchmark::State &state, Kind kind)
     fetchAllRows(state, statement);
 }
 
+QString sqlLiteral(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
+
 } // namespace ZrFirebirdBench

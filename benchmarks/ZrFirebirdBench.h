@@ -7,6 +7,8 @@
 
 #include "ZrSqlVariantList.h"
 
+#include <QString>
+
 #include <benchmark/benchmark.h>
 
 #include <ibase.h>
@@ -54,6 +56,9 @@ const Target *targetFor(Kind kind, benchmark::State &state);
 
 // The attachment's parameter block: user, password and UTF8.
 std::string parameterBlock(const Target &target);
+
+// The text as an SQL string literal, quotes doubled.
+QString sqlLiteral(const QString &text);
 
 // Skips the benchmark when the call that filled status failed.
 void check(const ISC_STATUS *status, benchmark::State &state);

@@ -19,12 +19,7 @@ namespace {
 
 constexpr int kRecords = 100000;
 
-QString literal(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
-}
+using ZrFirebirdBench::sqlLiteral;
 
 class Setup
 {
@@ -43,7 +38,7 @@ public:
     bool isql(const QString &body) const
     {
         const QString script = QStringLiteral("CONNECT %1 USER %2 PASSWORD %3;\n")
-                                   .arg(literal(m_connect), literal(m_user), literal(m_password))
+                                   .arg(sqlLiteral(m_connect), sqlLiteral(m_user), sqlLiteral(m_password))
                                + body;
         QProcess process;
         process.start(QStringLiteral(ZR_ISQL), {QStringLiteral("-q"), QStringLiteral("-b")});
@@ -74,8 +69,8 @@ private:
         process.waitForStarted();
         process.write(QStringLiteral("CREATE DATABASE %1 USER %2 PASSWORD %3 DEFAULT CHARACTER SET UTF8;\n"
                                      "INPUT %4;\nCOMMIT;\n")
-                          .arg(literal(m_connect), literal(m_user), literal(m_password),
-                               literal(QStringLiteral(ZR_PRODUCT_SCHEMA)))
+                          .arg(sqlLiteral(m_connect), sqlLiteral(m_user), sqlLiteral(m_password),
+                               sqlLiteral(QStringLiteral(ZR_PRODUCT_SCHEMA)))
                           .toUtf8());
         process.closeWriteChannel();
         process.waitForFinished(120000);
@@ -176,7 +171,7 @@ void BM_IsqlScript(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
-        if (!setup.isql(QStringLiteral("INPUT %1;\n").arg(literal(setup.m_script))))
+        if (!setup.isql(QStringLiteral("INPUT %1;\n").arg(sqlLiteral(setup.m_script))))
             state.SkipWithError("isql failed");
     }
     state.SetItemsProcessed(state.iterations() * kRecords);

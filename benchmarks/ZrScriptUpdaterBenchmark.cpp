@@ -28,10 +28,7 @@ namespace {
 
 constexpr int kScripts = 10;
 
-QString sqlLiteral(QString text)
-{
-    return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-}
+using ZrFirebirdBench::sqlLiteral;
 
 // The database and the scripts, made once per run.
 class BenchSetup

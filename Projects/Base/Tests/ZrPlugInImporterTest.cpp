@@ -45,32 +45,9 @@ QJsonObject document()
             {"strings", QJsonArray {QJsonArray {"NAME", "Teile"}}}};
 }
 
-class ZrPlugInImport : public ::testing::Test
+class ZrPlugInImport : public ZrPlugInTest::DatabaseTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_databases = new Databases;
-        QString error;
-        if (!s_databases->create(&error))
-            s_error = error;
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_databases;
-        s_databases = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(s_error.isEmpty()) << qPrintable(s_error);
-        m_database = ZrIBPPUtils::DatabaseFactory(s_databases->dataSettings());
-        m_database->Connect();
-    }
-    void TearDown() override
-    {
-        if (m_database)
-            m_database->Disconnect();
-    }
     int import(const QJsonObject &doc, QStringList *messages = nullptr)
     {
         const QString path = m_dir.filePath(QStringLiteral("i%1.pli").arg(++m_files));
@@ -83,22 +60,12 @@ protected:
             *messages = catcher.texts;
         return result;
     }
-    QString rows(const QString &sql) { return s_databases->isql(sql).simplified(); }
     QString counts()
     {
         return rows(QStringLiteral("select count(*) from md_material; select count(*) from md_parts; "
                                    "select count(*) from md_cataloglist;"));
     }
-
-    static Databases *s_databases;
-    static QString s_error;
-    IBPP::Database m_database;
-    QTemporaryDir m_dir;
-    int m_files = 0;
 };
-
-Databases *ZrPlugInImport::s_databases = nullptr;
-QString ZrPlugInImport::s_error;
 
 } // namespace
 

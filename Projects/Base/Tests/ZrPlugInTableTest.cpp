@@ -122,32 +122,9 @@ ImportRun runFile(const IBPP::Database &database, const QString &path)
     return run;
 }
 
-class ZrPlugInTables : public ::testing::Test
+class ZrPlugInTables : public ZrPlugInTest::DatabaseTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_databases = new Databases;
-        QString error;
-        if (!s_databases->create(&error))
-            s_error = error;
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_databases;
-        s_databases = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(s_error.isEmpty()) << qPrintable(s_error);
-        m_database = ZrIBPPUtils::DatabaseFactory(s_databases->dataSettings());
-        m_database->Connect();
-    }
-    void TearDown() override
-    {
-        if (m_database)
-            m_database->Disconnect();
-    }
 
     ImportRun import(const QJsonObject &document)
     {
@@ -156,18 +133,9 @@ protected:
         EXPECT_TRUE(ZrPlugInTest::encodeFile(path, QJsonDocument(document), &error)) << qPrintable(error);
         return runFile(m_database, path);
     }
-    QString rows(const QString &sql) { return s_databases->isql(sql).simplified(); }
     QString value(const QString &sql) { return s_databases->value(sql); }
 
-    static Databases *s_databases;
-    static QString s_error;
-    IBPP::Database m_database;
-    QTemporaryDir m_dir;
-    int m_files = 0;
 };
-
-Databases *ZrPlugInTables::s_databases = nullptr;
-QString ZrPlugInTables::s_error;
 
 } // namespace
 

@@ -111,6 +111,22 @@ QString ZrBackupWorker::temporaryDatabaseName(const QString &path)
                  QDateTime::currentDateTime().toString(QStringLiteral("ddMMyyyy-hhmmss"))));
 }
 
+// Fails with the text (drive root, needed and available size) unless the drive of the database
+// has more than needed bytes free; a path without a drive root fails with the drive-letter text.
+bool ZrBackupWorker::hasSpaceFor(const QString &database, qint64 needed, const QString &text)
+{
+    const QString root = driveRoot(database);
+    if (root.isEmpty()) {
+        fail(driveLetterText(database));
+        return false;
+    }
+    const qint64 available = ZrGetAvailableSizeFromDeviceQ(root);
+    if (needed < available)
+        return true;
+    fail(text.arg(root, BytesToReadableFormat(needed, 2), BytesToReadableFormat(available, 2)));
+    return false;
+}
+
 QString ZrBackupWorker::driveRoot(const QString &path)
 {
     if (path.startsWith(QLatin1String("\\\\")) || path.startsWith(QLatin1String("//")))
@@ -188,18 +204,10 @@ bool ZrBackupWorker::backup(ZrSqlService *service, const QString &database, cons
     if (m_validateBackup) {
         qint64 size = 0;
         ZrGetFileSizeQ(database, size);
-        const QString root = driveRoot(database);
-        if (root.isEmpty()) {
-            fail(driveLetterText(database));
+        if (!hasSpaceFor(database, size,
+                         tr("On the drive '%1' is not enough space available to perform a database validation after "
+                            "create a backup.<br/>Database size: %2<br/>Available space: %3")))
             return false;
-        }
-        const qint64 available = ZrGetAvailableSizeFromDeviceQ(root);
-        if (!(size < available)) {
-            fail(tr("On the drive '%1' is not enough space available to perform a database validation after create "
-                    "a backup.<br/>Database size: %2<br/>Available space: %3")
-                     .arg(root, BytesToReadableFormat(size, 2), BytesToReadableFormat(available, 2)));
-            return false;
-        }
     }
 
     // The server writes beside the destination; only a finished backup replaces it.
@@ -260,18 +268,10 @@ bool ZrBackupWorker::restore(ZrSqlService *service, const QString &backupFile, c
     qint64 size = 0;
     ZrGetFileSizeQ(database, size);
     const qint64 needed = static_cast<qint64>(static_cast<double>(size) * 1.3);
-    const QString root = driveRoot(database);
-    if (root.isEmpty()) {
-        fail(driveLetterText(database));
+    if (!hasSpaceFor(database, needed,
+                     tr("On the drive '%1' is not enough space available to perform a database restore.<br/>Database "
+                        "size: %2<br/>Available space: %3")))
         return false;
-    }
-    const qint64 available = ZrGetAvailableSizeFromDeviceQ(root);
-    if (!(needed < available)) {
-        fail(tr("On the drive '%1' is not enough space available to perform a database restore.<br/>Database size: "
-                "%2<br/>Available space: %3")
-                 .arg(root, BytesToReadableFormat(needed, 2), BytesToReadableFormat(available, 2)));
-        return false;
-    }
 
     const QString temporary = temporaryDatabaseName(database);
     bool movedAside = false;

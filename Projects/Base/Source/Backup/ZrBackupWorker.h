@@ -61,6 +61,7 @@ private:
     // Reads the task's output; throws when the task did not reach gbak's closing line.
     void readOutput(ZrSqlService *service, const QString &closingLine);
     void fail(const QString &text);
+    bool hasSpaceFor(const QString &database, qint64 needed, const QString &text);
     // The mount point holding the path, or empty (a UNC path, or no mount found).
     static QString driveRoot(const QString &path);
 
