@@ -1,6 +1,7 @@
 // MD5 of a 256 MiB file: ZrCryptographicHash on the caller's thread with the installer's
 // chunk size against md5sum run as a child process on the same file, both from the page cache.
 #include "ZrCryptographicHash.h"
+#include "ZrMd5sumReference.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,37 +69,9 @@ void hashFile_ours(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * kFileSize);
 }
 
-// The child's work is not CPU time of this process, so the parent polls without sleeping:
-// its CPU time, which the ratio compares, then equals the child's wall-clock time.
 void hashFile_reference(benchmark::State &state)
 {
-    const QString &path = testFile();
-    if (path.isEmpty()) {
-        state.SkipWithError("cannot write the test file");
-        return;
-    }
-    const QByteArray file = QFile::encodeName(path);
-    char program[] = "md5sum";
-    char *const argv[] = {program, const_cast<char *>(file.constData()), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    for (auto _ : state) {
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, program, &actions, nullptr, argv, environ) != 0) {
-            state.SkipWithError("cannot start md5sum");
-            break;
-        }
-        int status = 0;
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-        }
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("md5sum failed");
-            break;
-        }
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    state.SetBytesProcessed(state.iterations() * kFileSize);
+    ZrBench::md5sumReference(state, testFile(), kFileSize);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // extractor against `tar -xzf` of the same .tar.gz as a child process, both from the page cache;
 // and the MD5 of a 1 GiB Setup.dat as the wizard's check computes it against md5sum.
 #include "ZrCryptographicHash.h"
+#include "ZrMd5sumReference.h"
 #include "ZrSetupDataLocation.h"
 #include "ZrTarFileExtractor.h"
 
@@ -202,33 +203,7 @@ void hash_ours(benchmark::State &state)
 
 void hash_reference(benchmark::State &state)
 {
-    const QString &path = hashFile();
-    if (path.isEmpty()) {
-        state.SkipWithError("cannot write the test file");
-        return;
-    }
-    const QByteArray file = QFile::encodeName(path);
-    char program[] = "md5sum";
-    char *const argv[] = {program, const_cast<char *>(file.constData()), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    for (auto _ : state) {
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, program, &actions, nullptr, argv, environ) != 0) {
-            state.SkipWithError("cannot start md5sum");
-            break;
-        }
-        int status = 0;
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-        }
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("md5sum failed");
-            break;
-        }
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    state.SetBytesProcessed(state.iterations() * HashFileSize);
+    ZrBench::md5sumReference(state, hashFile(), HashFileSize);
 }
 
 } // namespace
