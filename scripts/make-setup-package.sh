@@ -44,6 +44,62 @@ put() {
     cat >"$stage/$1"
 }
 
+sql_quote() {
+    printf "'%s'" "${1//\'/\'\'}"
+}
+
+# isql-fb embedded, with a configuration and lock folder of its own: the machine's server, its
+# configuration and its security database are not touched.
+fb=$work/fb
+isql=$(command -v isql-fb || command -v isql)
+
+make_database() { # file statements...
+    local file=$1
+    shift
+    {
+        echo "SET SQL DIALECT 3;"
+        echo "CREATE DATABASE $(sql_quote "$file") USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8;"
+        printf '%s\n' "$@"
+        echo "COMMIT;"
+    } >"$file.sql"
+    env -u ISC_USER -u ISC_PASSWORD FIREBIRD="$fb/conf" FIREBIRD_LOCK="$fb/lock" \
+        "$isql" -q -b -i "$file.sql" >"$file.log" 2>&1 \
+        || { echo "make-setup-package: isql-fb failed for $file:" >&2; cat "$file.log" >&2; exit 1; }
+}
+
+# The databases, made in the background while the rest is staged.
+make_databases() {
+    local home=${FIREBIRD_HOME:-} lib
+    if [[ -z "$home" ]]; then
+        lib=$(ldconfig -p | awk '/libfbclient\.so\.2 .*x86-64/ {print $NF; exit}')
+        [[ -n "$lib" ]] || lib=$(ldconfig -p | awk '/libfbclient\.so\.2/ {print $NF; exit}')
+        home=$(dirname "$(readlink -f "$lib")")/firebird/3.0
+    fi
+    mkdir -p "$fb/conf/intl" "$fb/lock"
+    for name in plugins UDF firebird.msg plugins.conf intl/fbintl.conf; do
+        ln -s "$home/$name" "$fb/conf/$name"
+    done
+    # The character-set module is not found through a link: copy it.
+    cp "$home/intl/libfbintl.so" "$fb/conf/intl/"
+    printf '%s\n' "ServerMode = Super" "DatabaseAccess = Full" "UdfAccess = None" \
+        "SecurityDatabase = $fb/security3.fdb" >"$fb/conf/firebird.conf"
+    : >"$fb/conf/databases.conf"
+
+    local sql=$root/Projects/TestSupport/sql
+    make_database "$work/Data1.fdb" \
+        "CREATE TABLE db_version (vermajor INTEGER NOT NULL, verminor INTEGER NOT NULL, verbuild INTEGER NOT NULL);" \
+        "INSERT INTO db_version VALUES ($product_major, $product_minor, 0);" \
+        "COMMIT;" \
+        "INPUT $(sql_quote "$sql/product-schema.sql");"
+    make_database "$work/Files.fdb" "INPUT $(sql_quote "$sql/product-files-schema.sql");"
+    for folder in Data DataTest; do
+        mkdir -p "$stage/Database/Database/$folder"
+        cp "$work/Data1.fdb" "$work/Files.fdb" "$stage/Database/Database/$folder/"
+    done
+}
+make_databases &
+databases=$!
+
 # --- Program -------------------------------------------------------------------------------------
 program=$stage/Program/Program
 cmake --install "$build" --prefix "$program" >"$work/install.log" \
@@ -154,59 +210,7 @@ put Database/Database/Data/Readme.txt <<'EOF'
 Data1.fdb holds the data, Files.fdb the stored files.
 EOF
 
-# isql-fb embedded, with a configuration and lock folder of its own: the machine's server, its
-# configuration and its security database are not touched.
-fb_home=${FIREBIRD_HOME:-}
-if [[ -z "$fb_home" ]]; then
-    lib=$(ldconfig -p | awk '/libfbclient\.so\.2 .*x86-64/ {print $NF; exit}')
-    [[ -n "$lib" ]] || lib=$(ldconfig -p | awk '/libfbclient\.so\.2/ {print $NF; exit}')
-    fb_home=$(dirname "$(readlink -f "$lib")")/firebird/3.0
-fi
-isql=$(command -v isql-fb || command -v isql)
-fb=$work/fb
-mkdir -p "$fb/conf/intl" "$fb/lock"
-for name in plugins UDF firebird.msg plugins.conf intl/fbintl.conf; do
-    ln -s "$fb_home/$name" "$fb/conf/$name"
-done
-# The character-set module is not found through a link: copy it.
-cp "$fb_home/intl/libfbintl.so" "$fb/conf/intl/"
-cat >"$fb/conf/firebird.conf" <<EOF
-ServerMode = Super
-DatabaseAccess = Full
-UdfAccess = None
-SecurityDatabase = $fb/security3.fdb
-EOF
-: >"$fb/conf/databases.conf"
-
-sql_quote() {
-    printf "'%s'" "${1//\'/\'\'}"
-}
-
-make_database() { # file schema-statements...
-    local file=$1
-    shift
-    {
-        echo "SET SQL DIALECT 3;"
-        echo "CREATE DATABASE $(sql_quote "$file") USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8;"
-        printf '%s\n' "$@"
-        echo "COMMIT;"
-    } >"$work/create.sql"
-    env -u ISC_USER -u ISC_PASSWORD FIREBIRD="$fb/conf" FIREBIRD_LOCK="$fb/lock" \
-        "$isql" -q -b -i "$work/create.sql" >"$work/isql.log" 2>&1 \
-        || { echo "make-setup-package: isql-fb failed for $file:" >&2; cat "$work/isql.log" >&2; exit 1; }
-}
-
-sql=$root/Projects/TestSupport/sql
-mkdir -p "$stage/Database/Database/Data" "$stage/Database/Database/DataTest"
-make_database "$work/Data1.fdb" \
-    "CREATE TABLE db_version (vermajor INTEGER NOT NULL, verminor INTEGER NOT NULL, verbuild INTEGER NOT NULL);" \
-    "INSERT INTO db_version VALUES ($product_major, $product_minor, 0);" \
-    "COMMIT;" \
-    "INPUT $(sql_quote "$sql/product-schema.sql");"
-make_database "$work/Files.fdb" "INPUT $(sql_quote "$sql/product-files-schema.sql");"
-for folder in Data DataTest; do
-    cp "$work/Data1.fdb" "$work/Files.fdb" "$stage/Database/Database/$folder/"
-done
+wait "$databases"
 
 # --- UpgradeDatabase ----------------------------------------------------------------------------
 put UpgradeDatabase/Database/Database.ini <<'EOF'
@@ -230,12 +234,19 @@ if links=$(find "$stage" -type l) && [[ -n "$links" ]]; then
 fi
 
 pack_args=()
+jobs=()
 for archive in Program AppData Database UpgradeAppData UpgradeDatabase; do
     tree=$(ls "$stage/$archive")
-    tar --format=gnu --sort=name --owner=0 --group=0 --numeric-owner --mtime="$mtime" \
-        -cf "$work/$archive.tar" -C "$stage/$archive" "$tree"
-    gzip -n "$work/$archive.tar"
+    (
+        tar --format=gnu --sort=name --owner=0 --group=0 --numeric-owner --mtime="$mtime" \
+            -cf "$work/$archive.tar" -C "$stage/$archive" "$tree"
+        gzip -n "$work/$archive.tar"
+    ) &
+    jobs+=($!)
     pack_args+=("$archive=$work/$archive.tar.gz")
+done
+for job in "${jobs[@]}"; do
+    wait "$job"
 done
 python3 "$root/scripts/pack-setup-data.py" "$out/Setup.dat" "${pack_args[@]}"
 md5=$(md5sum "$out/Setup.dat")
