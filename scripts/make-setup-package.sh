@@ -11,7 +11,8 @@
 #
 # The package holds no links and no credentials: the Firebird folder's links, its security
 # database and SYSDBA's password are made at install time.
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "make-setup-package: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 
 [[ $# -eq 1 ]] || { echo "usage: $0 OUT" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -71,8 +72,9 @@ make_database() { # file statements...
 make_databases() {
     local home=${FIREBIRD_HOME:-} lib
     if [[ -z "$home" ]]; then
-        lib=$(ldconfig -p | awk '/libfbclient\.so\.2 .*x86-64/ {print $NF; exit}')
-        [[ -n "$lib" ]] || lib=$(ldconfig -p | awk '/libfbclient\.so\.2/ {print $NF; exit}')
+        # awk reads to the end: an early exit would fail ldconfig's write under pipefail.
+        lib=$(ldconfig -p | awk '/libfbclient\.so\.2 .*x86-64/ && !lib {lib = $NF} END {print lib}')
+        [[ -n "$lib" ]] || lib=$(ldconfig -p | awk '/libfbclient\.so\.2/ && !lib {lib = $NF} END {print lib}')
         home=$(dirname "$(readlink -f "$lib")")/firebird/3.0
     fi
     mkdir -p "$fb/conf/intl" "$fb/lock"
