@@ -120,7 +120,7 @@ EOF
 
 # Debian's stock server configuration with the bind address and the installation's own security
 # database set.
-stock_conf=${FIREBIRD_STOCK_CONF:-/etc/firebird/3.0/firebird.conf}
+stock_conf=/etc/firebird/3.0/firebird.conf
 python3 - "$stock_conf" "$program/Firebird_3_0/firebird.conf" <<'EOF'
 import re, sys
 text = open(sys.argv[1], encoding='latin-1').read()
