@@ -16,6 +16,8 @@ trap 'echo "make-setup-package: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 
 [[ $# -eq 1 ]] || { echo "usage: $0 OUT" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=firebird-embedded.sh
+source "$root/scripts/firebird-embedded.sh"
 build=${BUILD_DIR:-$root/build}
 out=$1
 started=$SECONDS
@@ -45,10 +47,6 @@ put() {
     cat >"$stage/$1"
 }
 
-sql_quote() {
-    printf "'%s'" "${1//\'/\'\'}"
-}
-
 # isql-fb embedded, with a configuration and lock folder of its own: the machine's server, its
 # configuration and its security database are not touched.
 fb=$work/fb
@@ -70,22 +68,12 @@ make_database() { # file statements...
 
 # The databases, made in the background while the rest is staged.
 make_databases() {
-    local home=${FIREBIRD_HOME:-} lib
-    if [[ -z "$home" ]]; then
-        # awk reads to the end: an early exit would fail ldconfig's write under pipefail.
-        lib=$(ldconfig -p | awk '/libfbclient\.so\.2 .*x86-64/ && !lib {lib = $NF} END {print lib}')
-        [[ -n "$lib" ]] || lib=$(ldconfig -p | awk '/libfbclient\.so\.2/ && !lib {lib = $NF} END {print lib}')
-        home=$(dirname "$(readlink -f "$lib")")/firebird/3.0
-    fi
-    mkdir -p "$fb/conf/intl" "$fb/lock"
-    for name in plugins UDF firebird.msg plugins.conf intl/fbintl.conf; do
-        ln -s "$home/$name" "$fb/conf/$name"
-    done
-    # The character-set module is not found through a link: copy it.
-    cp "$home/intl/libfbintl.so" "$fb/conf/intl/"
+    local home
+    home=$(firebird_home)
+    mkdir -p "$fb/lock"
+    firebird_private_conf "$fb/conf" "$home"
     printf '%s\n' "ServerMode = Super" "DatabaseAccess = Full" "UdfAccess = None" \
         "SecurityDatabase = $fb/security3.fdb" >"$fb/conf/firebird.conf"
-    : >"$fb/conf/databases.conf"
 
     local sql=$root/Projects/TestSupport/sql
     make_database "$work/Data1.fdb" \

@@ -24,18 +24,8 @@ dir=$2
 server_bin=${FIREBIRD_SERVER_BIN:-/usr/sbin/firebird}
 isql_bin=${FIREBIRD_ISQL_BIN:-$(command -v isql-fb || command -v isql || true)}
 
-# The client library's own folder holds the plugins, character sets and messages.
-find_home() {
-    if [[ -n "${FIREBIRD_HOME:-}" ]]; then
-        echo "$FIREBIRD_HOME"
-        return
-    fi
-    local lib
-    lib=$(ldconfig -p | awk '/libfbclient\.so\.2 .*x86-64/ {print $NF; exit}')
-    [[ -n "$lib" ]] || lib=$(ldconfig -p | awk '/libfbclient\.so\.2/ {print $NF; exit}')
-    lib=$(readlink -f "$lib")
-    echo "$(dirname "$lib")/firebird/3.0"
-}
+# shellcheck source=firebird-embedded.sh
+source "$(dirname "${BASH_SOURCE[0]}")/firebird-embedded.sh"
 
 conf_dir="$dir/conf"
 lock_dir="$dir/lock"
@@ -95,7 +85,7 @@ EOF
 
 setup_dir() {
     local home
-    home=$(find_home)
+    home=$(firebird_home)
     if [[ ! -f "$home/firebird.msg" ]]; then
         echo "test-firebird-server: no Firebird client folder at $home" >&2
         exit 1
@@ -103,20 +93,8 @@ setup_dir() {
     rm -rf "$conf_dir" "$lock_dir" "$dir/security3.fdb" "$info_file"
     mkdir -p "$conf_dir" "$lock_dir"
     chmod 700 "$dir"
-    for name in plugins UDF firebird.msg plugins.conf; do
-        ln -s "$home/$name" "$conf_dir/$name"
-    done
-    # The character-set module is not found through a linked folder or file: copy it.
-    mkdir -p "$conf_dir/intl"
-    cp "$home/intl/libfbintl.so" "$conf_dir/intl/"
-    ln -s "$home/intl/fbintl.conf" "$conf_dir/intl/fbintl.conf"
-    : >"$conf_dir/databases.conf"
+    firebird_private_conf "$conf_dir" "$home"
     write_conf 0
-}
-
-# A text as an SQL string literal.
-sql_quote() {
-    printf "'%s'" "${1//\'/\'\'}"
 }
 
 make_security_database() {
