@@ -50,7 +50,9 @@ char libraryLetter(const std::string &kind)
 
 bool isRegularFile(const std::string &path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -81,7 +83,8 @@ int AddFile(int *handle, const char *file, const char *kind)
     const std::string source(file);
     const std::string kindText(kind ? kind : "");
     // One line per entry: a tab or line break inside would change what the line says.
-    if (source.find_first_of("\t\r\n") != std::string::npos || kindText.find_first_of("\t\r\n") != std::string::npos)
+    if (source.find_first_of("\t\r\n") != std::string::npos
+        || kindText.find_first_of("\t\r\n") != std::string::npos)
         return ZrAddOnBadArgument;
     std::lock_guard<std::mutex> lock(s_mutex);
     const auto it = s_definitions.find(*handle);
@@ -141,16 +144,20 @@ int CreateAddOn(const char *definitionPath, const char *addOnPath, ZrProgMeter *
         meter->setLimit(int(sources.size()));
     }
     std::string error;
-    const bool written = ZrAddOnArchive::write(addOnPath, sources, [meter] {
-        if (meter)
-            meter->progMeter();
-    }, error);
+    const bool written = ZrAddOnArchive::write(
+        addOnPath, sources,
+        [meter] {
+            if (meter)
+                meter->progMeter();
+        },
+        error);
     if (!written && meter)
         meter->notify(error.c_str());
     return written ? 0 : ZrAddOnCannotWrite;
 }
 
-int InstallAddOn(const char *addOnPath, ZrProgMeter *meter, ZrAddOnSymbolFileCallback callback, void *context, int)
+int InstallAddOn(const char *addOnPath, ZrProgMeter *meter, ZrAddOnSymbolFileCallback callback,
+                 void *context, int)
 {
     if (!addOnPath || !*addOnPath)
         return ZrAddOnBadArgument;
@@ -183,7 +190,8 @@ int InstallAddOn(const char *addOnPath, ZrProgMeter *meter, ZrAddOnSymbolFileCal
         if (meter)
             meter->progMeter();
         if (callback) {
-            const std::string symbol = std::string(1, entry.name.front()) + "\\" + fileNameOf(entry.name);
+            const std::string symbol
+                = std::string(1, entry.name.front()) + "\\" + fileNameOf(entry.name);
             callback(context, path.c_str(), symbol.c_str(), comments.c_str());
         }
     };

@@ -10,7 +10,8 @@ class ZrProgMeter;
 extern "C" {
 
 // Called once per installed file: full path, "<letter>\<file name>", comments.
-typedef void (*ZrAddOnSymbolFileCallback)(void *context, const char *path, const char *symbol, const char *comments);
+typedef void (*ZrAddOnSymbolFileCallback)(void *context, const char *path, const char *symbol,
+                                          const char *comments);
 
 // Result codes besides 0 (success).
 enum ZrAddOnResult {
@@ -26,7 +27,9 @@ ZR_ADDON_EXPORT int InitDll();
 ZR_ADDON_EXPORT int CreateDefFile(int *handle, const char *path);
 ZR_ADDON_EXPORT int AddFile(int *handle, const char *file, const char *kind);
 ZR_ADDON_EXPORT int CloseDefFile(int *handle);
-ZR_ADDON_EXPORT int CreateAddOn(const char *definitionPath, const char *addOnPath, ZrProgMeter *meter);
-ZR_ADDON_EXPORT int InstallAddOn(const char *addOnPath, ZrProgMeter *meter, ZrAddOnSymbolFileCallback callback,
-                                 void *context, int messageMode);
+ZR_ADDON_EXPORT int CreateAddOn(const char *definitionPath, const char *addOnPath,
+                                ZrProgMeter *meter);
+ZR_ADDON_EXPORT int InstallAddOn(const char *addOnPath, ZrProgMeter *meter,
+                                 ZrAddOnSymbolFileCallback callback, void *context,
+                                 int messageMode);
 }

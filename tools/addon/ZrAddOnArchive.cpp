@@ -20,10 +20,16 @@ constexpr size_t kBlock = 512;
 struct Fd
 {
     int fd = -1;
-    explicit Fd(int value = -1) : fd(value) {}
+    explicit Fd(int value = -1)
+        : fd(value)
+    { }
     Fd(const Fd &) = delete;
     Fd &operator=(const Fd &) = delete;
-    Fd(Fd &&other) noexcept : fd(other.fd) { other.fd = -1; }
+    Fd(Fd &&other) noexcept
+        : fd(other.fd)
+    {
+        other.fd = -1;
+    }
     Fd &operator=(Fd &&other) noexcept
     {
         std::swap(fd, other.fd);
@@ -121,7 +127,8 @@ std::vector<std::string> components(const std::string &name)
     size_t start = 0;
     for (;;) {
         const size_t slash = name.find('/', start);
-        parts.push_back(name.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        parts.push_back(
+            name.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
         if (slash == std::string::npos)
             return parts;
         start = slash + 1;
@@ -149,10 +156,14 @@ bool isConfinedName(const std::string &name)
     return true;
 }
 
-bool write(const std::string &archivePath, const std::vector<Source> &sources, const std::function<void()> &step,
-           std::string &error)
+bool write(const std::string &archivePath, const std::vector<Source> &sources,
+           const std::function<void()> &step, std::string &error)
 {
-    std::string temporary = archivePath + ".XXXXXX";
+    // A short name beside the archive: the archive's own name may already be as long as allowed.
+    const size_t slash = archivePath.rfind('/');
+    std::string temporary
+        = (slash == std::string::npos ? std::string() : archivePath.substr(0, slash + 1))
+        + ".adn.XXXXXX";
     Fd out(::mkstemp(temporary.data()));
     if (out.fd < 0) {
         error = errnoText("Cannot create '" + archivePath + "'");
@@ -166,7 +177,9 @@ bool write(const std::string &archivePath, const std::vector<Source> &sources, c
     std::vector<char> buffer(64 * 1024);
     for (const Source &source : sources) {
         Fd in(::open(source.path.c_str(), O_RDONLY | O_CLOEXEC));
-        struct stat info {};
+        struct stat info
+        {
+        };
         if (in.fd < 0 || ::fstat(in.fd, &info) != 0)
             return fail(errnoText("Cannot read '" + source.path + "'"));
         if (!S_ISREG(info.st_mode))
@@ -179,7 +192,8 @@ bool write(const std::string &archivePath, const std::vector<Source> &sources, c
         } else {
             // ustar keeps a longer name as prefix "/" name.
             const size_t slash = name.rfind('/', 155);
-            if (slash == std::string::npos || slash == 0 || name.size() - slash - 1 > 100 || name.size() - slash - 1 == 0)
+            if (slash == std::string::npos || slash == 0 || name.size() - slash - 1 > 100
+                || name.size() - slash - 1 == 0)
                 return fail("Name too long: '" + name + "'");
             std::memcpy(header, name.data() + slash + 1, name.size() - slash - 1);
             std::memcpy(header + 345, name.data(), slash);
@@ -227,7 +241,9 @@ ReadResult list(const std::string &archivePath, std::vector<Entry> &entries, std
 {
     entries.clear();
     Fd in(::open(archivePath.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (in.fd < 0 || ::fstat(in.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         error = "Cannot open '" + archivePath + "'";
         return ReadResult::CannotOpen;
@@ -243,7 +259,8 @@ ReadResult list(const std::string &archivePath, std::vector<Entry> &entries, std
         if (std::all_of(header, header + kBlock, [](char c) { return c == 0; }))
             return ReadResult::Ok;
         uint64_t stored = 0;
-        if (!parseOctal(header + 148, 8, stored) || stored != checksum(header) || std::memcmp(header + 257, "ustar", 5) != 0) {
+        if (!parseOctal(header + 148, 8, stored) || stored != checksum(header)
+            || std::memcmp(header + 257, "ustar", 5) != 0) {
             error = "Damaged header at offset " + std::to_string(offset);
             return ReadResult::Damaged;
         }
@@ -286,8 +303,10 @@ ReadResult list(const std::string &archivePath, std::vector<Entry> &entries, std
     }
 }
 
-ExtractResult extract(const std::string &archivePath, const std::vector<Entry> &entries, const std::string &folder,
-                      const std::function<void(const Entry &, const std::string &)> &fileDone, std::string &error)
+ExtractResult extract(const std::string &archivePath, const std::vector<Entry> &entries,
+                      const std::string &folder,
+                      const std::function<void(const Entry &, const std::string &)> &fileDone,
+                      std::string &error)
 {
     Fd in(::open(archivePath.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.fd < 0) {
@@ -324,7 +343,8 @@ ExtractResult extract(const std::string &archivePath, const std::vector<Entry> &
             error = errnoText("Cannot replace '" + entry.name + "'");
             return ExtractResult::WriteFailed;
         }
-        Fd out(::openat(dir.fd, leaf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+        Fd out(::openat(dir.fd, leaf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        0644));
         if (out.fd < 0) {
             error = errnoText("Cannot write '" + entry.name + "'");
             return ExtractResult::WriteFailed;
@@ -333,7 +353,8 @@ ExtractResult extract(const std::string &archivePath, const std::vector<Entry> &
         uint64_t offset = entry.offset;
         while (left > 0) {
             const size_t chunk = size_t(std::min<uint64_t>(left, buffer.size()));
-            if (!readAt(in.fd, buffer.data(), chunk, offset) || !writeAll(out.fd, buffer.data(), chunk)) {
+            if (!readAt(in.fd, buffer.data(), chunk, offset)
+                || !writeAll(out.fd, buffer.data(), chunk)) {
                 error = errnoText("Cannot write '" + entry.name + "'");
                 return ExtractResult::WriteFailed;
             }

@@ -12,7 +12,7 @@ namespace ZrAddOnArchive {
 struct Source
 {
     std::string entryName; // "L/file", letters and slashes as stored
-    std::string path;      // the file read while writing
+    std::string path; // the file read while writing
 };
 
 // Writes the archive at archivePath through a temporary file renamed over it only when every
@@ -45,7 +45,9 @@ enum class ExtractResult { Ok, CannotOpen, WriteFailed };
 // Extracts the listed entries below folder (made when missing). Every component is opened
 // without following links, so an existing link inside the folder cannot lead out of it.
 // fileDone is called with the full path of each regular file written.
-ExtractResult extract(const std::string &archivePath, const std::vector<Entry> &entries, const std::string &folder,
-                      const std::function<void(const Entry &, const std::string &)> &fileDone, std::string &error);
+ExtractResult extract(const std::string &archivePath, const std::vector<Entry> &entries,
+                      const std::string &folder,
+                      const std::function<void(const Entry &, const std::string &)> &fileDone,
+                      std::string &error);
 
 } // namespace ZrAddOnArchive

@@ -18,7 +18,8 @@ namespace {
 QByteArray python(const char *program, const QStringList &arguments, bool *ok)
 {
     QProcess process;
-    process.start(QStringLiteral("python3"), QStringList {QStringLiteral("-c"), QString::fromUtf8(program)} + arguments);
+    process.start(QStringLiteral("python3"),
+                  QStringList{QStringLiteral("-c"), QString::fromUtf8(program)} + arguments);
     const bool finished = process.waitForFinished(60000);
     *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     return *ok ? process.readAllStandardOutput() : process.readAllStandardError();
@@ -72,7 +73,8 @@ QStringList filesBelow(const QString &folder)
     QStringList files;
     QDir root(folder);
     const auto walk = [&](const auto &self, const QString &dir) -> void {
-        for (const QFileInfo &info : QDir(dir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden)) {
+        for (const QFileInfo &info : QDir(dir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot
+                                                             | QDir::System | QDir::Hidden)) {
             files << root.relativeFilePath(info.filePath());
             if (info.isDir() && !info.isSymLink())
                 self(self, info.filePath());
@@ -106,7 +108,8 @@ TEST(ZrAddOn, DefinitionPackageAndInstallRoundTrip)
     {
         QFile motor(sources + QStringLiteral("/Motor.mod"));
         ASSERT_TRUE(motor.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(motor.setFileTime(QDateTime::fromSecsSinceEpoch(1600000000), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(motor.setFileTime(QDateTime::fromSecsSinceEpoch(1600000000),
+                                      QFileDevice::FileModificationTime));
     }
 
     const QString definition = dir.filePath(QStringLiteral("export/pack.def"));
@@ -140,9 +143,11 @@ TEST(ZrAddOn, DefinitionPackageAndInstallRoundTrip)
     const auto mtime = [](const QString &path) {
         return QByteArray::number(QFileInfo(path).lastModified().toSecsSinceEpoch());
     };
-    EXPECT_EQ(listing, "M/Motor.mod 0 12 1600000000\nA/Pump.MOD 0 3000 " + mtime(sources + QStringLiteral("/Pump.MOD"))
-                           + "\nM/start.mac 0 0 " + mtime(sources + QStringLiteral("/start.mac")) + "\nP/rel.prg 0 8 "
-                           + mtime(dir.filePath(QStringLiteral("export/rel.prg"))) + "\n");
+    EXPECT_EQ(listing,
+              "M/Motor.mod 0 12 1600000000\nA/Pump.MOD 0 3000 "
+                  + mtime(sources + QStringLiteral("/Pump.MOD")) + "\nM/start.mac 0 0 "
+                  + mtime(sources + QStringLiteral("/start.mac")) + "\nP/rel.prg 0 8 "
+                  + mtime(dir.filePath(QStringLiteral("export/rel.prg"))) + "\n");
 
     std::vector<Installed> installed;
     Meter installMeter;
@@ -165,7 +170,8 @@ TEST(ZrAddOn, DefinitionPackageAndInstallRoundTrip)
         EXPECT_EQ(installed[i].comments, "pack");
         EXPECT_EQ(readFile(path), readFile(expected[i].source)) << expected[i].entry;
     }
-    EXPECT_EQ(QFileInfo(target + QStringLiteral("/M/Motor.mod")).lastModified().toSecsSinceEpoch(), 1600000000);
+    EXPECT_EQ(QFileInfo(target + QStringLiteral("/M/Motor.mod")).lastModified().toSecsSinceEpoch(),
+              1600000000);
     EXPECT_EQ(installMeter.limit, 4);
     EXPECT_EQ(installMeter.steps, 4);
 
@@ -191,7 +197,9 @@ with tarfile.open(sys.argv[1], 'w', format=tarfile.USTAR_FORMAT) as t:
                                   {dir.filePath(QStringLiteral("py.adn"))}, &ok);
     ASSERT_TRUE(ok) << out.constData();
     std::vector<Installed> installed;
-    ASSERT_EQ(InstallAddOn(local(dir.filePath(QStringLiteral("py.adn"))), nullptr, collect, &installed, 0), 0);
+    ASSERT_EQ(InstallAddOn(local(dir.filePath(QStringLiteral("py.adn"))), nullptr, collect,
+                           &installed, 0),
+              0);
     ASSERT_EQ(installed.size(), 1u);
     EXPECT_EQ(installed[0].symbol, "B\\" + std::string(90, 'n') + ".mod");
     EXPECT_EQ(readFile(QString::fromStdString(installed[0].path)), QByteArray(700, 'x'));
@@ -238,14 +246,16 @@ with tarfile.open(sys.argv[1], 'w', format=tarfile.GNU_FORMAT) as t:
         const QString package = dir.filePath(QStringLiteral("work/pack.adn"));
         QDir().mkpath(dir.filePath(QStringLiteral("work")));
         bool ok = false;
-        const QByteArray out = python(writer, QStringList {package} + c.arguments, &ok);
+        const QByteArray out = python(writer, QStringList{package} + c.arguments, &ok);
         ASSERT_TRUE(ok) << c.name << ": " << out.constData();
         std::vector<Installed> installed;
         Meter meter;
-        EXPECT_EQ(InstallAddOn(local(package), &meter, collect, &installed, 0), ZrAddOnRefused) << c.name;
+        EXPECT_EQ(InstallAddOn(local(package), &meter, collect, &installed, 0), ZrAddOnRefused)
+            << c.name;
         EXPECT_TRUE(installed.empty()) << c.name;
         EXPECT_EQ(meter.notes.size(), 1u) << c.name;
-        EXPECT_EQ(filesBelow(dir.path()).join(QLatin1Char(' ')).toStdString(), "work work/pack.adn") << c.name;
+        EXPECT_EQ(filesBelow(dir.path()).join(QLatin1Char(' ')).toStdString(), "work work/pack.adn")
+            << c.name;
     }
 }
 
@@ -286,8 +296,11 @@ TEST(ZrAddOn, LinksInTheTargetDamagedAndMissingPackagesFail)
         EXPECT_EQ(InstallAddOn(local(path), nullptr, nullptr, nullptr, 0), c.result) << c.name;
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("bad")))) << c.name;
     }
-    EXPECT_EQ(InstallAddOn(local(dir.filePath(QStringLiteral("none.adn"))), nullptr, nullptr, nullptr, 0), ZrAddOnCannotOpen);
-    EXPECT_EQ(CreateAddOn(local(dir.filePath(QStringLiteral("none.def"))), local(package), nullptr), ZrAddOnCannotOpen);
+    EXPECT_EQ(
+        InstallAddOn(local(dir.filePath(QStringLiteral("none.adn"))), nullptr, nullptr, nullptr, 0),
+        ZrAddOnCannotOpen);
+    EXPECT_EQ(CreateAddOn(local(dir.filePath(QStringLiteral("none.def"))), local(package), nullptr),
+              ZrAddOnCannotOpen);
 }
 
 TEST(ZrAddOn, DefinitionHandlesAndArguments)
@@ -312,7 +325,8 @@ TEST(ZrAddOn, DefinitionHandlesAndArguments)
     EXPECT_EQ(readFile(dir.filePath(QStringLiteral("a.def"))), QByteArray("mod\tx.mod\n"));
     EXPECT_EQ(readFile(dir.filePath(QStringLiteral("b.def"))), QByteArray("\ty.mod\n"));
     int none = 0;
-    EXPECT_EQ(CreateDefFile(&none, local(dir.filePath(QStringLiteral("missing/c.def")))), ZrAddOnCannotWrite);
+    EXPECT_EQ(CreateDefFile(&none, local(dir.filePath(QStringLiteral("missing/c.def")))),
+              ZrAddOnCannotWrite);
     EXPECT_EQ(CreateDefFile(nullptr, "x.def"), ZrAddOnBadArgument);
     EXPECT_EQ(InitDll(), 0);
 }
