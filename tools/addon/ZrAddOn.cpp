@@ -48,6 +48,18 @@ char libraryLetter(const std::string &kind)
     return std::isalnum(first) ? char(std::toupper(first)) : 'X';
 }
 
+// Meter texts are Windows-1252; file names in error texts are UTF-8, so only ASCII goes through.
+void notify(ZrProgMeter *meter, std::string text)
+{
+    if (!meter)
+        return;
+    for (char &c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            c = '?';
+    }
+    meter->notify(text.c_str());
+}
+
 bool isRegularFile(const std::string &path)
 {
     struct stat info
@@ -151,8 +163,8 @@ int CreateAddOn(const char *definitionPath, const char *addOnPath, ZrProgMeter *
                 meter->progMeter();
         },
         error);
-    if (!written && meter)
-        meter->notify(error.c_str());
+    if (!written)
+        notify(meter, error);
     return written ? 0 : ZrAddOnCannotWrite;
 }
 
@@ -169,12 +181,10 @@ int InstallAddOn(const char *addOnPath, ZrProgMeter *meter, ZrAddOnSymbolFileCal
     case ZrAddOnArchive::ReadResult::CannotOpen:
         return ZrAddOnCannotOpen;
     case ZrAddOnArchive::ReadResult::Damaged:
-        if (meter)
-            meter->notify(error.c_str());
+        notify(meter, error);
         return ZrAddOnDamaged;
     case ZrAddOnArchive::ReadResult::Refused:
-        if (meter)
-            meter->notify(error.c_str());
+        notify(meter, error);
         return ZrAddOnRefused;
     }
     const std::string folder = withoutExtension(addOnPath);
@@ -201,8 +211,7 @@ int InstallAddOn(const char *addOnPath, ZrProgMeter *meter, ZrAddOnSymbolFileCal
     case ZrAddOnArchive::ExtractResult::CannotOpen:
         return ZrAddOnCannotOpen;
     case ZrAddOnArchive::ExtractResult::WriteFailed:
-        if (meter)
-            meter->notify(error.c_str());
+        notify(meter, error);
         return ZrAddOnCannotWrite;
     }
     return ZrAddOnCannotWrite;
