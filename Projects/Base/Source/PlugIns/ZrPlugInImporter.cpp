@@ -1,7 +1,9 @@
 #include "ZrPlugInImporter.h"
 
+#include "ZrAddOnImporterPrivate.h"
 #include "ZrBaseImporterPrivate.h"
 #include "ZrIBPPUtils.h"
+#include "ZrLogger.h"
 #include "ZrMessageBox.h"
 #include "ZrPlugInCatalogs.h"
 #include "ZrPlugInCondition.h"
@@ -17,6 +19,8 @@
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 
 namespace {
 
@@ -86,8 +90,10 @@ void ZrPlugInImporterPrivate::start(const QString &text, int value)
         m_progMeter->start(ZrProgMeterText(text).constData(), value);
 }
 
-int ZrPlugInImporterPrivate::execute(const QString &fileName, ZrPluginAddonImporterBase::MessageMode)
+int ZrPlugInImporterPrivate::execute(const QString &fileName, ZrPluginAddonImporterBase::MessageMode mode)
 {
+    ZR_LOG(s_logger, ZrLogger::Debug, "ZrPlugInImporterPrivate::execute",
+           QStringLiteral("enter ZrPlugInImporterPrivate::execute(filename=\"%1\" ...)"), fileName);
     reset();
     ZrPlugInFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -121,6 +127,12 @@ int ZrPlugInImporterPrivate::execute(const QString &fileName, ZrPluginAddonImpor
         return 10;
     }
     m_transaction.clear();
+    // The add-on of the same file, in transactions of its own; its result does not count.
+    ZrAddOnImporterPrivate addOn(m_database);
+    addOn.setProgMeter(m_progMeter);
+    addOn.setAbortPtr(m_abort);
+    const int addOnResult = addOn.execute(fileName, mode);
+    ZR_LOG(s_logger, ZrLogger::Debug, "ZrPlugInImporterPrivate::execute", QStringLiteral("Add-on result: %1"), addOnResult);
     try {
         refreshStatistics();
     } catch (const IBPP::Exception &error) {
