@@ -12,6 +12,10 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 using ZrBaseTest::Databases;
 
 namespace {
@@ -503,4 +507,47 @@ TEST_F(ZrPlugInExport, ExportPlugInChecksItsArguments)
     }
     EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("Sample ä.pli"))));
     qunsetenv("ZR_DEFAULT_DATABASE_PASSWORD");
+
+    // No server answers: the database error is shown and gives -2.
+    ZrPlugInTest::BoxCatcher catcher;
+    EXPECT_EQ(ExportPlugIn("127.0.0.1/1:/nowhere/none.fdb", def.constData(), 1, dir.constData(), "Key", "None"), -2);
+    EXPECT_EQ(catcher.texts.size(), 1);
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("None.pli"))));
+}
+
+// A definition that cannot be opened defines nothing: a plug-in file without tables.
+TEST_F(ZrPlugInExport, MissingDefinitionWritesAnEmptyPlugIn)
+{
+    const QString pli = m_dir.filePath(QStringLiteral("empty.pli"));
+    Exporter exporter(m_database);
+    CountingMeter meter;
+    exporter.setProgMeter(&meter);
+    ASSERT_EQ(exporter.execute(m_dir.filePath(QStringLiteral("none.def")), pli, 1, QStringLiteral("Cat"), QString()), 0)
+        << qPrintable(exporter.warnings.join('|'));
+    EXPECT_EQ(meter.steps, 4);
+    QString error;
+    const QJsonObject doc = ZrPlugInTest::decodeFile(pli, &error).object();
+    EXPECT_TRUE(doc.value("tables").toArray().isEmpty()) << qPrintable(error);
+    EXPECT_TRUE(doc.value("records").toArray().isEmpty());
+}
+
+// A write that fails (here the file-size limit) fails the export instead of leaving a cut file.
+TEST_F(ZrPlugInExport, FailedWriteFailsTheExport)
+{
+    const QString definition = write(QStringLiteral("w.def"), QString::fromUtf8(s_walk));
+    const QString pli = m_dir.filePath(QStringLiteral("w.pli"));
+    Exporter exporter(m_database);
+    rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 300;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int result = exporter.execute(definition, pli, 1, QStringLiteral("Cat"), QStringLiteral("Key"));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(exporter.warnings.size(), 1);
+    EXPECT_TRUE(exporter.warnings.first().startsWith(QStringLiteral("Failed to write file"))) << qPrintable(exporter.warnings.first());
+    EXPECT_EQ(QDir(m_dir.path()).entryList({QStringLiteral("w.pli*")}, QDir::Files), QStringList());
 }
