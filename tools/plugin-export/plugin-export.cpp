@@ -27,10 +27,13 @@ void message(const QString &text)
 class StderrMeter : public ZrProgMeter
 {
 public:
-    void notify(const char *text) override { message(QTextCodec::codecForName("Windows-1252")->toUnicode(text)); }
-    void setLimit(int) override {}
+    void notify(const char *text) override
+    {
+        message(QTextCodec::codecForName("Windows-1252")->toUnicode(text));
+    }
+    void setLimit(int) override { }
     void start(const char *text, int) override { notify(text); }
-    void progMeter() override {}
+    void progMeter() override { }
 };
 
 class HeadlessExporter : public ZrPlugInExporter
@@ -49,8 +52,9 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     if (arguments.size() != 7) {
-        message(QStringLiteral("usage: plugin-export CONNECTION DEFINITION CATALOGUE-ID CATALOGUE-NAME DESTINATION "
-                               "HEADER-KEY"));
+        message(QStringLiteral(
+            "usage: plugin-export CONNECTION DEFINITION CATALOGUE-ID CATALOGUE-NAME DESTINATION "
+            "HEADER-KEY"));
         return 2;
     }
     const QString connection = arguments.at(1);
@@ -69,8 +73,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     // The catalogue name is the file name: it must stay inside the destination folder.
-    if (catalogName.isEmpty() || catalogName.contains(QLatin1Char('/')) || catalogName.contains(QLatin1Char('\\'))
-        || catalogName.contains(QLatin1String(".."))) {
+    if (catalogName.isEmpty() || catalogName.contains(QLatin1Char('/'))
+        || catalogName.contains(QLatin1Char('\\')) || catalogName.contains(QLatin1String(".."))) {
         message(QStringLiteral("The catalogue name '%1' cannot be a file name.").arg(catalogName));
         return 2;
     }
@@ -84,10 +88,9 @@ int main(int argc, char *argv[])
     const QString user = qEnvironmentVariable("ISC_USER", QStringLiteral("SYSDBA"));
     const QString password = qEnvironmentVariable("ISC_PASSWORD");
     try {
-        IBPP::Database database =
-            ZrIBPPUtils::DatabaseFactory(remote ? parsed.hostAndPort() : QString(),
-                                         remote ? parsed.database() : connection, user, password, QString(),
-                                         QStringLiteral("UTF8"), QString());
+        IBPP::Database database = ZrIBPPUtils::DatabaseFactory(
+            remote ? parsed.hostAndPort() : QString(), remote ? parsed.database() : connection,
+            user, password, QString(), QStringLiteral("UTF8"), QString());
         database->Connect();
         if (!database->Connected()) {
             message(QStringLiteral("No connection to '%1'.").arg(connection));
@@ -98,8 +101,9 @@ int main(int argc, char *argv[])
         {
             HeadlessExporter exporter(database);
             exporter.setProgMeter(&meter);
-            result = exporter.execute(definition, QDir(destination).filePath(catalogName + QStringLiteral(".pli")),
-                                      catalogId, catalogName, headerKey);
+            result = exporter.execute(
+                definition, QDir(destination).filePath(catalogName + QStringLiteral(".pli")),
+                catalogId, catalogName, headerKey);
         }
         database->Disconnect();
         return result == 0 ? 0 : 1;

@@ -80,12 +80,10 @@ void ensureWritten(bool written, const QString &path)
 
 } // namespace
 
-// ---------------------------------------------------------------------------------------------
-// ZrExportKey
-
-ZrExportKey::ZrExportKey(ZrExportTable *table, ZrKeyType keyType) : ownTable(table), type(keyType)
-{
-}
+ZrExportKey::ZrExportKey(ZrExportTable *table, ZrKeyType keyType)
+    : ownTable(table)
+    , type(keyType)
+{ }
 
 void ZrExportKey::parse(const QString &definition)
 {
@@ -116,7 +114,8 @@ void ZrExportKey::parse(const QString &definition)
 IBPP::Statement ZrExportKey::prepareStatement()
 {
     ZrPlugInExporter *exporter = ownTable->exporter;
-    IBPP::Statement statement = IBPP::StatementFactory(exporter->database(), exporter->transaction());
+    IBPP::Statement statement
+        = IBPP::StatementFactory(exporter->database(), exporter->transaction());
     QString sql;
     if (type == ReferencingKey) {
         sql = QStringLiteral("%1 WHERE Id = (SELECT %2 FROM %3 WHERE Id = ? %4)")
@@ -140,7 +139,8 @@ void ZrExportKey::follow(ZrPlugInFile &file, IBPP::Statement &parent, int &depth
     parent->Execute();
     const bool referencing = type == ReferencingKey;
     ZrExportTable *target = referencing ? referencedTable : ownTable;
-    const int parentColumn = columnOf(parent, referencing ? "ID" : referencedColumn.toUtf8().constData());
+    const int parentColumn
+        = columnOf(parent, referencing ? "ID" : referencedColumn.toUtf8().constData());
     const bool integer = isIntegerType(parent->ColumnType(parentColumn));
     while (parent->Fetch()) {
         if (parent->IsNull(parentColumn))
@@ -184,8 +184,9 @@ void ZrExportKey::follow(ZrPlugInFile &file, IBPP::Statement &parent, int &depth
 
 void ZrExportKey::writeHeaderTo(ZrPlugInFile &file)
 {
-    ZR_LOG(s_logger, ZrLogger::Debug, "ZrExportKey::writeHeaderTo", QStringLiteral("%1(%2) -> %3(%4)  [%5]"),
-           ownTableName, ownColumn, referencedTableName, referencedColumn, condition);
+    ZR_LOG(s_logger, ZrLogger::Debug, "ZrExportKey::writeHeaderTo",
+           QStringLiteral("%1(%2) -> %3(%4)  [%5]"), ownTableName, ownColumn, referencedTableName,
+           referencedColumn, condition);
     file.writeHdrString(referencedTableName);
     file.writeHdrString(referencedColumn);
     file.writeHdrString(ownTableName);
@@ -201,12 +202,10 @@ bool ZrExportKey::markExpanded(qint64 id)
     return false;
 }
 
-// ---------------------------------------------------------------------------------------------
-// ZrExportTable
-
-ZrExportTable::ZrExportTable(ZrPlugInExporter *owner, short position) : exporter(owner), index(position)
-{
-}
+ZrExportTable::ZrExportTable(ZrPlugInExporter *owner, short position)
+    : exporter(owner)
+    , index(position)
+{ }
 
 void ZrExportTable::prepareMain(const QString &sql)
 {
@@ -260,7 +259,8 @@ void ZrExportTable::buildSelectText()
 
 void ZrExportTable::writeHeaderTo(ZrPlugInFile &file)
 {
-    ZR_LOG(s_logger, ZrLogger::Debug, "ZrExportTable::writeHeaderTo", QStringLiteral("TABLE %1"), name);
+    ZR_LOG(s_logger, ZrLogger::Debug, "ZrExportTable::writeHeaderTo", QStringLiteral("TABLE %1"),
+           name);
     file.writeHdrString(name);
     file.writeHdrString(uniqueKeys.value(QStringLiteral("UNIQUEKEYS")));
     file.writeHdrInt16(short(keys.size()));
@@ -350,8 +350,8 @@ bool ZrExportTable::markWritten(qint64 id)
     return false;
 }
 
-bool ZrExportTable::evaluateColumnFunction(const QString &constant, ZrPlugInFile &file, IBPP::Statement &statement,
-                                           int column)
+bool ZrExportTable::evaluateColumnFunction(const QString &constant, ZrPlugInFile &file,
+                                           IBPP::Statement &statement, int column)
 {
     const QString function = constant.toUpper();
     if (function == QLatin1String("@GETORGCATALOG")) {
@@ -411,9 +411,11 @@ void ZrExportTable::collectSymbolReference(IBPP::Statement &statement)
 {
     std::string library;
     std::string symbol;
-    if (statement->Get(columnOf(statement, "LIBRARY"), library) || statement->Get(columnOf(statement, "SYMBOL"), symbol))
+    if (statement->Get(columnOf(statement, "LIBRARY"), library)
+        || statement->Get(columnOf(statement, "SYMBOL"), symbol))
         return;
-    exporter->addFileToAddOn(QByteArray::fromStdString(library + ":" + symbol), QByteArrayLiteral("mod"));
+    exporter->addFileToAddOn(QByteArray::fromStdString(library + ":" + symbol),
+                             QByteArrayLiteral("mod"));
 }
 
 void ZrExportTable::collectCabinetSymbols(IBPP::Statement &statement)
@@ -450,12 +452,9 @@ void ZrExportTable::collectCabinetSymbols(IBPP::Statement &statement)
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-// ZrPlugInExporter
-
-ZrPlugInExporter::ZrPlugInExporter(IBPP::Database database) : m_database(std::move(database))
-{
-}
+ZrPlugInExporter::ZrPlugInExporter(IBPP::Database database)
+    : m_database(std::move(database))
+{ }
 
 ZrPlugInExporter::~ZrPlugInExporter()
 {
@@ -467,8 +466,7 @@ ZrPlugInExporter::~ZrPlugInExporter()
     if (m_transaction && m_transaction->Started()) {
         try {
             m_transaction->Rollback();
-        } catch (const IBPP::Exception &) {
-        }
+        } catch (const IBPP::Exception &) { }
     }
 }
 
@@ -514,8 +512,8 @@ void ZrPlugInExporter::prepare(IBPP::Statement &statement, const QString &sql) c
     statement->Prepare(ZrIBPPUtils::EncodeString(m_database, sql).toStdString());
 }
 
-int ZrPlugInExporter::execute(const QString &definitionFile, const QString &plugInFile, qint64 catalogId,
-                              const QString &catalogName, QString headerKey)
+int ZrPlugInExporter::execute(const QString &definitionFile, const QString &plugInFile,
+                              qint64 catalogId, const QString &catalogName, QString headerKey)
 {
     m_plugInFileName = plugInFile;
     m_catalogId = catalogId;
@@ -523,10 +521,12 @@ int ZrPlugInExporter::execute(const QString &definitionFile, const QString &plug
     m_headerKey = headerKey;
     // The reader trims the key of the fixed header and sees at most 16 characters of it.
     if (headerKey.size() > ZrPlugInFileFormat::HeaderKeySize || headerKey.trimmed() != headerKey) {
-        showWarning(tr("The header key '%1' has more than 16 characters or blanks at its ends.").arg(headerKey));
+        showWarning(tr("The header key '%1' has more than 16 characters or blanks at its ends.")
+                        .arg(headerKey));
         return 1;
     }
-    m_transaction = IBPP::TransactionFactory(m_database, IBPP::amRead, IBPP::ilConcurrency, IBPP::lrWait);
+    m_transaction
+        = IBPP::TransactionFactory(m_database, IBPP::amRead, IBPP::ilConcurrency, IBPP::lrWait);
     m_transaction->Start();
     int result = 1;
     try {
@@ -553,8 +553,7 @@ int ZrPlugInExporter::execute(const QString &definitionFile, const QString &plug
     try {
         if (m_transaction->Started())
             m_transaction->Rollback();
-    } catch (const IBPP::Exception &) {
-    }
+    } catch (const IBPP::Exception &) { }
     m_transaction.clear();
     return result == 1 ? 1 : 0;
 }
@@ -640,7 +639,8 @@ bool ZrPlugInExporter::addProperty(const QString &key, const QString &value)
     return true;
 }
 
-bool ZrPlugInExporter::addForeignKey(ZrExportTable *table, const QString &definition, ZrKeyType type)
+bool ZrPlugInExporter::addForeignKey(ZrExportTable *table, const QString &definition,
+                                     ZrKeyType type)
 {
     auto key = std::make_unique<ZrExportKey>(table, type);
     key->parse(definition);
@@ -673,7 +673,8 @@ QString ZrPlugInExporter::replaceVariables(const QString &text) const
 {
     QString result = text;
     result.replace(QLatin1String("$$(CATALOGNAME)"), m_catalogName, Qt::CaseInsensitive);
-    result.replace(QLatin1String("$$(CATALOGID)"), QString::number(m_catalogId), Qt::CaseInsensitive);
+    result.replace(QLatin1String("$$(CATALOGID)"), QString::number(m_catalogId),
+                   Qt::CaseInsensitive);
     for (auto it = m_variables.constBegin(); it != m_variables.constEnd(); ++it)
         result.replace(it.key(), it.value(), Qt::CaseInsensitive);
     return result;
@@ -700,11 +701,12 @@ void ZrPlugInExporter::attachForeignKeys()
 
 void ZrPlugInExporter::genTableSql()
 {
-    ZR_LOG(s_logger, ZrLogger::Debug, "ZrPlugInExporter::genTableSql", QStringLiteral("\nBEGIN SQL"));
+    ZR_LOG(s_logger, ZrLogger::Debug, "ZrPlugInExporter::genTableSql",
+           QStringLiteral("\nBEGIN SQL"));
     for (ZrExportTable *table : qAsConst(m_tables)) {
         table->buildSelectText();
-        ZR_LOG(s_logger, ZrLogger::Debug, "ZrPlugInExporter::genTableSql", QStringLiteral("%1%2"), table->selectText,
-               table->whereText);
+        ZR_LOG(s_logger, ZrLogger::Debug, "ZrPlugInExporter::genTableSql", QStringLiteral("%1%2"),
+               table->selectText, table->whereText);
     }
     ZR_LOG(s_logger, ZrLogger::Debug, "ZrPlugInExporter::genTableSql", QStringLiteral("END SQL\n"));
 }
@@ -744,8 +746,9 @@ int ZrPlugInExporter::writePlugIn()
     const qint64 end = m_file.pos();
     ensureWritten(m_file.size() == end, m_plugInFileName);
     m_file.close();
-    QFile::setPermissions(m_temporaryFileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                   | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile::setPermissions(m_temporaryFileName,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                              | QFileDevice::ReadOther);
     if (std::rename(QFile::encodeName(m_temporaryFileName).constData(),
                     QFile::encodeName(target.absoluteFilePath()).constData())
         != 0)
@@ -771,10 +774,12 @@ int ZrPlugInExporter::writePlugInHeader()
 void ZrPlugInExporter::writeTableHeader()
 {
     m_file.clearHeader();
-    ZR_LOG(s_logger, ZrLogger::Debug, "ZrPlugInExporter::writeTableHeader", QStringLiteral("\nBEGIN HEADER"));
+    ZR_LOG(s_logger, ZrLogger::Debug, "ZrPlugInExporter::writeTableHeader",
+           QStringLiteral("\nBEGIN HEADER"));
     for (ZrExportTable *table : qAsConst(m_tables))
         table->writeHeaderTo(m_file);
-    ZR_LOG(s_logger, ZrLogger::Debug, "ZrPlugInExporter::writeTableHeader", QStringLiteral("END HEADER\n"));
+    ZR_LOG(s_logger, ZrLogger::Debug, "ZrPlugInExporter::writeTableHeader",
+           QStringLiteral("END HEADER\n"));
     ensureWritten(m_file.writeHeader(m_headerKey), m_plugInFileName);
 }
 
@@ -820,27 +825,31 @@ int ZrPlugInExporter::writeCatalogs()
 void ZrPlugInExporter::writeNumRecords()
 {
     const qint64 position = m_file.pos();
-    bool ok = m_file.seek(ZrPlugInFileFormat::RecordCountPosition) && m_file.writeInt32(m_recordCount);
+    bool ok
+        = m_file.seek(ZrPlugInFileFormat::RecordCountPosition) && m_file.writeInt32(m_recordCount);
     ensureWritten(ok && m_file.seek(position), m_plugInFileName);
 }
 
 void ZrPlugInExporter::writeStringTable()
 {
     const qint64 position = m_file.pos();
-    bool ok = m_file.seek(ZrPlugInFileFormat::StringTableOffsetPosition) && m_file.writeInt64(position)
-              && m_file.seek(position);
+    bool ok = m_file.seek(ZrPlugInFileFormat::StringTableOffsetPosition)
+        && m_file.writeInt64(position) && m_file.seek(position);
     if (!m_guid.isNull()) {
         const QByteArray bytes = guidBytes(m_guid);
-        ok = ok && m_file.writeString(QStringLiteral("GUID"), false) && m_file.write(bytes.constData(), 16) == 16;
+        ok = ok && m_file.writeString(QStringLiteral("GUID"), false)
+            && m_file.write(bytes.constData(), 16) == 16;
     }
-    const QPair<const char *, QString> texts[] = {{"NAME", m_name}, {"GROUP", m_group}, {"DESCRIPTION", m_description}};
+    const QPair<const char *, QString> texts[]
+        = {{"NAME", m_name}, {"GROUP", m_group}, {"DESCRIPTION", m_description}};
     for (const auto &text : texts) {
         if (!text.second.isEmpty())
-            ok = ok && m_file.writeString(QLatin1String(text.first), false) && m_file.writeString(text.second, false);
+            ok = ok && m_file.writeString(QLatin1String(text.first), false)
+                && m_file.writeString(text.second, false);
     }
     if (!m_switchable)
         ok = ok && m_file.writeString(QStringLiteral("SWITCHABLE"), false)
-             && m_file.writeString(QStringLiteral("false"), false);
+            && m_file.writeString(QStringLiteral("false"), false);
     ensureWritten(ok, m_plugInFileName);
 }
 
@@ -878,8 +887,9 @@ short ZrPlugInExporter::columnTypeCode(IBPP::Statement &statement, int column, c
     if (!m_domainStatement) {
         m_domainStatement = IBPP::StatementFactory(m_database, m_transaction);
         prepare(m_domainStatement,
-                QStringLiteral("SELECT rdb$field_source FROM rdb$relation_fields WHERE rdb$field_name=? and "
-                               "rdb$relation_name=?"));
+                QStringLiteral(
+                    "SELECT rdb$field_source FROM rdb$relation_fields WHERE rdb$field_name=? and "
+                    "rdb$relation_name=?"));
     }
     m_domainStatement->Set(1, std::string(statement->ColumnName(column)));
     m_domainStatement->Set(2, ZrIBPPUtils::EncodeString(m_database, table).toStdString());
@@ -922,7 +932,8 @@ qint64 ZrPlugInExporter::getOriginalCatalogId(qint64 id, bool *found)
 {
     if (!m_catalogIdStatement) {
         m_catalogIdStatement = IBPP::StatementFactory(m_database, m_transaction);
-        prepare(m_catalogIdStatement, QStringLiteral("SELECT Id_CatalogList FROM Md_Derivated WHERE Id_Derivated = ?"));
+        prepare(m_catalogIdStatement,
+                QStringLiteral("SELECT Id_CatalogList FROM Md_Derivated WHERE Id_Derivated = ?"));
     }
     m_catalogIdStatement->Set(1, int64_t(id));
     m_catalogIdStatement->Execute();
@@ -942,9 +953,11 @@ QString ZrPlugInExporter::getOriginalCatalogNumber(qint64 id, bool *found)
 {
     if (!m_catalogNumberStatement) {
         m_catalogNumberStatement = IBPP::StatementFactory(m_database, m_transaction);
-        prepare(m_catalogNumberStatement,
-                QStringLiteral("SELECT Number FROM Md_Material WHERE Id = (SELECT Id_Material FROM Md_Derivated "
-                               "WHERE Id_Derivated = ?)"));
+        prepare(
+            m_catalogNumberStatement,
+            QStringLiteral(
+                "SELECT Number FROM Md_Material WHERE Id = (SELECT Id_Material FROM Md_Derivated "
+                "WHERE Id_Derivated = ?)"));
     }
     m_catalogNumberStatement->Set(1, int64_t(id));
     m_catalogNumberStatement->Execute();
@@ -962,37 +975,43 @@ bool ZrPlugInExporter::getSalesPrice(int materialId, double *price)
 {
     if (!m_salesPriceStatement) {
         m_salesPriceStatement = IBPP::StatementFactory(m_database, m_transaction);
-        prepare(m_salesPriceStatement, QStringLiteral("execute procedure md_getpricebytype(?, 102)"));
+        prepare(m_salesPriceStatement,
+                QStringLiteral("execute procedure md_getpricebytype(?, 102)"));
     }
     m_salesPriceStatement->Set(1, int32_t(materialId));
     m_salesPriceStatement->Execute();
     double value = 0;
-    const bool isNull = m_salesPriceStatement->Get(m_salesPriceStatement->ColumnNum("O_PRICE"), value);
+    const bool isNull
+        = m_salesPriceStatement->Get(m_salesPriceStatement->ColumnNum("O_PRICE"), value);
     if (!isNull && price)
         *price = value;
     return !isNull;
 }
 
-// ---------------------------------------------------------------------------------------------
-
 extern "C" int ExportPlugIn(const char *connectionString, const char *definitionFile, int catalogId,
-                            const char *destinationDirectory, const char *headerKey, const char *catalogName)
+                            const char *destinationDirectory, const char *headerKey,
+                            const char *catalogName)
 {
     QTextCodec *codec = windows1252();
     const QString definition = definitionFile ? QString::fromUtf8(definitionFile) : QString();
     if (definition.isEmpty() || !QFileInfo(definition).isFile()) {
-        ZrWarning(nullptr, QString(),
-                  tr("Failed to open the configuration file '%1'!").arg(QFileInfo(definition).fileName()), Zr::Ok);
+        ZrWarning(
+            nullptr, QString(),
+            tr("Failed to open the configuration file '%1'!").arg(QFileInfo(definition).fileName()),
+            Zr::Ok);
         return -4;
     }
-    const QString destination = destinationDirectory ? QString::fromUtf8(destinationDirectory) : QString();
+    const QString destination
+        = destinationDirectory ? QString::fromUtf8(destinationDirectory) : QString();
     const QString name = catalogName ? codec->toUnicode(catalogName) : QString();
     // The catalogue name becomes the file name: it must stay inside the destination folder.
     const bool plainName = !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-                           && !name.contains(QLatin1String(".."));
+        && !name.contains(QLatin1String(".."));
     if (destination.isEmpty() || !QFileInfo(destination).isDir() || !plainName) {
-        ZrWarning(nullptr, QString(),
-                  tr("Failed to find the destination directory '%1'!").arg(QDir(destination).dirName()), Zr::Ok);
+        ZrWarning(
+            nullptr, QString(),
+            tr("Failed to find the destination directory '%1'!").arg(QDir(destination).dirName()),
+            Zr::Ok);
         return -5;
     }
     int result = 0;
@@ -1000,11 +1019,13 @@ extern "C" int ExportPlugIn(const char *connectionString, const char *definition
         ZrIEnvironment *environment = nullptr;
         if (ZrCoreApplication *application = ZrCoreApplication::instance())
             environment = application->environment();
-        ZrDatabaseEnvironment databaseEnvironment =
-            environment ? ZrDatabaseEnvironment(environment, QString(), QString())
-                        : ZrDatabaseEnvironment(std::shared_ptr<ZrDatabaseConfigurations>(), QString(), QString());
-        const ZrDatabaseConnectionSettings settings = databaseEnvironment.databaseConnectionSettings(
-            connectionString ? codec->toUnicode(connectionString) : QString());
+        ZrDatabaseEnvironment databaseEnvironment = environment
+            ? ZrDatabaseEnvironment(environment, QString(), QString())
+            : ZrDatabaseEnvironment(std::shared_ptr<ZrDatabaseConfigurations>(), QString(),
+                                    QString());
+        const ZrDatabaseConnectionSettings settings
+            = databaseEnvironment.databaseConnectionSettings(
+                connectionString ? codec->toUnicode(connectionString) : QString());
         IBPP::Database database = ZrIBPPUtils::DatabaseFactory(settings);
         database->Connect();
         if (!database->Connected())
@@ -1012,13 +1033,16 @@ extern "C" int ExportPlugIn(const char *connectionString, const char *definition
         {
             ZrPlugInExporter exporter(database);
             const QString plugInFile = QDir(destination).filePath(name + QStringLiteral(".pli"));
-            const int executed = exporter.execute(definition, plugInFile, catalogId, name,
-                                                  headerKey ? codec->toUnicode(headerKey) : QString());
+            const int executed
+                = exporter.execute(definition, plugInFile, catalogId, name,
+                                   headerKey ? codec->toUnicode(headerKey) : QString());
             if (executed == 0) {
-                ZrInformation(nullptr, QString(), tr("The Plug-in was created successfully."), Zr::Ok);
+                ZrInformation(nullptr, QString(), tr("The Plug-in was created successfully."),
+                              Zr::Ok);
                 result = 0;
             } else {
-                ZrWarning(nullptr, QString(), tr("Failed to create the plug-in! (%1)").arg(executed), Zr::Ok);
+                ZrWarning(nullptr, QString(),
+                          tr("Failed to create the plug-in! (%1)").arg(executed), Zr::Ok);
                 result = -3;
             }
         }

@@ -75,7 +75,8 @@ public:
     // Prepares the main statement (made on first use) with the text.
     void prepareMain(const QString &sql);
 
-    bool evaluateColumnFunction(const QString &constant, ZrPlugInFile &file, IBPP::Statement &statement, int column);
+    bool evaluateColumnFunction(const QString &constant, ZrPlugInFile &file,
+                                IBPP::Statement &statement, int column);
     void collectSymbolReference(IBPP::Statement &statement);
     void collectCabinetSymbols(IBPP::Statement &statement);
 
@@ -160,7 +161,7 @@ protected:
     bool addProperty(const QString &key, const QString &value);
     bool addForeignKey(ZrExportTable *table, const QString &definition, ZrKeyType type);
     ZrExportRecords *findRecords(const QString &name);
-    void reportStatistic() {}
+    void reportStatistic() { }
     void attachForeignKeys();
     void genTableSql();
     int writePlugIn();
@@ -209,6 +210,6 @@ private:
 // string (8-bit texts are Windows-1252, paths UTF-8). 0 on success; -1 no connection, -2 a
 // database error, -3 a failed export, -4 no definition file, -5 no destination folder or a
 // catalogue name that is no plain file name.
-extern "C" ZRBASE_EXPORT int ExportPlugIn(const char *connectionString, const char *definitionFile, int catalogId,
-                                          const char *destinationDirectory, const char *headerKey,
-                                          const char *catalogName);
+extern "C" ZRBASE_EXPORT int ExportPlugIn(const char *connectionString, const char *definitionFile,
+                                          int catalogId, const char *destinationDirectory,
+                                          const char *headerKey, const char *catalogName);
