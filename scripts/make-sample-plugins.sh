@@ -21,36 +21,19 @@ isql_bin=${FIREBIRD_ISQL_BIN:-$(command -v isql-fb || command -v isql || true)}
 [[ -n "$isql_bin" ]] || { echo "make-sample-plugins: isql-fb not found" >&2; exit 1; }
 mkdir -p "$out_dir"
 
-# The client library's own folder holds the plugins, character sets and messages.
-find_home() {
-    if [[ -n "${FIREBIRD_HOME:-}" ]]; then
-        echo "$FIREBIRD_HOME"
-        return
-    fi
-    local lib
-    lib=$(ldconfig -p | awk '/libfbclient\.so\.2 .*x86-64/ {print $NF; exit}')
-    [[ -n "$lib" ]] || lib=$(ldconfig -p | awk '/libfbclient\.so\.2/ {print $NF; exit}')
-    lib=$(readlink -f "$lib")
-    echo "$(dirname "$lib")/firebird/3.0"
-}
+# shellcheck source=firebird-embedded.sh
+source "$source_dir/scripts/firebird-embedded.sh"
 
 work=$(mktemp -d /tmp/zrsp.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-home=$(find_home)
 conf="$work/conf"
-mkdir -p "$conf/intl" "$work/lock"
-for name in plugins firebird.msg plugins.conf; do
-    ln -s "$home/$name" "$conf/$name"
-done
-# The character-set module is not found through a linked folder: copy it.
-cp "$home/intl/libfbintl.so" "$conf/intl/"
-ln -s "$home/intl/fbintl.conf" "$conf/intl/fbintl.conf"
+mkdir -p "$work/lock"
+firebird_private_conf "$conf" "$(firebird_home)"
 cat >"$conf/firebird.conf" <<CONF
 SecurityDatabase = $work/security3.fdb
 DatabaseAccess = Full
 UdfAccess = None
 CONF
-: >"$conf/databases.conf"
 export FIREBIRD="$conf" FIREBIRD_LOCK="$work/lock"
 export ISC_USER=SYSDBA
 unset ISC_PASSWORD
@@ -68,7 +51,7 @@ run_isql() {
     fi
 }
 run_isql <<SQL
-CREATE DATABASE '$database' USER 'SYSDBA' DEFAULT CHARACTER SET UTF8;
+CREATE DATABASE $(sql_quote "$database") USER 'SYSDBA' DEFAULT CHARACTER SET UTF8;
 SQL
 run_isql -ch UTF8 -i "$source_dir/Projects/TestSupport/sql/product-schema.sql" "$database"
 run_isql -ch UTF8 -i "$samples/sample-rows.sql" "$database"

@@ -1,6 +1,7 @@
 #include "ZrBaseTestSupport.h"
 #include "ZrPlugInTestSupport.h"
 
+#include "ZrAddOnManager.h"
 #include "ZrIBPPUtils.h"
 #include "ZrPlugInExporter.h"
 #include "ZrPlugInImporter.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <csignal>
@@ -81,6 +83,21 @@ QJsonArray ids(const QJsonObject &doc)
     }
     return out;
 }
+
+// Loads the add-on library from its build folder while it lives.
+struct AddOnLibrary
+{
+    AddOnLibrary()
+    {
+        setAddOnLibraryFolderForTests(QStringLiteral(ZR_ADDON_LIBRARY_FOLDER));
+        AddOnManagerClose();
+    }
+    ~AddOnLibrary()
+    {
+        AddOnManagerClose();
+        setAddOnLibraryFolderForTests(QString());
+    }
+};
 
 class ZrPlugInExport : public ZrPlugInTest::DatabaseTest
 {
@@ -420,6 +437,7 @@ FILTER='Id > 5'
 // Files for the add-on package: record functions and add-on columns.
 TEST_F(ZrPlugInExport, CollectsAddOnFiles)
 {
+    AddOnLibrary library;
     rows(QStringLiteral("DELETE FROM t_cabinet; "
                         "INSERT INTO t_cabinet VALUES (1, 'x' || ascii_char(10) || '[cabinet "
                         "PARAMETER]' || ascii_char(10) || "
@@ -453,6 +471,43 @@ ADDONCOLUMN=PATH=target
               0);
     expected = {{"L:S1", "mod"}};
     EXPECT_EQ(second.addOnFiles(), expected);
+}
+
+// The collected files, with the hand-written .add list, become the add-on package beside the
+// plug-in; symbol references and missing files stay out of it.
+TEST_F(ZrPlugInExport, BuildsTheAddOnPackage)
+{
+    AddOnLibrary library;
+    for (const char *name : {"one.mac", "two.txt", "extra.dat"})
+        write(QString::fromLatin1(name), QStringLiteral("content"));
+    write(QStringLiteral("pk.add"), QStringLiteral("dat\textra.dat\n"));
+    rows(QStringLiteral("DELETE FROM t_cabinet; "
+                        "INSERT INTO t_cabinet VALUES (1, NULL, 'L', 'S1', 'one.mac'); "
+                        "INSERT INTO t_cabinet VALUES (2, NULL, NULL, NULL, 'two.txt'); "
+                        "INSERT INTO t_cabinet VALUES (3, NULL, NULL, NULL, 'missing.txt');"));
+    const QString definition = write(QStringLiteral("pk-definition.txt"),
+                                     QStringLiteral("[TABLE]\nNAME=T_CABINET\nFILTER=ALL\n"
+                                                    "FUNCTION=SYMREFADDONCOLUM\nADDONCOLUMN=PATH=mod\n"));
+    Exporter exporter(m_database);
+    CountingMeter meter;
+    exporter.setProgMeter(&meter);
+    const int result = exporter.execute(definition, m_dir.filePath(QStringLiteral("pk.pli")), 1,
+                                        QStringLiteral("Cat"), QStringLiteral("Key"));
+    ASSERT_EQ(result, 0) << exporter.warnings.join('\n').toStdString();
+
+    const QString addOn = m_dir.filePath(QStringLiteral("pk.adn"));
+    EXPECT_TRUE(meter.notes.contains(QStringLiteral("Create Add-on '%1'").arg(addOn)));
+    QFile def(m_dir.filePath(QStringLiteral("pk.def")));
+    ASSERT_TRUE(def.open(QIODevice::ReadOnly));
+    EXPECT_EQ(def.readAll(), QByteArray("mod\tone.mac\nmod\tL:S1\nmod\ttwo.txt\nmod\tmissing.txt\n"
+                                        "dat\textra.dat\n"));
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import sys, tarfile; "
+                                                       "print(sorted(tarfile.open(sys.argv[1]).getnames()))"),
+                  addOn});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(python.readAllStandardOutput().trimmed(), QByteArray("['D/extra.dat', 'M/one.mac', 'M/two.txt']"));
 }
 
 // The importer loads an exported file into a second database with the same rows.

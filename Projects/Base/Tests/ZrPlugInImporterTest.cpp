@@ -154,8 +154,9 @@ TEST_F(ZrPlugInImport, DamagedFilesAreRefusedAndLeaveNothing)
         QStringList messages;
         EXPECT_EQ(import(c.doc, &messages), c.result);
         ASSERT_EQ(messages.size(), 1) << qPrintable(messages.join(QLatin1Char('|')));
-        if (c.message)
+        if (c.message) {
             EXPECT_TRUE(messages.first().startsWith(QString::fromLatin1(c.message))) << qPrintable(messages.first());
+        }
         EXPECT_EQ(counts(), before);
     }
 }

@@ -1,5 +1,6 @@
 #include "ZrPlugInExporter.h"
 
+#include "ZrAddOnManager.h"
 #include "ZrBaseImporterPrivate.h"
 #include "ZrCoreApplication.h"
 #include "ZrDatabaseConfigurations.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTextCodec>
 #include <QTextStream>
@@ -463,6 +465,11 @@ ZrPlugInExporter::~ZrPlugInExporter()
     qDeleteAll(m_keys);
     qDeleteAll(m_recordSets);
     discardTemporaryFile();
+    // A run that ended early leaves no add-on definition behind.
+    if (m_addOnDefinition) {
+        AddOnCloseDefinition(&m_addOnDefinition);
+        QFile::remove(addOnBase() + QStringLiteral(".def"));
+    }
     if (m_transaction && m_transaction->Started()) {
         try {
             m_transaction->Rollback();
@@ -853,9 +860,68 @@ void ZrPlugInExporter::writeStringTable()
     ensureWritten(ok, m_plugInFileName);
 }
 
+QString ZrPlugInExporter::addOnBase() const
+{
+    const QFileInfo info(m_plugInFileName);
+    return info.absolutePath() + QLatin1Char('/') + info.baseName();
+}
+
+namespace {
+
+QByteArray nativePath(const QString &path)
+{
+    return QFile::encodeName(QDir::toNativeSeparators(path));
+}
+
+// Every line of a text file as read, empty lines included; none when it does not open.
+QStringList readLines(const QString &path)
+{
+    QStringList lines;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return lines;
+    QTextStream stream(&file);
+    while (!stream.atEnd())
+        lines.append(stream.readLine());
+    return lines;
+}
+
+} // namespace
+
+void ZrPlugInExporter::createAddOnDefinition()
+{
+    AddOnManagerOpen();
+    const QString path = addOnBase() + QStringLiteral(".def");
+    if (AddOnCreateDefinition(&m_addOnDefinition, nativePath(path).constData()) != 0) {
+        m_addOnDefinition = 0;
+        throw error(tr("Could not create Add-on definition '%1'").arg(QDir::toNativeSeparators(path)));
+    }
+}
+
 void ZrPlugInExporter::writeAddOn()
 {
-    // The add-on package is built by the add-on library from the collected files.
+    if (!m_addOnDefinition)
+        return;
+    AddOnCloseDefinition(&m_addOnDefinition);
+    m_addOnDefinition = 0;
+    const QString base = addOnBase();
+    const QString definitionPath = base + QStringLiteral(".def");
+    const QString addOnPath = base + QStringLiteral(".adn");
+    // Files listed by hand in the .add file join the definition.
+    const QStringList extra = readLines(base + QStringLiteral(".add"));
+    if (!extra.isEmpty()) {
+        const QStringList lines = readLines(definitionPath) + extra;
+        QSaveFile file(definitionPath);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+            QTextStream stream(&file);
+            for (const QString &line : lines)
+                stream << line << '\n';
+            stream.flush();
+            file.commit();
+        }
+    }
+    notify(tr("Create Add-on '%1'").arg(QDir::toNativeSeparators(addOnPath)));
+    AddOnCreate(nativePath(definitionPath).constData(), nativePath(addOnPath).constData(), m_progMeter);
 }
 
 void ZrPlugInExporter::addCatalogToWrite(qint64 id)
@@ -870,6 +936,9 @@ void ZrPlugInExporter::addFileToAddOn(const QByteArray &source, const QByteArray
     if (source.isEmpty())
         return;
     m_addOnFiles.append(qMakePair(source, target));
+    if (!m_addOnDefinition)
+        createAddOnDefinition();
+    AddOnAddFile(&m_addOnDefinition, source.constData(), target.constData());
 }
 
 int ZrPlugInExporter::addFileToAddOn(IBPP::Statement &statement, int column, const QString &target)

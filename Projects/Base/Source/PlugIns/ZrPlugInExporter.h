@@ -172,6 +172,9 @@ protected:
     void writeNumRecords();
     void writeStringTable();
     void writeAddOn();
+    void createAddOnDefinition();
+    // The plug-in file's folder and base name: the add-on files are this + ".def", ".adn", ".add".
+    QString addOnBase() const;
     void addCatalogToWrite(qint64 id);
 
 private:
@@ -196,6 +199,7 @@ private:
     IBPP::Statement m_salesPriceStatement;
     IBPP::Statement m_domainStatement;
     QList<QPair<QByteArray, QByteArray>> m_addOnFiles;
+    int m_addOnDefinition = 0;
     ZrPlugInFile m_file;
     IBPP::Database m_database;
     IBPP::Transaction m_transaction;
