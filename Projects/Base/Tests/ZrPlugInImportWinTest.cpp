@@ -21,7 +21,8 @@ void screenshot(QWidget &widget, const char *name)
 {
     const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR);
     QDir().mkpath(folder);
-    EXPECT_TRUE(widget.grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+    EXPECT_TRUE(widget.grab().save(folder + QLatin1Char('/') + QLatin1String(name)
+                                   + QStringLiteral(".png")));
 }
 
 // A plug-in of materials with the given numbers and string-table entries.
@@ -31,20 +32,22 @@ void writePlugIn(const QString &path, const QStringList &numbers, const QJsonArr
     QJsonArray records;
     int id = 0;
     for (const QString &number : numbers)
-        records.append(QJsonArray {0, QJsonArray {++id, number}});
-    QJsonObject document {
-        {"version", "060400"},
-        {"key", "Muster"},
-        {"tables", QJsonArray {QJsonObject {{"name", "MD_MATERIAL"},
-                                            {"keys", ""},
-                                            {"fields", QJsonArray {QJsonArray {"ID", 496, 4, ""},
-                                                                   QJsonArray {"NUMBER", 452, 50, ""}}}}}},
-        {"records", records},
-        {"strings", strings}};
+        records.append(QJsonArray{0, QJsonArray{++id, number}});
+    QJsonObject document{{"version", "060400"},
+                         {"key", "Muster"},
+                         {"tables",
+                          QJsonArray{QJsonObject{{"name", "MD_MATERIAL"},
+                                                 {"keys", ""},
+                                                 {"fields",
+                                                  QJsonArray{QJsonArray{"ID", 496, 4, ""},
+                                                             QJsonArray{"NUMBER", 452, 50, ""}}}}}},
+                         {"records", records},
+                         {"strings", strings}};
     for (auto it = extra.begin(); it != extra.end(); ++it)
         document.insert(it.key(), it.value());
     QString error;
-    ASSERT_TRUE(ZrPlugInTest::encodeFile(path, QJsonDocument(document), &error)) << qPrintable(error);
+    ASSERT_TRUE(ZrPlugInTest::encodeFile(path, QJsonDocument(document), &error))
+        << qPrintable(error);
 }
 
 QStringList texts(const QAbstractItemModel *model, const QModelIndex &parent = QModelIndex())
@@ -85,12 +88,14 @@ TEST_F(ZrPlugInImportWindow, ListsTheFolderAndImportsTheCheckedPlugIns)
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("sub")));
     const QString wood = QStringLiteral("Bauteile>Holz");
     writePlugIn(m_dir.filePath(QStringLiteral("Fenster.pli")), {"IW-F1", "IW-F2"},
-                {QJsonArray {"NAME", "Fenster"}, QJsonArray {"GROUP", wood}, QJsonArray {"DESCRIPTION", "Holzfenster"}});
+                {QJsonArray{"NAME", "Fenster"}, QJsonArray{"GROUP", wood},
+                 QJsonArray{"DESCRIPTION", "Holzfenster"}});
     writePlugIn(m_dir.filePath(QStringLiteral("sub/Türen.pli")), {"IW-T1"},
-                {QJsonArray {"GROUP", wood}, QJsonArray {"DESCRIPTION", "Innentüren"}});
+                {QJsonArray{"GROUP", wood}, QJsonArray{"DESCRIPTION", "Innentüren"}});
     writePlugIn(m_dir.filePath(QStringLiteral("basis.pli")), {"IW-B1"},
-                {QJsonArray {"NAME", "Grunddaten"}, QJsonArray {"SWITCHABLE", "FALSE"}});
-    writePlugIn(m_dir.filePath(QStringLiteral("kaputt.pli")), {"IW-K1"}, {}, {{"magic", "ZRPLUGIX"}});
+                {QJsonArray{"NAME", "Grunddaten"}, QJsonArray{"SWITCHABLE", "FALSE"}});
+    writePlugIn(m_dir.filePath(QStringLiteral("kaputt.pli")), {"IW-K1"}, {},
+                {{"magic", "ZRPLUGIX"}});
     writePlugIn(m_dir.filePath(QStringLiteral("notes.txt")), {"IW-N1"}, {});
 
     ZrPlugInImportWin window;
@@ -106,10 +111,10 @@ TEST_F(ZrPlugInImportWindow, ListsTheFolderAndImportsTheCheckedPlugIns)
     ASSERT_TRUE(view);
     const QAbstractItemModel *model = view->model();
     ASSERT_TRUE(model);
-    EXPECT_EQ(texts(model), (QStringList {"Sonstige", "Bauteile"}));
+    EXPECT_EQ(texts(model), (QStringList{"Sonstige", "Bauteile"}));
     const QModelIndex bauteile = model->index(1, 0);
     const QModelIndex holz = model->index(0, 0, bauteile);
-    EXPECT_EQ(texts(model, holz), (QStringList {"Fenster", "Türen"}));
+    EXPECT_EQ(texts(model, holz), (QStringList{"Fenster", "Türen"}));
     EXPECT_TRUE(view->isExpanded(bauteile));
     EXPECT_TRUE(view->isExpanded(holz));
     EXPECT_EQ(relative(window.plugInList()), QStringLiteral("basis.pli Fenster.pli sub/Türen.pli"));
@@ -120,15 +125,18 @@ TEST_F(ZrPlugInImportWindow, ListsTheFolderAndImportsTheCheckedPlugIns)
     QMetaObject::invokeMethod(&window, "showContextMenu", Q_ARG(QPoint, QPoint(10, 10)));
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     ASSERT_TRUE(menu);
-    auto function = [&](ZrTreeView::ContextFunctions f) { return view->addContextFunction(f)->text(); };
-    EXPECT_EQ(actionTexts(menu), (QStringList {"-", "Mark", "-", function(ZrTreeView::ExpandAll),
-                                                function(ZrTreeView::CollapseAll)}));
+    auto function
+        = [&](ZrTreeView::ContextFunctions f) { return view->addContextFunction(f)->text(); };
+    EXPECT_EQ(actionTexts(menu),
+              (QStringList{"-", "Mark", "-", function(ZrTreeView::ExpandAll),
+                           function(ZrTreeView::CollapseAll)}));
     ASSERT_TRUE(menu->actions().at(1)->menu());
     EXPECT_EQ(actionTexts(menu->actions().at(1)->menu()),
-              (QStringList {"-", function(ZrTreeView::CheckAll), function(ZrTreeView::CheckNone), "-",
-                            function(ZrTreeView::MarkAllOfSameLevel), function(ZrTreeView::UnmarkAllOfSameLevel), "-",
-                            function(ZrTreeView::MarkCurrentAndChildren),
-                            function(ZrTreeView::UnmarkCurrentAndChildren)}));
+              (QStringList{"-", function(ZrTreeView::CheckAll), function(ZrTreeView::CheckNone),
+                           "-", function(ZrTreeView::MarkAllOfSameLevel),
+                           function(ZrTreeView::UnmarkAllOfSameLevel), "-",
+                           function(ZrTreeView::MarkCurrentAndChildren),
+                           function(ZrTreeView::UnmarkCurrentAndChildren)}));
     screenshot(*menu, "ZrPlugInImportWinMenu");
     menu->close();
 
@@ -154,7 +162,8 @@ TEST_F(ZrPlugInImportWindow, ListsTheFolderAndImportsTheCheckedPlugIns)
     option.initFrom(view);
     option.rect = view->visualRect(fenster);
     option.features = QStyleOptionViewItem::HasCheckIndicator;
-    const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+    const QRect box
+        = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
     EXPECT_EQ(fenster.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     EXPECT_EQ(relative(window.plugInList()), QStringLiteral("basis.pli sub/Türen.pli"));
@@ -177,8 +186,10 @@ TEST_F(ZrPlugInImportWindow, ListsTheFolderAndImportsTheCheckedPlugIns)
     EXPECT_TRUE(infos.at(1)->installed());
     EXPECT_TRUE(window.plugInList().isEmpty());
 
-    EXPECT_EQ(rows(QStringLiteral("select number from md_material where number starting with 'IW-' order by number;")),
-              QStringLiteral("IW-B1 IW-T1"));
+    EXPECT_EQ(
+        rows(QStringLiteral(
+            "select number from md_material where number starting with 'IW-' order by number;")),
+        QStringLiteral("IW-B1 IW-T1"));
     const QString log = progress.findChild<ZrTextEdit *>()->toPlainText();
     EXPECT_TRUE(log.contains(m_dir.filePath(QStringLiteral("sub/Türen.pli")))) << qPrintable(log);
     EXPECT_TRUE(log.contains(m_dir.filePath(QStringLiteral("basis.pli")))) << qPrintable(log);

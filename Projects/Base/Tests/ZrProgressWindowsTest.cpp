@@ -2,8 +2,8 @@
 #include "ZrPlugInTestSupport.h"
 
 #include "ZrBaseImporterPrivate.h"
-#include "ZrLabel.h"
 #include "ZrHighDpi.h"
+#include "ZrLabel.h"
 #include "ZrMultiProgressDialog.h"
 #include "ZrProgressBar.h"
 #include "ZrProgressDialog.h"
@@ -30,7 +30,8 @@ void screenshot(QWidget &widget, const char *name)
 {
     const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR);
     QDir().mkpath(folder);
-    EXPECT_TRUE(widget.grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+    EXPECT_TRUE(widget.grab().save(folder + QLatin1Char('/') + QLatin1String(name)
+                                   + QStringLiteral(".png")));
 }
 
 // Whether a call let a queued call through, i.e. processed pending events.
@@ -70,8 +71,8 @@ TEST(ZrMultiProgressDialog, FormatMsGivesUnpaddedSecondsMinutesAndHours)
         int ms;
         const char *text;
     } cases[] = {
-        {0, "-"},        {-1, "-"},         {INT_MIN, "-"},        {1, "0"},
-        {999, "0"},      {59999, "59"},     {60000, "1:0"},        {65000, "1:5"},
+        {0, "-"},           {-1, "-"},          {INT_MIN, "-"},     {1, "0"},
+        {999, "0"},         {59999, "59"},      {60000, "1:0"},     {65000, "1:5"},
         {3599999, "59:59"}, {3600000, "1:0:0"}, {3723000, "1:2:3"}, {INT_MAX, "596:31:23"},
     };
     for (const auto &c : cases)
@@ -89,29 +90,41 @@ TEST(ZrMultiProgressDialog, ProgressCallsSetCounterAndBar)
         Call call;
         BarState primary;
     } cases[] = {
-        {"progress 0..1 is busy", [](ZrMultiProgressDialog &d) { d.setPrimaryProgress(0, 1, 0); }, {"-/-", 0, 0, 0, ""}},
-        {"progress 10..20 at 15", [](ZrMultiProgressDialog &d) { d.setPrimaryProgress(10, 20, 15, "x"); },
+        {"progress 0..1 is busy",
+         [](ZrMultiProgressDialog &d) { d.setPrimaryProgress(0, 1, 0); },
+         {"-/-", 0, 0, 0, ""}},
+        {"progress 10..20 at 15",
+         [](ZrMultiProgressDialog &d) { d.setPrimaryProgress(10, 20, 15, "x"); },
          {"5/10", 10, 20, 15, "x"}},
-        {"progress 0..2 at 2", [](ZrMultiProgressDialog &d) { d.setPrimaryProgress(0, 2, 2, "%v of %m"); },
+        {"progress 0..2 at 2",
+         [](ZrMultiProgressDialog &d) { d.setPrimaryProgress(0, 2, 2, "%v of %m"); },
          {"2/2", 0, 2, 2, "%v of %m"}},
-        {"progress reversed range", [](ZrMultiProgressDialog &d) { d.setPrimaryProgress(20, 10, 15, "r"); },
+        {"progress reversed range",
+         [](ZrMultiProgressDialog &d) { d.setPrimaryProgress(20, 10, 15, "r"); },
          {"-/-", 0, 0, 0, "r"}},
         {"progress without overflow",
          [](ZrMultiProgressDialog &d) { d.setPrimaryProgress(INT_MIN, INT_MAX, 0); },
          {"2147483648/4294967295", INT_MIN, INT_MAX, 0, ""}},
-        {"range 5..105", [](ZrMultiProgressDialog &d) { d.setPrimaryProgressRange(5, 105); }, {"-/100", 5, 105, 7, ""}},
-        {"range 5..6", [](ZrMultiProgressDialog &d) { d.setPrimaryProgressRange(5, 6); }, {"-/-", 0, 0, 0, ""}},
-        {"value in 10..20", [](ZrMultiProgressDialog &d) {
+        {"range 5..105",
+         [](ZrMultiProgressDialog &d) { d.setPrimaryProgressRange(5, 105); },
+         {"-/100", 5, 105, 7, ""}},
+        {"range 5..6",
+         [](ZrMultiProgressDialog &d) { d.setPrimaryProgressRange(5, 6); },
+         {"-/-", 0, 0, 0, ""}},
+        {"value in 10..20",
+         [](ZrMultiProgressDialog &d) {
              d.setPrimaryProgress(10, 20, 11, "t");
              d.setPrimaryProgressValue(18);
          },
          {"8/10", 10, 20, 18, ""}},
-        {"value on a busy bar", [](ZrMultiProgressDialog &d) {
+        {"value on a busy bar",
+         [](ZrMultiProgressDialog &d) {
              d.setPrimaryProgress(0, 1, 0, "t");
              d.setPrimaryProgressValue(18);
          },
          {"-/-", 0, 0, 0, ""}},
-        {"value and text leave the counter", [](ZrMultiProgressDialog &d) {
+        {"value and text leave the counter",
+         [](ZrMultiProgressDialog &d) {
              d.setPrimaryProgress(10, 20, 11, "t");
              d.setPrimaryValue(19);
              d.setPrimaryText("u");
@@ -148,7 +161,8 @@ TEST(ZrMultiProgressDialog, ProgressCallsSetCounterAndBar)
     EXPECT_EQ(second.format, QStringLiteral("more"));
     // A busy bar still shows its text.
     dialog.setSecondaryProgress(0, 0, 0, "waiting");
-    EXPECT_EQ(dialog.findChild<ZrProgressBar *>(QStringLiteral("secondaryBar"))->text(), QStringLiteral("waiting"));
+    EXPECT_EQ(dialog.findChild<ZrProgressBar *>(QStringLiteral("secondaryBar"))->text(),
+              QStringLiteral("waiting"));
 }
 
 TEST(ZrMultiProgressDialog, TimerAccumulatesRunsAndStopsOnce)
@@ -178,7 +192,8 @@ TEST(ZrMultiProgressDialog, TimerAccumulatesRunsAndStopsOnce)
     dialog.startTimer(true);
     EXPECT_LT(dialog.getElapsedTime(), first);
     dialog.hide();
-    EXPECT_EQ(dialog.getElapsedTimeAsString(), ZrMultiProgressDialog::formatMs(dialog.getElapsedTime()));
+    EXPECT_EQ(dialog.getElapsedTimeAsString(),
+              ZrMultiProgressDialog::formatMs(dialog.getElapsedTime()));
 
     dialog.setRemainingTime(3723000);
     EXPECT_EQ(dialog.getRemainingTime(), 3723000);
@@ -289,7 +304,8 @@ TEST(ZrProgressDialog, StartsBusyCentredAndSetsValues)
     for (const bool toolBar : {true, false}) {
         SCOPED_TRACE(toolBar);
         ZrProgressDialog dialog(nullptr, toolBar);
-        EXPECT_EQ(dialog.text(), QStringLiteral("Please wait while this operation is in progress..."));
+        EXPECT_EQ(dialog.text(),
+                  QStringLiteral("Please wait while this operation is in progress..."));
         EXPECT_EQ(dialog.minimum(), 0);
         EXPECT_EQ(dialog.maximum(), 0);
         EXPECT_EQ(dialog.size(), ZrHighDpi::getDpiAdjustedSize(340, toolBar ? 120 : 60, &dialog));
@@ -339,11 +355,15 @@ TEST(ZrProgressWin, ShowsMeterTextsAndSteps)
 
     meter.setLimit(3);
     EXPECT_EQ(bar->maximum(), 3);
-    EXPECT_FALSE(processesEvents([&] { meter.start(ZrProgMeterText(QStringLiteral("Import Plug-in Türen €")), 1); }));
+    EXPECT_FALSE(processesEvents(
+        [&] { meter.start(ZrProgMeterText(QStringLiteral("Import Plug-in Türen €")), 1); }));
     EXPECT_EQ(bar->value(), 1);
     EXPECT_TRUE(processesEvents([&] { meter.progMeter(); }));
     EXPECT_EQ(bar->value(), 2);
-    EXPECT_TRUE(processesEvents([&] { meter.notify("Gr\xfc\xdf" "e \x80 \x9c"); }));
+    EXPECT_TRUE(processesEvents([&] {
+        meter.notify("Gr\xfc\xdf"
+                     "e \x80 \x9c");
+    }));
     meter.progMeter();
     meter.progMeter();
     EXPECT_EQ(bar->value(), 3);
@@ -404,7 +424,8 @@ TEST(ZrProgressWin, SavesTheLogOrWarns)
                             dialog->reject();
                         } else {
                             // What the user types; selectFile leaves a focused name field alone.
-                            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(c.answer);
+                            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
+                                ->setText(c.answer);
                             static_cast<QDialog *>(dialog)->accept();
                         }
                     },
@@ -424,7 +445,8 @@ TEST(ZrProgressWin, SavesTheLogOrWarns)
         answer.stop();
         ASSERT_EQ(boxes.size(), c.warned ? 1 : 0) << qPrintable(boxes.join(QLatin1Char(';')));
         if (c.warned) {
-            EXPECT_TRUE(boxes.first().startsWith(QStringLiteral("Application|Cannot write file %1:\n").arg(c.answer)))
+            EXPECT_TRUE(boxes.first().startsWith(
+                QStringLiteral("Application|Cannot write file %1:\n").arg(c.answer)))
                 << qPrintable(boxes.first());
         }
         EXPECT_EQ(win.findChild<ZrTextEdit *>()->toPlainText(), text);

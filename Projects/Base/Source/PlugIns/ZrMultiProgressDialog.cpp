@@ -134,8 +134,8 @@ void ZrMultiProgressDialog::hide()
     setVisible(false);
 }
 
-void ZrMultiProgressDialog::setProgress(ZrProgressBar *bar, ZrLabel *counter, int min, int max, int value,
-                                        const QString &text)
+void ZrMultiProgressDialog::setProgress(ZrProgressBar *bar, ZrLabel *counter, int min, int max,
+                                        int value, const QString &text)
 {
     const qint64 span = qint64(max) - min;
     if (span > 1) {
@@ -242,7 +242,7 @@ QString ZrMultiProgressDialog::getRemainingTimeAsString() const
     return formatMs(m_remainingMs);
 }
 
-void ZrMultiProgressDialog::accept() {}
+void ZrMultiProgressDialog::accept() { }
 
 void ZrMultiProgressDialog::reject()
 {

@@ -17,7 +17,8 @@ class ZRBASE_EXPORT ZrMultiProgressDialog : public ZrWindow
 
 public:
     // The modality is not applied.
-    explicit ZrMultiProgressDialog(Qt::WindowModality modality = Qt::NonModal, QWidget *parent = nullptr);
+    explicit ZrMultiProgressDialog(Qt::WindowModality modality = Qt::NonModal,
+                                   QWidget *parent = nullptr);
     ~ZrMultiProgressDialog() override;
 
     void setDescription(const QString &description);
@@ -55,7 +56,8 @@ public slots:
     void reject() override;
 
 private:
-    static void setProgress(ZrProgressBar *bar, ZrLabel *counter, int min, int max, int value, const QString &text);
+    static void setProgress(ZrProgressBar *bar, ZrLabel *counter, int min, int max, int value,
+                            const QString &text);
 
     ZrProgressBar *m_primaryBar;
     ZrProgressBar *m_secondaryBar;

@@ -17,7 +17,8 @@ ZrPlugInImportWin::ZrPlugInImportWin()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_view, &QWidget::customContextMenuRequested, this, &ZrPlugInImportWin::showContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this,
+            &ZrPlugInImportWin::showContextMenu);
 
     m_markMenu->addSeparator();
     m_markMenu->addAction(m_view->addContextFunction(ZrTreeView::CheckAll));

@@ -87,7 +87,8 @@ bool ZrProgressWin::saveFile(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QFile::WriteOnly | QFile::Text)) {
-        QMessageBox::warning(this, tr("Application"), tr("Cannot write file %1:\n%2.").arg(fileName, file.errorString()),
+        QMessageBox::warning(this, tr("Application"),
+                             tr("Cannot write file %1:\n%2.").arg(fileName, file.errorString()),
                              QMessageBox::Ok);
         return false;
     }
@@ -96,11 +97,13 @@ bool ZrProgressWin::saveFile(const QString &fileName)
     out.setCodec("UTF-8");
     out << m_log->toPlainText();
     out.flush();
-    const bool written = out.status() == QTextStream::Ok && file.flush() && file.error() == QFileDevice::NoError;
+    const bool written
+        = out.status() == QTextStream::Ok && file.flush() && file.error() == QFileDevice::NoError;
     QApplication::restoreOverrideCursor();
     // A full disk shows the same warning instead of passing for a saved log.
     if (!written) {
-        QMessageBox::warning(this, tr("Application"), tr("Cannot write file %1:\n%2.").arg(fileName, file.errorString()),
+        QMessageBox::warning(this, tr("Application"),
+                             tr("Cannot write file %1:\n%2.").arg(fileName, file.errorString()),
                              QMessageBox::Ok);
         return false;
     }
