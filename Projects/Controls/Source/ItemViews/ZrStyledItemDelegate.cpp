@@ -157,7 +157,10 @@ void ZrStyledItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
                 checkOpt.state |= QStyle::State_On;
                 break;
             }
-            style->drawPrimitive(radio ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox, &checkOpt,
+            // Styles draw the indicators from a button option only.
+            QStyleOptionButton button;
+            button.QStyleOption::operator=(checkOpt);
+            style->drawPrimitive(radio ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox, &button,
                                  painter, styleWidget);
         }
         if (decoration) {
