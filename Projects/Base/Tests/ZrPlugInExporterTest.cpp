@@ -605,6 +605,16 @@ TEST_F(ZrPlugInExport, ExportPlugInChecksItsArguments)
         ASSERT_EQ(catcher.texts.size(), 1);
         EXPECT_TRUE(catcher.texts.first().contains(QString::fromUtf8(c.message)))
             << qPrintable(catcher.texts.first());
+        if (c.result == 0) {
+            // The progress window names the run first, then logs the export.
+            ASSERT_EQ(catcher.progressLogs.size(), 1);
+            const QStringList lines = catcher.progressLogs.first().split(QLatin1Char('\n'));
+            ASSERT_GE(lines.size(), 5);
+            EXPECT_EQ(lines.mid(0, 4),
+                      QStringList({QStringLiteral("Configuration file: ") + definition,
+                                   QStringLiteral("Plug-in file: ") + m_dir.filePath(QStringLiteral("Sample ä.pli")),
+                                   QStringLiteral("Plug-in name: Sample ä"), QStringLiteral("---")}));
+        }
     }
     EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("Sample ä.pli"))));
     qunsetenv("ZR_DEFAULT_DATABASE_PASSWORD");

@@ -1,9 +1,12 @@
 #include "ZrPlugInTestSupport.h"
 
+#include "ZrProgressWin.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QTextEdit>
 
 namespace ZrPlugInTest {
 
@@ -54,6 +57,11 @@ BoxCatcher::BoxCatcher()
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             texts.append(box->text());
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (qobject_cast<ZrProgressWin *>(widget) && widget->isVisible())
+                    if (auto *log = widget->findChild<QTextEdit *>())
+                        progressLogs.append(log->toPlainText());
+            }
             box->done(QMessageBox::Ok);
         }
     });

@@ -69,6 +69,8 @@ class BoxCatcher
 public:
     BoxCatcher();
     QStringList texts;
+    // The log of each progress window shown when a box came up.
+    QStringList progressLogs;
 
 private:
     QTimer m_timer;

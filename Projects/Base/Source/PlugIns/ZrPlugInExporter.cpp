@@ -12,6 +12,7 @@
 #include "ZrMessageBox.h"
 #include "ZrPlugInFileFormat.h"
 #include "ZrProgMeter.h"
+#include "ZrProgressWin.h"
 #include "ZrTextHelpers.h"
 
 #include <QCoreApplication>
@@ -1102,6 +1103,14 @@ extern "C" int ExportPlugIn(const char *connectionString, const char *definition
         {
             ZrPlugInExporter exporter(database);
             const QString plugInFile = QDir(destination).filePath(name + QStringLiteral(".pli"));
+            ZrProgressWin window;
+            window.setLimit(0);
+            exporter.setProgMeter(&window);
+            window.show();
+            window.notify(ZrProgMeterText(tr("Configuration file: %1").arg(definition)).constData());
+            window.notify(ZrProgMeterText(tr("Plug-in file: %1").arg(plugInFile)).constData());
+            window.notify(ZrProgMeterText(tr("Plug-in name: %1").arg(name)).constData());
+            window.notify("---");
             const int executed
                 = exporter.execute(definition, plugInFile, catalogId, name,
                                    headerKey ? codec->toUnicode(headerKey) : QString());
