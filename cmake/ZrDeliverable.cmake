@@ -85,6 +85,7 @@ function(zr_add_library name)
         BUILD_RPATH_USE_ORIGIN ON
         LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
     zr_precompile_headers(${name})
+    zr_install_target(${name})
 endfunction()
 
 # zr_add_tests(<Name> SOURCES ... [LINKS ...] [FIXTURES ...])

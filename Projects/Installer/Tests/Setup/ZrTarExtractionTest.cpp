@@ -410,3 +410,37 @@ TEST_F(ZrTarExtractionTest, FileThatCannotBeCreatedAsksTheUser)
         EXPECT_EQ(QFile::exists(target() + "/y"), c.later);
     }
 }
+
+TEST_F(ZrTarExtractionTest, NameTheSystemRefusesCannotBeCreated)
+{
+    // Names past the system's 255-byte limit for one component, short enough for the archive.
+    const QString longName(300, 'n');
+    struct Case
+    {
+        const char *what;
+        QString entry;
+        QDialogButtonBox::StandardButton button;
+        int result;
+        bool later;
+    } cases[] = {
+        {"long file name, cancel", longName, QDialogButtonBox::Cancel, ZrFileExtractor::ecCannotCreate, false},
+        {"long file name, ignore", longName, QDialogButtonBox::Ignore, ZrFileExtractor::ecNoError, true},
+        {"long folder name, cancel", "sub/" + longName + "/x", QDialogButtonBox::Cancel,
+         ZrFileExtractor::ecCannotCreate, false},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(target() + "/y");
+        packPy(QString(R"([("%1", "file", b"data" * 300), ("y", "file", b"later")])").arg(c.entry));
+        Reports reports;
+        int result = -1;
+        Answerer answerer(c.button, "ignore");
+        ZrToolsTest::runOnWorker([&] { result = extract("X", target(), reports); });
+        EXPECT_EQ(result, c.result) << c.what;
+        EXPECT_EQ(answerer.seen.value(0), "dialog") << c.what;
+        EXPECT_EQ(reports.errors,
+                  QStringList {"File can't be created.\nfile name: " + target() + "/" + c.entry + "\nsection name: X"})
+            << c.what;
+        EXPECT_EQ(QFile::exists(target() + "/y"), c.later) << c.what;
+        EXPECT_FALSE(QFile::exists(target() + "/" + c.entry)) << c.what;
+    }
+}
