@@ -4,10 +4,7 @@
 #include "ZrCallTrace.h"
 #include "ZrErrorHandler.h"
 #include "ZrHighDpi.h"
-#if __has_include("ZrInstaller.h")
 #include "ZrInstaller.h"
-#define HAVE_WIZARD 1
-#endif
 #include "ZrInstallerStartup.h"
 #include "ZrLogger.h"
 #include "ZrSetupType.h"
@@ -140,9 +137,6 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-#ifndef HAVE_WIZARD
-    return application->exec();
-#else
     auto installer = std::make_unique<ZrInstaller>(setupType);
     if (!traced("inst.init", [&] { return installer->init(); }))
         return 1;
@@ -158,5 +152,4 @@ int main(int argc, char *argv[])
     installer.reset();
     application.reset();
     return result;
-#endif
 }
