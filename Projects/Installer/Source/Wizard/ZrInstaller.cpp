@@ -2,12 +2,16 @@
 
 #include "ZrAgenda.h"
 #include "ZrBasePage.h"
+#include "ZrConfirmPage.h"
 #include "ZrDll.h"
 #include "ZrHBoxLayout.h"
+#include "ZrFinishPage.h"
 #include "ZrHelpBrowser.h"
 #include "ZrHighDpi.h"
 #include "ZrInstallLogRegistryWriter.h"
+#include "ZrInstallTypePage.h"
 #include "ZrLabel.h"
+#include "ZrLicensePage.h"
 #include "ZrLogger.h"
 #include "ZrMaker.h"
 #include "ZrMessageBox.h"
@@ -15,6 +19,7 @@
 #include "ZrSetupDataCheck.h"
 #include "ZrSetupDataLocation.h"
 #include "ZrVBoxLayout.h"
+#include "ZrWelcomePage.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -42,13 +47,6 @@ ZrInstaller::PageFactory &testPageFactory()
     static ZrInstaller::PageFactory factory;
     return factory;
 }
-
-// The page classes of the flows; pages that are not built yet are placeholders.
-using ZrWelcomePage = ZrPlaceholderPage;
-using ZrLicensePage = ZrPlaceholderPage;
-using ZrInstallTypePage = ZrPlaceholderPage;
-using ZrConfirmPage = ZrPlaceholderPage;
-using ZrFinishPage = ZrPlaceholderPage;
 
 // Every type of a row, or the row applies to all setup types but these.
 struct PageText
@@ -223,8 +221,8 @@ bool ZrInstaller::init()
     default: {
         addPages({1, 2});
         PageEntry *installType = addPage(4);
-        if (installType->page->metaObject()->indexOfSignal("switchSetupType(ZrSetupType)") >= 0)
-            connect(installType->page, SIGNAL(switchSetupType(ZrSetupType)), this, SLOT(resetSetupType(ZrSetupType)));
+        if (auto *page = qobject_cast<ZrInstallTypePage *>(installType->page))
+            connect(page, &ZrInstallTypePage::switchSetupType, this, &ZrInstaller::resetSetupType);
         addPage(12);
         break;
     }

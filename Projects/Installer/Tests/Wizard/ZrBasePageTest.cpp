@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
 
 using namespace ZrPageTest;
 using Setup::ZrSettings;
@@ -253,6 +254,11 @@ TEST_F(ZrBasePageTest, StopOneServiceAsksUntilItStopsOrTheUserAborts)
 TEST_F(ZrBasePageTest, StopServicesStopsRealServicesWithTheirExactNames)
 {
     using namespace ZrServiceUtilities;
+    // Nothing keeps running when the test fails half way.
+    const std::shared_ptr<void> cleanUp(nullptr, [](void *) {
+        for (const QString &name : getServiceNames())
+            stopService(name, -1, {});
+    });
     for (const char *name : {"CorvellaFindServer", "CorvellaBackend", "CorvellaMailAgent"}) {
         ASSERT_TRUE(installService(name, name, DemandStart, {}, QString(), QString(), "sleep 300", QString()));
         ASSERT_TRUE(startService(name));
@@ -269,7 +275,6 @@ TEST_F(ZrBasePageTest, StopServicesStopsRealServicesWithTheirExactNames)
     EXPECT_EQ(getServiceStatus("CorvellaFindServer"), std::optional<ZrServiceStatus>(Stopped));
     EXPECT_EQ(getServiceStatus("CorvellaBackend"), std::optional<ZrServiceStatus>(Stopped));
     EXPECT_EQ(getServiceStatus("CorvellaMailAgent"), std::optional<ZrServiceStatus>(Running));
-    EXPECT_TRUE(stopService("CorvellaMailAgent", -1, {}));
 }
 
 TEST_F(ZrBasePageTest, WarningFromAWorkerThreadIsShownInTheGuiThread)

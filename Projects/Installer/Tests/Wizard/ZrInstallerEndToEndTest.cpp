@@ -61,13 +61,15 @@ protected:
     // What a user does on a page before Next: accepts what must be accepted.
     static void fillIn(QWidget *page)
     {
+        auto says = [](const QAbstractButton *button, const char *word) {
+            return QString(button->text()).remove(QLatin1Char('&')).contains(QLatin1String(word), Qt::CaseInsensitive);
+        };
         for (QRadioButton *radio : page->findChildren<QRadioButton *>()) {
-            if (radio->text().contains(QLatin1String("accept"), Qt::CaseInsensitive)
-                && !radio->text().contains(QLatin1String("not"), Qt::CaseInsensitive))
+            if (says(radio, "accept") && !says(radio, "not"))
                 radio->click();
         }
         for (QCheckBox *box : page->findChildren<QCheckBox *>()) {
-            if (box->text().contains(QLatin1String("accept"), Qt::CaseInsensitive) && !box->isChecked())
+            if (says(box, "accept") && !box->isChecked())
                 box->click();
         }
     }
@@ -88,8 +90,14 @@ protected:
             installer.grab().save(QStringLiteral("%1/%2-page%3.png").arg(folder).arg(visited.size(), 2, 10, QLatin1Char('0')).arg(id));
             if (index == installer.pageList().size() - 1)
                 break;
-            if (id == 4)
-                QMetaObject::invokeMethod(&installer, "resetSetupType", Q_ARG(ZrSetupType, chosenOnTypePage));
+            if (id == 4) {
+                // The install-type page's own choice moves on by itself.
+                QWidget *page = installer.pageList().at(index)->page;
+                QMetaObject::invokeMethod(page, chosenOnTypePage == stUpgrade ? "setInstallTypeUpgrade"
+                                                                              : "setInstallTypeComplete");
+                if (installer.currentIndex() != index)
+                    continue;
+            }
             fillIn(installer.pageList().at(index)->page);
             QPushButton *next = nextButton(installer);
             if (!next || !next->isEnabled())
