@@ -12,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -148,6 +149,42 @@ TEST_F(ZrInstallerEndToEndTest, EveryFlowReachesItsFinishPage)
         installer.close();
         EXPECT_FALSE(installer.isVisible());
     }
+}
+
+TEST_F(ZrInstallerEndToEndTest, CancelledRunShowsTheAbortViewAndCloses)
+{
+    const QString folder = QStringLiteral(ZR_TEST_SCREENSHOT_DIR "/install-cancelled");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    ModalDriver driver({[](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        return box && box->text().startsWith(QLatin1String("Are you sure")) && (box->button(QMessageBox::Yes)->click(), true);
+    }});
+    ZrInstaller installer(stInstall);
+    ASSERT_TRUE(installer.init());
+    installer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&installer));
+    nextButton(installer)->click();
+    ASSERT_EQ(installer.currentIndex(), 1);
+    // The window's own buttons come after the pages' in the child list; Cancel is the last.
+    QPushButton *cancel = installer.findChildren<QPushButton *>().last();
+    ASSERT_EQ(cancel->text(), QStringLiteral("&Cancel"));
+    cancel->click();
+    QTest::qWait(50);
+    EXPECT_TRUE(driver.allStepsDone());
+    EXPECT_EQ(installer.currentIndex(), installer.pageList().size() - 1);
+    QWidget *finish = installer.pageList().last()->page;
+    bool abortShown = false;
+    for (QLabel *label : finish->findChildren<QLabel *>())
+        abortShown |= label->isVisible() && label->text().contains(QLatin1String("The wizard was canceled"));
+    EXPECT_TRUE(abortShown);
+    installer.grab().save(folder + QStringLiteral("/01-abort-view.png"));
+
+    // From the abort view the next close ends the wizard.
+    installer.close();
+    EXPECT_FALSE(installer.isVisible());
+    for (const ZrWizardTest::SeenBox &box : driver.boxes())
+        EXPECT_NE(box.icon, QMessageBox::Critical) << box.text.toStdString();
 }
 
 } // namespace

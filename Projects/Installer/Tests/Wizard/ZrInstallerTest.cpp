@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <map>
 
@@ -345,6 +346,37 @@ TEST_F(ZrInstallerTest, CancelAsksAndAbortShowsTheFinishPagesAbortView)
     ModalDriver driver;
     EXPECT_TRUE(installer.close());
     EXPECT_FALSE(installer.isVisible());
+    EXPECT_TRUE(driver.boxes().isEmpty());
+}
+
+TEST_F(ZrInstallerTest, WindowSystemClosesAreRefusedWhileAStepRuns)
+{
+    ZrInstaller installer(stUninstall);
+    ASSERT_TRUE(installer.init());
+    installer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&installer));
+    int questions = 0;
+    auto answerNo = [&questions](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box)
+            return false;
+        ++questions;
+        box->button(QMessageBox::No)->click();
+        return true;
+    };
+    ModalDriver driver({answerNo, answerNo});
+
+    emit installer.settings().setCloseMenuEnabled(true);
+    installer.windowHandle()->close(); // spontaneous, as from the title bar
+    EXPECT_EQ(questions, 0);
+    EXPECT_TRUE(installer.isVisible());
+    installer.close(); // the program's own close still asks
+    EXPECT_EQ(questions, 1);
+
+    emit installer.settings().setCloseMenuEnabled(false);
+    installer.windowHandle()->close();
+    EXPECT_EQ(questions, 2);
+    EXPECT_TRUE(installer.isVisible());
     EXPECT_TRUE(driver.boxes().isEmpty());
 }
 
