@@ -176,6 +176,14 @@ ZrInstaller::~ZrInstaller()
     // The pages keep pointers to the state and the log, which end before the window's children.
     delete m_pageStack;
     qDeleteAll(m_pageMap);
+    // An init that stopped early never laid the window out.
+    if (layout() != m_mainLayout) {
+        if (!m_buttonRow->parent())
+            delete m_buttonRow;
+        if (!m_pageColumn->parent())
+            delete m_pageColumn;
+        delete m_mainLayout;
+    }
 }
 
 void ZrInstaller::setPageFactoryForTests(PageFactory factory)
