@@ -3,6 +3,7 @@
 #include "ZrAgenda.h"
 #include "ZrBasePage.h"
 #include "ZrLabel.h"
+#include "ZrRegistryStore.h"
 #include "ZrSetupDataLocation.h"
 #include "ZrTestSupport.h"
 #include "ZrWizardTestSupport.h"
@@ -465,6 +466,38 @@ TEST_F(ZrInstallerTest, FinishStartsHelpAndProductOnlyAfterSuccess)
             EXPECT_TRUE(text.contains(QLatin1String("--alignment=right"))) << text.toStdString();
         }
     }
+}
+
+TEST_F(ZrInstallerTest, InstallLogGoesToTheUninstallEntryOrTheUserHears)
+{
+    ZrInstaller installer(stUninstall);
+    ASSERT_TRUE(installer.init());
+    {
+        ModalDriver driver;
+        emit installer.settings().triggerWriteLog(QStringLiteral("Corvella Roradi-3"));
+        EXPECT_TRUE(driver.boxes().isEmpty());
+        ZrRegistryStore::Key key = 0;
+        ASSERT_EQ(ZrRegistryStore::openKey(ZrRegistryStore::LocalMachine,
+                                           QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvella Roradi-3"),
+                                           0, ZrRegistryStore::KeyRead, &key),
+                  0u);
+        uint32_t type = 0;
+        QByteArray data;
+        EXPECT_EQ(ZrRegistryStore::queryValue(key, QStringLiteral("DisplayName"), &type, &data), 0u);
+        ZrRegistryStore::closeKey(key);
+    }
+
+    // The machine store cannot be written: a file stands where its folder belongs.
+    const QString machine = m_dir.filePath(QStringLiteral("box/machine"));
+    QDir(machine).removeRecursively();
+    QFile blocker(machine);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ModalDriver driver;
+    emit installer.settings().triggerWriteLog(QStringLiteral("Corvella Roradi-4"));
+    ASSERT_EQ(driver.boxes().size(), 1);
+    EXPECT_EQ(driver.boxes().first().icon, QMessageBox::Critical);
+    EXPECT_EQ(driver.boxes().first().text, QStringLiteral("Could not write installation information."));
 }
 
 TEST_F(ZrInstallerTest, DebugKeysShowAndHideTheHashProgress)
