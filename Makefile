@@ -1,7 +1,7 @@
 # Entry points; the README explains them.
 BUILD_DIR ?= build
 
-.PHONY: test build bench clean
+.PHONY: test build bench run clean
 
 test:
 	./scripts/test.sh
@@ -11,6 +11,9 @@ build:
 
 bench: build
 	./scripts/bench.sh
+
+run:
+	./scripts/run-installer.sh
 
 clean:
 	rm -rf $(BUILD_DIR)

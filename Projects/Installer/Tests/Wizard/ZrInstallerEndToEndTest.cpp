@@ -1,0 +1,190 @@
+#include "ZrInstaller.h"
+
+#include "ZrBasePage.h"
+#include "ZrSetupDataLocation.h"
+#include "ZrTestSupport.h"
+#include "ZrWizardTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using ZrWizardTest::ModalDriver;
+
+// Walks one flow of the real pages to its finish page headless, saving every page as the
+// user sees it under <screenshots>/<flow>/.
+class ZrInstallerEndToEndTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrToolsTest::application();
+        qRegisterMetaType<ZrSetupType>("ZrSetupType");
+        const QString program = m_dir.filePath(QStringLiteral("program"));
+        QDir().mkpath(program);
+        setSetupDataFolderForTests(program);
+        QFile data(program + QStringLiteral("/Setup.dat"));
+        ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+        data.write(QByteArray(70000, 'e'));
+        data.close();
+        QProcess md5sum;
+        md5sum.start(QStringLiteral("md5sum"), {data.fileName()});
+        md5sum.waitForFinished(10000);
+        QFile digits(program + QStringLiteral("/Setup.md5"));
+        ASSERT_TRUE(digits.open(QIODevice::WriteOnly));
+        digits.write(md5sum.readAllStandardOutput().left(32));
+    }
+    void TearDown() override { setSetupDataFolderForTests(QString()); }
+
+    static QPushButton *nextButton(ZrInstaller &installer)
+    {
+        const QList<QPushButton *> buttons = installer.findChildren<QPushButton *>();
+        // The button row holds Back, Next and Cancel in this order.
+        for (int i = 1; i + 1 < buttons.size(); ++i) {
+            if (buttons.at(i + 1)->text() == QLatin1String("&Cancel"))
+                return buttons.at(i);
+        }
+        return nullptr;
+    }
+
+    // What a user does on a page before Next: accepts what must be accepted.
+    static void fillIn(QWidget *page)
+    {
+        auto says = [](const QAbstractButton *button, const char *word) {
+            return QString(button->text()).remove(QLatin1Char('&')).contains(QLatin1String(word), Qt::CaseInsensitive);
+        };
+        for (QRadioButton *radio : page->findChildren<QRadioButton *>()) {
+            if (says(radio, "accept") && !says(radio, "not"))
+                radio->click();
+        }
+        for (QCheckBox *box : page->findChildren<QCheckBox *>()) {
+            if (says(box, "accept") && !box->isChecked())
+                box->click();
+        }
+    }
+
+    // Returns the page ids visited, in order.
+    QList<int> walk(ZrInstaller &installer, const QString &flow, ZrSetupType chosenOnTypePage)
+    {
+        const QString folder = QStringLiteral(ZR_TEST_SCREENSHOT_DIR "/") + flow;
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        QList<int> visited;
+        for (int round = 0; round < 30; ++round) {
+            QTest::qWait(20);
+            const int index = installer.currentIndex();
+            const int id = installer.pageId(installer.pageList().at(index));
+            if (visited.isEmpty() || visited.last() != id)
+                visited << id;
+            installer.grab().save(QStringLiteral("%1/%2-page%3.png").arg(folder).arg(visited.size(), 2, 10, QLatin1Char('0')).arg(id));
+            if (index == installer.pageList().size() - 1)
+                break;
+            if (id == 4) {
+                // The install-type page's own choice moves on by itself.
+                QWidget *page = installer.pageList().at(index)->page;
+                QMetaObject::invokeMethod(page, chosenOnTypePage == stUpgrade ? "setInstallTypeUpgrade"
+                                                                              : "setInstallTypeComplete");
+                if (installer.currentIndex() != index)
+                    continue;
+            }
+            fillIn(installer.pageList().at(index)->page);
+            QPushButton *next = nextButton(installer);
+            if (!next || !next->isEnabled())
+                break;
+            next->click();
+        }
+        return visited;
+    }
+
+    QTemporaryDir m_dir;
+    ZrTest::ScopedEnvironment m_root{"ZR_PLATFORM_ROOT", QFile::encodeName(m_dir.filePath(QStringLiteral("box")))};
+};
+
+TEST_F(ZrInstallerEndToEndTest, EveryFlowReachesItsFinishPage)
+{
+    struct Case
+    {
+        const char *flow;
+        ZrSetupType type;
+        ZrSetupType chosen;
+        QList<int> pages;
+    };
+    const Case cases[] = {
+        {"install-full", stInstall, stInstall, {1, 2, 4, 7, 8, 9, 10, 11, 12}},
+        {"install-upgrade", stInstall, stUpgrade, {1, 2, 4, 40, 41, 50, 44, 12}},
+        {"uninstall", stUninstall, stUninstall, {1, 22, 23, 12}},
+        {"update", stUpdate, stUpdate, {1, 2, 40, 41, 42, 44, 43, 12}},
+        {"workstation-install", stWorkstationsInstall, stWorkstationsInstall, {1, 2, 30, 31, 33, 12}},
+        {"workstation-uninstall", stWorkstationUninstall, stWorkstationUninstall, {1, 30, 23, 12}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.flow);
+        ModalDriver driver;
+        ZrInstaller installer(c.type);
+        ASSERT_TRUE(installer.init());
+        installer.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&installer));
+        EXPECT_EQ(walk(installer, QString::fromLatin1(c.flow), c.chosen), c.pages);
+        EXPECT_EQ(installer.currentIndex(), installer.pageList().size() - 1);
+        // The check of the setup data ended well where it ran.
+        QDeadlineTimer deadline(30000);
+        while (installer.settings().setupDataCheckState() == 1 && !deadline.hasExpired())
+            QTest::qWait(20);
+        EXPECT_NE(installer.settings().setupDataCheckState(), 3);
+        for (const ZrWizardTest::SeenBox &box : driver.boxes())
+            EXPECT_NE(box.icon, QMessageBox::Critical) << box.text.toStdString();
+        EXPECT_FALSE(driver.timedOut());
+        installer.close();
+        EXPECT_FALSE(installer.isVisible());
+    }
+}
+
+TEST_F(ZrInstallerEndToEndTest, CancelledRunShowsTheAbortViewAndCloses)
+{
+    const QString folder = QStringLiteral(ZR_TEST_SCREENSHOT_DIR "/install-cancelled");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    ModalDriver driver({[](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        return box && box->text().startsWith(QLatin1String("Are you sure")) && (box->button(QMessageBox::Yes)->click(), true);
+    }});
+    ZrInstaller installer(stInstall);
+    ASSERT_TRUE(installer.init());
+    installer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&installer));
+    nextButton(installer)->click();
+    ASSERT_EQ(installer.currentIndex(), 1);
+    // The window's own buttons come after the pages' in the child list; Cancel is the last.
+    QPushButton *cancel = installer.findChildren<QPushButton *>().last();
+    ASSERT_EQ(cancel->text(), QStringLiteral("&Cancel"));
+    cancel->click();
+    QTest::qWait(50);
+    EXPECT_TRUE(driver.allStepsDone());
+    EXPECT_EQ(installer.currentIndex(), installer.pageList().size() - 1);
+    QWidget *finish = installer.pageList().last()->page;
+    bool abortShown = false;
+    for (QLabel *label : finish->findChildren<QLabel *>())
+        abortShown |= label->isVisible() && label->text().contains(QLatin1String("The wizard was canceled"));
+    EXPECT_TRUE(abortShown);
+    installer.grab().save(folder + QStringLiteral("/01-abort-view.png"));
+
+    // From the abort view the next close ends the wizard.
+    installer.close();
+    EXPECT_FALSE(installer.isVisible());
+    for (const ZrWizardTest::SeenBox &box : driver.boxes())
+        EXPECT_NE(box.icon, QMessageBox::Critical) << box.text.toStdString();
+}
+
+} // namespace
