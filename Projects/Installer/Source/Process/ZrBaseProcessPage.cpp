@@ -1,0 +1,623 @@
+#include "ZrBaseProcessPage.h"
+
+#include "SetupZrSettings.h"
+#include "ZrCallTrace.h"
+#include "ZrCorvellaConfigFile.h"
+#include "ZrCustomDatabaseConfigurations.h"
+#include "ZrDll.h"
+#include "ZrFileHelpers.h"
+#include "ZrFlamerobinConfig.h"
+#include "ZrGuiThread.h"
+#include "ZrHighDpi.h"
+#include "ZrHostAndDatabaseConnectionString.h"
+#include "ZrInstallLog.h"
+#include "ZrInstallLogRegistryWriter.h"
+#include "ZrLogger.h"
+#include "ZrObjectSecurity.h"
+#include "ZrProcessStepTools.h"
+#include "ZrProcessesDialog.h"
+#include "ZrRegistry.h"
+#include "ZrRuntimeFiles.h"
+#include "ZrSettingsFiles.h"
+#include "ZrShellLink.h"
+#include "ZrSystemHelpers.h"
+#include "ZrVBoxLayout.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDomDocument>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QSaveFile>
+#include <QSpacerItem>
+#include <QTextCharFormat>
+#include <QTextCodec>
+#include <QTextStream>
+#include <QUuid>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+namespace {
+
+const ZrLogger s_logger = ZrLogger::create("CorvellaInstaller", __FILE__);
+
+QByteArray toLocal8Bit(const QString &text)
+{
+    static QTextCodec *const codec = QTextCodec::codecForName("Windows-1252");
+    return codec->fromUnicode(text);
+}
+
+[[noreturn]] void throwDirectoryChange(const QString &path)
+{
+    const int error = errno;
+    throw std::filesystem::filesystem_error("changing the current directory",
+                                            std::filesystem::path(QFile::encodeName(path).toStdString()),
+                                            std::error_code(error ? error : ENOENT, std::generic_category()));
+}
+
+} // namespace
+
+ZrBaseProcessPage::ZrBaseProcessPage(bool showHeaderLine, Setup::ZrSettings *settings, const QString *wizardTexts,
+                                     ZrInstallLog *installLog, const QString &title, const QString &subTitle,
+                                     QWidget *parent)
+    : ZrBasePage(showHeaderLine, settings, wizardTexts, installLog, title, subTitle, parent)
+{
+    qRegisterMetaType<ZrOutputMessageType>("ZrOutputMessageType");
+    qRegisterMetaType<ZrErrorLevel>("ZrErrorLevel");
+
+    m_statusLabel.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_statusLabel.setWordWrap(false);
+    m_detailButton.setMinimumWidth(ZrHighDpi::getDpiAdjustedWidth(100, &m_detailButton));
+    m_detailButton.setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    m_detailText.setReadOnly(true);
+    m_detailText.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+
+    m_layout->addItem(new QSpacerItem(-1, ZrHighDpi::getDpiAdjustedHeight(30, this), QSizePolicy::Expanding,
+                                      QSizePolicy::Preferred));
+    m_layout->addWidget(&m_statusLabel);
+    m_layout->addWidget(&m_progressBar);
+    m_layout->addWidget(&m_detailButton);
+    m_layout->addWidget(&m_detailText, 1);
+    m_layout->addItem(new QSpacerItem(-1, -1, QSizePolicy::Expanding, QSizePolicy::Expanding));
+
+    connect(&m_detailButton, &QPushButton::clicked, this, &ZrBaseProcessPage::showDetail);
+    connect(&m_progressBar, &QProgressBar::valueChanged, this, &ZrBaseProcessPage::checkFinish);
+    if (m_settings)
+        connect(this, &ZrBaseProcessPage::triggeredEnabledCloseMenue, m_settings, &Setup::ZrSettings::setCloseMenuEnabled);
+}
+
+ZrBaseProcessPage::~ZrBaseProcessPage() = default;
+
+void ZrBaseProcessPage::showEvent(QShowEvent *)
+{
+}
+
+void ZrBaseProcessPage::hideEvent(QHideEvent *)
+{
+}
+
+// Display
+
+void ZrBaseProcessPage::__displayInfo(const QString &aInfo, ZrOutputMessageType aType)
+{
+    QString prefix;
+    switch (aType) {
+    case omtExtracting:
+        prefix = tr("Extracting");
+        break;
+    case omtUninstall:
+        prefix = tr("Uninstall");
+        break;
+    case omtUpdate:
+        prefix = tr("Update");
+        break;
+    case omtCreate:
+        prefix = tr("Create");
+        break;
+    default:
+        break;
+    }
+    const QString line = prefix.isEmpty() ? aInfo : prefix + QStringLiteral(": ") + aInfo;
+    const QFontMetrics metrics(m_statusLabel.font());
+    m_statusLabel.setText(metrics.elidedText(line.simplified(), Qt::ElideMiddle, m_statusLabel.width()));
+    syncDetailAppend(line, false);
+}
+
+void ZrBaseProcessPage::syncDisplayInfo(const QString &aMessage, ZrOutputMessageType aType)
+{
+    __displayInfo(aMessage, aType);
+}
+
+void ZrBaseProcessPage::asyncDisplayInfo(const QString &aMessage, ZrOutputMessageType aType)
+{
+    QMetaObject::invokeMethod(this, [this, aMessage, aType] { __displayInfo(aMessage, aType); }, Qt::AutoConnection);
+}
+
+void ZrBaseProcessPage::syncDetailAppend(const QString &aMessage, bool bold)
+{
+    if (s_logger.canLog(ZrLogger::Info))
+        s_logger.log(ZrLogger::Info, "ZrBaseProcessPage::syncDetailAppend", __LINE__, aMessage);
+    if (!bold) {
+        m_detailText.append(aMessage);
+        return;
+    }
+    const QTextCharFormat saved = m_detailText.currentCharFormat();
+    QTextCharFormat boldFormat = saved;
+    boldFormat.setFontWeight(75);
+    m_detailText.setCurrentCharFormat(boldFormat);
+    m_detailText.append(aMessage);
+    m_detailText.setCurrentCharFormat(saved);
+}
+
+void ZrBaseProcessPage::asyncDetailAppend(const QString &message, bool bold)
+{
+    QMetaObject::invokeMethod(this, [this, message, bold] { syncDetailAppend(message, bold); }, Qt::AutoConnection);
+}
+
+void ZrBaseProcessPage::__writeFileExtractingInfo(const QString &aText, int aType)
+{
+    __displayInfo(aText, ZrOutputMessageType(aType));
+}
+
+void ZrBaseProcessPage::__error(const QString &aMessage, ZrErrorLevel aLevel)
+{
+    if (m_settings)
+        m_settings->addMessage(aMessage, aLevel, this, false);
+}
+
+void ZrBaseProcessPage::asyncError(const QString &message, ZrErrorLevel level)
+{
+    QMetaObject::invokeMethod(this, [this, message, level] { __error(message, level); }, Qt::AutoConnection);
+}
+
+void ZrBaseProcessPage::asyncFileError(const QString &aMessage)
+{
+    asyncError(aMessage, ZrErrorLevel(0));
+}
+
+// Progress
+
+void ZrBaseProcessPage::__setProgressMinimum(int aValue)
+{
+    m_progressBar.setMinimum(aValue);
+}
+
+void ZrBaseProcessPage::__setProgressMaximum(int aValue)
+{
+    m_progressBar.setMaximum(aValue);
+}
+
+void ZrBaseProcessPage::__setProgressValue(int aValue)
+{
+    m_progressBar.setValue(aValue);
+}
+
+void ZrBaseProcessPage::__setProgressIncreaseValue()
+{
+    if (m_progressBar.value() < m_progressBar.maximum())
+        m_progressBar.setValue(m_progressBar.value() + 1);
+}
+
+void ZrBaseProcessPage::__setNonMeasurableProgress()
+{
+    m_progressBar.nonMeasurableProgress();
+}
+
+void ZrBaseProcessPage::syncSetProgressMinimum(int aValue)
+{
+    __setProgressMinimum(aValue);
+}
+
+void ZrBaseProcessPage::asyncSetProgressMinimum(int aValue)
+{
+    QMetaObject::invokeMethod(this, [this, aValue] { __setProgressMinimum(aValue); }, Qt::AutoConnection);
+}
+
+void ZrBaseProcessPage::syncSetProgressMaximum(int aValue)
+{
+    __setProgressMaximum(aValue);
+}
+
+void ZrBaseProcessPage::asyncSetProgressMaximum(int aValue)
+{
+    QMetaObject::invokeMethod(this, [this, aValue] { __setProgressMaximum(aValue); }, Qt::AutoConnection);
+}
+
+void ZrBaseProcessPage::syncSetProgressNonMeasurable()
+{
+    __setNonMeasurableProgress();
+}
+
+void ZrBaseProcessPage::asyncSetProgressNonMeasurable()
+{
+    QMetaObject::invokeMethod(this, [this] { __setNonMeasurableProgress(); }, Qt::AutoConnection);
+}
+
+void ZrBaseProcessPage::syncSetProgressValue(int aValue)
+{
+    __setProgressValue(aValue);
+}
+
+void ZrBaseProcessPage::asyncSetProgressValue(int aValue)
+{
+    QMetaObject::invokeMethod(this, [this, aValue] { __setProgressValue(aValue); }, Qt::AutoConnection);
+}
+
+void ZrBaseProcessPage::syncSetProgressIncreaseValue()
+{
+    __setProgressIncreaseValue();
+}
+
+void ZrBaseProcessPage::asyncSetProgressIncreaseValue()
+{
+    QMetaObject::invokeMethod(this, [this] { __setProgressIncreaseValue(); }, Qt::AutoConnection);
+}
+
+void ZrBaseProcessPage::setLimit(int limit)
+{
+    asyncSetProgressMaximum(limit);
+}
+
+void ZrBaseProcessPage::changeStatus(int value)
+{
+    const int current = m_progressBar.value();
+    const int target = qBound(m_progressBar.minimum(), current + value, m_progressBar.maximum());
+    if (target == current)
+        return;
+    m_progressBar.setValue(target);
+    m_progressBar.update();
+}
+
+void ZrBaseProcessPage::checkFinish(int position)
+{
+    if (m_progressBar.maximum() <= 0 || position < m_progressBar.maximum())
+        return;
+    m_progressBar.setFormat(m_wizardTexts ? m_wizardTexts[3] : tr("Complete"));
+    QCoreApplication::processEvents();
+}
+
+// Detail view
+
+void ZrBaseProcessPage::__setDetailsVisible(bool aVisible)
+{
+    m_detailText.setVisible(aVisible);
+}
+
+void ZrBaseProcessPage::syncSetDetailsVisible(bool aVisible)
+{
+    __setDetailsVisible(aVisible);
+}
+
+void ZrBaseProcessPage::asyncSetDetailsVisible(bool aVisible)
+{
+    QMetaObject::invokeMethod(this, [this, aVisible] { __setDetailsVisible(aVisible); }, Qt::AutoConnection);
+}
+
+void ZrBaseProcessPage::showDetail()
+{
+    m_detailsVisible = !m_detailsVisible;
+    m_detailText.setVisible(m_detailsVisible);
+    retranslateDetailButton();
+}
+
+void ZrBaseProcessPage::retranslateDetailButton()
+{
+    m_detailButton.setText(m_detailsVisible ? tr("Hide &detail") : tr("Show &detail"));
+}
+
+// Small shared operations
+
+bool ZrBaseProcessPage::stopServices(bool allowAbort)
+{
+    asyncDisplayInfo(tr("Stopping services..."), omtPlain);
+    return ZrBasePage::stopServices(allowAbort);
+}
+
+bool ZrBaseProcessPage::startServices()
+{
+    asyncDisplayInfo(tr("Starting services..."), omtPlain);
+    return ZrBasePage::startServices();
+}
+
+bool ZrBaseProcessPage::createFileLinkAndRepaint(const QString &aFilePath, const QString &aLinkPath,
+                                                 const QString &aWorkDir, const QString &aIconPath,
+                                                 const QString &aLinkArguments, const QString &aLinkDescription)
+{
+    return CreateFileLink(aFilePath, aLinkPath, aIconPath, aWorkDir, aLinkArguments, aLinkDescription);
+}
+
+void ZrBaseProcessPage::calcMobileAgentPorts(int &aData, int &aTest)
+{
+    int data = 15058 + 100 * m_settings->suffix();
+    m_settings->findFreePort(data, -1);
+    aData = data;
+    int test = data;
+    m_settings->findFreePort(test, data);
+    aTest = test;
+}
+
+int ZrBaseProcessPage::calcTextControlServerPort(int &aClient, int &aWorker, int aOffset)
+{
+    int client = 15054 + aOffset + 100 * m_settings->suffix();
+    const int clientDistance = m_settings->findFreePort(client, -1);
+    aClient = client;
+    int worker = client;
+    const int workerDistance = m_settings->findFreePort(worker, client);
+    aWorker = worker;
+    return clientDistance + workerDistance;
+}
+
+bool ZrBaseProcessPage::waitForInstallationFileValidation()
+{
+    if (m_settings->setupDataCheckState() == 1) {
+        asyncDisplayInfo(tr("Validate installation file..."), omtPlain);
+        m_progressBar.setRange(0, 0);
+        while (m_settings->setupDataCheckState() == 1) {
+            m_progressBar.setValue(1);
+            QCoreApplication::processEvents();
+            ZrSleep(500);
+        }
+    }
+    if (m_settings->setupDataCheckState() == 3) {
+        emit abortInstallation();
+        return false;
+    }
+    return true;
+}
+
+void ZrBaseProcessPage::copyNewUserData()
+{
+    asyncDetailAppend(tr("Update user profiles..."), false);
+    try {
+        CopyDefaultUserProfile(m_settings->appDataPath(), true);
+    } catch (const std::exception &exception) {
+        asyncError(QString::fromLatin1(exception.what()), ZrErrorLevel(1));
+    }
+}
+
+std::shared_ptr<ZrCustomDatabaseConfigurations>
+makeCustomDatabaseConfigurations(const ZrHostAndDatabaseConnectionString &mainDatabase)
+{
+    return std::make_shared<ZrCustomDatabaseConfigurations>(mainDatabase, ZrHostAndDatabaseConnectionString(),
+                                                            QString(), QString());
+}
+
+// Workstation registration and installation records
+
+void ZrBaseProcessPage::registerWorkstation(const QString &caption)
+{
+    if (!m_settings->createShares())
+        asyncDisplayInfo(QStringLiteral("%1: %2").arg(caption, tr("Workstation")), omtPlain);
+}
+
+void ZrBaseProcessPage::registerApplication()
+{
+    asyncDisplayInfo(tr("Publish program information..."), omtPlain);
+    const QString keyName = m_settings->productName() + m_settings->dashSuffix();
+    ZrInstallLogRegistryWriter writer;
+    if (!writer.write(keyName, *m_installLog))
+        asyncError(tr("An error occurred while writing the uninstall information!"), ZrErrorLevel(1));
+}
+
+void ZrBaseProcessPage::writeUninstallInformations()
+{
+    const Setup::ZrSettings &settings = *m_settings;
+    m_installLog->setApplicationName(settings.productName() + settings.dashSuffix());
+    m_installLog->setCompany(settings.company());
+    m_installLog->setProgramPath(settings.programPath());
+    m_installLog->setAppDataPath(settings.appDataPath());
+    m_installLog->setProgramShare(settings.programShareName());
+    m_installLog->setAppDataShare(settings.appDataShareName());
+    m_installLog->setDatabasePath(settings.databasePath());
+    m_installLog->setFirebirdInstanceName(settings.firebirdInstanceName());
+    m_installLog->setFirebirdPath(settings.firebirdPath());
+    m_installLog->setSetupType(settings.setupType());
+    if (settings.setupType() == stWorkstationsInstall || settings.setupType() == stWorkstationUpdate) {
+        m_installLog->setServerShare(settings.serverShare());
+        m_installLog->setWorkstationLocalPath(settings.workstationLocalPath());
+    }
+    m_installLog->setSuffix(QString::number(settings.suffix()));
+    m_installLog->setVersion(settings.productVersion());
+    m_installLog->setDemoserverInstalled(settings.demoServerInstalled());
+}
+
+void ZrBaseProcessPage::detectSizeOfProgramAndSetToInstallLog(const QString &aProgramPath)
+{
+    asyncDisplayInfo(tr("Determining the size of the program directory..."), omtPlain);
+    const qint64 size = ZrGetFolderSize(aProgramPath);
+    if (size == 0)
+        return;
+    m_installLog->setEstimatedSize(int(qMin<qint64>(size / 1024, INT_MAX)));
+}
+
+void ZrBaseProcessPage::setVersionGuidToCorvellaRoradiIni()
+{
+    asyncDisplayInfo(tr("Update Version-Guid..."), omtPlain);
+    const QString file = m_settings->programPath() + QStringLiteral("/CorvellaRoradi.ini");
+    if (!WriteIniProfileString(QStringLiteral("General"), QStringLiteral("VersionGUID"),
+                               QUuid::createUuid().toString(), file))
+        ZR_LOG(s_logger, ZrLogger::Debug, "ZrBaseProcessPage::setVersionGuidToCorvellaRoradiIni",
+               QStringLiteral("VersionGUID not written: \"%1\""), file);
+}
+
+void ZrBaseProcessPage::writeDefaultLanguage()
+{
+    writeRegistryKey(ZrIRegistry::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Corvella\\Corvella Roradi"),
+                     QStringLiteral("language"), QStringLiteral("de_DE"), ZrIRegistry::REG_SZ);
+}
+
+void ZrBaseProcessPage::registerDatabasesToFlamerobin()
+{
+    asyncDisplayInfo(tr("Configuring: Flamerobin"), omtPlain);
+    const QString programPath = m_settings->programPath();
+    ZrCorvellaConfigFile workstation;
+    ZrCorvellaConfigFile workstationTest;
+    workstation.open(programPath + QStringLiteral("/Workstation.ini"));
+    workstationTest.open(programPath + QStringLiteral("/WorkstationTest.ini"));
+    const QDomDocument document = BuildFlamerobinConfigDocument(
+        {workstation.mainDbPath(), workstation.filesDbPath(), workstationTest.mainDbPath(), workstationTest.filesDbPath()});
+
+    // Written whole or not at all: a failed write leaves the old list.
+    QSaveFile file(programPath + QStringLiteral("/fr_databases.conf"));
+    if (!file.open(QIODevice::WriteOnly)) {
+        ZR_LOG(s_logger, ZrLogger::Debug, "ZrBaseProcessPage::registerDatabasesToFlamerobin",
+               QStringLiteral("not written: \"%1\""), file.fileName());
+        return;
+    }
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    document.save(stream, 3, QDomNode::EncodingFromTextStream);
+    stream.flush();
+    if (!file.commit())
+        ZR_LOG(s_logger, ZrLogger::Debug, "ZrBaseProcessPage::registerDatabasesToFlamerobin",
+               QStringLiteral("not written: \"%1\""), file.fileName());
+}
+
+void ZrBaseProcessPage::setPermissionToTempFolder()
+{
+    const QString folder = SpecialFolderPath(35) + QStringLiteral("/Corvella");
+    const std::filesystem::path path(QFile::encodeName(folder).toStdString());
+    if (!std::filesystem::exists(path)) {
+        std::filesystem::create_directories(path);
+        m_installLog->addLink(folder, QString());
+    }
+    m_settings->setTempFolder(folder);
+    // The suite's users share the folder; it is not opened to everyone.
+    setDirectoryPermissions(folder, ZrObjectSecurity::Users, ZrObjectSecurity::All,
+                            ZrObjectSecurity::ObjectInherit | ZrObjectSecurity::ContainerInherit);
+}
+
+bool ZrBaseProcessPage::setDirectoryPermissions(const QString &path, int trustee, int accessRights, int inheritance)
+{
+    asyncDisplayInfo(tr("Sets permissions for '%1'").arg(path), omtPlain);
+    ZrObjectSecurity security(path, ZrObjectSecurity::FileObject);
+    if (security.addAccess(ZrObjectSecurity::SecurityIdentifier(trustee),
+                           QFlags<ZrObjectSecurity::AccessRight>(accessRights),
+                           QFlags<ZrObjectSecurity::InheriteRule>(inheritance)))
+        return true;
+    asyncError(tr("An error was occurred by set the permissions for the folder '%1'.\nInternal message: %2")
+                   .arg(path, security.getLastError()),
+               ZrErrorLevel(1));
+    return false;
+}
+
+void ZrBaseProcessPage::writeRegistryKey(ZrIRegistry::WinKeyRoot aRoot, const QString &aPath, const QString &aKeyName,
+                                         const QString &aKeyValue, ZrIRegistry::WinValueType aType)
+{
+    ZrRegistry registry(aRoot, aPath, ZrIRegistry::KEY_WRITE);
+    bool written = false;
+    switch (aType) {
+    case ZrIRegistry::REG_SZ:
+        written = registry.writeString(aKeyName, aKeyValue);
+        break;
+    case ZrIRegistry::REG_BINARY:
+        written = registry.writeBinary(aKeyName, toLocal8Bit(aKeyValue));
+        break;
+    case ZrIRegistry::REG_DWORD:
+        written = registry.writeInt32(aKeyName, aKeyValue.toInt());
+        break;
+    default:
+        throw std::logic_error("Not implemented");
+    }
+    if (!written)
+        ZR_LOG(s_logger, ZrLogger::Debug, "ZrBaseProcessPage::writeRegistryKey", QStringLiteral("not written: %1\\%2"),
+               aPath, aKeyName);
+}
+
+// Removal
+
+void ZrBaseProcessPage::removeDirTree(const QString &path)
+{
+    removeDirTree(path, 500, std::chrono::milliseconds(100));
+}
+
+void ZrBaseProcessPage::removeDirTree(const QString &path, int retryBudget, std::chrono::milliseconds pause)
+{
+    asyncDisplayInfo(tr("'%1'...").arg(path), omtUninstall);
+    const QString refusal = ZrProcessStepTools::removalRefusal(path);
+    if (!refusal.isEmpty()) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "ZrBaseProcessPage::removeDirTree",
+               QStringLiteral("not removed: \"%1\": %2"), path, refusal);
+        asyncError(tr("The folder '%1' is not removed: %2").arg(path, refusal), ZrErrorLevel(1));
+        return;
+    }
+    const auto askRetry = [this](const QString &file) {
+        ZrProcessesDialog::UserDecision decision = ZrProcessesDialog::UserDecision::ignore;
+        runInGuiThreadAndWait([&] {
+            decision = ShowProcessesDialog(this, {file},
+                                           {ZrProcessesDialog::UserDecision::retry, ZrProcessesDialog::UserDecision::ignore});
+        });
+        return decision == ZrProcessesDialog::UserDecision::retry;
+    };
+    ZrProcessStepTools::removeTree(path, askRetry, retryBudget, pause);
+}
+
+void ZrBaseProcessPage::removeRegistryEntries(const ZrInstallLog &installLog, const QString &spareKey)
+{
+    asyncDisplayInfo(tr("Remove registry entries..."), omtPlain);
+    for (const QString &entry : installLog.registryKeys()) {
+        if (!spareKey.isEmpty() && entry.compare(spareKey, Qt::CaseInsensitive) == 0)
+            continue;
+        ZR_TRACED_CALL(s_logger, "ZrBaseProcessPage::removeRegistryEntries", removeRegistryEntry, entry);
+    }
+}
+
+void removeRegistryEntry(const QString &entry)
+{
+    if (!ZrProcessStepTools::isRecordedRegistryKeyShape(entry)) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "removeRegistryEntry", QStringLiteral("registry entry skipped: \"%1\""),
+               entry);
+        return;
+    }
+    QString path = entry;
+    const ZrIRegistry::WinKeyRoot root = ZrRegistry::extractKeyRoot(path);
+    if (root == ZrIRegistry::HKEY_NONE)
+        return;
+    ZrRegistry::removePath(root, path, ZrIRegistry::KEY_ALL_ACCESS);
+}
+
+void ZrBaseProcessPage::unregisterTxTextControl(const QString &aProgramPath)
+{
+    static const char *const components[] = {"tx4ole13.ocx", "TextControl/tx4ole27.ocx", "TextControlLegacy/tx4ole13.ocx"};
+    const char *const label = "ZrBaseProcessPage::unregisterTxTextControl";
+
+    asyncDisplayInfo(tr("unregister text controls"), omtPlain);
+    ZR_LOG(s_logger, ZrLogger::Info, label, QStringLiteral("unregister text controls for path \"%1\""), aProgramPath);
+    const QString previous = QDir::currentPath();
+    if (!QDir::setCurrent(aProgramPath))
+        throwDirectoryChange(aProgramPath);
+    const QDir program(aProgramPath);
+    for (const char *component : components) {
+        // By absolute path: a relative name would also be looked for in the library path.
+        const QByteArray path = QFile::encodeName(program.absoluteFilePath(QLatin1String(component)));
+        std::shared_ptr<ZrDllHandleImpl> library = ZrLoadDll(path.constData());
+        std::function<int32_t()> dllUnregisterServer = ZrLoadDllFunction<int32_t()>(library, "DllUnregisterServer");
+        if (!dllUnregisterServer)
+            continue;
+        const long status = s_logger.canLog(ZrLogger::Debug)
+                                ? long(ZrCallTrace(s_logger, ZrLogger::Debug, label, __LINE__, "dllUnregisterServer",
+                                                   dllUnregisterServer))
+                                : long(dllUnregisterServer());
+        QString text = QStringLiteral("unregistered text control \"") + QLatin1String(component);
+        if (status == 0)
+            text += QLatin1Char('"');
+        else if (status == 1)
+            text += QStringLiteral("\", but other processes are still using it!");
+        else
+            text += QStringLiteral("\", with unknown error code: %1").arg(status);
+        ZR_LOG(s_logger, ZrLogger::Info, label, QStringLiteral("%1"), text);
+        dllUnregisterServer = nullptr;
+        library.reset();
+    }
+    if (!QDir::setCurrent(previous))
+        throwDirectoryChange(previous);
+}
+
+void ZrBaseProcessPage::updateFirebirdFiles()
+{
+}
