@@ -4,7 +4,10 @@
 #include "ZrCallTrace.h"
 #include "ZrCorvellaConfigFile.h"
 #include "ZrCustomDatabaseConfigurations.h"
+#include "ZrDatabaseEnvironment.h"
 #include "ZrDll.h"
+#include "ZrFirebirdConf.h"
+#include "ZrFirebirdFolder.h"
 #include "ZrFileHelpers.h"
 #include "ZrFlamerobinConfig.h"
 #include "ZrGuiThread.h"
@@ -15,9 +18,11 @@
 #include "ZrLogger.h"
 #include "ZrObjectSecurity.h"
 #include "ZrProcessStepTools.h"
+#include "ZrProcessRunner.h"
 #include "ZrProcessesDialog.h"
 #include "ZrRegistry.h"
 #include "ZrRuntimeFiles.h"
+#include "ZrServiceUtilities.h"
 #include "ZrSettingsFiles.h"
 #include "ZrShellLink.h"
 #include "ZrSystemHelpers.h"
@@ -41,6 +46,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
+#include <variant>
 
 namespace {
 
@@ -50,6 +56,52 @@ QByteArray toLocal8Bit(const QString &text)
 {
     static QTextCodec *const codec = QTextCodec::codecForName("Windows-1252");
     return codec->fromUnicode(text);
+}
+
+bool toolFailed(const executeProcessResult &result)
+{
+    return result.error.has_value() || result.exitStatus != QProcess::NormalExit || result.exitCode != 0;
+}
+
+QString joinedOutput(const QByteArrayList &chunks)
+{
+    static QTextCodec *const codec = QTextCodec::codecForName("Windows-1252");
+    return codec->toUnicode(chunks.join());
+}
+
+void logToolResult(const char *name, const executeProcessResult &result)
+{
+    if (!s_logger.canLog(ZrLogger::Debug))
+        return;
+    const char *const label = "ZrBaseProcessPage::installFirebird";
+    const QString prefix = QLatin1String(name);
+    const auto entry = [label](const QString &key, const QString &value) {
+        s_logger.log(ZrLogger::Debug, label, __LINE__, QStringLiteral("%1=\"%2\"").arg(key, value));
+    };
+    entry(QLatin1Char('*') + prefix + QStringLiteral(".error"), QString::number(result.error ? int(*result.error) : -1));
+    entry(prefix + QStringLiteral(".exitCode"), QString::number(result.exitCode));
+    entry(prefix + QStringLiteral(".exitStatus"), QString::number(int(result.exitStatus)));
+    entry(QStringLiteral("stdOut"), joinedOutput(result.stdOut));
+    entry(QStringLiteral("stdErr"), joinedOutput(result.stdErr));
+}
+
+executeProcessResult runServiceTool(const QString &tool, const QStringList &arguments)
+{
+    const auto run = [](const QString &program, const QStringList &list) { return startProcessAndWait(program, list); };
+    if (s_logger.canLog(ZrLogger::Debug))
+        return ZrCallTrace(s_logger, ZrLogger::Debug, "ZrBaseProcessPage::installFirebird", __LINE__,
+                           "startProcessAndWait", run, tool, arguments);
+    return run(tool, arguments);
+}
+
+// Reads firebird.conf of the folder, edits it and writes it back in one step.
+int editFirebirdConf(const QString &folder, QByteArray (*edit)(const QByteArray &))
+{
+    const QString path = folder + QStringLiteral("/firebird.conf");
+    const std::variant<QByteArray, QFileDevice::FileError> read = ReadWholeFile(path);
+    if (const auto *error = std::get_if<QFileDevice::FileError>(&read))
+        return int(*error);
+    return int(WriteWholeFile(path, edit(std::get<QByteArray>(read))));
 }
 
 [[noreturn]] void throwDirectoryChange(const QString &path)
@@ -618,6 +670,80 @@ void ZrBaseProcessPage::unregisterTxTextControl(const QString &aProgramPath)
         throwDirectoryChange(previous);
 }
 
+// Database server
+
 void ZrBaseProcessPage::updateFirebirdFiles()
 {
+}
+
+void ZrBaseProcessPage::installFirebird()
+{
+    if (!m_settings->installFirebird())
+        return;
+    QString instance = m_settings->firebirdInstanceName();
+    const QString folder = m_settings->firebirdPath();
+    if (m_settings->suffix() == 0) {
+        // The service manager compares names without case; so does this test.
+        const QStringList services = ZrServiceUtilities::getServiceNames();
+        if (services.contains(QStringLiteral("FirebirdGuardian") + instance, Qt::CaseInsensitive)) {
+            m_settings->setFirebirdInstanceName(m_settings->productNameWithoutSpaces(), 0, true);
+            instance = m_settings->firebirdInstanceName();
+        }
+    }
+    asyncDisplayInfo(tr("Installing: Firebird-Server"), omtPlain);
+    qunsetenv("FIREBIRD");
+
+    const QString failedInstall = tr("Failed to install the Firebird server!");
+    // The setup data brings firebird.conf and the tool; the rest comes from Debian's server.
+    const QString completion =
+        ZrFirebirdFolder::completeFirebirdFolder(folder, ZrDatabaseEnvironment::defaultPassword());
+    if (!completion.isEmpty()) {
+        asyncError(failedInstall + QLatin1Char('\n') + completion, ZrErrorLevel(0));
+        return;
+    }
+    const QString tool = folder + QStringLiteral("/instsvc");
+    const executeProcessResult installed =
+        runServiceTool(tool, {QStringLiteral("i"), QStringLiteral("-g"), QStringLiteral("-n"), instance});
+    logToolResult("sInstSvcResult", installed);
+    if (toolFailed(installed)) {
+        asyncError(failedInstall + QLatin1Char('\n') + joinedOutput(installed.stdErr).trimmed(), ZrErrorLevel(0));
+        return;
+    }
+
+    setFirebirdConfig();
+
+    asyncDisplayInfo(tr("Starting: Firebird-Server"), omtPlain);
+    const executeProcessResult started = runServiceTool(tool, {QStringLiteral("start"), QStringLiteral("-n"), instance});
+    logToolResult("sInstSvcStartResult", started);
+    if (toolFailed(started)) {
+        asyncError(tr("Failed to start the Firebird server!") + QLatin1Char('\n') + joinedOutput(started.stdErr).trimmed(),
+                   ZrErrorLevel(0));
+        return;
+    }
+    m_settings->setInstallFirebird(false);
+    m_settings->setFirebirdEnvironment();
+}
+
+void ZrBaseProcessPage::setFirebirdConfig()
+{
+    if (!WriteFirebirdConfSettings(m_settings->firebirdPath(), m_settings->firebirdPort(), m_settings->firebirdEventPort()))
+        asyncError(tr("Failed to set the ports for the Firebird SQL server. Please manually set the ports in the file "
+                      "'firebird.conf' and continue with the installation."),
+                   ZrErrorLevel(1));
+    asyncDisplayInfo(tr("enable RelaxedAliasChecking in firebird.conf"), omtUpdate);
+    if (enableRelaxedAliasChecking() != 0)
+        asyncDisplayInfo(tr("failed to update firebird.conf, please set \"RelaxedAliasChecking = 1\" manually"), omtUpdate);
+    asyncDisplayInfo(tr("enable WireCrypt in firebird.conf"), omtUpdate);
+    if (enableWireCrypt() != 0)
+        asyncDisplayInfo(tr("failed to update firebird.conf, please set \"WireCrypt = Enabled\" manually"), omtUpdate);
+}
+
+int ZrBaseProcessPage::enableRelaxedAliasChecking()
+{
+    return editFirebirdConf(m_settings->firebirdPath(), ZrProcessStepTools::applyRelaxedAliasChecking);
+}
+
+int ZrBaseProcessPage::enableWireCrypt()
+{
+    return editFirebirdConf(m_settings->firebirdPath(), applyWireCrypt);
 }

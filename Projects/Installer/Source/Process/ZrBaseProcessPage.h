@@ -59,6 +59,10 @@ public:
     bool waitForInstallationFileValidation();
     void copyNewUserData();
 
+    // Database server: 0 or the QFileDevice::FileError of the failed read or write.
+    int enableRelaxedAliasChecking();
+    int enableWireCrypt();
+
     // Workstation registration and installation records
     void registerWorkstation(const QString &caption);
     void setVersionGuidToCorvellaRoradiIni();
@@ -99,6 +103,8 @@ public slots:
                                   const QString &aLinkDescription = QString());
     void registerApplication();
     void updateFirebirdFiles();
+    void installFirebird();
+    void setFirebirdConfig();
     void detectSizeOfProgramAndSetToInstallLog(const QString &aProgramPath);
     virtual bool stopServices(bool allowAbort);
     virtual bool startServices();
