@@ -439,6 +439,265 @@ makeCustomDatabaseConfigurations(const ZrHostAndDatabaseConnectionString &mainDa
                                                             QString(), QString());
 }
 
+// Services of the suite
+
+bool ZrBaseProcessPage::registerSuiteService(const QString &name, const QString &displayName, int startType,
+                                             const QStringList &dependencies, const QStringList &commandLine,
+                                             const QString &description)
+{
+    // Account and password stay empty: the services run with the rights of the registering user.
+    return ZrServiceUtilities::installService(name, displayName, ZrServiceUtilities::ZrServiceStartType(startType),
+                                              dependencies, QString(), QString(),
+                                              ZrProcessStepTools::commandLine(commandLine), description);
+}
+
+void ZrBaseProcessPage::registerFindServer(const QString &name, const QString &displayName, const QString &configFile,
+                                           bool start, bool test)
+{
+    if (test) {
+        m_settings->setFindServerTestName(name);
+    } else {
+        m_settings->setFindServerName(name);
+        m_settings->setFindServerIp(QStringLiteral("127.0.0.1"));
+    }
+    const QString program = m_settings->programPath() + QStringLiteral("/CorvellaFindEngineServer");
+    if (!registerSuiteService(name, displayName, ZrServiceUtilities::AutoStart,
+                              {QStringLiteral("FirebirdServer") + m_settings->firebirdInstanceName()},
+                              {program, QStringLiteral("/P=") + configFile},
+                              tr("Manages and processes full-text-search queries."))) {
+        asyncError(tr("Failed to register service '%1'!").arg(displayName), ZrErrorLevel(1));
+        return;
+    }
+    if (test)
+        m_installLog->setFindServerTestName(name);
+    else
+        m_installLog->setFindServerName(name);
+    if (start)
+        startServiceAsking(name, false);
+}
+
+void ZrBaseProcessPage::registerServices(bool aStart)
+{
+    const QString program = m_settings->programPath();
+    const QString underscore = m_settings->underscoreSuffix();
+    const QString dash = m_settings->dashSuffix();
+    registerFindServer(QStringLiteral("CorvellaFulltextSearch") + underscore,
+                       QStringLiteral("Corvella Fulltext Search") + dash, program + QStringLiteral("/Workstation.ini"),
+                       aStart, false);
+    registerFindServer(QStringLiteral("CorvellaFulltextSearchTest") + underscore,
+                       QStringLiteral("Corvella Fulltext Search Test") + dash,
+                       program + QStringLiteral("/WorkstationTest.ini"), aStart, true);
+    registerTextControlServer(aStart);
+
+    const QString mailAgent = QStringLiteral("CorvellaMailAgent") + underscore;
+    const QString mailDisplay = QStringLiteral("Corvella Mail Agent") + dash;
+    m_settings->setMailAgentName(mailAgent);
+    if (registerSuiteService(mailAgent, mailDisplay, ZrServiceUtilities::AutoStart,
+                             {QStringLiteral("FirebirdServer") + m_settings->firebirdInstanceName(),
+                              m_settings->textControlServerName()},
+                             {program + QStringLiteral("/CorvellaMailAgent")},
+                             tr("Polls POP3-mailboxes and saves mails to Corvella Roradi. Additionally it can serve as "
+                                "a POP3-server to deliver mails from Corvella Roradi to other applications."))) {
+        m_installLog->setMailAgentName(mailAgent);
+        if (aStart)
+            startServiceAsking(mailAgent, false);
+    } else {
+        asyncError(tr("Failed to register service '%1'!").arg(mailDisplay), ZrErrorLevel(1));
+    }
+    registerBackendService(true);
+}
+
+void ZrBaseProcessPage::registerTextControlServer(bool)
+{
+    asyncDisplayInfo(tr("Registering: Corvella TextControl Server"), omtPlain);
+    const QString program = m_settings->programPath() + QStringLiteral("/CorvellaTextControlServer");
+    const QString name = QStringLiteral("CorvellaTextControlServer") + m_settings->underscoreSuffix();
+    const QString displayName = QStringLiteral("Corvella TextControl Server") + m_settings->dashSuffix();
+    m_settings->setTextControlServerName(name);
+    if (registerSuiteService(name, displayName, ZrServiceUtilities::DemandStart,
+                             {QStringLiteral("FirebirdServer") + m_settings->firebirdInstanceName()}, {program},
+                             tr("The Corvella TextControl Server offers public services to convert documents to and "
+                                "from the third party TX Text Control format")))
+        m_installLog->setTextControlServerName(name);
+    else
+        asyncError(tr("Failed to register service '%1'!").arg(displayName), ZrErrorLevel(1));
+}
+
+void ZrBaseProcessPage::registerBackendService(bool aStart)
+{
+    const QString program = m_settings->programPath();
+    const QStringList installed = ZrServiceUtilities::getServiceNames();
+
+    const QString backend = QStringLiteral("CorvellaBackend") + m_settings->underscoreSuffix();
+    if (installed.contains(backend, Qt::CaseInsensitive)) {
+        if (aStart)
+            startServiceAsking(backend, false);
+    } else {
+        installBackendAgent({program + QStringLiteral("/Workstation.ini"), backend, QStringLiteral("Corvella Backend"),
+                             m_settings->findServerName(), QString(), true, aStart});
+    }
+    m_installLog->setBackendAgentName(backend);
+    m_settings->setBackendAgentName(backend);
+
+    const QString backendTest = QStringLiteral("CorvellaBackendTest") + m_settings->underscoreSuffix();
+    if (installed.contains(backendTest, Qt::CaseInsensitive)) {
+        if (aStart)
+            startServiceAsking(backendTest, false);
+    } else {
+        installBackendAgent({program + QStringLiteral("/WorkstationTest.ini"), backendTest,
+                             QStringLiteral("Corvella Backend Test"), m_settings->findServerTestName(),
+                             QStringLiteral("Test"), false, aStart});
+    }
+    m_installLog->setBackendTestAgentName(backendTest);
+    m_settings->setBackendTestAgentName(backendTest);
+
+    registerBackendEventLogSources();
+}
+
+bool ZrBaseProcessPage::installBackendAgent(const BackendAgent &agent)
+{
+    asyncDisplayInfo(tr("Registering: %1").arg(agent.displayName), omtPlain);
+    const QString displayName = agent.displayName + m_settings->dashSuffix();
+    QStringList commandLine{m_settings->backendPath() + QStringLiteral("/CorvellaBackend"), QStringLiteral("--config"),
+                            agent.configFile};
+    if (agent.eventLog)
+        commandLine << QStringLiteral("--Logging:EventLog:SourceName") << displayName;
+    if (!agent.extraConfigFilePrefix.isEmpty())
+        commandLine << QStringLiteral("--ExtraConfigFilePrefix") << agent.extraConfigFilePrefix;
+    const QStringList dependencies{QStringLiteral("FirebirdServer") + m_settings->firebirdInstanceName(),
+                                   m_settings->textControlServerName(), agent.thirdDependency};
+    m_settings->setBackendStartType(ZrServiceUtilities::AutoStart);
+    if (!registerSuiteService(agent.serviceName, displayName, m_settings->backendStartType(), dependencies, commandLine,
+                              tr("The Backend serves as an endpoint for all sort of clients."))) {
+        asyncError(tr("Failed to register service '%1'!").arg(displayName), ZrErrorLevel(1));
+        return false;
+    }
+    if (agent.start)
+        startServiceAsking(agent.serviceName, false);
+    return true;
+}
+
+void ZrBaseProcessPage::registerWin32EventlogForServices()
+{
+    asyncDisplayInfo(tr("Register services to Windows..."), omtPlain);
+    const QString program = m_settings->programPath();
+    registerEventLogSource(m_settings->textControlServerName(), QStringLiteral("CorvellaTextControlServer"), program,
+                           *m_installLog);
+    registerEventLogSource(m_settings->mailAgentName(), QStringLiteral("CorvellaMailAgent"), program, *m_installLog);
+    registerBackendEventLogSources();
+}
+
+void ZrBaseProcessPage::registerEventLogSource(const QString &sourceName, const QString &executable,
+                                               const QString &directory, ZrInstallLog &installLog)
+{
+    const QString key = QStringLiteral("SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\") + sourceName;
+    installLog.addRegistryKey(ZrIRegistry::HKEY_LOCAL_MACHINE, key);
+    ZrRegistry registry(ZrIRegistry::HKEY_LOCAL_MACHINE, key, ZrIRegistry::KEY_WRITE);
+    registry.writeString(QStringLiteral("EventMessageFile"), directory + QLatin1Char('/') + executable);
+    registry.writeInt32(QStringLiteral("TypesSupported"), 1);
+}
+
+void ZrBaseProcessPage::registerBackendEventLogSource(const QString &sourceName, const QString &backendDirectory,
+                                                      ZrInstallLog &installLog)
+{
+    const QString key = QStringLiteral("SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\") + sourceName;
+    ZrRegistry registry(ZrIRegistry::HKEY_LOCAL_MACHINE, key, ZrIRegistry::KEY_WRITE);
+    registry.writeString(QStringLiteral("EventMessageFile"), backendDirectory + QStringLiteral("/libEventLogMessages.so"));
+    installLog.addRegistryKey(ZrIRegistry::HKEY_LOCAL_MACHINE, key);
+}
+
+void ZrBaseProcessPage::registerBackendEventLogSources()
+{
+    const QString dash = m_settings->dashSuffix();
+    registerBackendEventLogSource(QStringLiteral("Corvella Backend") + dash, m_settings->backendPath(), *m_installLog);
+    registerBackendEventLogSource(QStringLiteral("Corvella Backend Test") + dash, m_settings->backendPath(),
+                                  *m_installLog);
+}
+
+bool ZrBaseProcessPage::unregisterService(const QString &serviceName, const QString &displayName, ZrErrorLevel aLevel)
+{
+    if (ZrServiceUtilities::uninstallService(serviceName))
+        return true;
+    if (!ZrServiceUtilities::getServiceNames().contains(serviceName, Qt::CaseInsensitive))
+        return true;
+    asyncError(tr("Failed to unregister service '%1'!").arg(displayName), aLevel);
+    return false;
+}
+
+bool ZrBaseProcessPage::unregisterMobileAgent(ZrErrorLevel aLevel)
+{
+    return unregisterService(m_settings->mobileAgentName(), QStringLiteral("Corvella Mobile Agent"), aLevel);
+}
+
+bool ZrBaseProcessPage::unregisterBackendAgent(ZrErrorLevel aLevel)
+{
+    return unregisterService(m_settings->backendAgentName(), QStringLiteral("Corvella Backend"), aLevel);
+}
+
+bool ZrBaseProcessPage::unregisterBackendDemoAgent(ZrErrorLevel aLevel)
+{
+    return unregisterService(m_settings->backendDemoAgentName(), QStringLiteral("Corvella Backend Demo"), aLevel);
+}
+
+bool ZrBaseProcessPage::unregisterBackendTestAgent(ZrErrorLevel aLevel)
+{
+    return unregisterService(m_settings->backendTestAgentName(), QStringLiteral("Corvella Backend Test"), aLevel);
+}
+
+bool ZrBaseProcessPage::unregisterMailAgent(ZrErrorLevel aLevel)
+{
+    return unregisterService(m_settings->mailAgentName(), QStringLiteral("Corvella Mail Agent"), aLevel);
+}
+
+bool ZrBaseProcessPage::unregisterTextAgent(ZrErrorLevel aLevel)
+{
+    return unregisterService(m_settings->textControlServerName(), QStringLiteral("Corvella TextControl Server"), aLevel);
+}
+
+bool ZrBaseProcessPage::unregisterFindServer(ZrErrorLevel aLevel)
+{
+    return unregisterService(m_settings->findServerName(), QStringLiteral("Corvella Fulltext Search"), aLevel);
+}
+
+bool ZrBaseProcessPage::unregisterFindServerDemo(ZrErrorLevel aLevel)
+{
+    return unregisterService(m_settings->findServerDemoName(), QStringLiteral("Corvella Fulltext Search Demo"), aLevel);
+}
+
+bool ZrBaseProcessPage::unregisterFindServerTest(ZrErrorLevel aLevel)
+{
+    return unregisterService(m_settings->findServerTestName(), QStringLiteral("Corvella Fulltext Search Test"), aLevel);
+}
+
+void ZrBaseProcessPage::unregisterServices(ZrErrorLevel aLevel)
+{
+    asyncDisplayInfo(tr("Unregistering Corvella Roradi services..."), omtPlain);
+    if (m_settings->setupType() != stUninstall && m_settings->setupType() != stUpgrade)
+        return;
+    const QStringList installed = ZrServiceUtilities::getServiceNames();
+    const struct
+    {
+        QString name;
+        bool (ZrBaseProcessPage::*unregister)(ZrErrorLevel);
+    } services[] = {
+        {m_settings->mobileAgentName(), &ZrBaseProcessPage::unregisterMobileAgent},
+        {m_settings->backendAgentName(), &ZrBaseProcessPage::unregisterBackendAgent},
+        {m_settings->backendDemoAgentName(), &ZrBaseProcessPage::unregisterBackendDemoAgent},
+        {m_settings->backendTestAgentName(), &ZrBaseProcessPage::unregisterBackendTestAgent},
+        {m_settings->mailAgentName(), &ZrBaseProcessPage::unregisterMailAgent},
+        {m_settings->textControlServerName(), &ZrBaseProcessPage::unregisterTextAgent},
+        {m_settings->findServerName(), &ZrBaseProcessPage::unregisterFindServer},
+        {m_settings->findServerDemoName(), &ZrBaseProcessPage::unregisterFindServerDemo},
+        {m_settings->findServerTestName(), &ZrBaseProcessPage::unregisterFindServerTest},
+    };
+    for (const auto &service : services) {
+        if (service.name.isEmpty() || !installed.contains(service.name, Qt::CaseInsensitive))
+            continue;
+        if (!(this->*service.unregister)(aLevel) && aLevel == ZrErrorLevel(0))
+            return;
+    }
+}
+
 // Workstation registration and installation records
 
 void ZrBaseProcessPage::registerWorkstation(const QString &caption)

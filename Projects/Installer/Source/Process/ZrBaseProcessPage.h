@@ -63,6 +63,15 @@ public:
     int enableRelaxedAliasChecking();
     int enableWireCrypt();
 
+    // Services of the suite
+    bool installBackendAgent(const BackendAgent &agent);
+    void registerWin32EventlogForServices();
+    void registerEventLogSource(const QString &sourceName, const QString &executable, const QString &directory,
+                                ZrInstallLog &installLog);
+    void registerBackendEventLogSource(const QString &sourceName, const QString &backendDirectory,
+                                       ZrInstallLog &installLog);
+    void registerBackendEventLogSources();
+
     // Workstation registration and installation records
     void registerWorkstation(const QString &caption);
     void setVersionGuidToCorvellaRoradiIni();
@@ -102,6 +111,20 @@ public slots:
                                   const QString &aIconPath = QString(), const QString &aLinkArguments = QString(),
                                   const QString &aLinkDescription = QString());
     void registerApplication();
+    void registerServices(bool aStart);
+    void registerTextControlServer(bool aStart = true);
+    void registerBackendService(bool aStart = true);
+    bool unregisterService(const QString &serviceName, const QString &displayName, ZrErrorLevel aLevel = ZrErrorLevel(0));
+    bool unregisterMobileAgent(ZrErrorLevel aLevel = ZrErrorLevel(0));
+    bool unregisterBackendAgent(ZrErrorLevel aLevel = ZrErrorLevel(0));
+    bool unregisterBackendDemoAgent(ZrErrorLevel aLevel = ZrErrorLevel(0));
+    bool unregisterBackendTestAgent(ZrErrorLevel aLevel = ZrErrorLevel(0));
+    bool unregisterMailAgent(ZrErrorLevel aLevel = ZrErrorLevel(0));
+    bool unregisterTextAgent(ZrErrorLevel aLevel = ZrErrorLevel(0));
+    bool unregisterFindServer(ZrErrorLevel aLevel = ZrErrorLevel(0));
+    bool unregisterFindServerDemo(ZrErrorLevel aLevel = ZrErrorLevel(0));
+    bool unregisterFindServerTest(ZrErrorLevel aLevel = ZrErrorLevel(0));
+    void unregisterServices(ZrErrorLevel aLevel = ZrErrorLevel(0));
     void updateFirebirdFiles();
     void installFirebird();
     void setFirebirdConfig();
@@ -139,6 +162,13 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+
+    // Registers one service of its own process; the command line is built from the vector.
+    bool registerSuiteService(const QString &name, const QString &displayName, int startType,
+                              const QStringList &dependencies, const QStringList &commandLine,
+                              const QString &description);
+    void registerFindServer(const QString &name, const QString &displayName, const QString &configFile, bool start,
+                            bool test);
 
     // removeDirTree with its retry budget and pause, so that tests need not wait.
     void removeDirTree(const QString &path, int retryBudget, std::chrono::milliseconds pause);
