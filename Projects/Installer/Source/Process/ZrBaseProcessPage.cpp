@@ -5,6 +5,7 @@
 #include "ZrCorvellaConfigFile.h"
 #include "ZrCustomDatabaseConfigurations.h"
 #include "ZrDatabaseEnvironment.h"
+#include "ZrDesktopEntry.h"
 #include "ZrDll.h"
 #include "ZrFirebirdConf.h"
 #include "ZrFirebirdFolder.h"
@@ -41,6 +42,8 @@
 #include <QUuid>
 
 #include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -696,6 +699,134 @@ void ZrBaseProcessPage::unregisterServices(ZrErrorLevel aLevel)
         if (!(this->*service.unregister)(aLevel) && aLevel == ZrErrorLevel(0))
             return;
     }
+}
+
+// File types, URL protocols and shell links
+
+void ZrBaseProcessPage::registerFileExtentions(const QString &aProgramPath, const QString &aFilesFdb)
+{
+    const QString cad = aProgramPath + QStringLiteral("/CorvellaCad");
+    const QString main = aProgramPath + QStringLiteral("/CorvellaRoradi");
+    const QString handler = aProgramPath + QStringLiteral("/zfh");
+    const auto classes = ZrIRegistry::HKEY_CLASSES_ROOT;
+    const auto machine = ZrIRegistry::HKEY_LOCAL_MACHINE;
+    const QString none;
+    // Programs and paths in the commands are quoted; "%1" is the shell's placeholder.
+    const QString percent = QStringLiteral("\"%1\"");
+
+    writeRegistryKey(classes, QStringLiteral(".Mod"), none, QStringLiteral("CV.Symbol"));
+    m_installLog->addRegistryKey(classes, QStringLiteral(".Mod"));
+    writeRegistryKey(classes, QStringLiteral("CV.Symbol"), none, tr("Corvella CAD symbol"));
+    writeRegistryKey(classes, QStringLiteral("CV.Symbol\\DefaultIcon"), none, cad + QStringLiteral(",2"));
+    m_installLog->addRegistryKey(classes, QStringLiteral("CV.Symbol"));
+    writeRegistryKey(classes, QStringLiteral(".Mac"), none, QStringLiteral("CV.Makro"));
+    m_installLog->addRegistryKey(classes, QStringLiteral(".Mac"));
+    writeRegistryKey(classes, QStringLiteral("CV.Makro"), none, tr("Corvella CAD program file"));
+    writeRegistryKey(classes, QStringLiteral("CV.Makro\\DefaultIcon"), none, cad + QStringLiteral(",1"));
+    m_installLog->addRegistryKey(classes, QStringLiteral("CV.Makro"));
+    writeRegistryKey(classes, QStringLiteral(".Ruv"), none, QStringLiteral("CV.Document"));
+    writeRegistryKey(classes, QStringLiteral(".Ruv\\ShellNew"), QStringLiteral("NullFile"), QString(""));
+    m_installLog->addRegistryKey(classes, QStringLiteral(".Ruv"));
+    writeRegistryKey(classes, QStringLiteral("CV.Document"), none, tr("Corvella CAD drawing"));
+    writeRegistryKey(classes, QStringLiteral("CV.Document\\shell\\open\\command"), none,
+                     ZrProcessStepTools::commandLine({cad}) + QStringLiteral(" /F=") + percent);
+    writeRegistryKey(classes, QStringLiteral("CV.Document\\DefaultIcon"), none, cad + QStringLiteral(",3"));
+    m_installLog->addRegistryKey(classes, QStringLiteral("CV.Document"));
+
+    const QString erp = QStringLiteral("Software\\Classes\\erp");
+    writeRegistryKey(machine, erp, none, QStringLiteral("URL:Corvella Roradi protocol"));
+    writeRegistryKey(machine, erp, QStringLiteral("Source Filter"), QStringLiteral("{5F492479-8CEC-41EC-BCF0-48091ADD1944}"));
+    writeRegistryKey(machine, erp, QStringLiteral("URL Protocol"), QString(""));
+    writeRegistryKey(machine, erp + QStringLiteral("\\DefaultIcon"), none, main);
+    writeRegistryKey(machine, erp + QStringLiteral("\\shell\\open\\command"), none,
+                     ZrProcessStepTools::commandLine({main}) + QStringLiteral(" /URL=") + percent);
+    m_installLog->addRegistryKey(machine, erp);
+
+    const QString zrofile = QStringLiteral("Software\\Classes\\zrofile");
+    writeRegistryKey(machine, zrofile, none, QStringLiteral("URL:Corvella Roradi file database protocol"));
+    writeRegistryKey(machine, zrofile, QStringLiteral("Source Filter"), QStringLiteral("{8AD2A5CD-BDE5-4C79-A8E6-F1B09E3E6E2D}"));
+    writeRegistryKey(machine, zrofile, QStringLiteral("URL Protocol"), QString(""));
+    writeRegistryKey(machine, zrofile + QStringLiteral("\\DefaultIcon"), none, handler);
+    writeRegistryKey(machine, zrofile + QStringLiteral("\\shell\\open\\command"), none,
+                     ZrProcessStepTools::commandLine({handler, QStringLiteral("load"), aFilesFdb}) + QLatin1Char(' ')
+                         + percent);
+    m_installLog->addRegistryKey(machine, zrofile);
+}
+
+void ZrBaseProcessPage::createFileLinks(const QString &programPath)
+{
+    const char *const label = "ZrBaseProcessPage::createFileLinks";
+    const auto logValue = [label](const char *key, const QString &value) {
+        ZR_LOG(s_logger, ZrLogger::Debug, label, QStringLiteral("%1=\"%2\""), QLatin1String(key), value);
+    };
+    logValue("programPath", programPath);
+    asyncDisplayInfo(tr("Application-link"), omtCreate);
+
+    const QString dash = m_settings->dashSuffix();
+    const QString appName = m_settings->productName() + dash;
+    logValue("strAppNameWithSuffix", appName);
+    // The launcher runs the program itself; a .desktop file quotes it in its Exec line.
+    const QString application = programPath + QStringLiteral("/CorvellaRoradi");
+    logValue("strApplicationFileName", application);
+    const QString startMenu = m_settings->startMenuPath() + QLatin1Char('/') + appName;
+    logValue("strStartMenue", startMenu);
+    m_installLog->addLink(startMenu, QString());
+
+    const QString testIcon = programPath + QStringLiteral("/Bmp/Logo/ZrTest.ico");
+    const QString testArguments = QStringLiteral("/P=\"%1/WorkstationTest.ini\"").arg(programPath);
+    const QString testSuffix = QStringLiteral(" Testmandant");
+    const QString lnk = QStringLiteral(".lnk");
+    createFileLinkAndRepaint(application, startMenu + QLatin1Char('/') + appName + lnk, programPath);
+    createFileLinkAndRepaint(application, startMenu + QLatin1Char('/') + appName + testSuffix + lnk, programPath, testIcon,
+                             testArguments);
+
+    const int desktopMode = m_settings->desktopLinkMode();
+    if (desktopMode != 0) {
+        const QString desktop = m_settings->desktopPath(desktopMode == 2);
+        const QString mainLink = desktop + QLatin1Char('/') + appName + lnk;
+        createFileLinkAndRepaint(application, mainLink, programPath);
+        m_installLog->addLink(ZrDesktopEntry::linkFilePath(mainLink), QString());
+        const QString testLink = desktop + QLatin1Char('/') + appName + testSuffix + lnk;
+        createFileLinkAndRepaint(application, testLink, programPath, testIcon, testArguments);
+        m_installLog->addLink(ZrDesktopEntry::linkFilePath(testLink), QString());
+    }
+
+    createFileLinkAndRepaint(programPath + QStringLiteral("/CorvellaPlugInManager"),
+                             startMenu + QStringLiteral("/Corvella Plug-in-Manager") + dash + lnk, programPath);
+    createFileLinkAndRepaint(programPath + QStringLiteral("/CorvellaSessionManager"),
+                             startMenu + QStringLiteral("/Corvella Session Manager") + dash + lnk, programPath);
+    const ZrSetupType type = m_settings->setupType();
+    if (type == stInstall || type == stUpgrade || type == stUpdate)
+        createFileLinkAndRepaint(programPath + QStringLiteral("/CorvellaBackupManager"),
+                                 startMenu + QStringLiteral("/Corvella Backup Manager") + dash + lnk, programPath);
+}
+
+void ZrBaseProcessPage::createFlamerobinLink()
+{
+    const QString base = m_settings->createShares() ? m_settings->programShareUncPath() : m_settings->programPath();
+    CreateFileLink(base + QStringLiteral("/Flamerobin/flamerobin"), base + QStringLiteral("/flamerobin.lnk"), QString(),
+                   base, QStringLiteral("/uh \"%1\"").arg(base), tr("Flamerobin"));
+}
+
+void ZrBaseProcessPage::deleteFileLinksFromLog(ZrInstallLog &installLog)
+{
+    asyncDisplayInfo(tr("Delete file links..."), omtPlain);
+    for (const ZrInstallLog::Link &link : installLog.linkEntries()) {
+        const QByteArray path = QFile::encodeName(link.path);
+        struct stat status {};
+        const bool linkFile = link.path.endsWith(QLatin1String(".desktop"))
+                              && ::lstat(path.constData(), &status) == 0
+                              && (S_ISREG(status.st_mode) || S_ISLNK(status.st_mode));
+        if (!linkFile) {
+            ZR_LOG(s_logger, ZrLogger::Warning, "ZrBaseProcessPage::deleteFileLinksFromLog",
+                   QStringLiteral("link entry skipped: \"%1\""), link.path);
+            continue;
+        }
+        if (::unlink(path.constData()) != 0)
+            ZR_LOG(s_logger, ZrLogger::Debug, "ZrBaseProcessPage::deleteFileLinksFromLog",
+                   QStringLiteral("not deleted: \"%1\""), link.path);
+    }
+    installLog.clearLinks();
 }
 
 // Workstation registration and installation records

@@ -72,6 +72,12 @@ public:
                                        ZrInstallLog &installLog);
     void registerBackendEventLogSources();
 
+    // Shell links
+    void createFlamerobinLink();
+    // Deletes the recorded links that are link files of ours (never following a link) and
+    // empties the list; other entries are skipped.
+    void deleteFileLinksFromLog(ZrInstallLog &installLog);
+
     // Workstation registration and installation records
     void registerWorkstation(const QString &caption);
     void setVersionGuidToCorvellaRoradiIni();
@@ -111,6 +117,8 @@ public slots:
                                   const QString &aIconPath = QString(), const QString &aLinkArguments = QString(),
                                   const QString &aLinkDescription = QString());
     void registerApplication();
+    void registerFileExtentions(const QString &aProgramPath, const QString &aFilesFdb);
+    void createFileLinks(const QString &programPath);
     void registerServices(bool aStart);
     void registerTextControlServer(bool aStart = true);
     void registerBackendService(bool aStart = true);
