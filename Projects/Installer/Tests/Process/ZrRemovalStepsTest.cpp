@@ -1,9 +1,11 @@
 #include "ZrProcessPageFixture.h"
 #include "ZrProcessTestSupport.h"
 
+#include "ZrProcessesDialog.h"
 #include "ZrRegistry.h"
 #include "ZrSystemHelpers.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -11,6 +13,9 @@
 #include <QStandardPaths>
 
 #include <filesystem>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 using ZrProcessTest::LogCapture;
 using ZrProcessTest::ProcessPageTest;
@@ -125,4 +130,55 @@ TEST_F(ProcessPageTest, TextControlsAreUnregisteredByAbsolutePath)
     EXPECT_EQ(QDir::currentPath(), before);
     EXPECT_THROW(m_page->unregisterTxTextControl(box(QStringLiteral("missing"))), std::filesystem::filesystem_error);
     EXPECT_EQ(QDir::currentPath(), before);
+}
+
+// Runs in a child of its own mount namespace (see ReadOnlyTreeIsLeftAfterIgnore): the user
+// answers Ignore for each file of a tree that can lose nothing.
+TEST_F(ProcessPageTest, ReadOnlyMountPageChild)
+{
+    const QByteArray base = qgetenv("ZR_TEST_READONLY_PAGE_MOUNT");
+    if (base.isEmpty())
+        GTEST_SKIP() << "runs as the child of ReadOnlyTreeIsLeftAfterIgnore";
+    ASSERT_EQ(::mount("none", base.constData(), "tmpfs", 0, "size=1m"), 0);
+    const QString tree = QFile::decodeName(base) + QStringLiteral("/Corvella Roradi");
+    ASSERT_TRUE(QDir().mkpath(tree + QStringLiteral("/Bin")));
+    writeFile(tree + QStringLiteral("/Bin/a"), "1");
+    writeFile(tree + QStringLiteral("/b"), "2");
+    ASSERT_EQ(::mount("none", base.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+
+    const auto ignore = [](QWidget *widget) {
+        auto *dialog = qobject_cast<ZrProcessesDialog *>(widget);
+        if (!dialog)
+            return false;
+        dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ignore)->click();
+        return true;
+    };
+    ZrWizardTest::ModalDriver driver({ignore, ignore});
+    LogCapture log("ZrProcessStepTools.cpp");
+    m_page->removeDirTree(tree, 3, std::chrono::milliseconds(1));
+    EXPECT_TRUE(driver.allStepsDone());
+    EXPECT_FALSE(driver.timedOut());
+    EXPECT_TRUE(driver.boxes().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(tree + QStringLiteral("/Bin/a")));
+    EXPECT_EQ(log.lines().filter(QStringLiteral("file left:")).size(), 2);
+    EXPECT_EQ(log.lines().filter(QStringLiteral("left below")).size(), 1);
+    ::umount(base.constData());
+}
+
+TEST_F(ProcessPageTest, ReadOnlyTreeIsLeftAfterIgnore)
+{
+    if (::geteuid() != 0 || QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("true")}) != 0)
+        GTEST_SKIP() << "needs root and a private mount namespace";
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZR_TEST_READONLY_PAGE_MOUNT"), m_dir.path());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("--propagation"),
+                                            QStringLiteral("private"), QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+                                            QStringLiteral("--gtest_filter=ProcessPageTest.ReadOnlyMountPageChild")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
