@@ -17,8 +17,10 @@
 #include <QVector>
 
 #include <cerrno>
+#include <chrono>
 #include <spawn.h>
 #include <stdexcept>
+#include <thread>
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -337,4 +339,10 @@ void TakePossessionOfFile(const QString &file, const QString &sid)
     if (rc != 0)
         throwText(QStringLiteral("%1\r\nFile: %2")
                       .arg(SysErrorMessage(static_cast<int>(ZrWindowsError::fromErrno(errno))), file));
+}
+
+void ZrSleep(int milliseconds)
+{
+    if (milliseconds > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

@@ -48,5 +48,7 @@ ZRCORE_EXPORT QString ZrGetEnvironmentVariable(const QString &name);
 ZRCORE_EXPORT bool ZrSetEnvironmentVariable(const QString &name, const QString &value);
 // The system's text for a Windows error code, with its line break; empty when it has none.
 ZRCORE_EXPORT ZrString SysErrorMessage(int code);
+// Blocks the calling thread for the time given; no events are processed meanwhile.
+ZRCORE_EXPORT void ZrSleep(int milliseconds);
 // Makes the principal that the well-known SID stands for the file's owner; throws.
 ZRCORE_EXPORT void TakePossessionOfFile(const QString &file, const QString &sid);

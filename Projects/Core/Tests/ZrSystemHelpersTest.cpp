@@ -279,3 +279,12 @@ TEST(ZrSystemHelpers, TakePossessionOfFileMapsWellKnownSids)
     EXPECT_EQ(exceptionText([&] { TakePossessionOfFile(missing, QStringLiteral("S-1-5-18")); }),
               "The system cannot find the file specified.\r\n\r\nFile: " + missing.toStdString());
 }
+
+TEST(ZrSystemHelpers, SleepBlocksTheCallingThread)
+{
+    const auto start = std::chrono::steady_clock::now();
+    ZrSleep(60);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
+    ZrSleep(0);
+    ZrSleep(-5); // nothing to wait for
+}

@@ -7,6 +7,7 @@
 #include "ZrInstaller.h"
 #include "ZrInstallerStartup.h"
 #include "ZrLogger.h"
+#include "ZrOutputMessageType.h"
 #include "ZrSetupType.h"
 #include "SetupZrSettings.h"
 #include "ZrSqlConnections.h"
@@ -71,6 +72,8 @@ void registerMetaTypes()
     static const int errorLevel = qRegisterMetaType<ZrErrorLevel>("ZrErrorLevel");
     static const int setupType = qRegisterMetaType<ZrSetupType>("ZrSetupType");
     static const int installType = qRegisterMetaType<ZrInstallType>("ZrInstallType");
+    static const int outputMessageType = qRegisterMetaType<ZrOutputMessageType>("ZrOutputMessageType");
+    Q_UNUSED(outputMessageType)
     Q_UNUSED(errorLevel)
     Q_UNUSED(setupType)
     Q_UNUSED(installType)

@@ -83,6 +83,8 @@ public:
     bool demoServerInstalled() const { return m_demoServerInstalled; }
     void setDemoServerInstalled(bool installed) { m_demoServerInstalled = installed; }
     int desktopLinkMode() const { return m_desktopLinkMode; }
+    // 0 no desktop links, 1 the common desktop, 2 the user's desktop.
+    void setDesktopLinkMode(int mode) { m_desktopLinkMode = mode; }
     QStringList plugInFiles() const { return m_plugInFiles; }
     void setPlugInFiles(const QStringList &files) { m_plugInFiles = files; }
     const QString &startProject() const { return m_startProject; }
