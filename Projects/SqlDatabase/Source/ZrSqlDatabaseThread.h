@@ -28,6 +28,7 @@ class ZrSqlDatabaseImpl;
 class ZrSqlEventsImpl;
 class ZrSqlStatementImpl;
 class ZrSqlTransactionImpl;
+struct ZrSqlReadAhead;
 enum class ZrSqlTraceEvent : int;
 
 namespace IBPP {
@@ -56,6 +57,13 @@ public:
     void muteRequesters();
     // Owner thread: queues the release of every handle still held, then the end of the event loop.
     void requestShutdown();
+
+    // How many rows the worker fetches ahead of fetchRow on a SELECT of a read-only transaction,
+    // for every connection of the process; 0 fetches each row when it is asked for.
+    static void setReadAheadRows(int rows);
+    static int readAheadRows();
+    // Caller's thread: queues the next fetch step of a read-ahead whose batch runs low.
+    void queueReadAheadStep(StatementHandle handle, const std::shared_ptr<ZrSqlReadAhead> &readAhead);
 
 public slots:
     void createDatabase(ZrSqlDatabaseImpl *object, QString server, QString database, QString user,
@@ -151,7 +159,21 @@ private:
                          ZrSqlTraceEvent step);
     void startImplicitly(ZrSqlStatementImpl *object, const IBPP::Statement &statement);
     void startFetching(ZrSqlStatementImpl *object, StatementHandle handle);
-    void deliverRow(ZrSqlStatementImpl *object, const IBPP::Statement &statement);
+    // The next row of the asynchronous fetch: from the rows read ahead while there are any,
+    // otherwise a traced fetch of the client layer.
+    bool fetchNextRow(ZrSqlStatementImpl *object, StatementHandle handle, ZrSqlRow &row);
+
+    // Read-ahead of fetchRow; every step runs here, on the worker.
+    void startReadAhead(ZrSqlStatementImpl *object, StatementHandle handle, const ZrSqlRow &row);
+    void readAheadStep(StatementHandle handle, const std::shared_ptr<ZrSqlReadAhead> &readAhead,
+                       quint64 generation);
+    // No further fetch; the rows already read stay for the caller.
+    void haltReadAhead(StatementHandle handle);
+    // The statement is executed, prepared or freed again: the rows not taken are gone.
+    void dropReadAhead(StatementHandle handle);
+    // Before the end of transaction (every transaction when null) or of the attachment: the
+    // caller would have found the cursor open, so it finds it closed by that end.
+    void settleReadAheads(const IBPP::ITransaction *transaction);
 
     std::vector<EventsHandle> m_events;
     QTextCodec *m_codec = nullptr;

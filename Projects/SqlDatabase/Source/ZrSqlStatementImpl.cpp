@@ -3,6 +3,7 @@
 #include "ZrLogger.h"
 #include "ZrSqlDatabaseImpl.h"
 #include "ZrSqlDatabaseThread.h"
+#include "ZrSqlReadAhead_p.h"
 #include "ZrSqlTransactionImpl.h"
 
 #include <QMutexLocker>
@@ -66,6 +67,7 @@ void ZrSqlStatementImpl::create(const QString *sql)
     ZrSqlTransactionImpl *transaction = m_transaction.data();
     if (!database || !transaction)
         throw std::runtime_error("ZrSqlStatementImpl failed to create a handle");
+    m_readAhead = std::make_shared<ZrSqlReadAhead>();
     if (!sql)
         connect(this, &ZrSqlStatementImpl::statementExecuted, transaction, &ZrSqlTransactionImpl::statementExecuted);
     ZrSqlDatabaseThread *thread = database->workerThread();
@@ -230,6 +232,22 @@ bool ZrSqlStatementImpl::fetchRow(ZrSqlVariantList &row)
     if (!usable())
         throw noConnection();
     ZrSqlException exception;
+    QString failure;
+    bool wantStep = false;
+    switch (m_readAhead->take(row, failure, wantStep)) {
+    case ZrSqlReadAhead::Take::Row:
+        if (wantStep)
+            m_thread->queueReadAheadStep(m_handle, m_readAhead);
+        return true;
+    case ZrSqlReadAhead::Take::NoRow:
+        return false;
+    case ZrSqlReadAhead::Take::Failure:
+        exception.setExceptionMessage(failure);
+        exception.raise();
+        return false;
+    case ZrSqlReadAhead::Take::Ask:
+        break;
+    }
     emit statementFetchSingleRow(this, m_handle, &row, &exception);
     exception.raise();
     return !row.isEmpty();
