@@ -678,25 +678,12 @@ void ZrSqlDatabaseThread::statementGetAffectedRows(ZrSqlStatementImpl *object, S
 
 bool ZrSqlDatabaseThread::fetchNextRow(ZrSqlStatementImpl *object, StatementHandle handle, ZrSqlRow &row)
 {
-    if (const std::shared_ptr<ZrSqlReadAhead> readAhead = handle->readAhead) {
-        haltReadAhead(handle);
-        QMutexLocker lock(&readAhead->mutex);
-        if (!readAhead->rows.empty()) {
-            row = std::move(readAhead->rows.front());
-            readAhead->rows.pop_front();
-            readAhead->last = row;
-            return true;
-        }
-        if (readAhead->end != ZrSqlReadAhead::End::None) {
-            const ZrSqlReadAhead::End end = readAhead->end;
-            readAhead->end = ZrSqlReadAhead::End::None;
-            readAhead->ahead = false;
-            if (end == ZrSqlReadAhead::End::Failure)
-                throw std::runtime_error(readAhead->failure.toLocal8Bit().toStdString());
-            return false;
-        }
-        lock.unlock();
-        dropReadAhead(handle);
+    QString failure;
+    switch (takeReadAhead(handle, row, failure)) {
+    case ZrSqlReadAhead::Take::Row: return true;
+    case ZrSqlReadAhead::Take::NoRow: return false;
+    case ZrSqlReadAhead::Take::Failure: throw std::runtime_error(failure.toLocal8Bit().toStdString());
+    case ZrSqlReadAhead::Take::Ask: break;
     }
     const IBPP::Statement &statement = handle->statement;
     bool hasRow = false;
@@ -711,6 +698,24 @@ bool ZrSqlDatabaseThread::fetchNextRow(ZrSqlStatementImpl *object, StatementHand
 }
 
 // Read-ahead ----------------------------------------------------------------------------------
+
+ZrSqlReadAhead::Take ZrSqlDatabaseThread::takeReadAhead(StatementHandle handle, ZrSqlRow &row, QString &failure)
+{
+    const std::shared_ptr<ZrSqlReadAhead> readAhead = handle->readAhead;
+    if (!readAhead)
+        return ZrSqlReadAhead::Take::Ask;
+    haltReadAhead(handle);
+    {
+        QMutexLocker lock(&readAhead->mutex);
+        if (readAhead->hasUntaken()) {
+            bool wantStep = false;
+            return readAhead->takeLocked(row, failure, wantStep);
+        }
+    }
+    // Every row read ahead is taken: from here the client layer's cursor is the caller's.
+    dropReadAhead(handle);
+    return ZrSqlReadAhead::Take::Ask;
+}
 
 void ZrSqlDatabaseThread::setReadAheadRows(int rows)
 {
@@ -758,6 +763,9 @@ void ZrSqlDatabaseThread::startReadAhead(ZrSqlStatementImpl *object, StatementHa
         readAhead->ahead = false;
         readAhead->last = row;
         readAhead->capacity = capacity;
+        readAhead->wakeRows = std::max(1, std::min(32, capacity / 4));
+        readAhead->waiting = false;
+        readAhead->queuedRequests = m_queuedRequests.load();
         readAhead->reading = true;
         readAhead->stepQueued = true;
         generation = ++readAhead->generation;
@@ -821,11 +829,14 @@ void ZrSqlDatabaseThread::readAheadStep(StatementHandle handle, const std::share
             return;
         }
         readAhead->rows.push_back(std::move(row));
-        readAhead->changed.wakeAll();
         if (!readAhead->reading || int(readAhead->rows.size()) >= readAhead->capacity) {
             readAhead->stepQueued = false;
+            readAhead->changed.wakeAll();
             return;
         }
+        // Waking the caller for every row would hand the two threads back and forth per row.
+        if (readAhead->waiting && int(readAhead->rows.size()) >= readAhead->wakeRows)
+            readAhead->changed.wakeAll();
     }
 }
 
@@ -941,8 +952,15 @@ void ZrSqlDatabaseThread::statementFetchSingleRow(ZrSqlStatementImpl *object, St
 {
     try {
         const IBPP::Statement &statement = statementOf(handle);
-        // The caller has taken every row read ahead: from here the client layer's cursor is its.
-        dropReadAhead(handle);
+        // Rows read ahead that the caller did not take itself, because a queued request came
+        // first, come through here, in order.
+        QString failure;
+        switch (takeReadAhead(handle, *result, failure)) {
+        case ZrSqlReadAhead::Take::Row:
+        case ZrSqlReadAhead::Take::NoRow: return;
+        case ZrSqlReadAhead::Take::Failure: throw std::runtime_error(failure.toLocal8Bit().toStdString());
+        case ZrSqlReadAhead::Take::Ask: break;
+        }
         bool hasRow = false;
         {
             ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementFetch, live(object), traceSql(statement));

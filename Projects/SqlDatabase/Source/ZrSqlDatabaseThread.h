@@ -7,6 +7,7 @@
 #include "ZrSqlDatabaseExport.h"
 #include "ZrSqlException.h"
 #include "ZrSqlHandles.h"
+#include "ZrSqlReadAhead_p.h"
 #include "ZrSqlTransactionMode.h"
 #include "ZrSqlVariant.h"
 #include "ZrSqlVariantList.h"
@@ -28,7 +29,6 @@ class ZrSqlDatabaseImpl;
 class ZrSqlEventsImpl;
 class ZrSqlStatementImpl;
 class ZrSqlTransactionImpl;
-struct ZrSqlReadAhead;
 enum class ZrSqlTraceEvent : int;
 
 namespace IBPP {
@@ -64,6 +64,10 @@ public:
     static int readAheadRows();
     // Caller's thread: queues the next fetch step of a read-ahead whose batch runs low.
     void queueReadAheadStep(StatementHandle handle, const std::shared_ptr<ZrSqlReadAhead> &readAhead);
+    // Any thread, when it sends a queued request: rows read ahead are then taken through the
+    // worker, after that request.
+    void noteQueuedRequest() { ++m_queuedRequests; }
+    quint64 queuedRequests() const { return m_queuedRequests.load(); }
 
 public slots:
     void createDatabase(ZrSqlDatabaseImpl *object, QString server, QString database, QString user,
@@ -167,6 +171,8 @@ private:
     void startReadAhead(ZrSqlStatementImpl *object, StatementHandle handle, const ZrSqlRow &row);
     void readAheadStep(StatementHandle handle, const std::shared_ptr<ZrSqlReadAhead> &readAhead,
                        quint64 generation);
+    // Stops the read-ahead and takes its next row or end; Ask when none is left.
+    ZrSqlReadAhead::Take takeReadAhead(StatementHandle handle, ZrSqlRow &row, QString &failure);
     // No further fetch; the rows already read stay for the caller.
     void haltReadAhead(StatementHandle handle);
     // The statement is executed, prepared or freed again: the rows not taken are gone.
@@ -191,6 +197,7 @@ private:
     // Once muted (the connection is going), requesters may be freed at any time: queued
     // requests still run against the client layer but never touch a requester again.
     std::atomic<bool> m_muted{false};
+    std::atomic<quint64> m_queuedRequests{0};
     template <typename T>
     T *live(T *requester) const
     {

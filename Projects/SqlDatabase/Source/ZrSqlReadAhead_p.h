@@ -33,17 +33,35 @@ struct ZrSqlReadAhead {
     int capacity = 0;
     // Counts the starts, so that a step queued for an earlier one does nothing.
     quint64 generation = 0;
+    // The connection's count of queued requests when the read-ahead started.
+    quint64 queuedRequests = 0;
+    // The caller waits for rows; the worker wakes it once a few have come.
+    bool waiting = false;
+    int wakeRows = 1;
 
     bool hasUntaken() const { return !rows.empty() || end != End::None; }
 
     // Caller: waits while the worker is still fetching and nothing is there, then takes the
-    // next row or end. Ask: nothing was read ahead, the caller fetches through the worker.
+    // next row or end. Ask: the caller fetches through the worker, because nothing was read
+    // ahead or a queued request sent since (requestCount differs) must run first.
     // wantStep: the batch runs low and the caller is to queue the next fetch step.
-    Take take(ZrSqlVariantList &row, QString &failureText, bool &wantStep)
+    Take take(ZrSqlVariantList &row, QString &failureText, bool &wantStep, quint64 requestCount)
     {
         QMutexLocker lock(&mutex);
-        while (rows.empty() && end == End::None && reading)
+        if (requestCount != queuedRequests)
+            return Take::Ask;
+        while (rows.empty() && end == End::None && reading) {
+            waiting = true;
             changed.wait(&mutex);
+        }
+        waiting = false;
+        return takeLocked(row, failureText, wantStep);
+    }
+
+    // Either thread, under the mutex: the next row or end, if there is one.
+    Take takeLocked(ZrSqlVariantList &row, QString &failureText, bool &wantStep)
+    {
+        wantStep = false;
         if (!rows.empty()) {
             last = std::move(rows.front());
             rows.pop_front();

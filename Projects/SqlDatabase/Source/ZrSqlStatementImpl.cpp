@@ -123,6 +123,15 @@ void ZrSqlStatementImpl::create(const QString *sql)
             blocking);
     connect(this, &ZrSqlStatementImpl::statementInfo, thread, &ZrSqlDatabaseThread::statementInfo, blocking);
     connect(this, &ZrSqlStatementImpl::statementValues, thread, &ZrSqlDatabaseThread::statementValues, blocking);
+    // fetchRow takes rows read ahead only while no queued request of the connection waits.
+    const auto note = [thread] { thread->noteQueuedRequest(); };
+    connect(this, &ZrSqlStatementImpl::statementPrepare, thread, note, Qt::DirectConnection);
+    connect(this, ExecFlag(&ZrSqlStatementImpl::statementExecute), thread, note, Qt::DirectConnection);
+    connect(this, ExecSql(&ZrSqlStatementImpl::statementExecute), thread, note, Qt::DirectConnection);
+    connect(this, ExecParams(&ZrSqlStatementImpl::statementExecute), thread, note, Qt::DirectConnection);
+    connect(this, ExecSqlParams(&ZrSqlStatementImpl::statementExecute), thread, note, Qt::DirectConnection);
+    connect(this, &ZrSqlStatementImpl::statementStartFetch, thread, note, Qt::DirectConnection);
+    connect(this, &ZrSqlStatementImpl::statementFetchNext, thread, note, Qt::DirectConnection);
     connect(this, &ZrSqlStatementImpl::fetchFinished, this, &ZrSqlStatementImpl::finished);
     connect(this, &ZrSqlStatementImpl::fetchStarted, this, &ZrSqlStatementImpl::started);
 }
@@ -234,7 +243,7 @@ bool ZrSqlStatementImpl::fetchRow(ZrSqlVariantList &row)
     ZrSqlException exception;
     QString failure;
     bool wantStep = false;
-    switch (m_readAhead->take(row, failure, wantStep)) {
+    switch (m_readAhead->take(row, failure, wantStep, m_thread->queuedRequests())) {
     case ZrSqlReadAhead::Take::Row:
         if (wantStep)
             m_thread->queueReadAheadStep(m_handle, m_readAhead);

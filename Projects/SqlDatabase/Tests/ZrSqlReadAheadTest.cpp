@@ -66,6 +66,7 @@ protected:
     //   O another statement of the same transaction fetches its first row
     //   A asynchronous fetch of the same statement, stopped at its second row
     //   D the connection closes
+    //   queued, without waiting: E execute again, c commit, k commit retaining
     QStringList transcript(const QString &sql, const QString &operations)
     {
         QStringList seen;
@@ -100,6 +101,9 @@ protected:
                 }
                 case 'A': seen << name + asynchronousFetch(statement).join(QLatin1Char(',')); break;
                 case 'D': database->closeWaiting(); seen << name; break;
+                case 'E': statement.execute(); seen << name; break;
+                case 'c': transaction.commit(); seen << name; break;
+                case 'k': transaction.commitRetaining(); seen << name; break;
                 default: ADD_FAILURE() << "unknown operation " << operation.toLatin1();
                 }
             } catch (const ZrSqlException &e) {
@@ -155,6 +159,10 @@ TEST_F(ZrSqlReadAheadTest, EveryInterleavingGivesTheRowsEndsAndErrorsOfRowByRowF
         {"asynchronous fetch after fetchRow", kSelect, QStringLiteral("FFFAFFAF")},
         {"asynchronous fetch to the end", kSelect, QStringLiteral("FFFFFFFFAAF")},
         {"closed connection", kSelect, QStringLiteral("FFDFV")},
+        {"queued execution", kSelect, QStringLiteral("FFEFFF")},
+        {"queued commit", kSelect, QStringLiteral("FFcFF")},
+        {"queued commit after the last row", kSelect, all + QStringLiteral("cFV")},
+        {"queued commit retaining", kSelect, QStringLiteral("FFk") + all},
         {"no rows", QStringLiteral("SELECT id FROM all_types WHERE id < 0"), QStringLiteral("FFCF")},
         {"one row, commit, fetch", QStringLiteral("SELECT COUNT(*) FROM all_types"), QStringLiteral("FCF")},
         {"one row, rollback, fetch", QStringLiteral("SELECT COUNT(*) FROM all_types"), QStringLiteral("FRVF")},
