@@ -12,7 +12,10 @@
 #include "ZrSqlTransaction.h"
 #include "ZrSqlTransactionImpl.h"
 
-#include <QThread>
+#include "ZrCsvFormat.h"
+#include "ZrParsableCsv.h"
+
+#include <QFile>
 
 namespace {
 
@@ -226,6 +229,32 @@ TEST_F(ZrSqlReadAheadTest, WorkerReadsAheadOnlyForASelectOfAReadTransaction)
         EXPECT_EQ(taken, kRows);
         transaction.rollBackWaiting();
     }
+}
+
+// The trace shows every fetch where the caller made it, so with the trace on nothing is read
+// ahead: two fetchRow calls between the execution and the commit give two fetch records.
+TEST_F(ZrSqlReadAheadTest, WithTheTraceOnEveryFetchIsTracedWhereTheCallerMadeIt)
+{
+    const QString path = m_folder.filePath(QStringLiteral("trace.csv"));
+    ASSERT_TRUE(ZrSqlPerfTrace::SetEnabled(path));
+    std::unique_ptr<ZrSqlDatabase> database = connection();
+    ZrSqlTransaction transaction(*database, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);
+    ZrSqlStatement statement(*database, transaction);
+    statement.executeWaiting(kSelect);
+    ZrSqlVariantList row;
+    ASSERT_TRUE(statement.fetchRow(row));
+    ASSERT_TRUE(statement.fetchRow(row));
+    transaction.commitWaiting();
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString transactionId = QString::number(reinterpret_cast<quintptr>(transaction.impl()));
+    QStringList events;
+    for (const QStringList &cells :
+         ZrParsableCsv(QString::fromUtf8(file.readAll()), ZrCsvFormat(QLatin1Char(';'), QLatin1Char('"'))).parsed())
+        if (cells.value(7) == transactionId)
+            events << cells.value(3);
+    EXPECT_EQ(events, QStringList({"0", "2", "7", "8", "8", "3"}));
 }
 
 } // namespace
