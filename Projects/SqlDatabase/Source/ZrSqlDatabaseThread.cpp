@@ -747,8 +747,16 @@ void ZrSqlDatabaseThread::startReadAhead(ZrSqlStatementImpl *object, StatementHa
     if (capacity <= 0 || !handle->readOnly || m_muted || ZrSqlPerfTrace::GetEnabled())
         return;
     try {
-        if (handle->statement->Type() != IBPP::stSelect)
+        const IBPP::Statement &statement = handle->statement;
+        if (statement->Type() != IBPP::stSelect)
             return;
+        // Blob and array contents are read with their row: a batch of them could hold a great
+        // deal of memory.
+        for (int column = 1; column <= statement->Columns(); ++column) {
+            const IBPP::SDT type = statement->ColumnType(column);
+            if (type == IBPP::sdBlob || type == IBPP::sdArray)
+                return;
+        }
     } catch (const std::exception &) {
         return;
     }

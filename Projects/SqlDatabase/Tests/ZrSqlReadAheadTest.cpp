@@ -208,7 +208,9 @@ TEST_F(ZrSqlReadAheadTest, WorkerReadsAheadOnlyForASelectOfAReadTransaction)
     } cases[] = {
         {"read transaction", ZrSqlReadTransaction, kSelect, 4},
         {"write transaction", ZrSqlWriteTransaction, kSelect, 0},
-        {"locking select", ZrSqlWriteTransaction, kSelect + QStringLiteral(" FOR UPDATE WITH LOCK"), 0},
+        {"select for update", ZrSqlReadTransaction, kSelect + QStringLiteral(" FOR UPDATE"), 0},
+        {"blob column", ZrSqlReadTransaction,
+         QStringLiteral("SELECT id, c_blob_text FROM all_types ORDER BY id"), 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
