@@ -802,8 +802,8 @@ void ZrSqlDatabaseThread::readAheadStep(StatementHandle handle, const std::share
         }
     }
     const IBPP::Statement &statement = handle->statement;
+    ZrSqlRow row;
     for (;;) {
-        ZrSqlRow row;
         bool hasRow = false;
         bool fetched = false;
         bool failed = false;
@@ -837,6 +837,10 @@ void ZrSqlDatabaseThread::readAheadStep(StatementHandle handle, const std::share
             return;
         }
         readAhead->rows.push_back(std::move(row));
+        if (!readAhead->spare.empty()) {
+            row.swap(readAhead->spare.back());
+            readAhead->spare.pop_back();
+        }
         if (!readAhead->reading || int(readAhead->rows.size()) >= readAhead->capacity) {
             readAhead->stepQueued = false;
             readAhead->changed.wakeAll();
@@ -866,6 +870,7 @@ void ZrSqlDatabaseThread::dropReadAhead(StatementHandle handle)
         return;
     QMutexLocker lock(&readAhead->mutex);
     readAhead->rows.clear();
+    readAhead->spare.clear();
     readAhead->end = ZrSqlReadAhead::End::None;
     readAhead->ahead = false;
     readAhead->reading = false;

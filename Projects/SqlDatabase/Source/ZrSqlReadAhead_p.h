@@ -10,6 +10,7 @@
 #include <QWaitCondition>
 
 #include <deque>
+#include <vector>
 
 struct ZrSqlReadAhead {
     enum class End { None, NoRow, Failure };
@@ -19,6 +20,9 @@ struct ZrSqlReadAhead {
     QWaitCondition changed;
     // Rows fetched and not yet taken, then how the fetching ended (not yet taken either).
     std::deque<ZrSqlRow> rows;
+    // Storage of rows taken, for the worker to fill again: the caller's thread does not free
+    // what the worker allocated.
+    std::vector<ZrSqlRow> spare;
     End end = End::None;
     QString failure;
     // The client layer closed the cursor on that end (no row or a failed fetch); a failure to
@@ -63,7 +67,9 @@ struct ZrSqlReadAhead {
     {
         wantStep = false;
         if (!rows.empty()) {
-            last = std::move(rows.front());
+            last.swap(rows.front());
+            if (spare.size() < size_t(capacity))
+                spare.push_back(std::move(rows.front()));
             rows.pop_front();
             row = last;
             wantStep = reading && !stepQueued && int(rows.size()) <= capacity / 2;
