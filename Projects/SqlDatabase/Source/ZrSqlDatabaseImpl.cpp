@@ -75,10 +75,14 @@ ZrSqlDatabaseImpl::ZrSqlDatabaseImpl(const QString &server, const QString &datab
             Qt::BlockingQueuedConnection);
     connect(this, &ZrSqlDatabaseImpl::databaseOpen, m_thread, &ZrSqlDatabaseThread::databaseOpen,
             Qt::QueuedConnection);
+    connect(this, &ZrSqlDatabaseImpl::databaseOpen, m_thread, [thread = m_thread] { thread->noteQueuedRequest(); },
+            Qt::DirectConnection);
     connect(this, &ZrSqlDatabaseImpl::databaseCloseWaiting, m_thread, &ZrSqlDatabaseThread::databaseClose,
             Qt::BlockingQueuedConnection);
     connect(this, &ZrSqlDatabaseImpl::databaseClose, m_thread, &ZrSqlDatabaseThread::databaseClose,
             Qt::QueuedConnection);
+    connect(this, &ZrSqlDatabaseImpl::databaseClose, m_thread, [thread = m_thread] { thread->noteQueuedRequest(); },
+            Qt::DirectConnection);
     connect(this, &ZrSqlDatabaseImpl::databaseIsOpen, m_thread, &ZrSqlDatabaseThread::databaseIsOpen,
             Qt::BlockingQueuedConnection);
     connect(this, &ZrSqlDatabaseImpl::databaseInfo, m_thread, &ZrSqlDatabaseThread::databaseInfo,

@@ -7,6 +7,7 @@
 #include "ZrSqlHandles_p.h"
 #include "ZrSqlPasswordMask.h"
 #include "ZrSqlPerfTrace.h"
+#include "ZrSqlReadAhead_p.h"
 #include "ZrSqlStatementImpl.h"
 #include "ZrSqlTransactionImpl.h"
 
@@ -23,6 +24,9 @@
 namespace {
 
 const ZrLogger s_logger = ZrLogger::create("ZrSqlDatabase", __FILE__);
+
+// Rows fetched ahead of fetchRow; large enough that the caller rarely waits for the worker.
+std::atomic<int> s_readAheadRows{256};
 
 QString failureText(const std::exception &failure)
 {
@@ -130,6 +134,8 @@ void ZrSqlDatabaseThread::shutdown()
 
 void ZrSqlDatabaseThread::releaseAll()
 {
+    for (StatementHandle handle : m_statements)
+        haltReadAhead(handle);
     // Statements and transactions first: they hold references to the database.
     for (StatementHandle handle : m_statements)
         release(handle);
@@ -276,6 +282,8 @@ void ZrSqlDatabaseThread::destroyDatabase(DatabaseHandle handle)
 {
     if (!handle || handle != m_database)
         return;
+    for (StatementHandle statement : m_statements)
+        haltReadAhead(statement);
     {
         QMutexLocker lock(&m_crossThreadMutex);
         m_database = nullptr;
@@ -296,7 +304,9 @@ void ZrSqlDatabaseThread::databaseOpen(ZrSqlDatabaseImpl *object, DatabaseHandle
 void ZrSqlDatabaseThread::databaseClose(ZrSqlDatabaseImpl *object, DatabaseHandle handle, ZrSqlException *exception)
 {
     try {
-        databaseOf(handle)->Disconnect();
+        const IBPP::Database &database = databaseOf(handle);
+        settleReadAheads(nullptr);
+        database->Disconnect();
         notify(object, "databaseClosed");
     } catch (const std::exception &e) {
         fail(object, "ZrSqlDatabaseThread::databaseClose", failureText(e), exception);
@@ -392,7 +402,7 @@ void ZrSqlDatabaseThread::createTransaction(ZrSqlTransactionImpl *object, Databa
         ZrIBPPUtils::GetTransactionModeParameters(mode, access, isolation);
         IBPP::Transaction kit =
             IBPP::TransactionFactory(databaseOf(database), access, isolation, IBPP::lrWait, IBPP::TFF(0));
-        auto *record = new ZrTransactionHandle{kit};
+        auto *record = new ZrTransactionHandle{kit, access == IBPP::amRead};
         m_transactions.insert(record);
         object->setHandle(record);
     } catch (const std::exception &e) {
@@ -413,6 +423,8 @@ void ZrSqlDatabaseThread::transactionStep(ZrSqlTransactionImpl *object, Transact
 {
     try {
         const IBPP::Transaction &transaction = transactionOf(handle);
+        if (step == ZrSqlTraceEvent::TransactionCommit || step == ZrSqlTraceEvent::TransactionRollback)
+            settleReadAheads(transaction.intf());
         {
             ZrSqlTraceScope scope(step, live(object));
             switch (step) {
@@ -477,7 +489,7 @@ void ZrSqlDatabaseThread::createStatement(ZrSqlStatementImpl *object, DatabaseHa
 {
     try {
         IBPP::Statement kit = IBPP::StatementFactory(databaseOf(database), transactionOf(transaction));
-        auto *record = new ZrStatementHandle{kit};
+        auto *record = new ZrStatementHandle{kit, transaction->readOnly, nullptr};
         m_statements.insert(record);
         object->setHandle(record);
     } catch (const std::exception &e) {
@@ -492,7 +504,7 @@ void ZrSqlDatabaseThread::createStatement(ZrSqlStatementImpl *object, DatabaseHa
     try {
         IBPP::Statement kit = IBPP::StatementFactory(databaseOf(database), transactionOf(transaction),
                                                      toStd(ZrIBPPUtils::EncodeString(m_codec, sql)));
-        auto *record = new ZrStatementHandle{kit};
+        auto *record = new ZrStatementHandle{kit, transaction->readOnly, nullptr};
         m_statements.insert(record);
         object->setHandle(record);
     } catch (const std::exception &e) {
@@ -506,6 +518,7 @@ void ZrSqlDatabaseThread::destroyStatement(StatementHandle handle)
 {
     if (!handle || m_statements.erase(handle) == 0)
         return;
+    dropReadAhead(handle);
     release(handle);
 }
 
@@ -523,6 +536,7 @@ void ZrSqlDatabaseThread::statementPrepare(ZrSqlStatementImpl *object, Statement
 {
     try {
         const IBPP::Statement &statement = statementOf(handle);
+        dropReadAhead(handle);
         startImplicitly(object, statement);
         {
             ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementPrepare, live(object), sql);
@@ -539,6 +553,7 @@ void ZrSqlDatabaseThread::statementExecute(ZrSqlStatementImpl *object, Statement
 {
     try {
         const IBPP::Statement &statement = statementOf(handle);
+        dropReadAhead(handle);
         startImplicitly(object, statement);
         const QString text = traceSql(statement);
         {
@@ -559,6 +574,7 @@ void ZrSqlDatabaseThread::statementExecute(ZrSqlStatementImpl *object, Statement
 {
     try {
         const IBPP::Statement &statement = statementOf(handle);
+        dropReadAhead(handle);
         startImplicitly(object, statement);
         {
             ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementExecute, live(object), sql);
@@ -580,6 +596,7 @@ void ZrSqlDatabaseThread::statementExecute(ZrSqlStatementImpl *object, Statement
 {
     try {
         const IBPP::Statement &statement = statementOf(handle);
+        dropReadAhead(handle);
         startImplicitly(object, statement);
         ZrIBPPUtils::SetStatementParameterValues(statement->DatabasePtr(), statement->TransactionPtr(), statement,
                                                  params, m_codec);
@@ -602,6 +619,7 @@ void ZrSqlDatabaseThread::statementExecute(ZrSqlStatementImpl *object, Statement
 {
     try {
         const IBPP::Statement &statement = statementOf(handle);
+        dropReadAhead(handle);
         startImplicitly(object, statement);
         {
             ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementPrepare, live(object), sql);
@@ -650,18 +668,247 @@ void ZrSqlDatabaseThread::statementGetAffectedRows(ZrSqlStatementImpl *object, S
                                                    int *affectedRows, ZrSqlException *exception)
 {
     try {
-        *affectedRows = ZrIBPPUtils::GetStatementAffectedRows(statementOf(handle));
+        const IBPP::Statement &statement = statementOf(handle);
+        haltReadAhead(handle);
+        *affectedRows = ZrIBPPUtils::GetStatementAffectedRows(statement);
     } catch (const std::exception &e) {
         fail(object, "ZrSqlDatabaseThread::statementGetAffectedRows", failureText(e), exception);
     }
 }
 
-void ZrSqlDatabaseThread::deliverRow(ZrSqlStatementImpl *object, const IBPP::Statement &statement)
+bool ZrSqlDatabaseThread::fetchNextRow(ZrSqlStatementImpl *object, StatementHandle handle, ZrSqlRow &row)
 {
+    QString failure;
+    switch (takeReadAhead(handle, row, failure)) {
+    case ZrSqlReadAhead::Take::Row: return true;
+    case ZrSqlReadAhead::Take::NoRow: return false;
+    case ZrSqlReadAhead::Take::Failure: throw std::runtime_error(failure.toLocal8Bit().toStdString());
+    case ZrSqlReadAhead::Take::Ask: break;
+    }
+    const IBPP::Statement &statement = handle->statement;
+    bool hasRow = false;
+    {
+        ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementFetch, live(object), traceSql(statement));
+        hasRow = ZrIBPPUtils::StatementFetch(statement);
+    }
+    if (hasRow)
+        ZrIBPPUtils::GetStatementColumnValues(statement->DatabasePtr(), statement->TransactionPtr(), statement, row,
+                                              m_codec);
+    return hasRow;
+}
+
+// Read-ahead ----------------------------------------------------------------------------------
+
+ZrSqlReadAhead::Take ZrSqlDatabaseThread::takeReadAhead(StatementHandle handle, ZrSqlRow &row, QString &failure)
+{
+    const std::shared_ptr<ZrSqlReadAhead> readAhead = handle->readAhead;
+    if (!readAhead)
+        return ZrSqlReadAhead::Take::Ask;
+    haltReadAhead(handle);
+    {
+        QMutexLocker lock(&readAhead->mutex);
+        if (readAhead->hasUntaken()) {
+            bool wantStep = false;
+            return readAhead->takeLocked(row, failure, wantStep);
+        }
+    }
+    // Every row read ahead is taken: from here the client layer's cursor is the caller's.
+    dropReadAhead(handle);
+    return ZrSqlReadAhead::Take::Ask;
+}
+
+void ZrSqlDatabaseThread::setReadAheadRows(int rows)
+{
+    s_readAheadRows = std::max(rows, 0);
+}
+
+int ZrSqlDatabaseThread::readAheadRows()
+{
+    return s_readAheadRows.load();
+}
+
+void ZrSqlDatabaseThread::queueReadAheadStep(StatementHandle handle, const std::shared_ptr<ZrSqlReadAhead> &readAhead)
+{
+    quint64 generation = 0;
+    {
+        QMutexLocker lock(&readAhead->mutex);
+        generation = readAhead->generation;
+    }
+    std::shared_ptr<ZrSqlReadAhead> shared = readAhead;
+    QMetaObject::invokeMethod(
+        this, [this, handle, shared, generation] { readAheadStep(handle, shared, generation); }, Qt::QueuedConnection);
+}
+
+void ZrSqlDatabaseThread::startReadAhead(ZrSqlStatementImpl *object, StatementHandle handle, const ZrSqlRow &row)
+{
+    const int capacity = s_readAheadRows.load();
+    // A write transaction would let the caller change rows the cursor has not reached yet, a
+    // locking SELECT would lock rows the caller never asked for, and the trace shows each fetch.
+    if (capacity <= 0 || !handle->readOnly || m_muted || ZrSqlPerfTrace::GetEnabled())
+        return;
+    try {
+        const IBPP::Statement &statement = handle->statement;
+        if (statement->Type() != IBPP::stSelect)
+            return;
+        // Blob and array contents are read with their row: a batch of them could hold a great
+        // deal of memory.
+        for (int column = 1; column <= statement->Columns(); ++column) {
+            const IBPP::SDT type = statement->ColumnType(column);
+            if (type == IBPP::sdBlob || type == IBPP::sdArray)
+                return;
+        }
+    } catch (const std::exception &) {
+        return;
+    }
+    const std::shared_ptr<ZrSqlReadAhead> &readAhead = object->readAhead();
+    quint64 generation = 0;
+    {
+        QMutexLocker lock(&readAhead->mutex);
+        readAhead->rows.clear();
+        readAhead->end = ZrSqlReadAhead::End::None;
+        readAhead->failure.clear();
+        readAhead->cursorClosed = false;
+        readAhead->ahead = false;
+        readAhead->last = row;
+        readAhead->capacity = capacity;
+        readAhead->wakeRows = std::max(1, std::min(32, capacity / 4));
+        readAhead->waiting = false;
+        readAhead->queuedRequests = m_queuedRequests.load();
+        readAhead->reading = true;
+        readAhead->stepQueued = true;
+        generation = ++readAhead->generation;
+    }
+    handle->readAhead = readAhead;
+    std::shared_ptr<ZrSqlReadAhead> shared = readAhead;
+    QMetaObject::invokeMethod(
+        this, [this, handle, shared, generation] { readAheadStep(handle, shared, generation); }, Qt::QueuedConnection);
+}
+
+void ZrSqlDatabaseThread::readAheadStep(StatementHandle handle, const std::shared_ptr<ZrSqlReadAhead> &readAhead,
+                                        quint64 generation)
+{
+    // The handle may be gone, or its read-ahead started afresh, since the step was queued.
+    if (m_statements.count(handle) == 0 || handle->readAhead != readAhead)
+        return;
+    {
+        QMutexLocker lock(&readAhead->mutex);
+        if (readAhead->generation != generation)
+            return;
+        if (!readAhead->reading || m_muted || ZrSqlPerfTrace::GetEnabled()) {
+            readAhead->reading = false;
+            readAhead->stepQueued = false;
+            readAhead->changed.wakeAll();
+            return;
+        }
+    }
+    const IBPP::Statement &statement = handle->statement;
     ZrSqlRow row;
-    ZrIBPPUtils::GetStatementColumnValues(statement->DatabasePtr(), statement->TransactionPtr(), statement, row,
-                                          m_codec);
-    notify(object, "fetchDataset", Q_ARG(ZrSqlRow, row));
+    for (;;) {
+        bool hasRow = false;
+        bool fetched = false;
+        bool failed = false;
+        QString failure;
+        try {
+            hasRow = ZrIBPPUtils::StatementFetch(statement);
+            fetched = true;
+            if (hasRow)
+                ZrIBPPUtils::GetStatementColumnValues(statement->DatabasePtr(), statement->TransactionPtr(),
+                                                      statement, row, m_codec);
+        } catch (const std::exception &e) {
+            failed = true;
+            failure = failureText(e);
+        }
+        QMutexLocker lock(&readAhead->mutex);
+        readAhead->ahead = true;
+        if (failed || !hasRow) {
+            // As a fetch of the caller's would have: the failure or the end comes in its place.
+            if (failed) {
+                ZR_LOG(s_logger, ZrLogger::Debug, "ZrSqlDatabaseThread::statementFetchSingleRow",
+                       "Request failed, Error: %1", failure);
+                readAhead->end = ZrSqlReadAhead::End::Failure;
+                readAhead->failure = failure;
+            } else {
+                readAhead->end = ZrSqlReadAhead::End::NoRow;
+            }
+            readAhead->cursorClosed = !fetched || !hasRow;
+            readAhead->reading = false;
+            readAhead->stepQueued = false;
+            readAhead->changed.wakeAll();
+            return;
+        }
+        readAhead->rows.push_back(std::move(row));
+        if (!readAhead->spare.empty()) {
+            row.swap(readAhead->spare.back());
+            readAhead->spare.pop_back();
+        }
+        if (!readAhead->reading || int(readAhead->rows.size()) >= readAhead->capacity) {
+            readAhead->stepQueued = false;
+            readAhead->changed.wakeAll();
+            return;
+        }
+        // Waking the caller for every row would hand the two threads back and forth per row.
+        if (readAhead->waiting && int(readAhead->rows.size()) >= readAhead->wakeRows)
+            readAhead->changed.wakeAll();
+    }
+}
+
+void ZrSqlDatabaseThread::haltReadAhead(StatementHandle handle)
+{
+    const std::shared_ptr<ZrSqlReadAhead> &readAhead = handle->readAhead;
+    if (!readAhead)
+        return;
+    QMutexLocker lock(&readAhead->mutex);
+    readAhead->reading = false;
+    readAhead->changed.wakeAll();
+}
+
+void ZrSqlDatabaseThread::dropReadAhead(StatementHandle handle)
+{
+    const std::shared_ptr<ZrSqlReadAhead> readAhead = std::move(handle->readAhead);
+    handle->readAhead.reset();
+    if (!readAhead)
+        return;
+    QMutexLocker lock(&readAhead->mutex);
+    readAhead->rows.clear();
+    readAhead->spare.clear();
+    readAhead->end = ZrSqlReadAhead::End::None;
+    readAhead->ahead = false;
+    readAhead->reading = false;
+    readAhead->stepQueued = false;
+    ++readAhead->generation;
+    readAhead->changed.wakeAll();
+}
+
+void ZrSqlDatabaseThread::settleReadAheads(const IBPP::ITransaction *transaction)
+{
+    for (StatementHandle handle : m_statements) {
+        const std::shared_ptr<ZrSqlReadAhead> readAhead = handle->readAhead;
+        if (!readAhead)
+            continue;
+        try {
+            const IBPP::Statement &statement = handle->statement;
+            const IBPP::Transaction owner = statement->TransactionPtr();
+            if (transaction && owner.intf() != transaction)
+                continue;
+            bool reopen = false;
+            {
+                QMutexLocker lock(&readAhead->mutex);
+                readAhead->reading = false;
+                reopen = readAhead->hasUntaken() && readAhead->cursorClosed;
+                readAhead->rows.clear();
+                readAhead->end = ZrSqlReadAhead::End::None;
+                readAhead->changed.wakeAll();
+            }
+            // The read-ahead met the end of the cursor, which closed it, where the caller's
+            // cursor was still open: open it again, so that the end of the transaction closes
+            // it and the caller's next fetch fails as it would have.
+            if (reopen && owner->Started())
+                statement->Execute();
+        } catch (const std::exception &e) {
+            ZR_LOG(s_logger, ZrLogger::Debug, "ZrSqlDatabaseThread::settleReadAheads",
+                   "Failed to reopen a cursor read ahead, Error: %1", failureText(e));
+        }
+    }
 }
 
 void ZrSqlDatabaseThread::startFetching(ZrSqlStatementImpl *object, StatementHandle handle)
@@ -674,14 +921,11 @@ void ZrSqlDatabaseThread::startFetching(ZrSqlStatementImpl *object, StatementHan
             notify(object, "fetchFinished");
             return;
         }
-        bool hasRow = false;
-        {
-            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementFetch, live(object), traceSql(statement));
-            hasRow = ZrIBPPUtils::StatementFetch(statement);
-        }
+        ZrSqlRow row;
+        const bool hasRow = fetchNextRow(object, handle, row);
         notify(object, "fetchStarted");
         if (hasRow)
-            deliverRow(object, statement);
+            notify(object, "fetchDataset", Q_ARG(ZrSqlRow, row));
         else
             notify(object, "fetchFinished");
     } catch (const std::exception &e) {
@@ -705,13 +949,9 @@ void ZrSqlDatabaseThread::statementFetchNext(ZrSqlStatementImpl *object, Stateme
             notify(object, "fetchFinished");
             return;
         }
-        bool hasRow = false;
-        {
-            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementFetch, live(object), traceSql(statement));
-            hasRow = ZrIBPPUtils::StatementFetch(statement);
-        }
-        if (hasRow)
-            deliverRow(object, statement);
+        ZrSqlRow row;
+        if (fetchNextRow(object, handle, row))
+            notify(object, "fetchDataset", Q_ARG(ZrSqlRow, row));
         else
             notify(object, "fetchFinished");
     } catch (const std::exception &e) {
@@ -725,6 +965,15 @@ void ZrSqlDatabaseThread::statementFetchSingleRow(ZrSqlStatementImpl *object, St
 {
     try {
         const IBPP::Statement &statement = statementOf(handle);
+        // Rows read ahead that the caller did not take itself, because a queued request came
+        // first, come through here, in order.
+        QString failure;
+        switch (takeReadAhead(handle, *result, failure)) {
+        case ZrSqlReadAhead::Take::Row:
+        case ZrSqlReadAhead::Take::NoRow: return;
+        case ZrSqlReadAhead::Take::Failure: throw std::runtime_error(failure.toLocal8Bit().toStdString());
+        case ZrSqlReadAhead::Take::Ask: break;
+        }
         bool hasRow = false;
         {
             ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementFetch, live(object), traceSql(statement));
@@ -733,6 +982,7 @@ void ZrSqlDatabaseThread::statementFetchSingleRow(ZrSqlStatementImpl *object, St
         if (hasRow) {
             ZrIBPPUtils::GetStatementColumnValues(statement->DatabasePtr(), statement->TransactionPtr(), statement,
                                                   *result, m_codec);
+            startReadAhead(object, handle, *result);
         } else {
             for (ZrSqlVariant &value : *result)
                 value.setNull();
@@ -774,6 +1024,15 @@ void ZrSqlDatabaseThread::statementValues(ZrSqlStatementImpl *object, StatementH
 {
     try {
         const IBPP::Statement &statement = statementOf(handle);
+        if (const std::shared_ptr<ZrSqlReadAhead> readAhead = handle->readAhead) {
+            // The client layer's current row is further on: the caller's is the one it took last.
+            haltReadAhead(handle);
+            QMutexLocker lock(&readAhead->mutex);
+            if (readAhead->ahead) {
+                values = readAhead->last;
+                return;
+            }
+        }
         ZrIBPPUtils::GetStatementColumnValues(statement->DatabasePtr(), statement->TransactionPtr(), statement, values,
                                               m_codec);
     } catch (const std::exception &e) {

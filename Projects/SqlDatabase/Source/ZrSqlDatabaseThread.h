@@ -7,6 +7,7 @@
 #include "ZrSqlDatabaseExport.h"
 #include "ZrSqlException.h"
 #include "ZrSqlHandles.h"
+#include "ZrSqlReadAhead_p.h"
 #include "ZrSqlTransactionMode.h"
 #include "ZrSqlVariant.h"
 #include "ZrSqlVariantList.h"
@@ -56,6 +57,17 @@ public:
     void muteRequesters();
     // Owner thread: queues the release of every handle still held, then the end of the event loop.
     void requestShutdown();
+
+    // How many rows the worker fetches ahead of fetchRow on a SELECT of a read-only transaction,
+    // for every connection of the process; 0 fetches each row when it is asked for.
+    static void setReadAheadRows(int rows);
+    static int readAheadRows();
+    // Caller's thread: queues the next fetch step of a read-ahead whose batch runs low.
+    void queueReadAheadStep(StatementHandle handle, const std::shared_ptr<ZrSqlReadAhead> &readAhead);
+    // Any thread, when it sends a queued request: rows read ahead are then taken through the
+    // worker, after that request.
+    void noteQueuedRequest() { ++m_queuedRequests; }
+    quint64 queuedRequests() const { return m_queuedRequests.load(); }
 
 public slots:
     void createDatabase(ZrSqlDatabaseImpl *object, QString server, QString database, QString user,
@@ -151,7 +163,23 @@ private:
                          ZrSqlTraceEvent step);
     void startImplicitly(ZrSqlStatementImpl *object, const IBPP::Statement &statement);
     void startFetching(ZrSqlStatementImpl *object, StatementHandle handle);
-    void deliverRow(ZrSqlStatementImpl *object, const IBPP::Statement &statement);
+    // The next row of the asynchronous fetch: from the rows read ahead while there are any,
+    // otherwise a traced fetch of the client layer.
+    bool fetchNextRow(ZrSqlStatementImpl *object, StatementHandle handle, ZrSqlRow &row);
+
+    // Read-ahead of fetchRow; every step runs here, on the worker.
+    void startReadAhead(ZrSqlStatementImpl *object, StatementHandle handle, const ZrSqlRow &row);
+    void readAheadStep(StatementHandle handle, const std::shared_ptr<ZrSqlReadAhead> &readAhead,
+                       quint64 generation);
+    // Stops the read-ahead and takes its next row or end; Ask when none is left.
+    ZrSqlReadAhead::Take takeReadAhead(StatementHandle handle, ZrSqlRow &row, QString &failure);
+    // No further fetch; the rows already read stay for the caller.
+    void haltReadAhead(StatementHandle handle);
+    // The statement is executed, prepared or freed again: the rows not taken are gone.
+    void dropReadAhead(StatementHandle handle);
+    // Before the end of transaction (every transaction when null) or of the attachment: the
+    // caller would have found the cursor open, so it finds it closed by that end.
+    void settleReadAheads(const IBPP::ITransaction *transaction);
 
     std::vector<EventsHandle> m_events;
     QTextCodec *m_codec = nullptr;
@@ -169,6 +197,7 @@ private:
     // Once muted (the connection is going), requesters may be freed at any time: queued
     // requests still run against the client layer but never touch a requester again.
     std::atomic<bool> m_muted{false};
+    std::atomic<quint64> m_queuedRequests{0};
     template <typename T>
     T *live(T *requester) const
     {

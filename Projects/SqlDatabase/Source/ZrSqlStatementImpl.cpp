@@ -3,6 +3,7 @@
 #include "ZrLogger.h"
 #include "ZrSqlDatabaseImpl.h"
 #include "ZrSqlDatabaseThread.h"
+#include "ZrSqlReadAhead_p.h"
 #include "ZrSqlTransactionImpl.h"
 
 #include <QMutexLocker>
@@ -66,6 +67,7 @@ void ZrSqlStatementImpl::create(const QString *sql)
     ZrSqlTransactionImpl *transaction = m_transaction.data();
     if (!database || !transaction)
         throw std::runtime_error("ZrSqlStatementImpl failed to create a handle");
+    m_readAhead = std::make_shared<ZrSqlReadAhead>();
     if (!sql)
         connect(this, &ZrSqlStatementImpl::statementExecuted, transaction, &ZrSqlTransactionImpl::statementExecuted);
     ZrSqlDatabaseThread *thread = database->workerThread();
@@ -121,6 +123,15 @@ void ZrSqlStatementImpl::create(const QString *sql)
             blocking);
     connect(this, &ZrSqlStatementImpl::statementInfo, thread, &ZrSqlDatabaseThread::statementInfo, blocking);
     connect(this, &ZrSqlStatementImpl::statementValues, thread, &ZrSqlDatabaseThread::statementValues, blocking);
+    // fetchRow takes rows read ahead only while no queued request of the connection waits.
+    const auto note = [thread] { thread->noteQueuedRequest(); };
+    connect(this, &ZrSqlStatementImpl::statementPrepare, thread, note, Qt::DirectConnection);
+    connect(this, ExecFlag(&ZrSqlStatementImpl::statementExecute), thread, note, Qt::DirectConnection);
+    connect(this, ExecSql(&ZrSqlStatementImpl::statementExecute), thread, note, Qt::DirectConnection);
+    connect(this, ExecParams(&ZrSqlStatementImpl::statementExecute), thread, note, Qt::DirectConnection);
+    connect(this, ExecSqlParams(&ZrSqlStatementImpl::statementExecute), thread, note, Qt::DirectConnection);
+    connect(this, &ZrSqlStatementImpl::statementStartFetch, thread, note, Qt::DirectConnection);
+    connect(this, &ZrSqlStatementImpl::statementFetchNext, thread, note, Qt::DirectConnection);
     connect(this, &ZrSqlStatementImpl::fetchFinished, this, &ZrSqlStatementImpl::finished);
     connect(this, &ZrSqlStatementImpl::fetchStarted, this, &ZrSqlStatementImpl::started);
 }
@@ -230,6 +241,22 @@ bool ZrSqlStatementImpl::fetchRow(ZrSqlVariantList &row)
     if (!usable())
         throw noConnection();
     ZrSqlException exception;
+    QString failure;
+    bool wantStep = false;
+    switch (m_readAhead->take(row, failure, wantStep, m_thread->queuedRequests())) {
+    case ZrSqlReadAhead::Take::Row:
+        if (wantStep)
+            m_thread->queueReadAheadStep(m_handle, m_readAhead);
+        return true;
+    case ZrSqlReadAhead::Take::NoRow:
+        return false;
+    case ZrSqlReadAhead::Take::Failure:
+        exception.setExceptionMessage(failure);
+        exception.raise();
+        return false;
+    case ZrSqlReadAhead::Take::Ask:
+        break;
+    }
     emit statementFetchSingleRow(this, m_handle, &row, &exception);
     exception.raise();
     return !row.isEmpty();

@@ -18,9 +18,12 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 class ZrSqlDatabaseImpl;
 class ZrSqlDatabaseThread;
 class ZrSqlTransactionImpl;
+struct ZrSqlReadAhead;
 
 class ZRSQLDATABASE_EXPORT ZrSqlStatementImpl : public QObject
 {
@@ -67,6 +70,8 @@ public:
     bool safePrepare() const { return m_safePrepare; }
     // Worker side: takes the stop request, clearing it.
     bool takeStopRequest();
+    // Worker side: the rows read ahead for fetchRow, shared with the worker while it fetches.
+    const std::shared_ptr<ZrSqlReadAhead> &readAhead() const { return m_readAhead; }
 
 signals:
     void createStatement(ZrSqlStatementImpl *object, DatabaseHandle database, TransactionHandle transaction);
@@ -154,4 +159,5 @@ private:
     QPointer<ZrSqlDatabaseImpl> m_database;
     // Which executeSignal overloads are connected back to execute (deferred executions).
     QMetaObject::Connection m_deferred[4];
+    std::shared_ptr<ZrSqlReadAhead> m_readAhead;
 };

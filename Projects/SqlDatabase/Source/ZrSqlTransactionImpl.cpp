@@ -51,6 +51,7 @@ ZrSqlTransactionImpl::ZrSqlTransactionImpl(QObject *parent, ZrSqlDatabaseImpl *d
             Qt::BlockingQueuedConnection);
     for (const auto &step : steps) {
         connect(this, step.queued, thread, step.slot, Qt::QueuedConnection);
+        connect(this, step.queued, thread, [thread] { thread->noteQueuedRequest(); }, Qt::DirectConnection);
         connect(this, step.waiting, thread, step.slot, Qt::BlockingQueuedConnection);
     }
     connect(this, &ZrSqlTransactionImpl::transactionIsStarted, thread, &ZrSqlDatabaseThread::transactionIsStarted,
