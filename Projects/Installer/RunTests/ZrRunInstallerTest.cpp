@@ -1,4 +1,6 @@
 // The run command's script against the sample setup package.
+#include "../Tests/Wizard/ZrInstallerLogText.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -50,14 +52,7 @@ protected:
 
     QString logText() const
     {
-        QString text;
-        QDirIterator it(tmp(), {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            if (file.open(QIODevice::ReadOnly))
-                text += QString::fromUtf8(file.readAll());
-        }
-        return text;
+        return installerLogText(tmp());
     }
 
     bool waitForLog(const QString &line) const

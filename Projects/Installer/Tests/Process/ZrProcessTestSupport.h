@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../FileFormats/ZrFileFormatsTestSupport.h"
 #include "ZrLogger.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +17,8 @@
 
 namespace ZrProcessTest {
 
-inline void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+using ZrFileFormatsTest::readFile;
+using ZrFileFormatsTest::writeFile;
 
 // Collects the messages that the logger of one source file writes while it lives, at every
 // level from debug on.

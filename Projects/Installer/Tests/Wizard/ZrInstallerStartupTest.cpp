@@ -1,5 +1,6 @@
 #include "ZrInstallerStartup.h"
 
+#include "ZrInstallerLogText.h"
 #include "ZrWizardTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -59,14 +60,7 @@ public:
     // The text of every log file of the runs under TMPDIR.
     QString logText() const
     {
-        QString text;
-        QDirIterator it(tmp(), {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            if (file.open(QIODevice::ReadOnly))
-                text += QString::fromUtf8(file.readAll());
-        }
-        return text;
+        return installerLogText(tmp());
     }
 
     // The first "setupType is …" word logged, or empty after 30 s.
