@@ -33,8 +33,9 @@ for file in "$program" "$package/Setup.dat" "$package/Setup.md5" "$package/Setup
     [[ -f $file ]] || { echo "missing: $file" >&2; exit 1; }
 done
 
-# The services of a previous run: their programs lie in the sandbox or their environment names
-# it (the database server's launcher execs the system's server with FIREBIRD set to its folder).
+# The services of a previous run: their programs lie in the sandbox or their FIREBIRD variable
+# names a folder in it (the database server's launcher execs the system's server with FIREBIRD
+# set to its folder). A shell merely working in the sandbox is left alone.
 if [[ -d $sandbox ]]; then
     python3 - "$(realpath "$sandbox")" <<'PY'
 import os, signal, sys, time
@@ -51,7 +52,8 @@ for entry in os.listdir('/proc'):
             environ = f.read().decode('utf-8', 'replace').split('\0')
     except OSError:
         continue
-    if exe.startswith(sandbox) or any(v.partition('=')[2].startswith(sandbox) for v in environ):
+    firebird = [v[len('FIREBIRD='):] for v in environ if v.startswith('FIREBIRD=')]
+    if exe.startswith(sandbox) or any(f.startswith(sandbox) for f in firebird):
         found.append(pid)
 for pid in found:
     try:
