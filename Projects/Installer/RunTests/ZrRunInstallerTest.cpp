@@ -100,8 +100,17 @@ TEST_F(ZrRunInstallerTest, AnotherUserGetsTheSudoLine)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to become another user";
+    // The other user may not reach the source tree (a clone in a private folder): it runs a copy
+    // of the script from a folder it can read.
+    QTemporaryDir scripts;
+    ASSERT_TRUE(scripts.isValid());
+    QFile::setPermissions(scripts.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                              | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    const QString script = scripts.filePath(QStringLiteral("run-installer.sh"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZR_RUN_SCRIPT), script));
+    m_process.setWorkingDirectory(scripts.path());
     m_process.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                                QStringLiteral("--clear-groups"), QStringLiteral(ZR_RUN_SCRIPT)});
+                                                QStringLiteral("--clear-groups"), script});
     ASSERT_TRUE(m_process.waitForFinished(30000));
     EXPECT_EQ(m_process.exitCode(), 1);
     EXPECT_TRUE(m_process.readAll().contains("sudo make run"));
