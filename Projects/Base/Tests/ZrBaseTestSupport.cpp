@@ -5,11 +5,20 @@
 #include "ZrSqlConnections.h"
 #include "ZrSqlDatabase.h"
 
+#include <QDir>
 #include <QTextStream>
+#include <QWidget>
 
 #include <memory>
 
 namespace ZrBaseTest {
+
+void screenshot(QWidget &widget, const char *name)
+{
+    const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(widget.grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+}
 
 namespace {
 

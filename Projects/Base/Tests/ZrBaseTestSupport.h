@@ -24,6 +24,9 @@ QApplication *application();
 // Sets the program's arguments after its name (as QCoreApplication::arguments() reports them).
 void setArguments(const QList<QByteArray> &arguments);
 
+// Saves the widget's picture as "<name>.png" in the tests' screenshot folder.
+void screenshot(QWidget &widget, const char *name);
+
 // Processes events until done() or the time is up.
 bool waitFor(const std::function<bool()> &done, int milliseconds = 20000);
 

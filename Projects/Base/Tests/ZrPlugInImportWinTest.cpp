@@ -17,13 +17,7 @@
 
 namespace {
 
-void screenshot(QWidget &widget, const char *name)
-{
-    const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR);
-    QDir().mkpath(folder);
-    EXPECT_TRUE(widget.grab().save(folder + QLatin1Char('/') + QLatin1String(name)
-                                   + QStringLiteral(".png")));
-}
+using ZrBaseTest::screenshot;
 
 // A plug-in of materials with the given numbers and string-table entries.
 void writePlugIn(const QString &path, const QStringList &numbers, const QJsonArray &strings,

@@ -26,13 +26,7 @@
 
 namespace {
 
-void screenshot(QWidget &widget, const char *name)
-{
-    const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR);
-    QDir().mkpath(folder);
-    EXPECT_TRUE(widget.grab().save(folder + QLatin1Char('/') + QLatin1String(name)
-                                   + QStringLiteral(".png")));
-}
+using ZrBaseTest::screenshot;
 
 // Whether a call let a queued call through, i.e. processed pending events.
 bool processesEvents(const std::function<void()> &call)
