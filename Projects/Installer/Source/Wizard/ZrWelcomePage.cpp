@@ -1,6 +1,7 @@
 #include "ZrWelcomePage.h"
 
 #include "SetupZrSettings.h"
+#include "ZrGraphicsDriverCheck.h"
 #include "ZrHighDpi.h"
 #include "ZrLabel.h"
 #include "ZrMaker.h"
@@ -33,6 +34,12 @@ ZrWelcomePage::ZrWelcomePage(bool showHeaderLine, Setup::ZrSettings *settings, c
     m_layout->addWidget(m_text);
     m_layout->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding));
     retranslateUi();
+}
+
+void ZrWelcomePage::showEvent(QShowEvent *event)
+{
+    ZrBasePage::showEvent(event);
+    ShowIntelGraphicsDriverBugMessageBoxIfNeeded(this);
 }
 
 bool ZrWelcomePage::saveSettings()

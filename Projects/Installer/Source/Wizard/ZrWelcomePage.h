@@ -18,6 +18,10 @@ public:
     bool saveSettings() override;
     void retranslateUi() override;
 
+protected:
+    // Runs the graphics driver check on every show.
+    void showEvent(QShowEvent *event) override;
+
 private:
     ZrLabel *m_title;
     ZrLabel *m_text;
