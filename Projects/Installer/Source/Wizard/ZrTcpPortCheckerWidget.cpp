@@ -108,8 +108,9 @@ void ZrTcpPortCheckerWidget::checkPort()
     setPortState(portCheckRunning);
     bool ok = false;
     const int number = m_portEdit->text().toInt(&ok, 10);
-    if (ok)
-        m_checker.startCheck(static_cast<quint16>(number), QHostAddress::Any);
+    // Only a real port is tried: a number outside 1..65535 would be checked as another port.
+    if (ok && number > 0 && number <= 65535)
+        m_checker.startCheck(number, QHostAddress::Any);
     else
         setState(false);
 }

@@ -69,6 +69,11 @@ TEST_F(ZrFirebirdWidgetsTest, HeldPortTurnsTheFieldRedAfterThePause)
     field.portEdit()->setText(QStringLiteral("30a1"));
     EXPECT_EQ(waitForCheck(field), portReserved);
     EXPECT_EQ(field.port(false), 0);
+    // Numbers that are no port are not tried as some other port.
+    for (int number : {port + 65536, 0, port - 65536}) {
+        field.portEdit()->setText(QString::number(number));
+        EXPECT_EQ(waitForCheck(field), portReserved) << number;
+    }
 }
 
 TEST_F(ZrFirebirdWidgetsTest, TheFieldsOwnPortCountsAsFree)
@@ -259,7 +264,11 @@ TEST_F(ZrFirebirdWidgetsTest, DestroyingFieldsWhileTheyCheckIsClean)
         field.reset();
     }
     // A field that lives on still gets its answers after others went away.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::Any, 0));
+    const int port = probe.serverPort();
+    probe.close();
     ZrTcpPortCheckerWidget field;
-    field.setPort(0, true);
+    field.setPort(port, false);
     EXPECT_EQ(waitForCheck(field), portAvailable);
 }
