@@ -11,6 +11,8 @@
 #include "../Setup/ZrSetupTestSupport.h"
 
 #include <QDeadlineTimer>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -383,4 +385,44 @@ TEST_F(ZrChooseLocationPageTest, SmallTmpfsLacksSpace)
     const QByteArray output = child.readAll();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+TEST_F(ZrChooseLocationPageTest, BrowseTakesTheChosenFolderAndCancelChangesNothing)
+{
+    const QString chosen = root(QStringLiteral("chosen"));
+    QDir().mkpath(chosen);
+    ZrPathSelectionWidget row;
+    row.setPath(root(QStringLiteral("typed")));
+    auto browse = [&row] {
+        for (QPushButton *button : row.findChildren<QPushButton *>())
+            button->click();
+    };
+    auto answer = [](const std::function<void(QFileDialog *)> &act) {
+        return [act](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            if (!dialog)
+                return false;
+            act(dialog);
+            return true;
+        };
+    };
+
+    ModalDriver cancel({answer([](QFileDialog *dialog) { dialog->reject(); })});
+    browse();
+    EXPECT_TRUE(cancel.allStepsDone());
+    EXPECT_EQ(row.path(), root(QStringLiteral("typed")));
+
+    ModalDriver choose({answer([&chosen](QFileDialog *dialog) {
+        dialog->setDirectory(QFileInfo(chosen).path());
+        dialog->selectFile(chosen);
+        static_cast<QDialog *>(dialog)->accept();
+    })});
+    browse();
+    EXPECT_TRUE(choose.allStepsDone());
+    EXPECT_EQ(row.path(), chosen) << row.path().toStdString();
+    EXPECT_FALSE(choose.timedOut());
+
+    row.setReadOnly(true);
+    for (QPushButton *button : row.findChildren<QPushButton *>())
+        EXPECT_FALSE(button->isEnabled());
 }
