@@ -157,6 +157,14 @@ void drawRemoteSession(QPainter &painter)
     painter.drawPolyline(QPolygonF({{11, 8.4}, {13, 8.5}, {12.4, 10.3}}));
 }
 
+// A red dot: something that cannot be used.
+void drawBulletRed(QPainter &painter)
+{
+    painter.setPen(QPen(QColor(0xa4, 0x00, 0x00), 1));
+    painter.setBrush(QColor(0xef, 0x29, 0x29));
+    painter.drawEllipse(QPointF(8, 8), 4.5, 4.5);
+}
+
 // Stock names in lower case with "_", mapped to Adwaita's symbolic icons where it has one.
 const QHash<QString, StockEntry> &stockTable()
 {
@@ -192,6 +200,7 @@ const QHash<QString, StockEntry> &stockTable()
         {"arrow_short_right", {"go-next-symbolic", nullptr}},
         {"arrow_short_up", {"go-up-symbolic", nullptr}},
         {"bin", {"user-trash-symbolic", nullptr}},
+        {"bullet_red", {nullptr, drawBulletRed}},
         {"check_all", {"checkbox-checked-symbolic", nullptr}},
         {"check_invert", {"object-flip-horizontal-symbolic", nullptr}},
         {"check_none", {nullptr, drawCheckNone}},

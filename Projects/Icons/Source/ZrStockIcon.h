@@ -11,7 +11,8 @@
     X(action_help_about) X(action_new) X(action_ok) X(action_paste) X(action_quit)                 \
     X(action_refresh) X(action_save) X(action_save_as) X(action_sort) X(action_zoom_in)            \
     X(action_zoom_out) X(action_zoom_reset) X(arrow_short_bottom) X(arrow_short_left)              \
-    X(arrow_short_right) X(arrow_short_up) X(bin) X(check_all) X(check_invert) X(check_none)       \
+    X(arrow_short_right) X(arrow_short_up) X(bin) X(bullet_red) X(check_all) X(check_invert)       \
+    X(check_none)                                                                                  \
     X(check_partly) X(color) X(data_export) X(data_import) X(direction_external)                   \
     X(direction_internal) X(document) X(email) X(find) X(folder_open_16) X(html) X(info_question)  \
     X(logo_corvella) X(page_copy) X(plugin) X(plugin_star) X(printer) X(settings) X(stopwatch)     \

@@ -162,6 +162,24 @@ std::optional<ZrVolumes::ZrMount> ZrVolumes::mountOf(const QString &path)
     return best;
 }
 
+ZrVolumes::ZrDriveType ZrVolumes::driveTypeOf(const ZrMount &mount)
+{
+    static const char *const remote[] = {"nfs", "nfs4", "cifs", "smb3", "fuse.sshfs"};
+    for (const char *type : remote) {
+        if (mount.fileSystemType == QLatin1String(type))
+            return DriveRemote;
+    }
+    if (mount.mountPoint.startsWith(QLatin1String("/media/")) || mount.mountPoint.startsWith(QLatin1String("/run/media/")))
+        return DriveRemovable;
+    return DriveFixed;
+}
+
+ZrVolumes::ZrDriveType ZrVolumes::driveType(const QString &path)
+{
+    const auto mount = mountOf(path);
+    return mount ? driveTypeOf(*mount) : DriveNoRootDir;
+}
+
 std::optional<ZrVolumes::ZrDiskSpace> ZrVolumes::diskSpace(const QString &path)
 {
     struct statvfs info{};

@@ -35,6 +35,22 @@ struct ZrVolumeInformation
     QString fileSystemType;
 };
 
+// Windows' drive types of a volume.
+enum ZrDriveType : uint32_t {
+    DriveUnknown = 0,
+    DriveNoRootDir = 1,
+    DriveRemovable = 2,
+    DriveFixed = 3,
+    DriveRemote = 4,
+};
+
+// The drive type of a mount: remote for network file systems, removable below /media and
+// /run/media, fixed for every other local one.
+ZRPLATFORM_EXPORT ZrDriveType driveTypeOf(const ZrMount &mount);
+
+// The drive type of the mount that holds the path (see mountOf); no root when there is none.
+ZRPLATFORM_EXPORT ZrDriveType driveType(const QString &path);
+
 // The mount that holds the path. The path need not exist: its nearest existing ancestor
 // decides. Symbolic links are resolved first.
 ZRPLATFORM_EXPORT std::optional<ZrMount> mountOf(const QString &path);

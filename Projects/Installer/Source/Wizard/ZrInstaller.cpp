@@ -2,6 +2,7 @@
 
 #include "ZrAgenda.h"
 #include "ZrBasePage.h"
+#include "ZrChooseLocationPage.h"
 #include "ZrConfirmPage.h"
 #include "ZrDll.h"
 #include "ZrHBoxLayout.h"
@@ -299,6 +300,10 @@ ZrInstaller::PageEntry *ZrInstaller::addPage(int pageId)
             break;
         case 4:
             page = new ZrInstallTypePage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);
+            break;
+        case 7:
+            page = new ZrChooseLocationPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none,
+                                            m_pageStack);
             break;
         case 8:
             page = new ZrConfirmPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);

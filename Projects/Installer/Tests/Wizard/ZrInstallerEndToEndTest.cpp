@@ -2,6 +2,7 @@
 
 #include "ZrBasePage.h"
 #include "ZrSetupDataLocation.h"
+#include "ZrTcpPortCheckerWidget.h"
 #include "ZrTestSupport.h"
 #include "ZrWizardTestSupport.h"
 
@@ -75,6 +76,16 @@ protected:
         }
     }
 
+    // Port fields check their ports after a pause; a user sees the result before going on.
+    static void waitForPortChecks(QWidget *page)
+    {
+        QDeadlineTimer deadline(10000);
+        for (ZrTcpPortCheckerWidget *field : page->findChildren<ZrTcpPortCheckerWidget *>()) {
+            while (field->isVisibleTo(page) && field->state() != portAvailable && !deadline.hasExpired())
+                QTest::qWait(20);
+        }
+    }
+
     // Returns the page ids visited, in order.
     QList<int> walk(ZrInstaller &installer, const QString &flow, ZrSetupType chosenOnTypePage)
     {
@@ -100,6 +111,7 @@ protected:
                     continue;
             }
             fillIn(installer.pageList().at(index)->page);
+            waitForPortChecks(installer.pageList().at(index)->page);
             QPushButton *next = nextButton(installer);
             if (!next || !next->isEnabled())
                 break;

@@ -26,6 +26,7 @@ inline const QString *wizardTexts()
     texts[4] = "Program";
     texts[5] = "Program data";
     texts[6] = "Database";
+    texts[7] = "Firebird SQL Server";
     texts[11] = "Directories";
     return texts;
 }
