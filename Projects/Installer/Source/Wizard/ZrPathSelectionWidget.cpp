@@ -7,7 +7,9 @@
 #include "ZrPushButton.h"
 
 #include <QDir>
-#include <QFontMetrics>
+#include <QFontMetricsF>
+
+#include <cmath>
 
 ZrPathSelectionWidget::ZrPathSelectionWidget(QWidget *parent, Qt::WindowFlags flags)
     : ZrWidget(parent, flags)
@@ -48,7 +50,10 @@ void ZrPathSelectionWidget::setLabelText(const ZrString &text)
 
 int ZrPathSelectionWidget::labelWidth() const
 {
-    return QFontMetrics(m_caption->font()).horizontalAdvance(m_caption->text());
+    // The caption wraps its words: measure in the font its style gives it, rounded up, so the
+    // widest caption still fits on one line.
+    m_caption->ensurePolished();
+    return int(std::ceil(QFontMetricsF(m_caption->font()).horizontalAdvance(m_caption->text()))) + 1;
 }
 
 void ZrPathSelectionWidget::setLabelWidth(int width)
