@@ -20,6 +20,7 @@
 #include "ZrSetupDataLocation.h"
 #include "ZrVBoxLayout.h"
 #include "ZrWelcomePage.h"
+#include "ZrWorkstationChooseInstallation.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -305,6 +306,9 @@ ZrInstaller::PageEntry *ZrInstaller::addPage(int pageId)
             break;
         case 12:
             page = new ZrFinishPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);
+            break;
+        case 30:
+            page = new ZrWorkstationChooseInstallation(&m_settings, m_wizardTexts, &m_installLog, m_pageStack);
             break;
         default:
             page = new ZrPlaceholderPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);
