@@ -21,6 +21,8 @@
 #include "ZrSetupDataLocation.h"
 #include "ZrVBoxLayout.h"
 #include "ZrWelcomePage.h"
+#include "ZrWorkstationChooseInstallation.h"
+#include "ZrWorkstationChooseShare.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -310,6 +312,12 @@ ZrInstaller::PageEntry *ZrInstaller::addPage(int pageId)
             break;
         case 12:
             page = new ZrFinishPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);
+            break;
+        case 30:
+            page = new ZrWorkstationChooseInstallation(&m_settings, m_wizardTexts, &m_installLog, m_pageStack);
+            break;
+        case 31:
+            page = new ZrWorkstationChooseShare(&m_settings, m_wizardTexts, &m_installLog, m_pageStack);
             break;
         default:
             page = new ZrPlaceholderPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);

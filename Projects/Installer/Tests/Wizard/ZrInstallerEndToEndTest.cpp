@@ -2,6 +2,7 @@
 
 #include "ZrBasePage.h"
 #include "ZrSetupDataLocation.h"
+#include "../Workstation/ZrWorkstationPagesTestSupport.h"
 #include "ZrTcpPortCheckerWidget.h"
 #include "ZrTestSupport.h"
 #include "ZrWizardTestSupport.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -110,6 +112,8 @@ protected:
                 if (installer.currentIndex() != index)
                     continue;
             }
+            if (id == 31)
+                installer.pageList().at(index)->page->findChild<QLineEdit *>()->setText(share());
             fillIn(installer.pageList().at(index)->page);
             waitForPortChecks(installer.pageList().at(index)->page);
             QPushButton *next = nextButton(installer);
@@ -120,12 +124,25 @@ protected:
         return visited;
     }
 
+    // The server share the workstation flows name, and a workstation installed from it.
+    QString share() const { return m_dir.filePath(QStringLiteral("box/share")); }
+    void prepareWorkstation()
+    {
+        ZrWorkstationPagesTest::writeShare(share());
+        ZrWorkstationPagesTest::writeEntry(QStringLiteral("Corvella Roradi-1"),
+                                           {{"DisplayName", "Corvella Roradi-1"},
+                                            {"DisplayVersion", "7.4"},
+                                            {"InstallLocation", m_dir.filePath(QStringLiteral("box/workstation"))},
+                                            {"ServerShare", share()}});
+    }
+
     QTemporaryDir m_dir;
     ZrTest::ScopedEnvironment m_root{"ZR_PLATFORM_ROOT", QFile::encodeName(m_dir.filePath(QStringLiteral("box")))};
 };
 
 TEST_F(ZrInstallerEndToEndTest, EveryFlowReachesItsFinishPage)
 {
+    prepareWorkstation();
     struct Case
     {
         const char *flow;
