@@ -111,7 +111,7 @@ private:
 };
 
 // Every service of the sandbox, one line each, in name order.
-QStringList serviceState()
+std::string serviceState()
 {
     QStringList rows;
     for (const QString &name : Services::getServiceNames()) {
@@ -126,7 +126,7 @@ QStringList serviceState()
                         .arg(config.value().binaryPathName, config.value().dependencies.join(QLatin1Char(','))));
     }
     rows.sort(Qt::CaseInsensitive);
-    return rows;
+    return rows.join(QLatin1Char('\n')).toStdString();
 }
 
 uint32_t processOf(const QString &service)
@@ -271,7 +271,7 @@ public:
     }
 
     // What an uninterrupted repair of installWrongServices and installDependants leaves.
-    QStringList repairedState() const
+    std::string repairedState() const
     {
         const QString server = QStringLiteral("\"%1\"").arg(standIn(QStringLiteral("Firebird/firebird")));
         const QString guardian = QStringLiteral("\"%1\"").arg(standIn(QStringLiteral("Firebird/fbguard")));
@@ -286,7 +286,7 @@ public:
             QStringLiteral("%1 | Firebird Server - CorvellaRoradi | 3 | %2 | ").arg(kServer, server),
         };
         rows.sort(Qt::CaseInsensitive);
-        return rows;
+        return rows.join(QLatin1Char('\n')).toStdString();
     }
 
     QTemporaryDir m_dir;
@@ -429,7 +429,7 @@ TEST_F(RepairTest, AnswersOneWithoutDialogWhenTheRepairDoesNotApply)
         ZrInstallationInfo info = installation();
         QString productVersion = QStringLiteral("7.4");
         c.record(info, productVersion);
-        const QStringList before = serviceState();
+        const std::string before = serviceState();
 
         DialogWatcher watcher;
         EXPECT_EQ(runEntry(info, productVersion), 1);
@@ -453,6 +453,7 @@ TEST_F(RepairTest, ARunAfterAFailureAtAnyCallFinishesTheRepair)
     ASSERT_EQ(serviceState(), repairedState());
     ASSERT_GT(total->load(), 10);
 
+    QMap<int, int> firstResults;
     for (int k = 1; k <= total->load(); ++k) {
         SCOPED_TRACE(k);
         removeServices();
@@ -464,6 +465,7 @@ TEST_F(RepairTest, ARunAfterAFailureAtAnyCallFinishesTheRepair)
             DialogWatcher watcher;
             first = runEntry(installation());
         }
+        ++firstResults[first];
         if (first != 2) {
             DialogWatcher watcher;
             EXPECT_EQ(runEntry(installation()), 2);
@@ -471,6 +473,9 @@ TEST_F(RepairTest, ARunAfterAFailureAtAnyCallFinishesTheRepair)
         }
         EXPECT_EQ(serviceState(), repairedState());
     }
+    // Failures of the check's reads and of the repair's steps were both met.
+    EXPECT_GT(firstResults.value(1), 0);
+    EXPECT_GT(firstResults.value(0), 10);
 }
 
 // A dependant that ignores SIGTERM does not stop within the tries: the run fails with the
@@ -518,5 +523,28 @@ TEST_F(RepairTest, ADependantThatDoesNotStopFailsTheRunAndTheRerunFinishes)
     DialogWatcher watcher;
     EXPECT_EQ(runEntry(installation()), 2);
     EXPECT_FALSE(watcher.cancelled);
+    EXPECT_EQ(serviceState(), repairedState());
+}
+
+// The pre-checks call the entry on a thread of their own; the dialog runs on the GUI thread.
+TEST_F(RepairTest, TheEntryOnAWorkerThreadShowsTheDialogOnTheGuiThread)
+{
+    installWrongServices();
+    installDependants();
+    const ZrInstallationInfo info = installation();
+    std::atomic<int> result{-1};
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        result = ZrCheckForFalseFirebirdSuffixErrorOnUpgrade72To73WithGui(nullptr, info, QStringLiteral("7.4"), m_program);
+    }));
+    DialogWatcher watcher;
+    worker->start();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!worker->isFinished() && !elapsed.hasExpired(60000))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(worker->wait(10000));
+    settle();
+    EXPECT_EQ(result.load(), 2);
+    EXPECT_TRUE(watcher.shown);
     EXPECT_EQ(serviceState(), repairedState());
 }
