@@ -58,8 +58,11 @@ int checkBackupFreeSpace(QWidget *parent, const QList<ZrBackupSpaceItem> &items)
     auto *column = new ZrVBoxLayout(description.get());
     column->setContentsMargins(QMargins() + ZrHighDpi::getDpiAdjustedMargin(0));
     column->setSpacing(ZrHighDpi::getDpiAdjustedSpacing(7));
-    column->addWidget(new ZrLabel(
-        tr("<b>The storage space available for the backup will probably not be sufficient.</b>"), description.get()));
+    // Unwrapped, the labels ask for their whole width and the window grows to show them.
+    auto *headline =
+        new ZrLabel(tr("<b>The storage space available for the backup will probably not be sufficient.</b>"), description.get());
+    headline->setWordWrap(false);
+    column->addWidget(headline);
     auto *form = new ZrFormLayout;
     form->setContentsMargins(QMargins() + ZrHighDpi::getDpiAdjustedMargin(0));
     form->setSpacing(ZrHighDpi::getDpiAdjustedSpacing(7));
@@ -84,14 +87,18 @@ int checkBackupFreeSpace(QWidget *parent, const QList<ZrBackupSpaceItem> &items)
                            .arg(volume.path, formatSize(needed));
         text += isShort ? tr("But only <font color=\"red\"><b>%1</b></font> are available.").arg(freeText)
                         : tr("<font color=\"green\"><b>%1</b></font> are available.").arg(freeText);
-        form->addRow(icon, new ZrLabel(text, description.get()));
+        auto *label = new ZrLabel(text, description.get());
+        label->setWordWrap(false);
+        form->addRow(icon, label);
     }
     if (!anyShort)
         return 1;
 
+    description->setMinimumSize(description->sizeHint());
     ZrCommandWindow window;
     window.setDescriptionWidget(description.release());
     window.setWindowTitle(tr("Storage warning"));
+    window.setMinimumWidth(ZrHighDpi::getDpiAdjustedWidth(640));
     window.setIcon(QIcon(QStringLiteral(":/pastel/error.svg")).pixmap(ZrHighDpi::getDpiAdjustedSize(32, 32)));
     window.addButton(tr("Continue"), ZrIcon(QIcon(QStringLiteral(":/pastel/error-go.svg"))), QString(), true);
     window.addButton(tr("Cancel"), ZrIcon(QIcon(QStringLiteral(":/pastel/cross.svg"))), QString(), true);

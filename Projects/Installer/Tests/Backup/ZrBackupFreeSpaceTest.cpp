@@ -57,6 +57,8 @@ ZrWizardTest::ModalDriver::Step answer(Warning &seen, const QString &button)
             if (label->text().startsWith(QLatin1String("On drive")))
                 seen.rows << icons.value(seen.rows.size()) + QLatin1Char(' ') + label->text();
         }
+        QDir().mkpath(QStringLiteral(ZR_SCREENSHOT_DIR "/Backup"));
+        window->grab().save(QStringLiteral(ZR_SCREENSHOT_DIR "/Backup/storage-warning-%1.png").arg(seen.rows.size()));
         if (button.isEmpty())
             window->close();
         else

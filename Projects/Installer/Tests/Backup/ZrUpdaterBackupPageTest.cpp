@@ -19,7 +19,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -361,3 +366,121 @@ TEST_F(ZrUpdaterBackupPageTest, DemoSetOrNoneAndTheDeclinedWarning)
 }
 
 } // namespace
+
+namespace {
+
+// The same installation with the server started inside a private mount namespace, where the
+// test set's backup folder is a tmpfs too small for a backup. Runs as the child of
+// ZrUpdaterBackupPageTest.FullVolumeKeepsTheOlderBackup.
+class ZrUpdaterBackupPageFullVolumeTest : public ZrUpdaterBackupPageTest
+{
+protected:
+    void SetUp() override
+    {
+        const QString base = qEnvironmentVariable("ZR_TEST_BACKUP_FULL_VOLUME");
+        if (base.isEmpty())
+            GTEST_SKIP() << "runs as the child of FullVolumeKeepsTheOlderBackup";
+        m_full = base + QStringLiteral("/full");
+        ASSERT_TRUE(QDir().mkpath(m_full));
+        ASSERT_EQ(::mount("none", QFile::encodeName(m_full).constData(), "tmpfs", 0, "size=12k"), 0);
+        m_serverDir = base + QStringLiteral("/fb");
+        ASSERT_EQ(QProcess::execute(QStringLiteral(ZR_FIREBIRD_SERVER_SCRIPT), {QStringLiteral("start"), m_serverDir}), 0);
+        m_serverConf = std::make_unique<ZrTest::ScopedEnvironment>("ZR_TEST_FIREBIRD_SERVER",
+                                                                   QFile::encodeName(m_serverDir + "/server.conf"));
+        ZrUpdaterBackupPageTest::SetUp();
+    }
+    void TearDown() override
+    {
+        if (!m_serverDir.isEmpty())
+            QProcess::execute(QStringLiteral(ZR_FIREBIRD_SERVER_SCRIPT), {QStringLiteral("stop"), m_serverDir});
+    }
+
+    QString m_full;
+    QString m_serverDir;
+    std::unique_ptr<ZrTest::ScopedEnvironment> m_serverConf;
+};
+
+} // namespace
+
+TEST(ZrUpdaterBackupPage, FullVolumeKeepsTheOlderBackup)
+{
+    ZrToolsTest::application();
+    ZrTest::FirebirdServer server;
+    if (!ZrTest::firebirdServer(server))
+        GTEST_SKIP() << "needs the Firebird test server's client files";
+    if (::geteuid() != 0 || QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("true")}) != 0)
+        GTEST_SKIP() << "needs root and a private mount namespace";
+    QTemporaryDir dir;
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZR_TEST_BACKUP_FULL_VOLUME"), dir.path());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral("unshare"),
+                {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                 QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+                 QStringLiteral("--gtest_filter=ZrUpdaterBackupPageFullVolumeTest.FullDestinationFailsAndMovingItCompletes")});
+    ASSERT_TRUE(child.waitForFinished(300000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << output.right(6000).toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.right(6000).toStdString();
+}
+
+TEST_F(ZrUpdaterBackupPageFullVolumeTest, FullDestinationFailsAndMovingItCompletes)
+{
+    const QString oldBackup = m_full + QStringLiteral("/Data1.fbk");
+    {
+        QFile file(oldBackup);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("older backup");
+    }
+    auto page = makePage(bmBackup);
+    {
+        ModalDriver driver({command(QStringLiteral("Continue installation"))});
+        page->showPage();
+    }
+    auto *test = qobject_cast<ZrBackup *>(page->tabs().widget(1));
+    ASSERT_NE(test, nullptr);
+    test->setDestination(oldBackup, dtData1);
+    test->setDestination(m_full + QStringLiteral("/Files.fbk"), dtFiles);
+
+    QStringList warnings;
+    m_captions.clear();
+    {
+        ModalDriver driver({command(QStringLiteral("Continue"), &warnings),
+                            command(QStringLiteral("Yes, override backup files"))});
+        EXPECT_FALSE(pressNext(*page));
+        EXPECT_TRUE(driver.allStepsDone());
+        ASSERT_EQ(driver.boxes().size(), 1);
+        EXPECT_EQ(driver.boxes()[0].icon, QMessageBox::Critical);
+    }
+    EXPECT_EQ(warnings.size(), 1);
+    EXPECT_EQ(m_captions, QList<int>{nbBackup});
+    EXPECT_FALSE(page->isDone());
+    EXPECT_TRUE(m_settings->data1BackupFile().isEmpty());
+    EXPECT_TRUE(m_settings->backupFiles(program() + "/WorkstationTest.ini").first.isEmpty());
+    QFile old(oldBackup);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("older backup"));
+    old.close();
+    // No partial backup is left beside it.
+    EXPECT_EQ(QDir(m_full).entryList({QStringLiteral("*.fbk*")}, QDir::Files), QStringList{QStringLiteral("Data1.fbk")});
+    EXPECT_EQ(markers(database("DataTest") + "/Data1.fdb"), QStringLiteral("DataTest/Data1.fdb"));
+
+    // Moved to a roomy folder, Next completes the chain.
+    const QString roomy = m_dir.filePath(QStringLiteral("roomy"));
+    ASSERT_TRUE(QDir().mkpath(roomy));
+    test->setDestination(roomy + QStringLiteral("/Data1.fbk"), dtData1);
+    test->setDestination(roomy + QStringLiteral("/Files.fbk"), dtFiles);
+    {
+        ModalDriver driver;
+        pressNext(*page);
+        ASSERT_EQ(driver.boxes().size(), 1);
+        EXPECT_EQ(driver.boxes()[0].text, QStringLiteral("The database backup finished."));
+    }
+    EXPECT_TRUE(page->isDone());
+    page.reset();
+    EXPECT_EQ(m_settings->backupFiles(program() + "/WorkstationTest.ini"),
+              qMakePair(roomy + QStringLiteral("/Data1.fbk"), roomy + QStringLiteral("/Files.fbk")));
+    EXPECT_EQ(restoredMarkers(roomy + QStringLiteral("/Data1.fbk")), QStringLiteral("DataTest/Data1.fdb"));
+}
