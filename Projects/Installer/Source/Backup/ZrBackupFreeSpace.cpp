@@ -95,10 +95,13 @@ int checkBackupFreeSpace(QWidget *parent, const QList<ZrBackupSpaceItem> &items)
         return 1;
 
     description->setMinimumSize(description->sizeHint());
+    // The window takes its minimum width; room for the unwrapped rows beside the window's icon.
+    const int width = std::max(ZrHighDpi::getDpiAdjustedWidth(640),
+                               description->sizeHint().width() + ZrHighDpi::getDpiAdjustedWidth(80));
     ZrCommandWindow window;
     window.setDescriptionWidget(description.release());
     window.setWindowTitle(tr("Storage warning"));
-    window.setMinimumWidth(ZrHighDpi::getDpiAdjustedWidth(640));
+    window.setMinimumWidth(width);
     window.setIcon(QIcon(QStringLiteral(":/pastel/error.svg")).pixmap(ZrHighDpi::getDpiAdjustedSize(32, 32)));
     window.addButton(tr("Continue"), ZrIcon(QIcon(QStringLiteral(":/pastel/error-go.svg"))), QString(), true);
     window.addButton(tr("Cancel"), ZrIcon(QIcon(QStringLiteral(":/pastel/cross.svg"))), QString(), true);
