@@ -7,7 +7,9 @@
 #include "ZrInstallationInfo.h"
 #include "ZrSetupType.h"
 
+#include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -190,6 +192,12 @@ public:
     void setData1BackupFile(const QString &file) { m_data1BackupFile = file; }
     const QString &filesBackupFile() const { return m_filesBackupFile; }
     void setFilesBackupFile(const QString &file) { m_filesBackupFile = file; }
+    // The main and the Files backup of each set of databases, keyed by its configuration file.
+    void setBackupFiles(const QString &configFile, const QString &data1, const QString &files)
+    {
+        m_backupFiles.insert(configFile, {data1, files});
+    }
+    QPair<QString, QString> backupFiles(const QString &configFile) const { return m_backupFiles.value(configFile); }
 
     // Environment and files
     // While Firebird is still to be installed removes FIREBIRD and gives PATH back its value
@@ -295,6 +303,7 @@ private:
     QString m_filesDatabaseFile;
     QString m_data1BackupFile;
     QString m_filesBackupFile;
+    QMap<QString, QPair<QString, QString>> m_backupFiles;
     QString m_firebirdPath;
     QString m_firebirdInstanceName;
     QString m_alternativeFirebirdInstanceName;

@@ -19,6 +19,7 @@
 #include "ZrPlaceholderPage.h"
 #include "ZrSetupDataCheck.h"
 #include "ZrSetupDataLocation.h"
+#include "ZrUpdaterBackupPage.h"
 #include "ZrVBoxLayout.h"
 #include "ZrWelcomePage.h"
 #include "ZrWorkstationChooseInstallation.h"
@@ -309,6 +310,11 @@ ZrInstaller::PageEntry *ZrInstaller::addPage(int pageId)
             break;
         case 8:
             page = new ZrConfirmPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);
+            break;
+        case 41:
+        case 43:
+            page = new ZrUpdaterBackupPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none,
+                                           m_pageStack, pageId == 41 ? bmBackup : bmRestore);
             break;
         case 12:
             page = new ZrFinishPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);

@@ -1,6 +1,7 @@
 #include "ZrInstaller.h"
 
 #include "ZrBasePage.h"
+#include "ZrPlaceholderPage.h"
 #include "ZrSetupDataLocation.h"
 #include "../Workstation/ZrWorkstationPagesTestSupport.h"
 #include "ZrTcpPortCheckerWidget.h"
@@ -48,8 +49,19 @@ protected:
         QFile digits(program + QStringLiteral("/Setup.md5"));
         ASSERT_TRUE(digits.open(QIODevice::WriteOnly));
         digits.write(md5sum.readAllStandardOutput().left(32));
+        // The backup pages need a chosen installation with its databases; the walk has none.
+        ZrInstaller::setPageFactoryForTests([](int pageId, bool showHeaderLine, Setup::ZrSettings *settings,
+                                               const QString *texts, ZrInstallLog *log, QWidget *parent) -> ZrBasePage * {
+            if (pageId != 41 && pageId != 43)
+                return nullptr;
+            return new ZrPlaceholderPage(showHeaderLine, settings, texts, log, QString(), QString(), parent);
+        });
     }
-    void TearDown() override { setSetupDataFolderForTests(QString()); }
+    void TearDown() override
+    {
+        ZrInstaller::setPageFactoryForTests({});
+        setSetupDataFolderForTests(QString());
+    }
 
     static QPushButton *nextButton(ZrInstaller &installer)
     {
