@@ -20,6 +20,7 @@
 #include "ZrSetupDataLocation.h"
 #include "ZrVBoxLayout.h"
 #include "ZrWelcomePage.h"
+#include "ZrWorkstationInstallPage.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -302,6 +303,9 @@ ZrInstaller::PageEntry *ZrInstaller::addPage(int pageId)
             break;
         case 8:
             page = new ZrConfirmPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);
+            break;
+        case 33:
+            page = new ZrWorkstationInstallPage(&m_settings, m_wizardTexts, &m_installLog, m_pageStack);
             break;
         case 12:
             page = new ZrFinishPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);

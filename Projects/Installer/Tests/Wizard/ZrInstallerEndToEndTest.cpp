@@ -134,6 +134,12 @@ TEST_F(ZrInstallerEndToEndTest, EveryFlowReachesItsFinishPage)
         ModalDriver driver;
         ZrInstaller installer(c.type);
         ASSERT_TRUE(installer.init());
+        // A workstation installs from a share; an empty one will do here.
+        if (c.type == stWorkstationsInstall) {
+            const QString share = m_dir.filePath(QStringLiteral("share"));
+            QDir().mkpath(share);
+            installer.settings().setServerShare(share);
+        }
         installer.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&installer));
         EXPECT_EQ(walk(installer, QString::fromLatin1(c.flow), c.chosen), c.pages);
