@@ -1,6 +1,7 @@
 #include "ZrWorkstationTestSupport.h"
 
 #include "ZrInstallLogRegistryReader.h"
+#include "../Process/ZrProcessTestSupport.h"
 #include "ZrProcessStepTools.h"
 
 #include <QDir>
@@ -213,6 +214,36 @@ TEST_F(ZrWorkstationInstallPageTest, InstallsFromTheShareAndAnUpdateRunFollowsTh
     EXPECT_FALSE(QFile::exists(workstation + QStringLiteral("/stale")));
     EXPECT_EQ(uninstallValue(key, L"ServerShare"), m_share);
     EXPECT_EQ(uninstallValue(key, L"DisplayName"), key);
+}
+
+TEST_F(ZrWorkstationInstallPageTest, DebugLoggingTracesTheStepsAndTheSynchronisation)
+{
+    fillShare(m_share);
+    ZrProcessTest::LogCapture log("ZrWorkstationInstallPage.cpp");
+    run();
+    EXPECT_TRUE(errors().isEmpty()) << errors().join('|').toStdString();
+    const QStringList lines = log.lines();
+    for (const QString &expected :
+         {QStringLiteral("enter ZrWorkstationInstallPage::showPage()"),
+          QStringLiteral("DirectoryIgnored: path=\"%1/Updates\"").arg(m_share),
+          QStringLiteral("FileIgnored: path=\"%1/uninstall\"").arg(m_share),
+          QStringLiteral("FileCopied: path=\"%1/sub/uninstall\"").arg(localProgram()),
+          QStringLiteral("strLocalProgramPath=\"%1\"").arg(localProgram()),
+          QStringLiteral("calling function sync.execute()"),
+          QStringLiteral("returned from function registerApplication() -> (void)")})
+        EXPECT_TRUE(lines.contains(expected)) << expected.toStdString();
+}
+
+TEST_F(ZrWorkstationInstallPageTest, ExceptionOfAStepIsReportedAndStopsTheRun)
+{
+    fillShare(m_share);
+    // The shared temporary folder cannot be made below a file.
+    SyncTest::writeFile(path(box(QStringLiteral("ProgramData"))), "not a folder");
+    run();
+    ASSERT_EQ(errors().size(), 1) << messages().join('|').toStdString();
+    EXPECT_TRUE(errors().first().startsWith(QStringLiteral("The installation stopped: "))) << errors().first().toStdString();
+    EXPECT_FALSE(uninstallValue(QStringLiteral("Corvella Roradi"), L"DisplayName"));
+    EXPECT_NE(m_page->progressBar().value(), 100);
 }
 
 TEST_F(ZrWorkstationInstallPageTest, LocalDirectoryComesFromTheStateOrTheDocumentsFolder)
