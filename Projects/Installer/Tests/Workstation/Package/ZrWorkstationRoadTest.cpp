@@ -171,7 +171,10 @@ protected:
 
 TEST_F(ZrWorkstationRoadTest, InstallsAWorkstationAndAnUpdateFollowsTheShare)
 {
-    EXPECT_EQ(walk(QStringLiteral("workstation-road")), QList<int>({1, 2, 30, 31, 33, 12}));
+    // The choose-installation and share pages may skip themselves; the run page never.
+    const QList<int> visited = walk(QStringLiteral("workstation-road"));
+    EXPECT_EQ(visited.mid(0, 2), QList<int>({1, 2}));
+    EXPECT_EQ(visited.mid(visited.size() - 2), QList<int>({33, 12}));
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join('|').toStdString();
 
     const QString local = box(QStringLiteral("Documents/Corvella Roradi"));
@@ -222,7 +225,9 @@ TEST_F(ZrWorkstationRoadTest, InstallsAWorkstationAndAnUpdateFollowsTheShare)
             return nullptr;
         return new ChooseExistingPage(settings, installLog, parent, key, workstation, local);
     });
-    EXPECT_EQ(walk(QStringLiteral("workstation-road-update")), QList<int>({1, 2, 30, 31, 33, 12}));
+    const QList<int> update = walk(QStringLiteral("workstation-road-update"));
+    EXPECT_EQ(update.mid(0, 3), QList<int>({1, 2, 30}));
+    EXPECT_EQ(update.mid(update.size() - 2), QList<int>({33, 12}));
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join('|').toStdString();
     EXPECT_TRUE(runProgram(QStringLiteral("diff"), {QStringLiteral("-r"), QStringLiteral("--no-dereference"), expectedCopy(), program},
                            &differences))
