@@ -24,6 +24,7 @@
 #include "ZrWelcomePage.h"
 #include "ZrWorkstationChooseInstallation.h"
 #include "ZrWorkstationChooseShare.h"
+#include "ZrWorkstationInstallPage.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -315,6 +316,9 @@ ZrInstaller::PageEntry *ZrInstaller::addPage(int pageId)
         case 43:
             page = new ZrUpdaterBackupPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none,
                                            m_pageStack, pageId == 41 ? bmBackup : bmRestore);
+            break;
+        case 33:
+            page = new ZrWorkstationInstallPage(&m_settings, m_wizardTexts, &m_installLog, m_pageStack);
             break;
         case 12:
             page = new ZrFinishPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);

@@ -175,6 +175,24 @@ TEST_F(ZrInstallerEndToEndTest, EveryFlowReachesItsFinishPage)
         ModalDriver driver;
         ZrInstaller installer(c.type);
         ASSERT_TRUE(installer.init());
+        // A workstation installs from a server's share; the files that make one will do here.
+        if (c.type == stWorkstationsInstall) {
+            const QString share = m_dir.filePath(QStringLiteral("share"));
+            QDir().mkpath(share);
+            const QList<QPair<QString, QByteArray>> files = {
+                {"CorvellaRoradi", "#!/bin/sh\n"},
+                {"CorvellaRoradi.version.json", R"({"FileVersion":"7.4.0.0","ProductVersion":"7.4.0.0","StringFileInfo":{}})"},
+                {"libZrCore.so", "core"},
+                {"libZrControls.so", "controls"},
+                {"Workstation.ini", "[Paths]\n"},
+            };
+            for (const auto &file : files) {
+                QFile out(share + QLatin1Char('/') + file.first);
+                ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+                out.write(file.second);
+            }
+            installer.settings().setServerShare(share);
+        }
         installer.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&installer));
         EXPECT_EQ(walk(installer, QString::fromLatin1(c.flow), c.chosen), c.pages);
