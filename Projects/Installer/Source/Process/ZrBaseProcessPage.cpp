@@ -771,6 +771,9 @@ void ZrBaseProcessPage::createFileLinks(const QString &programPath)
     const QString startMenu = m_settings->startMenuPath() + QLatin1Char('/') + appName;
     logValue("strStartMenue", startMenu);
     m_installLog->addLink(startMenu, QString());
+    // A fresh installation has no folder of its own in the start menu yet.
+    if (!QDir().mkpath(startMenu))
+        ZR_LOG(s_logger, ZrLogger::Warning, label, QStringLiteral("cannot create \"%1\""), startMenu);
 
     const QString testIcon = programPath + QStringLiteral("/Bmp/Logo/ZrTest.ico");
     const QString testArguments = QStringLiteral("/P=\"%1/WorkstationTest.ini\"").arg(programPath);

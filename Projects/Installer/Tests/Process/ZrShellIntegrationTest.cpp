@@ -102,7 +102,7 @@ TEST_F(ProcessPageTest, ShellLinksByDesktopModeAndSetupType)
         const QString desktop = m_settings->desktopPath(c.desktopMode == 2);
         QDir(startMenu).removeRecursively();
         QDir(desktop).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(startMenu));
+        // The step makes the start-menu folder itself; the desktop is there on every machine.
         ASSERT_TRUE(QDir().mkpath(desktop));
 
         m_page->createFileLinks(program);
