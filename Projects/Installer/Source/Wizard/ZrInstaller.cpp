@@ -3,6 +3,7 @@
 #include "ZrAgenda.h"
 #include "ZrBasePage.h"
 #include "ZrConfirmPage.h"
+#include "ZrDChooseType.h"
 #include "ZrDll.h"
 #include "ZrHBoxLayout.h"
 #include "ZrFinishPage.h"
@@ -302,6 +303,9 @@ ZrInstaller::PageEntry *ZrInstaller::addPage(int pageId)
             break;
         case 8:
             page = new ZrConfirmPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);
+            break;
+        case 22:
+            page = new ZrDChooseType(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);
             break;
         case 12:
             page = new ZrFinishPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);

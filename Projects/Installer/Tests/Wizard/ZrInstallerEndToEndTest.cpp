@@ -99,6 +99,11 @@ protected:
                 if (installer.currentIndex() != index)
                     continue;
             }
+            if (id == 22) {
+                // So does the uninstall-type page's.
+                QMetaObject::invokeMethod(installer.pageList().at(index)->page, "goCustomUninstall");
+                continue;
+            }
             fillIn(installer.pageList().at(index)->page);
             QPushButton *next = nextButton(installer);
             if (!next || !next->isEnabled())
