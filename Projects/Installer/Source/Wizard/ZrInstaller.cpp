@@ -4,6 +4,7 @@
 #include "ZrBasePage.h"
 #include "ZrConfirmPage.h"
 #include "ZrDChooseType.h"
+#include "ZrDInstallPage.h"
 #include "ZrDll.h"
 #include "ZrHBoxLayout.h"
 #include "ZrFinishPage.h"
@@ -306,6 +307,9 @@ ZrInstaller::PageEntry *ZrInstaller::addPage(int pageId)
             break;
         case 22:
             page = new ZrDChooseType(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);
+            break;
+        case 23:
+            page = new ZrDInstallPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);
             break;
         case 12:
             page = new ZrFinishPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);
