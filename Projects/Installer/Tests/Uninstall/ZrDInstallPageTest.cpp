@@ -503,3 +503,70 @@ TEST_F(ZrDInstallPageTest, ChildUninstallStopsAfterAStep)
     run(stUninstall, 0, kEntry);
     _exit(1);
 }
+
+TEST_F(ZrDInstallPageTest, AFailingStepIsAnErrorAndKeepsTheEntry)
+{
+    makeInstallation(false);
+    ZrDInstallPage::setAfterStepHook([](int step) {
+        if (step == 2)
+            throw std::runtime_error("the disk went away");
+    });
+    const auto boxes = run(stUninstall, 0, kEntry);
+    ZrDInstallPage::setAfterStepHook({});
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.first().icon, QMessageBox::Critical);
+    EXPECT_EQ(boxes.first().text, "the disk went away");
+    EXPECT_TRUE(m_settings->hasErrors());
+    EXPECT_EQ(m_nextPages, 0);
+    EXPECT_TRUE(QFileInfo::exists(program() + "/CorvellaRoradi"));
+    EXPECT_TRUE(keyExists(ZrRegistryStore::LocalMachine, kUninstall + kEntry));
+}
+
+// The server tool is run as a program with its arguments, and only where it can be the tool.
+TEST_F(ZrDInstallPageTest, TheServerToolRunsOnlyFromAnAbsoluteFirebirdFolder)
+{
+    const QString folder = box("fb");
+    const QString calls = box("calls.txt");
+    writeFile(folder + "/instsvc",
+              QStringLiteral("#!/bin/sh\n{ echo \"FIREBIRD=${FIREBIRD-unset}\"; for a in \"$@\"; do echo \"[$a]\"; done; }"
+                             " >> '%1'\nexit 3\n")
+                  .arg(calls)
+                  .toLocal8Bit());
+    QFile::setPermissions(folder + "/instsvc", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir().mkpath(box("rel"));
+    const struct
+    {
+        const char *name;
+        QString firebirdPath;
+        QString instance;
+        bool runs;
+    } cases[] = {
+        {"tool and instance", folder, "Corvella \"Roradi\"-1", true},
+        {"empty folder", QString(), "CorvellaRoradi", false},
+        {"relative folder", "fb", "CorvellaRoradi", false},
+        {"no tool in the folder", box("rel"), "CorvellaRoradi", false},
+        {"empty instance", folder, QString(), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(calls);
+        const QString previousDir = QDir::currentPath();
+        QDir::setCurrent(m_box); // "fb" relative to here would name the tool
+        ZrTest::ScopedEnvironment firebird{"FIREBIRD", "/somewhere"};
+        m_settings = std::make_unique<ZrSettings>(stUninstall);
+        m_settings->setFirebirdPath(c.firebirdPath);
+        m_settings->setFirebirdInstanceName(c.instance, 0, false);
+        m_settings->setProgramPath(box("opt/Corvella Roradi-1"));
+        UninstallPage page(true, m_settings.get(), m_texts, &m_log, "Uninstall", QString());
+        ZrProcessTest::LogCapture capture("ZrDInstallPage.cpp");
+        page.deinstallFirebird();
+        QDir::setCurrent(previousDir);
+        const QByteArray expected = "FIREBIRD=unset\n[stop]\n[-n]\n[" + c.instance.toUtf8() + "]\nFIREBIRD=unset\n[r]\n[-n]\n["
+                                    + c.instance.toUtf8() + "]\n";
+        QFile file(calls);
+        EXPECT_EQ(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), c.runs ? expected : QByteArray());
+        const QStringList lines = capture.lines();
+        EXPECT_EQ(lines.filter("return code from process: 3").size(), c.runs ? 2 : 0);
+        EXPECT_EQ(lines.filter("server tool not run").size(), c.runs ? 0 : 2);
+    }
+}
