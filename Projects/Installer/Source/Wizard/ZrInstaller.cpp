@@ -4,6 +4,8 @@
 #include "ZrBasePage.h"
 #include "ZrChooseLocationPage.h"
 #include "ZrConfirmPage.h"
+#include "ZrDChooseType.h"
+#include "ZrDInstallPage.h"
 #include "ZrDll.h"
 #include "ZrHBoxLayout.h"
 #include "ZrFinishPage.h"
@@ -319,6 +321,12 @@ ZrInstaller::PageEntry *ZrInstaller::addPage(int pageId)
             break;
         case 33:
             page = new ZrWorkstationInstallPage(&m_settings, m_wizardTexts, &m_installLog, m_pageStack);
+            break;
+        case 22:
+            page = new ZrDChooseType(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);
+            break;
+        case 23:
+            page = new ZrDInstallPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);
             break;
         case 12:
             page = new ZrFinishPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);
