@@ -3,6 +3,7 @@
 #include "ZrFirstStartTestSupport.h"
 #include "ZrProgMeter.h"
 #include "ZrScopedEnvironmentRestore.h"
+#include "../Wizard/ZrWizardTestSupport.h"
 
 #include <QDate>
 #include <QDir>
@@ -186,12 +187,14 @@ TEST_F(PreparedDatabaseTest, ResetsBusinessYearAndProjectPathsExceptOnAnUpgraded
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("setup type %1, test database %2").arg(c.setupType).arg(c.testDatabase).toStdString());
         seed();
+        ZrWizardTest::ModalDriver driver;
         // No CAD library in the program folder: its part is -1, the others 0.
         EXPECT_EQ(PrepareDatabase(m_db.settings(), m_db.configFile(), m_db.programPath(), &m_meter, c.setupType,
                                   c.testDatabase),
                   -1);
         EXPECT_EQ(businessYear(), c.reset ? year + QStringLiteral("|1|1|-11") : QStringLiteral("2015|4|1|7"));
         EXPECT_EQ(projectPaths(), c.reset ? rebuilt : kept);
+        EXPECT_TRUE(driver.boxes().isEmpty()) << qPrintable(driver.boxes().value(0).text);
     }
 }
 
