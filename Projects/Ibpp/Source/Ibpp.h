@@ -334,6 +334,9 @@ public:
     // Runs the prepared statement; with text, prepares the text first.
     virtual void Execute() = 0;
     virtual void Execute(const std::string &sql) = 0;
+    // Runs a prepared SELECT under the cursor name, so that statements of the same attachment
+    // can change its current row with "WHERE CURRENT OF <cursor>".
+    virtual void CursorExecute(const std::string &cursor) = 0;
     // True when a row was fetched, false at the end of the result.
     virtual bool Fetch() = 0;
     virtual bool Fetch(Row &row) = 0;

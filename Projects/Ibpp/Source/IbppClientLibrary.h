@@ -15,7 +15,7 @@ namespace IBPP {
     X(isc_rollback_transaction) X(isc_rollback_retaining)                                            \
     X(isc_dsql_allocate_statement) X(isc_dsql_prepare) X(isc_dsql_describe) X(isc_dsql_describe_bind) \
     X(isc_dsql_execute) X(isc_dsql_execute2) X(isc_dsql_execute_immediate) X(isc_dsql_fetch)         \
-    X(isc_dsql_free_statement) X(isc_dsql_sql_info)                                                  \
+    X(isc_dsql_free_statement) X(isc_dsql_sql_info) X(isc_dsql_set_cursor_name)                      \
     X(isc_create_blob2) X(isc_open_blob2) X(isc_put_segment) X(isc_get_segment) X(isc_close_blob)    \
     X(isc_cancel_blob) X(isc_blob_info)                                                              \
     X(isc_que_events) X(isc_cancel_events)                                                           \

@@ -190,6 +190,24 @@ void StatementImpl::Execute(const std::string &sql)
     Execute();
 }
 
+void StatementImpl::CursorExecute(const std::string &cursor)
+{
+    const char *context = "Statement::CursorExecute";
+    requirePrepared(context);
+    if (cursor.empty())
+        throw LogicException(context, "No cursor name");
+    if (m_type != stSelect && m_type != stSelectUpdate)
+        throw LogicException(context, "Only a SELECT opens a cursor");
+    Execute();
+    // The name belongs to the open cursor; it goes with the cursor's close.
+    ISC_STATUS status[20];
+    ClientLibrary::api().isc_dsql_set_cursor_name(status, &m_handle, cursor.c_str(), 0);
+    if (ClientLibrary::failed(status)) {
+        closeCursor();
+        ClientLibrary::check(status, context, "isc_dsql_set_cursor_name failed");
+    }
+}
+
 bool StatementImpl::Fetch()
 {
     const char *context = "Statement::Fetch";

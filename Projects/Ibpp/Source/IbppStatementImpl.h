@@ -25,6 +25,7 @@ public:
     const std::string &Sql() const override { return m_sql; }
     void Execute() override;
     void Execute(const std::string &sql) override;
+    void CursorExecute(const std::string &cursor) override;
     bool Fetch() override;
     bool Fetch(Row &row) override;
     void Close() override;

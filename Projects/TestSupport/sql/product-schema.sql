@@ -228,12 +228,36 @@ END^
 
 SET TERM ; ^
 
-/* Projects, as far as the settings' project context needs them. */
+/* Projects, as far as the settings' project context and the first start need them. The
+   directory is rebuilt at first start from its template (%1/%E/%e AppData, %2 number, %3 label,
+   %4 name). */
 CREATE TABLE pj_project (
     id INTEGER NOT NULL PRIMARY KEY,
     name VARCHAR(250),
     projectpath VARCHAR(1000),
-    isdeleted VARCHAR(1)
+    isdeleted VARCHAR(1),
+    number VARCHAR(8),
+    label VARCHAR(40),
+    projectname VARCHAR(80),
+    projectpathformat VARCHAR(255)
+);
+
+/* The company's business year and the day and month it changes on (one row, id 1). */
+CREATE TABLE CS_BUSINESSYEAR (
+    id INTEGER NOT NULL PRIMARY KEY,
+    value_year INTEGER,
+    value_month INTEGER,
+    value_day INTEGER,
+    userlastchanged INTEGER
+);
+INSERT INTO CS_BUSINESSYEAR (id, value_year, value_month, value_day, userlastchanged) VALUES (1, 2000, 1, 1, 0);
+
+/* Document filters of the CAD module; emptied before its filter plug-in is imported again. */
+CREATE SEQUENCE cad_doc_filter_gen;
+CREATE TABLE cad_doc_filter (
+    id INTEGER NOT NULL PRIMARY KEY,
+    name VARCHAR(100),
+    filtertext VARCHAR(255)
 );
 
 /* Recently used data per user; a change posts "recent_data_changed_<user>_<group>". */
