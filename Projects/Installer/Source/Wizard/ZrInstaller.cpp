@@ -9,6 +9,7 @@
 #include "ZrHelpBrowser.h"
 #include "ZrHighDpi.h"
 #include "ZrInstallLogRegistryWriter.h"
+#include "ZrInstallPage.h"
 #include "ZrInstallTypePage.h"
 #include "ZrLabel.h"
 #include "ZrLicensePage.h"
@@ -302,6 +303,9 @@ ZrInstaller::PageEntry *ZrInstaller::addPage(int pageId)
             break;
         case 8:
             page = new ZrConfirmPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);
+            break;
+        case 9:
+            page = new ZrInstallPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);
             break;
         case 12:
             page = new ZrFinishPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);

@@ -1,6 +1,7 @@
 #include "ZrInstaller.h"
 
 #include "ZrBasePage.h"
+#include "ZrPlaceholderPage.h"
 #include "ZrSetupDataLocation.h"
 #include "ZrTestSupport.h"
 #include "ZrWizardTestSupport.h"
@@ -45,8 +46,18 @@ protected:
         QFile digits(program + QStringLiteral("/Setup.md5"));
         ASSERT_TRUE(digits.open(QIODevice::WriteOnly));
         digits.write(md5sum.readAllStandardOutput().left(32));
+        // The server installation runs on the sample package in a road test of its own; here
+        // its page only lets the walk pass.
+        ZrInstaller::setPageFactoryForTests([](int id, bool headerLine, Setup::ZrSettings *settings, const QString *texts,
+                                               ZrInstallLog *log, QWidget *parent) -> ZrBasePage * {
+            return id == 9 ? new ZrPlaceholderPage(headerLine, settings, texts, log, QString(), QString(), parent) : nullptr;
+        });
     }
-    void TearDown() override { setSetupDataFolderForTests(QString()); }
+    void TearDown() override
+    {
+        ZrInstaller::setPageFactoryForTests({});
+        setSetupDataFolderForTests(QString());
+    }
 
     static QPushButton *nextButton(ZrInstaller &installer)
     {
