@@ -102,6 +102,20 @@ put Program/Program/CorvellaRoradi <<'EOF'
 echo "Corvella Roradi"
 EOF
 chmod 0755 "$program/CorvellaRoradi"
+# Stand-ins for the suite's services, which are not part of this system either: each waits
+# until the service manager stops it.
+for service in CorvellaFindEngineServer CorvellaTextControlServer CorvellaMailAgent Backend/CorvellaBackend; do
+    put "Program/Program/$service" <<'EOF'
+#!/bin/sh
+# Stand-in for one of the suite's services: waits for SIGTERM.
+trap 'exit 0' TERM
+while :; do
+    sleep 60 &
+    wait $!
+done
+EOF
+    chmod 0755 "$program/$service"
+done
 put Program/Program/CorvellaRoradi.version.json <<EOF
 {"FileVersion":"$product_version","ProductVersion":"$product_version","StringFileInfo":{"ProductName":"Corvella Roradi","FileVersion":"$product_version","ProductVersion":"$product_version","OriginalFilename":"CorvellaRoradi"}}
 EOF

@@ -33,6 +33,8 @@ QString securityDatabase(const QString &folder)
                 path = line.mid(equals + 1).trimmed();
         }
     }
+    // $(this) is the folder of firebird.conf itself.
+    path.replace(QStringLiteral("$(this)"), folder);
     path.replace(QStringLiteral("$(dir_secDb)"), folder);
     path.replace(QStringLiteral("$(root)"), folder);
     if (path.isEmpty())

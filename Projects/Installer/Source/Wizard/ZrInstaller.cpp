@@ -12,6 +12,7 @@
 #include "ZrHelpBrowser.h"
 #include "ZrHighDpi.h"
 #include "ZrInstallLogRegistryWriter.h"
+#include "ZrInstallPage.h"
 #include "ZrInstallTypePage.h"
 #include "ZrLabel.h"
 #include "ZrLicensePage.h"
@@ -327,6 +328,9 @@ ZrInstaller::PageEntry *ZrInstaller::addPage(int pageId)
             break;
         case 23:
             page = new ZrDInstallPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);
+            break;
+        case 9:
+            page = new ZrInstallPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);
             break;
         case 12:
             page = new ZrFinishPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);

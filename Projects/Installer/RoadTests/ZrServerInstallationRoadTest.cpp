@@ -1,0 +1,396 @@
+// The road of one server installation: the sample setup package (CTest fixture SetupPackage)
+// installed headless by the wizard into a sandbox in the build folder, with the database server
+// registered through its service tool and running on loopback. Checked from outside afterwards.
+#include "SetupZrSettings.h"
+#include "ZrBasePage.h"
+#include "ZrFileExtractor.h"
+#include "ZrInstaller.h"
+#include "ZrPlaceholderPage.h"
+#include "ZrServiceUtilities.h"
+#include "ZrSetupDataLocation.h"
+#include "ZrTestSupport.h"
+#include "ZrToolsTestSupport.h"
+#include "ZrWizardTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <QTest>
+#include <QTimer>
+#include <QUuid>
+
+#include <iostream>
+#include <memory>
+
+namespace {
+
+const QString s_package = QStringLiteral(ZR_SETUP_PACKAGE_DIR);
+const QString s_sandbox = QStringLiteral(ZR_ROAD_SANDBOX);
+const QString s_screenshots = QStringLiteral(ZR_TEST_SCREENSHOT_DIR "/server-installation");
+// What the location page adds to the archive sizes: program, program data and databases.
+constexpr qint64 s_margins = (40 + 100 + 1000) * qint64(1024 * 1024);
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun run(const QString &program, const QStringList &arguments, const QByteArray &input = QByteArray(),
+        const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    ToolRun result;
+    if (!process.waitForStarted(30000))
+        return result;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120000))
+        process.kill();
+    process.waitForFinished();
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    result.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return result;
+}
+
+// Stops and removes every service of the sandbox, also when the test failed half-way.
+void removeSandboxServices()
+{
+    const QStringList names = ZrServiceUtilities::getServiceNames();
+    if (names.isEmpty())
+        return;
+    ZrServiceUtilities::stopServicesAndDependencies(names, 30000);
+    for (const QString &name : names)
+        ZrServiceUtilities::uninstallService(name);
+}
+
+// Answers every message box as a careful user would: Ignore, Cancel or Abort where offered (a service
+// that does not start must not make the run loop), else the default; all are recorded.
+class BoxRecorder
+{
+public:
+    BoxRecorder()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            m_boxes << QStringLiteral("%1: %2").arg(QLatin1String(box->icon() == QMessageBox::Critical ? "critical" : "other"),
+                                                    box->text());
+            QAbstractButton *button = box->button(QMessageBox::Ignore);
+            if (!button)
+                button = box->button(QMessageBox::Cancel);
+            if (!button)
+                button = box->button(QMessageBox::Abort);
+            if (!button)
+                button = box->defaultButton();
+            if (!button && !box->buttons().isEmpty())
+                button = box->buttons().first();
+            if (button)
+                button->click();
+        });
+        m_timer.start(20);
+    }
+    const QStringList &boxes() const { return m_boxes; }
+
+private:
+    QTimer m_timer;
+    QStringList m_boxes;
+};
+
+class ServiceTeardown
+{
+public:
+    ~ServiceTeardown() { removeSandboxServices(); }
+};
+
+QPushButton *nextButton(ZrInstaller &installer)
+{
+    const QList<QPushButton *> buttons = installer.findChildren<QPushButton *>();
+    // The button row holds Back, Next and Cancel in this order.
+    for (int i = 1; i + 1 < buttons.size(); ++i) {
+        if (buttons.at(i + 1)->text() == QLatin1String("&Cancel"))
+            return buttons.at(i);
+    }
+    return nullptr;
+}
+
+// What a user does on a page before Next: accepts what must be accepted.
+void fillIn(QWidget *page)
+{
+    const auto says = [](const QAbstractButton *button, const char *word) {
+        return QString(button->text()).remove(QLatin1Char('&')).contains(QLatin1String(word), Qt::CaseInsensitive);
+    };
+    for (QRadioButton *radio : page->findChildren<QRadioButton *>()) {
+        if (says(radio, "accept") && !says(radio, "not"))
+            radio->click();
+    }
+    for (QCheckBox *box : page->findChildren<QCheckBox *>()) {
+        if (says(box, "accept") && !box->isChecked())
+            box->click();
+    }
+}
+
+int pageIdOf(ZrInstaller &installer)
+{
+    return installer.pageId(installer.pageList().at(installer.currentIndex()));
+}
+
+// The bytes the location page wants free: the archive sizes plus its margins.
+qint64 requiredBytes()
+{
+    std::unique_ptr<ZrFileExtractor> extractor(createFileExtractor(ZrInstaller(stInstall).wizardTexts(), nullptr));
+    if (!extractor)
+        return -1;
+    qint64 bytes = s_margins;
+    for (const ZrArchiveInfo &archive : extractor->archiveList()) {
+        if (archive.name == QLatin1String("Program") || archive.name == QLatin1String("AppData")
+            || archive.name == QLatin1String("Database"))
+            bytes += archive.size.value_or(0);
+    }
+    extractor->close();
+    return bytes;
+}
+
+class ZrServerInstallationRoadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrToolsTest::application();
+        qRegisterMetaType<ZrSetupType>("ZrSetupType");
+        ASSERT_TRUE(QFile::exists(s_package + QStringLiteral("/Setup.dat")))
+            << "run the test through ctest (fixture SetupPackage)";
+        if (QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty()
+            || !QFile::exists(QStringLiteral("/usr/sbin/firebird")))
+            GTEST_SKIP() << "Debian's Firebird server is not installed";
+        // A sandbox a broken earlier run left behind goes, with its services.
+        removeSandboxServices();
+        QDir(s_sandbox).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(root()));
+        setSetupDataFolderForTests(s_package);
+        // The installer's own ini lies beside the program.
+        QFile::remove(installerIni());
+        ASSERT_TRUE(QFile::copy(s_package + QStringLiteral("/Setup.ini"), installerIni()));
+    }
+    void TearDown() override
+    {
+        setSetupDataFolderForTests(QString());
+        QFile::remove(installerIni());
+    }
+
+    static QString root() { return s_sandbox + QStringLiteral("/root"); }
+    static QString installerIni()
+    {
+        return QCoreApplication::applicationDirPath() + QLatin1Char('/')
+               + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".ini");
+    }
+
+    // Walks the full installation to the finish page, saving every page; returns the page ids.
+    QList<int> walk(ZrInstaller &installer)
+    {
+        QDir(s_screenshots).removeRecursively();
+        QDir().mkpath(s_screenshots);
+        QList<int> visited;
+        const auto save = [&installer, &visited](int id) {
+            installer.grab().save(
+                QStringLiteral("%1/%2-page%3.png").arg(s_screenshots).arg(visited.size(), 2, 10, QLatin1Char('0')).arg(id));
+        };
+        // The installation page runs inside the click that shows it: it is saved while it works.
+        QTimer working;
+        QObject::connect(&working, &QTimer::timeout, [&] {
+            if (pageIdOf(installer) == 9) {
+                if (visited.last() != 9)
+                    visited << 9;
+                save(9);
+            }
+        });
+        working.start(1000);
+        for (int round = 0; round < 30; ++round) {
+            QTest::qWait(20);
+            const int index = installer.currentIndex();
+            const int id = pageIdOf(installer);
+            if (visited.isEmpty() || visited.last() != id)
+                visited << id;
+            save(id);
+            if (index == installer.pageList().size() - 1)
+                break;
+            QWidget *page = installer.pageList().at(index)->page;
+            if (id == 4) {
+                QMetaObject::invokeMethod(page, "setInstallTypeComplete");
+                if (installer.currentIndex() != index)
+                    continue;
+            }
+            if (qobject_cast<ZrPlaceholderPage *>(page) && id == 7)
+                chooseLocation(installer.settings());
+            if (id == 11)
+                prepareDatabases(installer.settings());
+            fillIn(page);
+            QPushButton *next = nextButton(installer);
+            if (!next || !next->isEnabled())
+                break;
+            next->click();
+        }
+        return visited;
+    }
+
+    // The location page's defaults as it stores them going forward, while that page is a
+    // placeholder.
+    static void chooseLocation(Setup::ZrSettings &settings)
+    {
+        settings.setProgramPath(QDir::cleanPath(settings.programPath()));
+        settings.setAppDataPath(QDir::cleanPath(settings.appDataPath()));
+        settings.setDatabasePath(QDir::cleanPath(settings.databasePath()));
+        settings.setFirebirdPath(settings.programPath() + QStringLiteral("/Program/Firebird_3_0"));
+        settings.setData1DatabaseFile(settings.databasePath() + QStringLiteral("/Database/Data/Data1.fdb"));
+        settings.setFilesDatabaseFile(settings.databasePath() + QStringLiteral("/Database/Data/Files.fdb"));
+    }
+
+    // What the plug-in page does before the finish page.
+    void prepareDatabases(Setup::ZrSettings &) {}
+
+    ZrTest::ScopedEnvironment m_root{"ZR_PLATFORM_ROOT", QFile::encodeName(root())};
+    const QString m_password = QUuid::createUuid().toString(QUuid::Id128).left(20);
+    ZrTest::ScopedEnvironment m_defaultPassword{"ZR_DEFAULT_DATABASE_PASSWORD", m_password.toUtf8()};
+};
+
+TEST_F(ZrServerInstallationRoadTest, InstallsTheSamplePackageWithTheServerRunning)
+{
+    const qint64 required = requiredBytes();
+    ASSERT_GT(required, s_margins) << "the sample package cannot be read";
+    const qint64 available = QStorageInfo(s_sandbox).bytesAvailable();
+    ASSERT_GT(available, required) << "the installation needs " << required / (1024 * 1024) << " MiB free on the volume of "
+                                   << s_sandbox.toStdString() << ", which has " << available / (1024 * 1024) << " MiB";
+
+    const ServiceTeardown teardown;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    BoxRecorder driver;
+    ZrInstaller installer(stInstall);
+    ASSERT_TRUE(installer.init());
+    installer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&installer));
+    const QList<int> pages = walk(installer);
+    std::cout << "server installation: " << elapsed.elapsed() / 1000.0 << " s" << std::endl;
+    EXPECT_EQ(pages, QList<int>({1, 2, 4, 7, 8, 9, 10, 11, 12}));
+    // The finish page's notes are information; nothing may go wrong on the way.
+    for (const QString &box : driver.boxes()) {
+        std::cout << box.toStdString() << std::endl;
+        EXPECT_FALSE(box.startsWith(QLatin1String("critical"))) << box.toStdString();
+    }
+
+    Setup::ZrSettings &settings = installer.settings();
+    const QString program = settings.programPath();
+    const QString appData = settings.appDataPath();
+    const QString database = settings.databasePath();
+    const QString firebird = settings.firebirdPath();
+    const int port = settings.firebirdPort();
+    EXPECT_TRUE(program.startsWith(root())) << program.toStdString();
+    EXPECT_TRUE(program.endsWith(QLatin1String("/Program"))) << program.toStdString();
+    EXPECT_FALSE(settings.hasErrors());
+    installer.close();
+
+    // The server that the service tool registered answers on loopback.
+    QProcessEnvironment client = QProcessEnvironment::systemEnvironment();
+    client.insert(QStringLiteral("FIREBIRD"), firebird);
+    client.insert(QStringLiteral("FIREBIRD_LOCK"), s_sandbox + QStringLiteral("/client-lock"));
+    client.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
+    client.insert(QStringLiteral("ISC_PASSWORD"), m_password);
+    QDir().mkpath(s_sandbox + QStringLiteral("/client-lock"));
+    const QString connection = QStringLiteral("127.0.0.1/%1:%2/Data/Data1.fdb").arg(port).arg(database);
+    ToolRun answer;
+    for (QElapsedTimer waited; !waited.isValid() || waited.elapsed() < 20000; QTest::qWait(200)) {
+        if (!waited.isValid())
+            waited.start();
+        answer = run(QStandardPaths::findExecutable(QStringLiteral("isql-fb")), {QStringLiteral("-q"), QStringLiteral("-b"), connection},
+                     "SELECT 'zr-' || COUNT(*) FROM db_version;\n", client);
+        if (answer.exitCode == 0)
+            break;
+    }
+    EXPECT_EQ(answer.exitCode, 0) << answer.err.toStdString();
+    EXPECT_TRUE(answer.out.contains(QStringLiteral("zr-1"))) << answer.out.toStdString();
+
+    // The uninstall entry, both shares and the Workstation files, read by Python.
+    const ToolRun python = run(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral(R"(
+import configparser, json, os, sys
+root, program = sys.argv[1], sys.argv[2]
+machine = os.path.join(root, 'machine')
+def find(node, path):
+    if not path:
+        return node
+    for key in node.get('keys', []):
+        if key['name'].lower() == path[0].lower():
+            return find(key, path[1:])
+    return None
+hive = json.load(open(os.path.join(machine, 'registry.HKEY_LOCAL_MACHINE.json'), encoding='utf-8'))
+uninstall = find(hive, ['Software', 'Microsoft', 'Windows', 'CurrentVersion', 'Uninstall'])
+entries = [k for k in (uninstall or {}).get('keys', []) if any(v['name'] == 'UninstallString' for v in k['values'])]
+print('uninstall:', len(entries) == 1)
+shares = json.load(open(os.path.join(machine, 'shares.json'), encoding='utf-8'))['shares']
+print('shares:', sorted(share['name'] for share in shares))
+for name in ('Workstation.ini', 'WorkstationTest.ini'):
+    ini = configparser.ConfigParser(interpolation=None)
+    ini.optionxform = str
+    ini.read(os.path.join(program, name), encoding='cp1252')
+    print(name, ini['Directories']['Documents'], ini['FindEngine']['Database'], ini['Backend']['ServerPort'])
+)"),
+                                                        root(), program});
+    EXPECT_EQ(python.exitCode, 0) << python.err.toStdString();
+    std::cout << python.out.toStdString();
+    EXPECT_TRUE(python.out.contains(QStringLiteral("uninstall: True"))) << python.out.toStdString();
+    EXPECT_TRUE(python.out.contains(settings.programShareName())) << python.out.toStdString();
+    EXPECT_TRUE(python.out.contains(settings.appDataShareName())) << python.out.toStdString();
+    EXPECT_TRUE(python.out.contains(QStringLiteral("Workstation.ini %1/%2:%3/Data/Data1.fdb Data")
+                                        .arg(settings.databaseHost())
+                                        .arg(port)
+                                        .arg(database)))
+        << python.out.toStdString();
+    EXPECT_TRUE(python.out.contains(QStringLiteral("WorkstationTest.ini")) && python.out.contains(QStringLiteral("/DataTest/Data1.fdb DataTest")))
+        << python.out.toStdString();
+
+    // The server's configuration.
+    QFile conf(firebird + QStringLiteral("/firebird.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+    const QByteArray confText = conf.readAll();
+    EXPECT_TRUE(confText.contains("\nRemoteServicePort = " + QByteArray::number(port) + "\n")
+                || confText.startsWith("RemoteServicePort = " + QByteArray::number(port) + "\n"));
+    EXPECT_TRUE(confText.contains("\nRelaxedAliasChecking = 1"));
+    EXPECT_TRUE(confText.contains("\nWireCrypt = Enabled\n"));
+
+    // Permissions: database and server folders closed to everyone else, program data open to
+    // the users, the program readable by all.
+    const auto acl = [](const QString &path) { return run(QStringLiteral("getfacl"), {QStringLiteral("-pc"), path}).out; };
+    for (const QString &folder : {database, firebird}) {
+        const QString entries = acl(folder);
+        EXPECT_TRUE(entries.contains(QLatin1String("group:sudo:rwx"))) << entries.toStdString();
+        EXPECT_TRUE(entries.contains(QLatin1String("\nother::---"))) << entries.toStdString();
+    }
+    const QString appDataEntries = acl(appData);
+    EXPECT_TRUE(appDataEntries.contains(QLatin1String("group:users:rwx"))) << appDataEntries.toStdString();
+    EXPECT_FALSE(appDataEntries.contains(QRegularExpression(QStringLiteral("\nother::.w")))) << appDataEntries.toStdString();
+    EXPECT_TRUE(acl(program).contains(QLatin1String("\nother::r-x")));
+
+    // The links are valid desktop entries.
+    for (QDirIterator it(root(), {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const ToolRun validate = run(QStringLiteral("desktop-file-validate"), {it.next()});
+        EXPECT_EQ(validate.exitCode, 0) << it.filePath().toStdString() << ": " << validate.out.toStdString();
+    }
+}
+
+} // namespace
