@@ -1,11 +1,12 @@
 // The road of one server installation: the sample setup package (CTest fixture SetupPackage)
 // installed headless by the wizard into a sandbox in the build folder, with the database server
 // registered through its service tool and running on loopback. Checked from outside afterwards.
+#include "PrepareStart.h"
 #include "SetupZrSettings.h"
 #include "ZrBasePage.h"
 #include "ZrFileExtractor.h"
 #include "ZrInstaller.h"
-#include "ZrPlaceholderPage.h"
+#include "ZrProgMeter.h"
 #include "ZrServiceUtilities.h"
 #include "ZrSetupDataLocation.h"
 #include "ZrTestSupport.h"
@@ -16,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -33,6 +35,7 @@
 
 #include <iostream>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -237,8 +240,8 @@ protected:
                 if (installer.currentIndex() != index)
                     continue;
             }
-            if (qobject_cast<ZrPlaceholderPage *>(page) && id == 7)
-                chooseLocation(installer.settings());
+            if (id == 7)
+                ZrWizardTest::waitForPortChecks(page);
             if (id == 11)
                 prepareDatabases(installer.settings());
             fillIn(page);
@@ -250,20 +253,38 @@ protected:
         return visited;
     }
 
-    // The location page's defaults as it stores them going forward, while that page is a
-    // placeholder.
-    static void chooseLocation(Setup::ZrSettings &settings)
+    // What the plug-in pages will do before the finish page: the package's plug-ins go into the
+    // main and the test database, then both are prepared for their first start.
+    void prepareDatabases(Setup::ZrSettings &settings)
     {
-        settings.setProgramPath(QDir::cleanPath(settings.programPath()));
-        settings.setAppDataPath(QDir::cleanPath(settings.appDataPath()));
-        settings.setDatabasePath(QDir::cleanPath(settings.databasePath()));
-        settings.setFirebirdPath(settings.programPath() + QStringLiteral("/Program/Firebird_3_0"));
-        settings.setData1DatabaseFile(settings.databasePath() + QStringLiteral("/Database/Data/Data1.fdb"));
-        settings.setFilesDatabaseFile(settings.databasePath() + QStringLiteral("/Database/Data/Files.fdb"));
+        class NoMeter : public ZrProgMeter
+        {
+        public:
+            void notify(const char *) override { }
+            void setLimit(int) override { }
+            void start(const char *, int) override { }
+            void progMeter() override { }
+        } meter;
+        const QString program = settings.programPath();
+        const QString host = QStringLiteral("127.0.0.1/%1").arg(settings.firebirdPort());
+        QStringList plugIns;
+        for (const QFileInfo &file : QDir(program + QStringLiteral("/Import/Plug-ins"))
+                                         .entryInfoList({QStringLiteral("*.pli")}, QDir::Files, QDir::Name))
+            plugIns << file.filePath();
+        EXPECT_EQ(plugIns.size(), 3);
+        for (const auto &[folder, config, test] : {std::make_tuple("Data", "Workstation.ini", false),
+                                                   std::make_tuple("DataTest", "WorkstationTest.ini", true)}) {
+            const ZrDatabaseConnectionSettings connection(
+                host, QStringLiteral("%1/%2/Data1.fdb").arg(settings.databasePath(), QLatin1String(folder)),
+                QStringLiteral("SYSDBA"), m_password, QStringLiteral("UTF8"), QString(), QString(), QString());
+            const QString configFile = program + QLatin1Char('/') + QLatin1String(config);
+            EXPECT_EQ(ImportPlugIns(connection, configFile, program, plugIns, &meter, nullptr), 1) << folder;
+            // No CAD master-data library ships with the package (-1); business year and project
+            // paths are reset (0 each).
+            EXPECT_EQ(PrepareDatabase(connection, configFile, program, &meter, stInstall, test), -1) << folder;
+        }
+        QDir::setCurrent(s_sandbox);
     }
-
-    // What the plug-in page does before the finish page.
-    void prepareDatabases(Setup::ZrSettings &) {}
 
     ZrTest::ScopedEnvironment m_root{"ZR_PLATFORM_ROOT", QFile::encodeName(root())};
     const QString m_password = QUuid::createUuid().toString(QUuid::Id128).left(20);
@@ -325,6 +346,21 @@ TEST_F(ZrServerInstallationRoadTest, InstallsTheSamplePackageWithTheServerRunnin
     }
     EXPECT_EQ(answer.exitCode, 0) << answer.err.toStdString();
     EXPECT_TRUE(answer.out.contains(QStringLiteral("zr-1"))) << answer.out.toStdString();
+    // The first start's preparation and the plug-ins reached both databases.
+    for (const QString &folder : {QStringLiteral("Data"), QStringLiteral("DataTest")}) {
+        const ToolRun rows = run(QStandardPaths::findExecutable(QStringLiteral("isql-fb")),
+                                 {QStringLiteral("-q"), QStringLiteral("-b"),
+                                  QStringLiteral("127.0.0.1/%1:%2/%3/Data1.fdb").arg(port).arg(database, folder)},
+                                 "SELECT 'year-' || value_year || '-' || value_month || '-' || value_day FROM CS_BUSINESSYEAR;\n"
+                                 "SELECT 'materials-' || COUNT(*) FROM md_material;\n"
+                                 "SELECT 'addresses-' || COUNT(*) FROM add_main;\n",
+                                 client);
+        EXPECT_EQ(rows.exitCode, 0) << rows.err.toStdString();
+        EXPECT_TRUE(rows.out.contains(QStringLiteral("year-%1-1-1").arg(QDate::currentDate().year())))
+            << folder.toStdString() << ": " << rows.out.toStdString();
+        EXPECT_TRUE(rows.out.contains(QLatin1String("materials-5"))) << folder.toStdString() << ": " << rows.out.toStdString();
+        EXPECT_TRUE(rows.out.contains(QLatin1String("addresses-2"))) << folder.toStdString() << ": " << rows.out.toStdString();
+    }
 
     // The uninstall entry, both shares and the Workstation files, read by Python.
     const ToolRun python = run(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral(R"(
@@ -387,10 +423,13 @@ for name in ('Workstation.ini', 'WorkstationTest.ini'):
     EXPECT_TRUE(acl(program).contains(QLatin1String("\nother::r-x")));
 
     // The links are valid desktop entries.
+    int links = 0;
     for (QDirIterator it(root(), {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
         const ToolRun validate = run(QStringLiteral("desktop-file-validate"), {it.next()});
         EXPECT_EQ(validate.exitCode, 0) << it.filePath().toStdString() << ": " << validate.out.toStdString();
+        ++links;
     }
+    EXPECT_GE(links, 4);
 }
 
 } // namespace

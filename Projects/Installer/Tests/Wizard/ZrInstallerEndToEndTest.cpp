@@ -4,7 +4,6 @@
 #include "ZrPlaceholderPage.h"
 #include "ZrSetupDataLocation.h"
 #include "../Workstation/ZrWorkstationPagesTestSupport.h"
-#include "ZrTcpPortCheckerWidget.h"
 #include "ZrTestSupport.h"
 #include "ZrWizardTestSupport.h"
 
@@ -92,16 +91,6 @@ protected:
         }
     }
 
-    // Port fields check their ports after a pause; a user sees the result before going on.
-    static void waitForPortChecks(QWidget *page)
-    {
-        QDeadlineTimer deadline(10000);
-        for (ZrTcpPortCheckerWidget *field : page->findChildren<ZrTcpPortCheckerWidget *>()) {
-            while (field->isVisibleTo(page) && field->state() != portAvailable && !deadline.hasExpired())
-                QTest::qWait(20);
-        }
-    }
-
     // Returns the page ids visited, in order.
     QList<int> walk(ZrInstaller &installer, const QString &flow, ZrSetupType chosenOnTypePage)
     {
@@ -134,7 +123,7 @@ protected:
                 continue;
             }
             fillIn(installer.pageList().at(index)->page);
-            waitForPortChecks(installer.pageList().at(index)->page);
+            ZrWizardTest::waitForPortChecks(installer.pageList().at(index)->page);
             QPushButton *next = nextButton(installer);
             if (!next || !next->isEnabled())
                 break;
@@ -177,8 +166,8 @@ TEST_F(ZrInstallerEndToEndTest, EveryFlowReachesItsFinishPage)
         {"uninstall", stUninstall, stUninstall, {1, 22, 12}, "Error getting to uninstall version!"},
         {"update", stUpdate, stUpdate, {1, 2, 40, 41, 42, 44, 43, 12}},
         {"workstation-install", stWorkstationsInstall, stWorkstationsInstall, {1, 2, 30, 31, 33, 12}},
-        {"workstation-uninstall", stWorkstationUninstall, stWorkstationUninstall, {1, 30, 12},
-         "Error getting to uninstall version!"},
+        // The workstation entry chosen on page 30 names the installation to remove.
+        {"workstation-uninstall", stWorkstationUninstall, stWorkstationUninstall, {1, 30, 12}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.flow);

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "../Tools/ZrToolsTestSupport.h"
+#include "ZrTcpPortCheckerWidget.h"
 
 #include <QAbstractButton>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -85,6 +88,16 @@ inline bool clickButton(QWidget *widget, const QString &text)
         }
     }
     return false;
+}
+
+// Port fields check their ports after a pause; a user sees the result before going on.
+inline void waitForPortChecks(QWidget *page)
+{
+    QDeadlineTimer deadline(10000);
+    for (ZrTcpPortCheckerWidget *field : page->findChildren<ZrTcpPortCheckerWidget *>()) {
+        while (field->isVisibleTo(page) && field->state() != portAvailable && !deadline.hasExpired())
+            QTest::qWait(20);
+    }
 }
 
 } // namespace ZrWizardTest
