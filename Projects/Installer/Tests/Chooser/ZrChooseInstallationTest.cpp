@@ -1,0 +1,170 @@
+#include "ZrChooseInstallation.h"
+
+#include "ZrChooserTestSupport.h"
+#include "ZrInstallDirectoriesWin.h"
+#include "ZrLabel.h"
+#include "ZrLineEdit.h"
+#include "ZrListView.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+namespace {
+
+using Setup::ZrSettings;
+using namespace ZrChooserTest;
+using ZrToolsTest::BoxAnswerer;
+
+bool waitFor(const std::function<bool()> &done, int ms = 60000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+class ChooseInstallationPageTest : public ServerInstallationTest
+{
+protected:
+    ZrInstallLog m_log{QString()};
+};
+
+} // namespace
+
+TEST_F(ChooseInstallationPageTest, WithoutInstallationsNextStaysDisabled)
+{
+    ZrSettings settings(stUpdate);
+    ZrChooseInstallation page(true, &settings, ZrPageTest::wizardTexts(), &m_log, "Choise", "Choise");
+    QSignalSpy next(&page, &ZrBasePage::changeNextButton);
+    page.showPage();
+    ASSERT_FALSE(next.isEmpty());
+    EXPECT_FALSE(next.last().at(0).toBool());
+    EXPECT_EQ(page.findChild<ZrLabel *>(QString(), Qt::FindDirectChildrenOnly)->text(),
+              "Please choose the installation which you want to update.");
+
+    // No record: a box, the page usable again, nothing stored.
+    BoxAnswerer answerer({QMessageBox::Ok});
+    EXPECT_FALSE(page.saveSettings());
+    ASSERT_EQ(answerer.seen().size(), 1);
+    EXPECT_EQ(answerer.seen()[0].text, "The required information could not be found for the selected installation.");
+    EXPECT_TRUE(next.last().at(0).toBool());
+    EXPECT_TRUE(settings.selectedInstallation().displayName.isEmpty());
+
+    ZrSettings upgrade(stUpgrade);
+    ZrChooseInstallation upgradePage(true, &upgrade, ZrPageTest::wizardTexts(), &m_log, "Choise", "Choise");
+    EXPECT_TRUE(upgradePage.findChild<ZrLabel *>(QString(), Qt::FindDirectChildrenOnly)->text().isEmpty());
+}
+
+TEST_F(ChooseInstallationPageTest, CheckPassesOnItsThreadAndTheWizardMovesOn)
+{
+    installServices(productServices());
+    Installation installation;
+    makeInstallation(installation);
+    ZrSettings settings(stUpdate);
+    ASSERT_EQ(settings.installations().size(), 1);
+    ZrChooseInstallation page(true, &settings, ZrPageTest::wizardTexts(), &m_log, "Choise", "Choise");
+    QSignalSpy moveOn(&page, &ZrBasePage::triggerNextPage);
+    page.showPage();
+    screenshot(page, QStringLiteral("choose-installation-update"));
+
+    EXPECT_FALSE(page.saveSettings());
+    EXPECT_FALSE(page.findChild<ZrListView *>()->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return moveOn.size() == 1; }));
+    EXPECT_EQ(settings.selectedInstallation().displayName, "Corvella Roradi");
+    EXPECT_EQ(settings.appDataPath(), appDataPath(installation.displayName));
+    // The wizard asks again: no new check.
+    EXPECT_TRUE(page.saveSettings());
+    EXPECT_TRUE(page.saveSettings());
+    QApplication::processEvents();
+    EXPECT_EQ(moveOn.size(), 1);
+}
+
+TEST_F(ChooseInstallationPageTest, FailedTestsShowBoxesAndThePageStays)
+{
+    installServices(productServices());
+    Installation installation;
+    installation.programVersion = "7.4.0.10";
+    makeInstallation(installation);
+    ZrSettings settings(stUpdate);
+    ZrChooseInstallation page(true, &settings, ZrPageTest::wizardTexts(), &m_log, "Choise", "Choise");
+    QSignalSpy next(&page, &ZrBasePage::changeNextButton);
+    QSignalSpy moveOn(&page, &ZrBasePage::triggerNextPage);
+    page.showPage();
+    {
+        BoxAnswerer answerer({QMessageBox::Ok});
+        EXPECT_FALSE(page.saveSettings());
+        ASSERT_TRUE(waitFor([&] { return answerer.seen().size() == 1; }));
+        EXPECT_TRUE(answerer.seen()[0].text.startsWith("The installed version is newer than this update."));
+    }
+    EXPECT_TRUE(next.last().at(0).toBool());
+    EXPECT_TRUE(page.findChild<ZrListView *>()->isEnabled());
+    EXPECT_EQ(moveOn.size(), 0);
+
+    // A failed repair names the installer's log files.
+    QTemporaryDir logs;
+    for (const char *name : {"installer.log", "repair.log", "notes.txt"})
+        ZrWorkstationPagesTest::writeFile(logs.filePath(name), "log");
+    ZrChooseInstallation::setLoggingDirectory(logs.path());
+    BoxAnswerer answerer({QMessageBox::Ok});
+    QMetaObject::invokeMethod(&page, "failedCheck", Qt::QueuedConnection);
+    ASSERT_TRUE(waitFor([&] { return answerer.seen().size() == 1; }));
+    ZrChooseInstallation::setLoggingDirectory(QString());
+    const QString text = answerer.seen()[0].text;
+    EXPECT_TRUE(text.startsWith("automatic repair failed: please contact our <a href=\"https://")) << text.toStdString();
+    EXPECT_TRUE(text.contains(logs.filePath("installer.log")));
+    EXPECT_TRUE(text.contains(logs.filePath("repair.log")));
+    EXPECT_FALSE(text.contains("notes.txt"));
+    EXPECT_EQ(moveOn.size(), 0);
+}
+
+TEST_F(ChooseInstallationPageTest, ModifiedInstallationAsksForThePathsAndChecksAgain)
+{
+    installServices(productServices());
+    Installation installation;
+    makeInstallation(installation);
+    ASSERT_TRUE(QDir(appDataPath(installation.displayName)).removeRecursively());
+    ZrSettings settings(stUpdate);
+    ZrChooseInstallation page(true, &settings, ZrPageTest::wizardTexts(), &m_log, "Choise", "Choise");
+    QSignalSpy moveOn(&page, &ZrBasePage::triggerNextPage);
+    page.showPage();
+
+    // No: the page stays, usable.
+    {
+        BoxAnswerer answerer({QMessageBox::No});
+        EXPECT_FALSE(page.saveSettings());
+        ASSERT_TRUE(waitFor([&] { return answerer.seen().size() == 1; }));
+        EXPECT_TRUE(answerer.seen()[0].text.startsWith("The selected installation was manually changed"));
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(page.findChild<ZrListView *>()->isEnabled());
+    EXPECT_EQ(moveOn.size(), 0);
+
+    // Yes: the directories dialog; the user points AppData at a folder that exists. The next
+    // check uses the log as the dialog left it, without the registry.
+    const QString moved = root("moved-appdata");
+    ASSERT_TRUE(QDir().mkpath(moved));
+    bool dialogSeen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<ZrInstallDirectoriesWin *>(QApplication::activeModalWidget())) {
+            dialogSeen = true;
+            dialog->field(ZrInstallDirectoriesWin::AppDataPath)->setText(moved);
+            dialog->saveAndExit();
+        }
+    });
+    poll.start(10);
+    BoxAnswerer answerer({QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Ok});
+    EXPECT_FALSE(page.saveSettings());
+    ASSERT_TRUE(waitFor([&] { return moveOn.size() == 1; }));
+    EXPECT_TRUE(dialogSeen);
+    ZrRegistryStore::deleteTree(ZrRegistryStore::LocalMachine,
+                                ZrWorkstationPagesTest::uninstallKey() + installation.displayName);
+    EXPECT_FALSE(page.saveSettings());
+    ASSERT_TRUE(waitFor([&] { return moveOn.size() == 2; })) << answerer.seen().size();
+    EXPECT_EQ(answerer.seen().size(), 1);
+    EXPECT_EQ(settings.appDataPath(), moved);
+    EXPECT_TRUE(page.saveSettings());
+}
