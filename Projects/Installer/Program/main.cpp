@@ -2,6 +2,7 @@
 #include "ZrApplication.h"
 #include "ZrBaseUtils.h"
 #include "ZrCallTrace.h"
+#include "ZrChooseInstallation.h"
 #include "ZrErrorHandler.h"
 #include "ZrHighDpi.h"
 #include "ZrInstaller.h"
@@ -60,6 +61,8 @@ void initializeLogging()
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         }
         ZrLogger::initialize(loggingDirectory.path());
+        // A failed repair on the chooser page points the user at these log files.
+        ZrChooseInstallation::setLoggingDirectory(loggingDirectory.path());
         ZR_LOG(logger, ZrLogger::Info, "initializeLogging", QStringLiteral("%1 %2"), QStringLiteral("Corvella Roradi"),
                ZrVersion(7, 4, 0, 9).readable());
     } catch (const std::exception &exception) {

@@ -2,6 +2,7 @@
 
 #include "ZrAgenda.h"
 #include "ZrBasePage.h"
+#include "ZrChooseInstallation.h"
 #include "ZrChooseLocationPage.h"
 #include "ZrConfirmPage.h"
 #include "ZrDChooseType.h"
@@ -314,6 +315,10 @@ ZrInstaller::PageEntry *ZrInstaller::addPage(int pageId)
             break;
         case 8:
             page = new ZrConfirmPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);
+            break;
+        case 40:
+            page = new ZrChooseInstallation(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none,
+                                            m_pageStack);
             break;
         case 41:
         case 43:
