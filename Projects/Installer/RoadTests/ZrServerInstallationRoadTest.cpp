@@ -5,6 +5,7 @@
 #include "SetupZrSettings.h"
 #include "ZrBasePage.h"
 #include "ZrFileExtractor.h"
+#include "ZrFirebirdInstallationFixture.h"
 #include "ZrInstaller.h"
 #include "ZrProgMeter.h"
 #include "ZrServiceUtilities.h"
@@ -45,31 +46,13 @@ const QString s_screenshots = QStringLiteral(ZR_TEST_SCREENSHOT_DIR "/server-ins
 // What the location page adds to the archive sizes: program, program data and databases.
 constexpr qint64 s_margins = (40 + 100 + 1000) * qint64(1024 * 1024);
 
-struct ToolRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using ZrProcessTest::ToolResult;
 
-ToolRun run(const QString &program, const QStringList &arguments, const QByteArray &input = QByteArray(),
-        const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+// Runs a tool with the input on its standard input.
+ToolResult run(const QString &program, const QStringList &arguments, const QByteArray &input = QByteArray(),
+               const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    ToolRun result;
-    if (!process.waitForStarted(30000))
-        return result;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(120000))
-        process.kill();
-    process.waitForFinished();
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    result.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return result;
+    return ZrProcessTest::runTool(program, arguments, environment, input);
 }
 
 // Stops and removes every service of the sandbox, also when the test failed half-way.
@@ -132,22 +115,6 @@ QPushButton *nextButton(ZrInstaller &installer)
             return buttons.at(i);
     }
     return nullptr;
-}
-
-// What a user does on a page before Next: accepts what must be accepted.
-void fillIn(QWidget *page)
-{
-    const auto says = [](const QAbstractButton *button, const char *word) {
-        return QString(button->text()).remove(QLatin1Char('&')).contains(QLatin1String(word), Qt::CaseInsensitive);
-    };
-    for (QRadioButton *radio : page->findChildren<QRadioButton *>()) {
-        if (says(radio, "accept") && !says(radio, "not"))
-            radio->click();
-    }
-    for (QCheckBox *box : page->findChildren<QCheckBox *>()) {
-        if (says(box, "accept") && !box->isChecked())
-            box->click();
-    }
 }
 
 int pageIdOf(ZrInstaller &installer)
@@ -244,7 +211,7 @@ protected:
                 ZrWizardTest::waitForPortChecks(page);
             if (id == 11)
                 prepareDatabases(installer.settings());
-            fillIn(page);
+            ZrWizardTest::acceptAll(page);
             QPushButton *next = nextButton(installer);
             if (!next || !next->isEnabled())
                 break;
@@ -335,7 +302,7 @@ TEST_F(ZrServerInstallationRoadTest, InstallsTheSamplePackageWithTheServerRunnin
     client.insert(QStringLiteral("ISC_PASSWORD"), m_password);
     QDir().mkpath(s_sandbox + QStringLiteral("/client-lock"));
     const QString connection = QStringLiteral("127.0.0.1/%1:%2/Data/Data1.fdb").arg(port).arg(database);
-    ToolRun answer;
+    ToolResult answer;
     for (QElapsedTimer waited; !waited.isValid() || waited.elapsed() < 20000; QTest::qWait(200)) {
         if (!waited.isValid())
             waited.start();
@@ -348,7 +315,7 @@ TEST_F(ZrServerInstallationRoadTest, InstallsTheSamplePackageWithTheServerRunnin
     EXPECT_TRUE(answer.out.contains(QStringLiteral("zr-1"))) << answer.out.toStdString();
     // The first start's preparation and the plug-ins reached both databases.
     for (const QString &folder : {QStringLiteral("Data"), QStringLiteral("DataTest")}) {
-        const ToolRun rows = run(QStandardPaths::findExecutable(QStringLiteral("isql-fb")),
+        const ToolResult rows = run(QStandardPaths::findExecutable(QStringLiteral("isql-fb")),
                                  {QStringLiteral("-q"), QStringLiteral("-b"),
                                   QStringLiteral("127.0.0.1/%1:%2/%3/Data1.fdb").arg(port).arg(database, folder)},
                                  "SELECT 'year-' || value_year || '-' || value_month || '-' || value_day FROM CS_BUSINESSYEAR;\n"
@@ -363,7 +330,7 @@ TEST_F(ZrServerInstallationRoadTest, InstallsTheSamplePackageWithTheServerRunnin
     }
 
     // The uninstall entry, both shares and the Workstation files, read by Python.
-    const ToolRun python = run(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral(R"(
+    const ToolResult python = run(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral(R"(
 import configparser, json, os, sys
 root, program = sys.argv[1], sys.argv[2]
 machine = os.path.join(root, 'machine')
@@ -425,7 +392,7 @@ for name in ('Workstation.ini', 'WorkstationTest.ini'):
     // The links are valid desktop entries.
     int links = 0;
     for (QDirIterator it(root(), {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-        const ToolRun validate = run(QStringLiteral("desktop-file-validate"), {it.next()});
+        const ToolResult validate = run(QStringLiteral("desktop-file-validate"), {it.next()});
         EXPECT_EQ(validate.exitCode, 0) << it.filePath().toStdString() << ": " << validate.out.toStdString();
         ++links;
     }

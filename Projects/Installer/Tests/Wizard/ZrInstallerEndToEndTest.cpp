@@ -75,22 +75,6 @@ protected:
         return nullptr;
     }
 
-    // What a user does on a page before Next: accepts what must be accepted.
-    static void fillIn(QWidget *page)
-    {
-        auto says = [](const QAbstractButton *button, const char *word) {
-            return QString(button->text()).remove(QLatin1Char('&')).contains(QLatin1String(word), Qt::CaseInsensitive);
-        };
-        for (QRadioButton *radio : page->findChildren<QRadioButton *>()) {
-            if (says(radio, "accept") && !says(radio, "not"))
-                radio->click();
-        }
-        for (QCheckBox *box : page->findChildren<QCheckBox *>()) {
-            if (says(box, "accept") && !box->isChecked())
-                box->click();
-        }
-    }
-
     // Returns the page ids visited, in order.
     QList<int> walk(ZrInstaller &installer, const QString &flow, ZrSetupType chosenOnTypePage)
     {
@@ -122,7 +106,7 @@ protected:
                 QMetaObject::invokeMethod(installer.pageList().at(index)->page, "goCustomUninstall");
                 continue;
             }
-            fillIn(installer.pageList().at(index)->page);
+            ZrWizardTest::acceptAll(installer.pageList().at(index)->page);
             ZrWizardTest::waitForPortChecks(installer.pageList().at(index)->page);
             QPushButton *next = nextButton(installer);
             if (!next || !next->isEnabled())

@@ -4,10 +4,12 @@
 #include "ZrTcpPortCheckerWidget.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <functional>
@@ -88,6 +90,22 @@ inline bool clickButton(QWidget *widget, const QString &text)
         }
     }
     return false;
+}
+
+// What a user does on a page before Next: accepts what must be accepted.
+inline void acceptAll(QWidget *page)
+{
+    const auto says = [](const QAbstractButton *button, const char *word) {
+        return QString(button->text()).remove(QLatin1Char('&')).contains(QLatin1String(word), Qt::CaseInsensitive);
+    };
+    for (QRadioButton *radio : page->findChildren<QRadioButton *>()) {
+        if (says(radio, "accept") && !says(radio, "not"))
+            radio->click();
+    }
+    for (QCheckBox *box : page->findChildren<QCheckBox *>()) {
+        if (says(box, "accept") && !box->isChecked())
+            box->click();
+    }
 }
 
 // Port fields check their ports after a pause; a user sees the result before going on.

@@ -150,7 +150,9 @@ protected:
         const QString expected = m_dir.filePath(QStringLiteral("expected"));
         QDir(expected).removeRecursively();
         EXPECT_TRUE(runProgram(QStringLiteral("cp"), {QStringLiteral("-a"), m_share, expected}));
-        for (const char *name : {"Firebird_3_0", "Updates", "Import", "uninstall", "WorkstationSetup"}) {
+        // The server's own folders and programs stay on the server.
+        for (const char *name : {"Firebird_3_0", "Updates", "Import", "Backend", "uninstall", "WorkstationSetup",
+                                 "CorvellaFindEngineServer", "CorvellaMailAgent", "CorvellaTextControlServer"}) {
             const QString entry = expected + '/' + QLatin1String(name);
             if (QFileInfo(entry).isDir())
                 QDir(entry).removeRecursively();
