@@ -5,58 +5,28 @@
 // file, as "rsync --ignore-times" does (plain "rsync -a" skips unchanged files: for information).
 // The children's work is not CPU time of this process: read the wall-clock ratios.
 #include "SyncSynchronisation.h"
+#include "ZrSyncBenchmarkTree.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <spawn.h>
-#include <string>
-#include <sys/wait.h>
-#include <vector>
-
-extern char **environ;
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFiles = 5000;
-
-// 50 files of 8 MiB, 450 of 1 MiB and 4,500 of 1 to 79 KiB: about 1 GiB.
-size_t fileSize(int index)
-{
-    if (index % 100 == 0)
-        return size_t(8) << 20;
-    if (index % 10 == 0)
-        return size_t(1) << 20;
-    return size_t(1 + index % 79) << 10;
-}
+using ZrSyncBench::run;
 
 // Source and target below the build folder; removed when the program ends.
 class BenchTree
 {
 public:
     BenchTree()
-        : m_root(fs::read_symlink("/proc/self/exe").parent_path().parent_path()
-                 / "ZrSyncBenchmark-data")
+        : m_root(ZrSyncBench::dataFolder("ZrSyncBenchmark-data"))
     {
         fs::remove_all(m_root);
-        std::mt19937_64 random(5000);
-        std::vector<uint64_t> block((size_t(8) << 20) / sizeof(uint64_t));
-        for (int i = 0; i < kFiles; ++i) {
-            const fs::path file = source() / ("d" + std::to_string(i / 100))
-                / ("s" + std::to_string(i / 10 % 10)) / ("f" + std::to_string(i) + ".bin");
-            fs::create_directories(file.parent_path());
-            const size_t size = fileSize(i);
-            for (size_t w = 0; w < size / sizeof(uint64_t); ++w)
-                block[w] = random();
-            std::ofstream(file, std::ios::binary)
-                .write(reinterpret_cast<const char *>(block.data()), size);
-            m_bytes += int64_t(size);
-        }
+        m_bytes = ZrSyncBench::writeTree([this](int i) {
+            return source() / ("d" + std::to_string(i / 100)) / ("s" + std::to_string(i / 10 % 10))
+                   / ("f" + std::to_string(i) + ".bin");
+        });
     }
     ~BenchTree() { fs::remove_all(m_root); }
 
@@ -90,20 +60,6 @@ void synchronise()
     sync.setErrorHandler(
         [](const Sync::Exceptions::Synchronisation &) { return Sync::ErrorReaction::Abort; });
     sync.execute();
-}
-
-bool run(std::vector<std::string> arguments)
-{
-    std::vector<char *> argv;
-    for (std::string &argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) { }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::vector<std::string> rsync(std::vector<std::string> options)

@@ -7,39 +7,20 @@
 // The counter share_check_pct is the share check's part of the step's time.
 // The children's work is not CPU time of this process: read the wall-clock ratios.
 #include "SyncFileOperations.h"
+#include "ZrSyncBenchmarkTree.h"
 #include "ZrWorkstationInstallPage.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <spawn.h>
-#include <string>
-#include <sys/wait.h>
-#include <vector>
-
-extern char **environ;
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFiles = 5000;
+using ZrSyncBench::run;
 
-// 50 files of 8 MiB, 450 of 1 MiB and 4,500 of 1 to 79 KiB: about 1 GiB. Every 250th file
-// lies in a folder of the server's own.
-size_t fileSize(int index)
-{
-    if (index % 100 == 0)
-        return size_t(8) << 20;
-    if (index % 10 == 0)
-        return size_t(1) << 20;
-    return size_t(1 + index % 79) << 10;
-}
-
+// Every 250th file of the tree lies in a folder of the server's own.
 const char *const s_serverFolders[] = {"Firebird", "Firebird_3_0", "Updates", "Import", "Backend"};
 const char *const s_serverFiles[] = {"uninstall", "WorkstationSetup", "WorkstationSetup.ini", "CorvellaFindServer"};
 
@@ -47,22 +28,14 @@ class BenchTree
 {
 public:
     BenchTree()
-        : m_root(fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "ZrWorkstationSyncBenchmark-data")
+        : m_root(ZrSyncBench::dataFolder("ZrWorkstationSyncBenchmark-data"))
     {
         fs::remove_all(m_root);
-        std::mt19937_64 random(5000);
-        std::vector<uint64_t> block((size_t(8) << 20) / sizeof(uint64_t));
-        for (int i = 0; i < kFiles; ++i) {
+        m_bytes = ZrSyncBench::writeTree([this](int i) {
             const fs::path folder = i % 250 == 7 ? share() / s_serverFolders[i / 250 % 5]
                                                  : share() / ("d" + std::to_string(i / 100)) / ("s" + std::to_string(i / 10 % 10));
-            const fs::path file = folder / ("f" + std::to_string(i) + ".bin");
-            fs::create_directories(folder);
-            const size_t size = fileSize(i);
-            for (size_t w = 0; w < size / sizeof(uint64_t); ++w)
-                block[w] = random();
-            std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char *>(block.data()), size);
-            m_bytes += int64_t(size);
-        }
+            return folder / ("f" + std::to_string(i) + ".bin");
+        });
         for (const char *name : s_serverFiles)
             std::ofstream(share() / name) << name;
         fs::permissions(share(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
@@ -94,20 +67,6 @@ const BenchTree &tree()
 QString text(const fs::path &path)
 {
     return QString::fromStdWString(Sync::fromFileSystemPath(path));
-}
-
-bool run(std::vector<std::string> arguments)
-{
-    std::vector<char *> argv;
-    for (std::string &argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) { }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::vector<std::string> rsync(std::vector<std::string> options)

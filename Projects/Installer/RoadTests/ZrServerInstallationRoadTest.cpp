@@ -13,11 +13,11 @@
 #include "ZrTestSupport.h"
 #include "ZrToolsTestSupport.h"
 #include "ZrWizardTestSupport.h"
+#include "ZrWizardWalk.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
@@ -27,7 +27,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QRadioButton>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTest>
@@ -106,22 +105,6 @@ public:
     ~ServiceTeardown() { removeSandboxServices(); }
 };
 
-QPushButton *nextButton(ZrInstaller &installer)
-{
-    const QList<QPushButton *> buttons = installer.findChildren<QPushButton *>();
-    // The button row holds Back, Next and Cancel in this order.
-    for (int i = 1; i + 1 < buttons.size(); ++i) {
-        if (buttons.at(i + 1)->text() == QLatin1String("&Cancel"))
-            return buttons.at(i);
-    }
-    return nullptr;
-}
-
-int pageIdOf(ZrInstaller &installer)
-{
-    return installer.pageId(installer.pageList().at(installer.currentIndex()));
-}
-
 // The bytes the location page wants free: the archive sizes plus its margins.
 qint64 requiredBytes()
 {
@@ -175,49 +158,23 @@ protected:
     // Walks the full installation to the finish page, saving every page; returns the page ids.
     QList<int> walk(ZrInstaller &installer)
     {
-        QDir(s_screenshots).removeRecursively();
-        QDir().mkpath(s_screenshots);
-        QList<int> visited;
-        const auto save = [&installer, &visited](int id) {
-            installer.grab().save(
-                QStringLiteral("%1/%2-page%3.png").arg(s_screenshots).arg(visited.size(), 2, 10, QLatin1Char('0')).arg(id));
-        };
+        ZrWizardTest::WizardWalk walk(installer, s_screenshots);
         // The installation page runs inside the click that shows it: it is saved while it works.
         QTimer working;
         QObject::connect(&working, &QTimer::timeout, [&] {
-            if (pageIdOf(installer) == 9) {
-                if (visited.last() != 9)
-                    visited << 9;
-                save(9);
-            }
+            if (ZrWizardTest::currentPageId(installer) == 9)
+                walk.record();
         });
         working.start(1000);
-        for (int round = 0; round < 30; ++round) {
-            QTest::qWait(20);
-            const int index = installer.currentIndex();
-            const int id = pageIdOf(installer);
-            if (visited.isEmpty() || visited.last() != id)
-                visited << id;
-            save(id);
-            if (index == installer.pageList().size() - 1)
-                break;
-            QWidget *page = installer.pageList().at(index)->page;
+        return walk.run([&](int id, QWidget *page) {
             if (id == 4) {
                 QMetaObject::invokeMethod(page, "setInstallTypeComplete");
-                if (installer.currentIndex() != index)
-                    continue;
+                return installer.pageList().at(installer.currentIndex())->page == page;
             }
-            if (id == 7)
-                ZrWizardTest::waitForPortChecks(page);
             if (id == 11)
                 prepareDatabases(installer.settings());
-            ZrWizardTest::acceptAll(page);
-            QPushButton *next = nextButton(installer);
-            if (!next || !next->isEnabled())
-                break;
-            next->click();
-        }
-        return visited;
+            return true;
+        });
     }
 
     // What the plug-in pages will do before the finish page: the package's plug-ins go into the

@@ -6,7 +6,8 @@
 
 namespace {
 
-const QString s_workstationTemplate = QStringLiteral(
+// A row: logo and name, then a table of captions and values.
+const QString s_itemHead = QStringLiteral(
     "<html><head></head><body><font style='font-size:%1px'>"
     "<table><tr>"
     "<td><img src=':/bitmaps/zrologo.svg' border='%2' width='%3' height='%4'/></td>"
@@ -14,24 +15,16 @@ const QString s_workstationTemplate = QStringLiteral(
     "</tr></table>"
     "<table>"
     "<tr><td>%7:</td><td>%8</td></tr>"
-    "<tr><td>%9:</td><td>%10</td></tr>"
-    "</table>"
-    "</font></body></html>");
+    "<tr><td>%9:</td><td>%10</td></tr>");
+const QString s_itemTail = QStringLiteral("</table></font></body></html>");
 
-const QString s_serverTemplate = QStringLiteral(
-    "<html><head></head><body><font style='font-size:%1px'>"
-    "<table><tr>"
-    "<td><img src=':/bitmaps/zrologo.svg' border='%2' width='%3' height='%4'/></td>"
-    "<td style='vertical-align:middle;'><font style='font-size:%5px'><b>%6</b></font></td>"
-    "</tr></table>"
-    "<table>"
-    "<tr><td>%7:</td><td>%8</td></tr>"
-    "<tr><td>%9:</td><td>%10</td></tr>"
-    "<tr><td>%11:</td><td>%12</td></tr>"
-    "<tr><td>%13:</td><td %17>%14</td></tr>"
-    "<tr><td>%15:</td><td>%16</td></tr>"
-    "</table>"
-    "</font></body></html>");
+const QString s_workstationTemplate = s_itemHead + s_itemTail;
+
+const QString s_serverTemplate = s_itemHead
+                                 + QStringLiteral("<tr><td>%11:</td><td>%12</td></tr>"
+                                                  "<tr><td>%13:</td><td %17>%14</td></tr>"
+                                                  "<tr><td>%15:</td><td>%16</td></tr>")
+                                 + s_itemTail;
 
 // Type 6 is a workstation too: the choose-installation page sets it and may be shown again.
 bool isWorkstationType(ZrSetupType type)

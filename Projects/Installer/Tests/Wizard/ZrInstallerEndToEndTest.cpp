@@ -6,6 +6,7 @@
 #include "../Workstation/ZrWorkstationPagesTestSupport.h"
 #include "ZrTestSupport.h"
 #include "ZrWizardTestSupport.h"
+#include "ZrWizardWalk.h"
 
 #include <gtest/gtest.h>
 
@@ -64,56 +65,26 @@ protected:
         setSetupDataFolderForTests(QString());
     }
 
-    static QPushButton *nextButton(ZrInstaller &installer)
-    {
-        const QList<QPushButton *> buttons = installer.findChildren<QPushButton *>();
-        // The button row holds Back, Next and Cancel in this order.
-        for (int i = 1; i + 1 < buttons.size(); ++i) {
-            if (buttons.at(i + 1)->text() == QLatin1String("&Cancel"))
-                return buttons.at(i);
-        }
-        return nullptr;
-    }
-
     // Returns the page ids visited, in order.
     QList<int> walk(ZrInstaller &installer, const QString &flow, ZrSetupType chosenOnTypePage)
     {
-        const QString folder = QStringLiteral(ZR_TEST_SCREENSHOT_DIR "/") + flow;
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
-        QList<int> visited;
-        for (int round = 0; round < 30; ++round) {
-            QTest::qWait(20);
-            const int index = installer.currentIndex();
-            const int id = installer.pageId(installer.pageList().at(index));
-            if (visited.isEmpty() || visited.last() != id)
-                visited << id;
-            installer.grab().save(QStringLiteral("%1/%2-page%3.png").arg(folder).arg(visited.size(), 2, 10, QLatin1Char('0')).arg(id));
-            if (index == installer.pageList().size() - 1)
-                break;
+        ZrWizardTest::WizardWalk walk(installer, QStringLiteral(ZR_TEST_SCREENSHOT_DIR "/") + flow);
+        return walk.run([&](int id, QWidget *page) {
             if (id == 4) {
                 // The install-type page's own choice moves on by itself.
-                QWidget *page = installer.pageList().at(index)->page;
                 QMetaObject::invokeMethod(page, chosenOnTypePage == stUpgrade ? "setInstallTypeUpgrade"
                                                                               : "setInstallTypeComplete");
-                if (installer.currentIndex() != index)
-                    continue;
+                return installer.pageList().at(installer.currentIndex())->page == page;
             }
             if (id == 31)
-                installer.pageList().at(index)->page->findChild<QLineEdit *>()->setText(share());
+                page->findChild<QLineEdit *>()->setText(share());
             if (id == 22) {
                 // So does the uninstall-type page's.
-                QMetaObject::invokeMethod(installer.pageList().at(index)->page, "goCustomUninstall");
-                continue;
+                QMetaObject::invokeMethod(page, "goCustomUninstall");
+                return false;
             }
-            ZrWizardTest::acceptAll(installer.pageList().at(index)->page);
-            ZrWizardTest::waitForPortChecks(installer.pageList().at(index)->page);
-            QPushButton *next = nextButton(installer);
-            if (!next || !next->isEnabled())
-                break;
-            next->click();
-        }
-        return visited;
+            return true;
+        });
     }
 
     // The server share the workstation flows name, and a workstation installed from it.
@@ -210,7 +181,7 @@ TEST_F(ZrInstallerEndToEndTest, CancelledRunShowsTheAbortViewAndCloses)
     ASSERT_TRUE(installer.init());
     installer.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&installer));
-    nextButton(installer)->click();
+    ZrWizardTest::nextButton(installer)->click();
     ASSERT_EQ(installer.currentIndex(), 1);
     // The window's own buttons come after the pages' in the child list; Cancel is the last.
     QPushButton *cancel = installer.findChildren<QPushButton *>().last();

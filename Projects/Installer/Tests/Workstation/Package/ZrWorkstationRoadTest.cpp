@@ -6,12 +6,11 @@
 #include "ZrInstaller.h"
 #include "ZrPlaceholderPage.h"
 #include "ZrSetupTestSupport.h"
+#include "ZrWizardWalk.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QCheckBox>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
 
 using namespace ZrWorkstationTest;
@@ -83,22 +82,10 @@ protected:
         ZrInstaller::setPageFactoryForTests({});
     }
 
-    static QPushButton *nextButton(ZrInstaller &installer)
-    {
-        const QList<QPushButton *> buttons = installer.findChildren<QPushButton *>();
-        for (int i = 1; i + 1 < buttons.size(); ++i) {
-            if (buttons.at(i + 1)->text() == QLatin1String("&Cancel"))
-                return buttons.at(i);
-        }
-        return nullptr;
-    }
-
     // Walks the workstation flow to its finish page; the page ids visited.
     QList<int> walk(const QString &flow)
     {
         const QString folder = QStringLiteral(ZR_TEST_SCREENSHOT_DIR "/") + flow;
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
         ZrWizardTest::ModalDriver driver;
         ZrInstaller installer(stWorkstationsInstall);
         EXPECT_TRUE(installer.init());
@@ -106,30 +93,7 @@ protected:
         installer.settings().setFilesDatabaseFile(QStringLiteral("server:/srv/Data/Files.fdb"));
         installer.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&installer));
-        QList<int> visited;
-        for (int round = 0; round < 20; ++round) {
-            QTest::qWait(20);
-            const int index = installer.currentIndex();
-            const int id = installer.pageId(installer.pageList().at(index));
-            if (visited.isEmpty() || visited.last() != id)
-                visited << id;
-            installer.grab().save(QStringLiteral("%1/%2-page%3.png").arg(folder).arg(visited.size(), 2, 10, QLatin1Char('0')).arg(id));
-            if (index == installer.pageList().size() - 1)
-                break;
-            // The licence is accepted.
-            QWidget *page = installer.pageList().at(index)->page;
-            for (QAbstractButton *button : page->findChildren<QAbstractButton *>()) {
-                const QString caption = button->text().remove(QLatin1Char('&'));
-                if ((qobject_cast<QRadioButton *>(button) || qobject_cast<QCheckBox *>(button))
-                    && caption.contains(QLatin1String("accept"), Qt::CaseInsensitive)
-                    && !caption.contains(QLatin1String("not"), Qt::CaseInsensitive) && !button->isChecked())
-                    button->click();
-            }
-            QPushButton *next = nextButton(installer);
-            if (!next || !next->isEnabled())
-                break;
-            next->click();
-        }
+        const QList<int> visited = ZrWizardTest::WizardWalk(installer, folder).run({}, 20);
         m_messages.clear();
         // Errors and warnings; the finish page's note on virus scanners is neither.
         for (const ZrWizardTest::SeenBox &seen : driver.boxes()) {
