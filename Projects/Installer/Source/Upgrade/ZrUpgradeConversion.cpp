@@ -1,0 +1,6 @@
+#include "ZrUpgradeInstallPage.h"
+
+bool ZrUpgradeInstallPage::convertDatabases()
+{
+    return true;
+}
