@@ -308,3 +308,44 @@ TEST_F(ZrBackupWorkerTest, BackupThatDoesNotFitKeepsTheOlderFile)
     EXPECT_EQ(older.readAll(), olderBytes);
     EXPECT_EQ(QDir(mountPoint).entryList(QDir::Files), QStringList {QStringLiteral("Data1.fbk")});
 }
+
+TEST_F(ZrBackupWorkerTest, CheckRestoreThatDoesNotFitLeavesNothingBehind)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    bool ok = false;
+    const QString output = m_databases.isql(
+        QStringLiteral("create table bulk (t varchar(4000));\ncommit;\n"
+                       "set term ^;\nexecute block as declare i integer = 0; begin while (i < 400) do begin "
+                       "insert into bulk values (lpad('', 4000, uuid_to_char(gen_uuid()))); i = i + 1; end end^\n"
+                       "set term ;^"),
+        &ok);
+    ASSERT_TRUE(ok) << qPrintable(output);
+
+    // Room for the database's size (the worker's own check) but not for the backup and the
+    // check restore together.
+    const qint64 databaseSize = QFileInfo(m_databases.dataPath()).size();
+    const QString mountPoint = m_folder.filePath(QStringLiteral("small"));
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    const QByteArray options = "size=" + QByteArray::number((databaseSize + 65536) / 1024) + "k";
+    if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, options.constData()) != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << strerror(errno);
+    struct Unmount
+    {
+        QByteArray path;
+        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+    } unmount {QFile::encodeName(mountPoint)};
+    QFile other(mountPoint + QStringLiteral("/Other.fdb"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("keep");
+    other.close();
+
+    auto backup = worker(bmBackup, true);
+    backup->setDataDbInformation(m_databases.dataPath(), mountPoint + QStringLiteral("/Data1.fbk"));
+    backup->setFilesDbInformation(m_databases.filesPath(), m_folder.filePath(QStringLiteral("Files.fbk")));
+    const WorkerRun run = runWorker(*backup);
+    EXPECT_NE(run.result, 0) << qPrintable(run.messages.join(QLatin1Char('\n')));
+    EXPECT_TRUE(run.messages.contains(QStringLiteral("Validate created backup...")))
+        << qPrintable(run.messages.join(QLatin1Char('\n')));
+    EXPECT_EQ(QDir(mountPoint).entryList(QDir::Files).join(QLatin1Char(' ')), QStringLiteral("Other.fdb"));
+}

@@ -227,6 +227,12 @@ bool ZrBackupWorker::backup(ZrSqlService *service, const QString &database, cons
 
     if (m_validateBackup) {
         const QString temporary = temporaryDatabaseName(backupFile);
+        // A failed check restore may leave a half-written database; only ours is removed.
+        const bool temporaryExisted = QFileInfo::exists(temporary);
+        const auto dropTemporary = [&] {
+            if (!temporaryExisted)
+                ZrDeleteFileQ(temporary);
+        };
         emit logMessage(tr("Validate created backup..."));
         try {
             service->startRestore(partFile, temporary, ZrSqlService::Verbose | ZrSqlService::NoShadow);
@@ -234,6 +240,7 @@ bool ZrBackupWorker::backup(ZrSqlService *service, const QString &database, cons
         } catch (const ZrSqlException &exception) {
             writeLastToOutput();
             ZrDeleteFileQ(partFile);
+            dropTemporary();
             fail(tr("When validating the backup '%1', an error has occurred!<br/>Please contact our hotline.<br/>"
                     "SQL-Server error message: %2")
                      .arg(backupFile, exception.detailedMessage()));
@@ -241,6 +248,7 @@ bool ZrBackupWorker::backup(ZrSqlService *service, const QString &database, cons
         } catch (const std::exception &exception) {
             writeLastToOutput();
             ZrDeleteFileQ(partFile);
+            dropTemporary();
             const QString text = exceptionText(exception, database);
             emit logMessage(text);
             emit failed(text);
