@@ -108,10 +108,12 @@ for service in CorvellaFindEngineServer CorvellaTextControlServer CorvellaMailAg
     put "Program/Program/$service" <<'EOF'
 #!/bin/sh
 # Stand-in for one of the suite's services: waits for SIGTERM.
-trap 'exit 0' TERM
+child=
+trap 'kill $child 2>/dev/null; exit 0' TERM
 while :; do
     sleep 60 &
-    wait $!
+    child=$!
+    wait $child
 done
 EOF
     chmod 0755 "$program/$service"
