@@ -369,13 +369,13 @@ TEST(ZrPlugInPages, AreSkippedWhileTheServerIsStillToBeInstalled)
         bool firebirdInstalled;
         bool active;
     } cases[] = {{true, false, false}, {true, true, true}, {false, true, true}, {false, false, true}};
+    Setup::ZrSettings settings(stInstall);
+    ZrInstallLog log{QString()};
+    ZrPlugInPage choose(false, &settings, ZrPageTest::wizardTexts(), &log, QString(), QString());
+    ZrPlugInInstallPage install(false, &settings, ZrPageTest::wizardTexts(), &log, QString(), QString());
     for (const auto &c : cases) {
-        Setup::ZrSettings settings(stInstall);
         settings.setInstallFirebird(c.installFirebird);
         settings.setFirebirdInstalled(c.firebirdInstalled);
-        ZrInstallLog log{QString()};
-        ZrPlugInPage choose(false, &settings, ZrPageTest::wizardTexts(), &log, QString(), QString());
-        ZrPlugInInstallPage install(false, &settings, ZrPageTest::wizardTexts(), &log, QString(), QString());
         EXPECT_EQ(choose.isPageActive(false), c.active) << c.installFirebird << c.firebirdInstalled;
         EXPECT_EQ(install.isPageActive(false), c.active) << c.installFirebird << c.firebirdInstalled;
     }
