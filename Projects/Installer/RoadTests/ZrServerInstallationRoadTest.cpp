@@ -1,13 +1,12 @@
 // The road of one server installation: the sample setup package (CTest fixture SetupPackage)
 // installed headless by the wizard into a sandbox in the build folder, with the database server
 // registered through its service tool and running on loopback. Checked from outside afterwards.
-#include "PrepareStart.h"
 #include "SetupZrSettings.h"
 #include "ZrBasePage.h"
 #include "ZrFileExtractor.h"
 #include "ZrFirebirdInstallationFixture.h"
 #include "ZrInstaller.h"
-#include "ZrProgMeter.h"
+#include "ZrPlugInImportWin.h"
 #include "ZrServiceUtilities.h"
 #include "ZrSetupDataLocation.h"
 #include "ZrTestSupport.h"
@@ -159,55 +158,34 @@ protected:
     QList<int> walk(ZrInstaller &installer)
     {
         ZrWizardTest::WizardWalk walk(installer, s_screenshots);
-        // The installation page runs inside the click that shows it: it is saved while it works.
+        // The installation page and the plug-in install page run inside the click that shows
+        // them: they are saved while they work, the first once a second, the short second once.
         QTimer working;
+        QElapsedTimer sinceRecord;
+        sinceRecord.start();
         QObject::connect(&working, &QTimer::timeout, [&] {
-            if (ZrWizardTest::currentPageId(installer) == 9)
+            const int id = ZrWizardTest::currentPageId(installer);
+            if ((id == 9 && sinceRecord.elapsed() >= 1000) || (id == 11 && walk.visited().value(walk.visited().size() - 1) != 11)) {
                 walk.record();
+                sinceRecord.restart();
+            }
         });
-        working.start(1000);
-        return walk.run([&](int id, QWidget *page) {
+        working.start(50);
+        const QList<int> &visited = walk.run([&](int id, QWidget *page) {
             if (id == 4) {
                 QMetaObject::invokeMethod(page, "setInstallTypeComplete");
                 return installer.pageList().at(installer.currentIndex())->page == page;
             }
-            if (id == 11)
-                prepareDatabases(installer.settings());
+            // The package's plug-ins are all marked, as the user finds them.
+            if (id == 10) {
+                auto *plugIns = page->findChild<ZrPlugInImportWin *>();
+                EXPECT_EQ(plugIns ? plugIns->plugInList().size() : 0, 3);
+            }
             return true;
         });
-    }
-
-    // What the plug-in pages will do before the finish page: the package's plug-ins go into the
-    // main and the test database, then both are prepared for their first start.
-    void prepareDatabases(Setup::ZrSettings &settings)
-    {
-        class NoMeter : public ZrProgMeter
-        {
-        public:
-            void notify(const char *) override { }
-            void setLimit(int) override { }
-            void start(const char *, int) override { }
-            void progMeter() override { }
-        } meter;
-        const QString program = settings.programPath();
-        const QString host = QStringLiteral("127.0.0.1/%1").arg(settings.firebirdPort());
-        QStringList plugIns;
-        for (const QFileInfo &file : QDir(program + QStringLiteral("/Import/Plug-ins"))
-                                         .entryInfoList({QStringLiteral("*.pli")}, QDir::Files, QDir::Name))
-            plugIns << file.filePath();
-        EXPECT_EQ(plugIns.size(), 3);
-        for (const auto &[folder, config, test] : {std::make_tuple("Data", "Workstation.ini", false),
-                                                   std::make_tuple("DataTest", "WorkstationTest.ini", true)}) {
-            const ZrDatabaseConnectionSettings connection(
-                host, QStringLiteral("%1/%2/Data1.fdb").arg(settings.databasePath(), QLatin1String(folder)),
-                QStringLiteral("SYSDBA"), m_password, QStringLiteral("UTF8"), QString(), QString(), QString());
-            const QString configFile = program + QLatin1Char('/') + QLatin1String(config);
-            EXPECT_EQ(ImportPlugIns(connection, configFile, program, plugIns, &meter, nullptr), 1) << folder;
-            // No CAD master-data library ships with the package (-1); business year and project
-            // paths are reset (0 each).
-            EXPECT_EQ(PrepareDatabase(connection, configFile, program, &meter, stInstall, test), -1) << folder;
-        }
+        // The databases' preparation works in the program folder.
         QDir::setCurrent(s_sandbox);
+        return visited;
     }
 
     ZrTest::ScopedEnvironment m_root{"ZR_PLATFORM_ROOT", QFile::encodeName(root())};
@@ -270,8 +248,9 @@ TEST_F(ZrServerInstallationRoadTest, InstallsTheSamplePackageWithTheServerRunnin
     }
     EXPECT_EQ(answer.exitCode, 0) << answer.err.toStdString();
     EXPECT_TRUE(answer.out.contains(QStringLiteral("zr-1"))) << answer.out.toStdString();
-    // The first start's preparation and the plug-ins reached both databases.
-    for (const QString &folder : {QStringLiteral("Data"), QStringLiteral("DataTest")}) {
+    // The plug-ins went into the main database only; the first start's preparation reached both.
+    for (const auto &[folder, materials, addresses] :
+         {std::make_tuple(QStringLiteral("Data"), 5, 2), std::make_tuple(QStringLiteral("DataTest"), 0, 0)}) {
         const ToolResult rows = run(QStandardPaths::findExecutable(QStringLiteral("isql-fb")),
                                  {QStringLiteral("-q"), QStringLiteral("-b"),
                                   QStringLiteral("127.0.0.1/%1:%2/%3/Data1.fdb").arg(port).arg(database, folder)},
@@ -282,8 +261,10 @@ TEST_F(ZrServerInstallationRoadTest, InstallsTheSamplePackageWithTheServerRunnin
         EXPECT_EQ(rows.exitCode, 0) << rows.err.toStdString();
         EXPECT_TRUE(rows.out.contains(QStringLiteral("year-%1-1-1").arg(QDate::currentDate().year())))
             << folder.toStdString() << ": " << rows.out.toStdString();
-        EXPECT_TRUE(rows.out.contains(QLatin1String("materials-5"))) << folder.toStdString() << ": " << rows.out.toStdString();
-        EXPECT_TRUE(rows.out.contains(QLatin1String("addresses-2"))) << folder.toStdString() << ": " << rows.out.toStdString();
+        EXPECT_TRUE(rows.out.contains(QStringLiteral("materials-%1").arg(materials)))
+            << folder.toStdString() << ": " << rows.out.toStdString();
+        EXPECT_TRUE(rows.out.contains(QStringLiteral("addresses-%1").arg(addresses)))
+            << folder.toStdString() << ": " << rows.out.toStdString();
     }
 
     // The uninstall entry, both shares and the Workstation files, read by Python.

@@ -21,6 +21,8 @@
 #include "ZrMaker.h"
 #include "ZrMessageBox.h"
 #include "ZrPlaceholderPage.h"
+#include "ZrPlugInInstallPage.h"
+#include "ZrPlugInPage.h"
 #include "ZrSetupDataCheck.h"
 #include "ZrSetupDataLocation.h"
 #include "ZrUpdaterBackupPage.h"
@@ -336,6 +338,13 @@ ZrInstaller::PageEntry *ZrInstaller::addPage(int pageId)
             break;
         case 9:
             page = new ZrInstallPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);
+            break;
+        case 10:
+            page = new ZrPlugInPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);
+            break;
+        case 11:
+            page = new ZrPlugInInstallPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none,
+                                           m_pageStack);
             break;
         case 12:
             page = new ZrFinishPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none, m_pageStack);

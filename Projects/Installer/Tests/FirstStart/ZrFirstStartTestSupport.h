@@ -2,12 +2,15 @@
 
 #include "Ibpp.h"
 #include "ZrDatabaseConnectionSettings.h"
+#include "ZrPlugInExporter.h"
 #include "ZrTestDatabase.h"
 #include "../Tools/ZrToolsTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -18,15 +21,18 @@ namespace ZrFirstStartTest {
 class ProductDatabase
 {
 public:
-    // An empty script leaves the test schema alone.
-    explicit ProductDatabase(const QString &schemaScript = ZrTest::productSchemaScript())
+    // An empty script leaves the test schema alone. The database lies at databaseFile when one
+    // is given (its folder is made), else in the temporary folder.
+    explicit ProductDatabase(const QString &schemaScript = ZrTest::productSchemaScript(),
+                             const QString &databaseFile = QString())
     {
         ZrToolsTest::application();
         ZrTest::useFirebirdTestConfiguration();
         m_folder.setAutoRemove(true);
         if (!ZrTest::firebirdServer(m_server, &m_error))
             return;
-        m_path = m_folder.filePath(QStringLiteral("Data1.fdb"));
+        m_path = databaseFile.isEmpty() ? m_folder.filePath(QStringLiteral("Data1.fdb")) : databaseFile;
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
         if (!ZrTest::createTestDatabase(m_path, &m_server, &m_error)
             || (!schemaScript.isEmpty() && !ZrTest::runSqlScript(m_path, m_server, schemaScript, &m_error)))
             return;
@@ -104,6 +110,17 @@ private:
     ZrTest::FirebirdServer m_server;
     QString m_path;
     QString m_error;
+};
+
+// The exporter with its warnings collected instead of shown.
+class HeadlessExporter : public ZrPlugInExporter
+{
+public:
+    using ZrPlugInExporter::ZrPlugInExporter;
+    QStringList warnings;
+
+protected:
+    void showWarning(const QString &text) override { warnings << text; }
 };
 
 #define ZR_ASSERT_PRODUCT_DATABASE(db) ASSERT_TRUE((db).ok()) << qPrintable((db).error())
