@@ -21,8 +21,9 @@ using OutputSink = std::function<void(const QString &line)>;
 // one rename. Empty on success. Otherwise what failed with gbak's last lines; the new file is
 // gone and the database untouched.
 CORVELLAINSTALLERLIB_EXPORT QString convertDatabase(const QString &backup, const QString &database,
-                                                    const QString &serverFolder, const QString &user,
-                                                    const QString &password, const OutputSink &output = OutputSink());
+                                                    const QString &serverFolder,
+                                                    const QString &user, const QString &password,
+                                                    const OutputSink &output = OutputSink());
 
 // The new file's name while it is made.
 CORVELLAINSTALLERLIB_EXPORT QString convertingFileName(const QString &database);

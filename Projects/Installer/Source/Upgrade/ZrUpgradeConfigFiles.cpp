@@ -21,7 +21,8 @@ QString joined(const QString &base, const QString &name)
 {
     if (base.endsWith(QLatin1Char('/')) || base.endsWith(QLatin1Char('\\')))
         return base + name;
-    return base + (base.startsWith(QLatin1String("\\\\")) ? QLatin1Char('\\') : QLatin1Char('/')) + name;
+    return base + (base.startsWith(QLatin1String("\\\\")) ? QLatin1Char('\\') : QLatin1Char('/'))
+        + name;
 }
 
 // The port after the host part's first "/", or the whole host part read as a number; 0 when
@@ -82,7 +83,8 @@ void ZrUpgradeInstallPage::convertDemoToTest()
     if (!QFileInfo::exists(demo) || QFileInfo::exists(test))
         return;
     if (!QFile::rename(demo, test)) {
-        asyncError(tr("The demo configuration '%1' could not be renamed to '%2'. Please rename it manually.")
+        asyncError(tr("The demo configuration '%1' could not be renamed to '%2'. Please rename it "
+                      "manually.")
                        .arg(demo, test),
                    elWarning);
         return;
@@ -101,33 +103,43 @@ void ZrUpgradeInstallPage::convertDemoToTest()
             bothFound = true;
         }
     } catch (const std::exception &e) {
-        asyncError(tr("The configuration file '%1' could not be read: %2").arg(test, QString::fromLocal8Bit(e.what())),
+        asyncError(tr("The configuration file '%1' could not be read: %2")
+                       .arg(test, QString::fromLocal8Bit(e.what())),
                    elWarning);
     }
     QString documentsDirectory;
     QString filesDirectory;
     QChar documentsSeparator;
     QChar filesSeparator;
-    if (bothFound && demoDirectory(documents, QStringLiteral("Data1.fdb"), documentsDirectory, documentsSeparator)
+    if (bothFound
+        && demoDirectory(documents, QStringLiteral("Data1.fdb"), documentsDirectory,
+                         documentsSeparator)
         && demoDirectory(files, QStringLiteral("Files.fdb"), filesDirectory, filesSeparator)
         && documentsDirectory == filesDirectory) {
-        const QString from = fileSystemPath(documentsDirectory + documentsSeparator + QStringLiteral("Demo"));
-        const QString to = fileSystemPath(documentsDirectory + documentsSeparator + QStringLiteral("DataTest"));
+        const QString from
+            = fileSystemPath(documentsDirectory + documentsSeparator + QStringLiteral("Demo"));
+        const QString to
+            = fileSystemPath(documentsDirectory + documentsSeparator + QStringLiteral("DataTest"));
         if (!QDir().rename(from, to))
-            asyncError(tr("The demo database directory '%1' could not be renamed to '%2'. Please rename it manually.")
+            asyncError(tr("The demo database directory '%1' could not be renamed to '%2'. Please "
+                          "rename it manually.")
                            .arg(from, to),
                        elWarning);
     }
 
     QFile file(test);
     if (!file.open(QIODevice::ReadWrite)) {
-        asyncError(tr("The configuration file '%1' could not be opened: %2").arg(test, file.errorString()), elWarning);
+        asyncError(
+            tr("The configuration file '%1' could not be opened: %2").arg(test, file.errorString()),
+            elWarning);
         return;
     }
     const QByteArray before = file.readAll();
     const QByteArray after = demoToTestBytes(before);
     if (after != before && (!file.seek(0) || file.write(after) != after.size() || !file.flush()))
-        asyncError(tr("The configuration file '%1' could not be written: %2").arg(test, file.errorString()), elWarning);
+        asyncError(tr("The configuration file '%1' could not be written: %2")
+                       .arg(test, file.errorString()),
+                   elWarning);
 }
 
 bool ZrUpgradeInstallPage::updatePortsInConfigFile(const QString &file)
@@ -135,7 +147,8 @@ bool ZrUpgradeInstallPage::updatePortsInConfigFile(const QString &file)
     const int port = m_settings->firebirdPort();
     ZrCorvellaConfigFile config;
     if (!config.open(file)) {
-        asyncError(tr("'%1' can't be opened by this assistent! Please change the database ports manually to '%2'. "
+        asyncError(tr("'%1' can't be opened by this assistent! Please change the database ports "
+                      "manually to '%2'. "
                       "And continue this the upgrade by clicking 'continue'.")
                        .arg(file, QString::number(port)),
                    elWarning);
@@ -148,8 +161,10 @@ bool ZrUpgradeInstallPage::updatePortsInConfigFile(const QString &file)
     const int documentsPort = hostPort(documentsHost);
     const int filesPort = hostPort(filesHost);
     if (documentsPort != filesPort)
-        asyncError(tr("Your databases in '%1' uses different ports and firebird servers. This Assistent sets both to "
-                      "the same port '%2' for the new firebird server! Please continue this the upgrade by clicking "
+        asyncError(tr("Your databases in '%1' uses different ports and firebird servers. This "
+                      "Assistent sets both to "
+                      "the same port '%2' for the new firebird server! Please continue this the "
+                      "upgrade by clicking "
                       "'continue'.")
                        .arg(file, QString::number(port)),
                    elWarning);
@@ -158,23 +173,28 @@ bool ZrUpgradeInstallPage::updatePortsInConfigFile(const QString &file)
 
     const QString directories = QStringLiteral("Directories");
     const bool documentsWritten = WriteIniProfileString(
-        directories, QStringLiteral("Documents"), withPort(documentsHost, port) + QLatin1Char(':') + documentsPath, file);
-    const bool filesWritten = WriteIniProfileString(directories, QStringLiteral("Files"),
-                                                    withPort(filesHost, port) + QLatin1Char(':') + filesPath, file);
+        directories, QStringLiteral("Documents"),
+        withPort(documentsHost, port) + QLatin1Char(':') + documentsPath, file);
+    const bool filesWritten
+        = WriteIniProfileString(directories, QStringLiteral("Files"),
+                                withPort(filesHost, port) + QLatin1Char(':') + filesPath, file);
     if (documentsWritten && filesWritten)
         return true;
-    asyncError(tr("An error occurred while updating your config file '%1'! Please change the database ports manually "
+    asyncError(tr("An error occurred while updating your config file '%1'! Please change the "
+                  "database ports manually "
                   "to '%2'. And continue the upgrade by clicking 'continue'.")
                    .arg(file, QString::number(port)),
                elWarning);
     return false;
 }
 
-bool ZrUpgradeInstallPage::updateBackendInConfigFile(const QString &file, int port, const QString &host)
+bool ZrUpgradeInstallPage::updateBackendInConfigFile(const QString &file, int port,
+                                                     const QString &host)
 {
     WriteIniProfileString(QStringLiteral("MobileAgent"), QString(), QString(), file);
     const QString backend = QStringLiteral("Backend");
-    const bool portWritten = WriteIniProfileString(backend, QStringLiteral("ServerPort"), QString::number(port), file);
+    const bool portWritten
+        = WriteIniProfileString(backend, QStringLiteral("ServerPort"), QString::number(port), file);
     // A null value would remove the key.
     const bool hostWritten = WriteIniProfileString(backend, QStringLiteral("ServerIP"),
                                                    host.isNull() ? QStringLiteral("") : host, file);
@@ -186,7 +206,8 @@ void ZrUpgradeInstallPage::updateFindServerPortsInConfigFiles()
     const QString workstation = m_settings->workstationIniPath();
     ZrCorvellaConfigFile config;
     if (!config.open(workstation))
-        asyncError(tr("'%1' can't be opened by this assistent! Please change the database ports manually to '%2'. "
+        asyncError(tr("'%1' can't be opened by this assistent! Please change the database ports "
+                      "manually to '%2'. "
                       "And continue this the upgrade by clicking 'continue'.")
                        .arg(workstation, QString::number(m_settings->firebirdPort())),
                    elWarning);
@@ -203,18 +224,24 @@ void ZrUpgradeInstallPage::updateFindServerPortsInConfigFiles()
     m_settings->setFindServerTestPort(testPort);
 
     const QString test = joined(m_settings->programPath(), QStringLiteral("WorkstationTest.ini"));
-    if (!WriteIniProfileString(QStringLiteral("FindEngine"), QStringLiteral("ServerPort"), QString::number(testPort), test))
-        asyncError(tr("An error occurred while updating your config file '%1'! Please change the ServerPort of "
-                      "FindEngine manually to '%2'. And continue the upgrade by clicking 'continue'.")
-                       .arg(test, QString::number(testPort)),
-                   elWarning);
+    if (!WriteIniProfileString(QStringLiteral("FindEngine"), QStringLiteral("ServerPort"),
+                               QString::number(testPort), test))
+        asyncError(
+            tr("An error occurred while updating your config file '%1'! Please change the "
+               "ServerPort of "
+               "FindEngine manually to '%2'. And continue the upgrade by clicking 'continue'.")
+                .arg(test, QString::number(testPort)),
+            elWarning);
 }
 
 void ZrUpgradeInstallPage::writeImportPathInConfigFiles()
 {
-    const QString base = m_settings->createShares() ? m_settings->programShareUncPath() : m_settings->programPath();
+    const QString base = m_settings->createShares() ? m_settings->programShareUncPath()
+                                                    : m_settings->programPath();
     const QString importPath = joined(base, QStringLiteral("Import"));
-    for (const QString &file : {m_settings->workstationIniPath(),
-                                joined(m_settings->programPath(), QStringLiteral("WorkstationTest.ini"))})
-        WriteIniProfileString(QStringLiteral("Directories"), QStringLiteral("ImportPath"), importPath, file);
+    for (const QString &file :
+         {m_settings->workstationIniPath(),
+          joined(m_settings->programPath(), QStringLiteral("WorkstationTest.ini"))})
+        WriteIniProfileString(QStringLiteral("Directories"), QStringLiteral("ImportPath"),
+                              importPath, file);
 }

@@ -25,7 +25,8 @@ const QString s_gbak = QStringLiteral("/usr/bin/gbak");
 const QString s_isql = QStringLiteral("/usr/bin/isql-fb");
 constexpr int s_keptLines = 12;
 
-QProcessEnvironment embeddedEnvironment(const QString &serverFolder, const QString &user, const QString &password)
+QProcessEnvironment embeddedEnvironment(const QString &serverFolder, const QString &user,
+                                        const QString &password)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("FIREBIRD"), serverFolder);
@@ -41,8 +42,7 @@ class LineCollector
 public:
     explicit LineCollector(const ZrDatabaseConversion::OutputSink &sink)
         : m_sink(sink)
-    {
-    }
+    { }
 
     void feed(const QByteArray &bytes)
     {
@@ -79,14 +79,17 @@ private:
 };
 
 // Runs gbak to its end, no time limit; true when it ended with 0.
-bool runGbak(const QStringList &arguments, const QProcessEnvironment &environment, LineCollector &lines)
+bool runGbak(const QStringList &arguments, const QProcessEnvironment &environment,
+             LineCollector &lines)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(s_gbak, arguments, QIODevice::ReadOnly);
     if (!process.waitForStarted(-1)) {
-        lines.feed(QStringLiteral("%1 did not start: %2\n").arg(s_gbak, process.errorString()).toLocal8Bit());
+        lines.feed(QStringLiteral("%1 did not start: %2\n")
+                       .arg(s_gbak, process.errorString())
+                       .toLocal8Bit());
         return false;
     }
     while (process.state() != QProcess::NotRunning) {
@@ -131,12 +134,15 @@ QString systemError(const QString &what, const QString &path)
 QString takeOver(const QString &newFile, const struct stat &original)
 {
     const QByteArray path = QFile::encodeName(newFile);
-    struct stat made {};
+    struct stat made
+    {
+    };
     if (::stat(path.constData(), &made) != 0)
         return systemError(QStringLiteral("cannot read"), newFile);
     if ((made.st_uid != original.st_uid || made.st_gid != original.st_gid)
         && ::chown(path.constData(), original.st_uid, original.st_gid) != 0)
-        return systemError(QStringLiteral("cannot give the owner and group of the database to"), newFile);
+        return systemError(QStringLiteral("cannot give the owner and group of the database to"),
+                           newFile);
     if (::chmod(path.constData(), original.st_mode & 07777) != 0)
         return systemError(QStringLiteral("cannot give the mode of the database to"), newFile);
     const int fd = ::open(path.constData(), O_RDONLY);
@@ -173,8 +179,11 @@ QString convertDatabase(const QString &backup, const QString &database, const QS
 {
     if (!QDir::isAbsolutePath(database))
         return QStringLiteral("the database %1 is no local absolute path").arg(database);
-    struct stat original {};
-    if (::stat(QFile::encodeName(database).constData(), &original) != 0 || !S_ISREG(original.st_mode))
+    struct stat original
+    {
+    };
+    if (::stat(QFile::encodeName(database).constData(), &original) != 0
+        || !S_ISREG(original.st_mode))
         return systemError(QStringLiteral("cannot read the database"), database);
     if (!QFileInfo(backup).isFile())
         return QStringLiteral("the backup %1 does not exist").arg(backup);
@@ -193,11 +202,14 @@ QString convertDatabase(const QString &backup, const QString &database, const QS
     if (error.isEmpty()) {
         const QString answer = queryAnswer(newFile, environment);
         if (!answer.isEmpty())
-            error = QStringLiteral("the restored database does not answer:\n%1\n%2").arg(answer, lines.lastLines());
+            error = QStringLiteral("the restored database does not answer:\n%1\n%2")
+                        .arg(answer, lines.lastLines());
     }
     if (error.isEmpty())
         error = takeOver(newFile, original);
-    if (error.isEmpty() && ::rename(QFile::encodeName(newFile).constData(), QFile::encodeName(database).constData()) != 0)
+    if (error.isEmpty()
+        && ::rename(QFile::encodeName(newFile).constData(), QFile::encodeName(database).constData())
+            != 0)
         error = systemError(QStringLiteral("cannot rename the restored database over"), database);
     if (!error.isEmpty()) {
         QFile::remove(newFile);
@@ -215,9 +227,10 @@ bool ZrUpgradeInstallPage::convertDatabases()
     const QString password = ZrDatabaseEnvironment::defaultPassword();
     const QString completion = ZrFirebirdFolder::completeFirebirdFolder(folder, password);
     if (!completion.isEmpty()) {
-        asyncError(tr("The databases cannot be converted: the Firebird server in '%1' is incomplete.\n%2")
-                       .arg(folder, completion),
-                   elError);
+        asyncError(
+            tr("The databases cannot be converted: the Firebird server in '%1' is incomplete.\n%2")
+                .arg(folder, completion),
+            elError);
         return false;
     }
     const QList<QPair<QString, QString>> conversions{
@@ -226,12 +239,16 @@ bool ZrUpgradeInstallPage::convertDatabases()
     for (const auto &conversion : conversions) {
         QString database = conversion.second;
         SplitDatabaseHost(database); // the path part stays
-        asyncDisplayInfo(tr("convert database \"%1\" to firebird 3.0 format").arg(database), omtPlain);
+        asyncDisplayInfo(tr("convert database \"%1\" to firebird 3.0 format").arg(database),
+                         omtPlain);
         const QString error = ZrDatabaseConversion::convertDatabase(
             conversion.first, database, folder, QStringLiteral("SYSDBA"), password,
-            [this](const QString &line) { asyncDetailAppend(QStringLiteral("gbak: ") + line, false); });
+            [this](const QString &line) {
+                asyncDetailAppend(QStringLiteral("gbak: ") + line, false);
+            });
         if (!error.isEmpty()) {
-            asyncError(tr("The database \"%1\" could not be converted to the format of the new Firebird server. "
+            asyncError(tr("The database \"%1\" could not be converted to the format of the new "
+                          "Firebird server. "
                           "It is left as it was.\n%2")
                            .arg(database, error),
                        elError);

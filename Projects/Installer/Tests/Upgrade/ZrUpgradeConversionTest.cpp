@@ -37,25 +37,29 @@ protected:
         ZrPageTest::PageTest::SetUp();
         if (!FirebirdInstallation::available())
             GTEST_SKIP() << "Debian's Firebird server is not installed";
-        m_firebird = std::make_unique<FirebirdInstallation>(m_dir.filePath(QStringLiteral("program/Firebird_3_0")));
+        m_firebird = std::make_unique<FirebirdInstallation>(
+            m_dir.filePath(QStringLiteral("program/Firebird_3_0")));
         ASSERT_TRUE(QDir().mkpath(data()));
         m_settings = std::make_unique<Setup::ZrSettings>(stUpgrade);
         m_settings->setFirebirdPath(m_firebird->folder());
         m_log = std::make_unique<ZrInstallLog>(QStringLiteral("test"));
-        m_page = std::make_unique<ZrUpgradeInstallPage>(true, m_settings.get(), ZrPageTest::wizardTexts(), m_log.get(),
-                                                        QStringLiteral("Title"), QStringLiteral("Subtitle"));
+        m_page = std::make_unique<ZrUpgradeInstallPage>(
+            true, m_settings.get(), ZrPageTest::wizardTexts(), m_log.get(), QStringLiteral("Title"),
+            QStringLiteral("Subtitle"));
     }
 
     QString data(const QString &name = QString()) const
     {
-        return m_dir.filePath(QStringLiteral("db/Data") + (name.isEmpty() ? QString() : QLatin1Char('/') + name));
+        return m_dir.filePath(QStringLiteral("db/Data")
+                              + (name.isEmpty() ? QString() : QLatin1Char('/') + name));
     }
 
     QProcessEnvironment embedded() const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("FIREBIRD"), m_firebird->folder());
-        environment.insert(QStringLiteral("FIREBIRD_LOCK"), m_firebird->folder() + QStringLiteral("/lock"));
+        environment.insert(QStringLiteral("FIREBIRD_LOCK"),
+                           m_firebird->folder() + QStringLiteral("/lock"));
         environment.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
         environment.remove(QStringLiteral("ISC_PASSWORD"));
         return environment;
@@ -63,20 +67,28 @@ protected:
 
     ToolResult isql(const QStringList &arguments, const QString &sql) const
     {
-        return ZrProcessTest::runTool(ZrTest::isqlProgram(), QStringList{QStringLiteral("-q"), QStringLiteral("-b")} + arguments,
+        return ZrProcessTest::runTool(ZrTest::isqlProgram(),
+                                      QStringList{QStringLiteral("-q"), QStringLiteral("-b")}
+                                          + arguments,
                                       embedded(), sql.toUtf8());
     }
 
     // A database holding the marker row, and its backup beside it.
     void makeDatabase(const QString &name, const QString &marker)
     {
-        ASSERT_TRUE(ZrFirebirdFolder::completeFirebirdFolder(m_firebird->folder(), QStringLiteral("secret")).isEmpty());
+        ASSERT_TRUE(
+            ZrFirebirdFolder::completeFirebirdFolder(m_firebird->folder(), QStringLiteral("secret"))
+                .isEmpty());
         const QString path = data(name + QStringLiteral(".fdb"));
-        ToolResult made = isql({}, QStringLiteral("CREATE DATABASE %1 USER 'SYSDBA';\nCREATE TABLE marker (v VARCHAR(40));\n"
-                                                  "COMMIT;\nINSERT INTO marker VALUES (%2);\nCOMMIT;\n")
-                                       .arg(ZrTest::sqlLiteral(path), ZrTest::sqlLiteral(marker)));
+        ToolResult made
+            = isql({},
+                   QStringLiteral(
+                       "CREATE DATABASE %1 USER 'SYSDBA';\nCREATE TABLE marker (v VARCHAR(40));\n"
+                       "COMMIT;\nINSERT INTO marker VALUES (%2);\nCOMMIT;\n")
+                       .arg(ZrTest::sqlLiteral(path), ZrTest::sqlLiteral(marker)));
         ASSERT_EQ(made.exitCode, 0) << made.out.toStdString() << made.err.toStdString();
-        made = ZrProcessTest::runTool(ZrTest::gbakProgram(), {QStringLiteral("-b"), path, backup(name)}, embedded());
+        made = ZrProcessTest::runTool(ZrTest::gbakProgram(),
+                                      {QStringLiteral("-b"), path, backup(name)}, embedded());
         ASSERT_EQ(made.exitCode, 0) << made.out.toStdString() << made.err.toStdString();
     }
     QString backup(const QString &name) const { return data(name + QStringLiteral(".fbk")); }
@@ -91,12 +103,15 @@ protected:
     static QByteArray sha256(const QString &path)
     {
         QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
-                                              : QByteArray();
+        return file.open(QIODevice::ReadOnly)
+            ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+            : QByteArray();
     }
     static struct stat status(const QString &path)
     {
-        struct stat s {};
+        struct stat s
+        {
+        };
         EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &s), 0) << path.toStdString();
         return s;
     }
@@ -104,7 +119,8 @@ protected:
     void useDatabases()
     {
         // The main database's entry still carries its host part.
-        m_settings->setData1DatabaseFile(QStringLiteral("127.0.0.1/3050:") + data(QStringLiteral("Data1.fdb")));
+        m_settings->setData1DatabaseFile(QStringLiteral("127.0.0.1/3050:")
+                                         + data(QStringLiteral("Data1.fdb")));
         m_settings->setFilesDatabaseFile(data(QStringLiteral("Files.fdb")));
         m_settings->setData1BackupFile(backup(QStringLiteral("Data1")));
         m_settings->setFilesBackupFile(backup(QStringLiteral("Files")));
@@ -135,7 +151,8 @@ TEST_F(ZrUpgradeConversionTest, DatabasesAreRestoredInPlaceKeepingOwnerAndMode)
     stale.write("left over");
     stale.close();
     // Someone else's data in the folder stays.
-    ASSERT_TRUE(QFile::copy(backup(QStringLiteral("Data1")), data(QStringLiteral("Data1.fdb.bak"))));
+    ASSERT_TRUE(
+        QFile::copy(backup(QStringLiteral("Data1")), data(QStringLiteral("Data1.fdb.bak"))));
 
     bool converted = false;
     {
@@ -145,7 +162,8 @@ TEST_F(ZrUpgradeConversionTest, DatabasesAreRestoredInPlaceKeepingOwnerAndMode)
     }
     ASSERT_TRUE(converted);
 
-    EXPECT_TRUE(markers(main).contains(QStringLiteral("row:main marker"))) << markers(main).toStdString();
+    EXPECT_TRUE(markers(main).contains(QStringLiteral("row:main marker")))
+        << markers(main).toStdString();
     EXPECT_TRUE(markers(files).contains(QStringLiteral("row:files marker")));
     const struct stat after = status(main);
     EXPECT_NE(after.st_ino, before.st_ino); // a new file took the place of the old one
@@ -153,7 +171,8 @@ TEST_F(ZrUpgradeConversionTest, DatabasesAreRestoredInPlaceKeepingOwnerAndMode)
     EXPECT_EQ(after.st_uid, before.st_uid);
     EXPECT_EQ(after.st_gid, before.st_gid);
     const QStringList left = QDir(data()).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(left, (QStringList{"Data1.fbk", "Data1.fdb", "Data1.fdb.bak", "Files.fbk", "Files.fdb"}));
+    EXPECT_EQ(left,
+              (QStringList{"Data1.fbk", "Data1.fdb", "Data1.fdb.bak", "Files.fbk", "Files.fdb"}));
     const QString log = m_page->detailText().toPlainText();
     EXPECT_TRUE(log.contains(QStringLiteral("gbak: "))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("MARKER"), Qt::CaseInsensitive)) << log.toStdString();
@@ -190,7 +209,8 @@ TEST_F(ZrUpgradeConversionTest, CorruptBackupLeavesTheDatabaseAsItWas)
     // gbak's own last lines are in the message.
     EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("gbak:"))) << boxes[0].text.toStdString();
     EXPECT_EQ(sha256(main), mainHash);
-    EXPECT_EQ(sha256(files), filesHash); // the second database is not touched after the first failed
+    EXPECT_EQ(sha256(files),
+              filesHash); // the second database is not touched after the first failed
     EXPECT_FALSE(QFileInfo::exists(ZrDatabaseConversion::convertingFileName(main)));
     EXPECT_FALSE(QFileInfo::exists(ZrDatabaseConversion::convertingFileName(files)));
     EXPECT_TRUE(markers(main).contains(QStringLiteral("row:main marker")));
@@ -208,15 +228,18 @@ TEST_F(ZrUpgradeConversionTest, RefusesWhatIsNoLocalDatabase)
         const char *error;
     };
     const Case cases[] = {
-        {"relative path", backup(QStringLiteral("Data1")), QStringLiteral("Data1.fdb"), "no local absolute path"},
-        {"missing database", backup(QStringLiteral("Data1")), data(QStringLiteral("None.fdb")), "cannot read the database"},
+        {"relative path", backup(QStringLiteral("Data1")), QStringLiteral("Data1.fdb"),
+         "no local absolute path"},
+        {"missing database", backup(QStringLiteral("Data1")), data(QStringLiteral("None.fdb")),
+         "cannot read the database"},
         {"missing backup", data(QStringLiteral("None.fbk")), main, "does not exist"},
     };
     const QByteArray hash = sha256(main);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString error = ZrDatabaseConversion::convertDatabase(c.backup, c.database, m_firebird->folder(),
-                                                                    QStringLiteral("SYSDBA"), QStringLiteral("secret"));
+        const QString error = ZrDatabaseConversion::convertDatabase(
+            c.backup, c.database, m_firebird->folder(), QStringLiteral("SYSDBA"),
+            QStringLiteral("secret"));
         EXPECT_TRUE(error.contains(QLatin1String(c.error))) << error.toStdString();
     }
     EXPECT_EQ(sha256(main), hash);
