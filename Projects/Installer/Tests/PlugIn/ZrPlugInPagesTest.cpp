@@ -95,7 +95,13 @@ struct Outcome
 
 // A new server installation's folders: the program with both configuration files and the
 // plug-in folder holding the five files, the database folder with Data and DataTest.
-class PlugInPagesTest : public ::testing::Test
+// The application comes before the members (a QPixmap among them).
+struct WithApplication
+{
+    WithApplication() { ZrToolsTest::application(); }
+};
+
+class PlugInPagesTest : public ::testing::Test, private WithApplication
 {
 protected:
     void SetUp() override
