@@ -2,6 +2,7 @@
 
 #include "Ibpp.h"
 #include "ZrDatabaseConnectionSettings.h"
+#include "ZrPlugInExporter.h"
 #include "ZrTestDatabase.h"
 #include "../Tools/ZrToolsTestSupport.h"
 
@@ -104,6 +105,17 @@ private:
     ZrTest::FirebirdServer m_server;
     QString m_path;
     QString m_error;
+};
+
+// The exporter with its warnings collected instead of shown.
+class HeadlessExporter : public ZrPlugInExporter
+{
+public:
+    using ZrPlugInExporter::ZrPlugInExporter;
+    QStringList warnings;
+
+protected:
+    void showWarning(const QString &text) override { warnings << text; }
 };
 
 #define ZR_ASSERT_PRODUCT_DATABASE(db) ASSERT_TRUE((db).ok()) << qPrintable((db).error())

@@ -21,16 +21,6 @@ public:
     int calls = 0;
 };
 
-class HeadlessExporter : public ZrPlugInExporter
-{
-public:
-    using ZrPlugInExporter::ZrPlugInExporter;
-    QStringList warnings;
-
-protected:
-    void showWarning(const QString &text) override { warnings << text; }
-};
-
 class ImportPlugInsTest : public ::testing::Test
 {
 protected:
