@@ -74,7 +74,8 @@ private:
 
         const std::map<std::string, std::string> server = ZrFirebirdBench::serverSettings();
         if (!QFile::exists(ZrDatabaseUpdatePage::toolPath()) || !ZrFirebirdBench::useServerConfiguration(server)) {
-            m_error = QStringLiteral("no loopback server (ZR_BENCH_FIREBIRD_SERVER) or no isql-fb; make bench starts one");
+            m_error = QStringLiteral("no loopback server (ZR_BENCH_FIREBIRD_SERVER) or no isql-fb; "
+                                     "make bench starts one");
             return;
         }
         m_user = QString::fromStdString(server.at("user"));
@@ -223,10 +224,18 @@ void wholePage_information(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(scriptPhase_ours)->Name("DatabaseUpdateScripts/ours")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(scriptPhase_ours)
+    ->Name("DatabaseUpdateScripts/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 BENCHMARK(scriptPhase_reference)
     ->Name("DatabaseUpdateScripts/reference")
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);
-BENCHMARK(wholePage_information)->Name("DatabaseUpdatePage/whole-run")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(wholePage_information)
+    ->Name("DatabaseUpdatePage/whole-run")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);

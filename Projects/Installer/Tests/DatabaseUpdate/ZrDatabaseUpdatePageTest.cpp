@@ -144,7 +144,8 @@ protected:
     {
         QFile script(program(QStringLiteral("Updates/upd_e070400%1.sql").arg(build, 2, 10, QLatin1Char('0'))));
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("%1\nINSERT INTO db_version VALUES (7, 4, %2);\nCOMMIT;\n").arg(sql).arg(build).toUtf8());
+        script.write(
+            QStringLiteral("%1\nINSERT INTO db_version VALUES (7, 4, %2);\nCOMMIT;\n").arg(sql).arg(build).toUtf8());
     }
 
     void writeMarkerScripts(const QList<int> &builds)
@@ -181,11 +182,14 @@ protected:
         }
         return result;
     }
-    QStringList markers(const QString &set) { return rows(database(set), QStringLiteral("SELECT v FROM marker ORDER BY v;")); }
+    QStringList markers(const QString &set)
+    {
+        return rows(database(set), QStringLiteral("SELECT v FROM marker ORDER BY v;"));
+    }
     QStringList versions(const QString &set)
     {
-        return rows(database(set), QStringLiteral("SELECT vermajor || '.' || verminor || '.' || verbuild FROM db_version "
-                                                  "ORDER BY verbuild;"));
+        return rows(database(set), QStringLiteral("SELECT vermajor || '.' || verminor || '.' || verbuild "
+                                                  "FROM db_version ORDER BY verbuild;"));
     }
 
     std::unique_ptr<ZrDatabaseUpdatePage> makePage()
@@ -215,7 +219,7 @@ protected:
     void expectFailedRunEnd(const ModalDriver &driver, const QString &errorPart)
     {
         EXPECT_EQ(m_services.stopListCalls, QList<QStringList>{QStringList{QStringLiteral("ZrFindServer")}});
-        EXPECT_EQ(m_services.startCalls.count(QStringLiteral("ZrFindServer")), 1) << m_services.startCalls.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(m_services.startCalls.count(QStringLiteral("ZrFindServer")), 1);
         EXPECT_EQ(QDir::currentPath(), m_startDirectory);
         EXPECT_TRUE(m_settings->hasErrors());
         ASSERT_EQ(driver.boxes().size(), 1);
@@ -298,7 +302,7 @@ TEST_F(ZrDatabaseUpdatePageTest, UpdatesTheTestDatabaseFirstThenTheMainOne)
         EXPECT_FALSE(m_settings->hasErrors());
         EXPECT_TRUE(m_nextEnabled);
         EXPECT_EQ(m_services.stopListCalls, QList<QStringList>{QStringList{QStringLiteral("ZrFindServer")}});
-        EXPECT_EQ(m_services.startCalls.count(QStringLiteral("ZrFindServer")), 1) << m_services.startCalls.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(m_services.startCalls.count(QStringLiteral("ZrFindServer")), 1);
         EXPECT_EQ(QDir::currentPath(), m_startDirectory);
         EXPECT_EQ(page->progressBar().value(), page->progressBar().maximum());
     }
@@ -346,7 +350,7 @@ TEST_F(ZrDatabaseUpdatePageTest, UpToDateDatabaseGetsCleanUpStatisticsAndCertifi
         << detail.toStdString();
     EXPECT_TRUE(driver.boxes().isEmpty());
     EXPECT_TRUE(m_nextEnabled);
-    EXPECT_EQ(m_services.startCalls.count(QStringLiteral("ZrFindServer")), 1) << m_services.startCalls.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(m_services.startCalls.count(QStringLiteral("ZrFindServer")), 1);
 }
 
 TEST_F(ZrDatabaseUpdatePageTest, CertificateStepFailuresAreShownAndTheRunGoesOn)
@@ -411,7 +415,7 @@ TEST_F(ZrDatabaseUpdatePageTest, UpgradeRunPreparesEachDatabaseAndRenewsItsCadFi
         EXPECT_NE(box.icon, QMessageBox::Critical) << box.text.toStdString();
     EXPECT_FALSE(m_settings->hasErrors());
     EXPECT_TRUE(m_nextEnabled);
-    EXPECT_EQ(m_services.startCalls.count(QStringLiteral("ZrFindServer")), 1) << m_services.startCalls.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(m_services.startCalls.count(QStringLiteral("ZrFindServer")), 1);
 }
 
 TEST_F(ZrDatabaseUpdatePageTest, SecondOfThreeScriptsFailing)
@@ -516,7 +520,7 @@ TEST_F(ZrDatabaseUpdatePageTest, MainConfigurationMissingAbortsWithTheServicesRu
     EXPECT_FALSE(page->isRunning());
     EXPECT_EQ(m_aborts, 1);
     EXPECT_FALSE(m_nextEnabled);
-    EXPECT_EQ(m_services.startCalls.count(QStringLiteral("ZrFindServer")), 1) << m_services.startCalls.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(m_services.startCalls.count(QStringLiteral("ZrFindServer")), 1);
     EXPECT_EQ(QDir::currentPath(), m_startDirectory);
 }
 
