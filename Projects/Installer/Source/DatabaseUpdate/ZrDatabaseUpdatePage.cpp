@@ -102,6 +102,9 @@ void ZrDatabaseUpdatePage::showPage()
            QStringLiteral("enter ZrDatabaseUpdatePage::showPage()"));
     m_running = true;
     configFiles.clear();
+    // Taken before the upgrade's first-start preparation, which makes the program folder current.
+    savedCurrentDirectory = QDir::currentPath();
+    m_directoryChanged = true;
     showDetail();
     asyncDisplayInfo(tr("Prepare update database..."), omtPlain);
     asyncSetProgressNonMeasurable();
@@ -152,9 +155,7 @@ void ZrDatabaseUpdatePage::showPage()
         emit abortInstallation();
         return;
     }
-    savedCurrentDirectory = QDir::currentPath();
-    m_directoryChanged = QDir::setCurrent(QDir::toNativeSeparators(m_settings->programPath()));
-    if (!m_directoryChanged)
+    if (!QDir::setCurrent(QDir::toNativeSeparators(m_settings->programPath())))
         ZR_LOG(s_logger, ZrLogger::Warning, "ZrDatabaseUpdatePage::showPage",
                QStringLiteral("cannot make \"%1\" the working directory"), m_settings->programPath());
     startDatabaseUpdate();

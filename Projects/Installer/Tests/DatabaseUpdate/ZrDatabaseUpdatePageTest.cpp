@@ -416,6 +416,8 @@ TEST_F(ZrDatabaseUpdatePageTest, UpgradeRunPreparesEachDatabaseAndRenewsItsCadFi
     EXPECT_FALSE(m_settings->hasErrors());
     EXPECT_TRUE(m_nextEnabled);
     EXPECT_EQ(m_services.startCalls.count(QStringLiteral("ZrFindServer")), 1);
+    // The preparation makes the program folder current; the run ends in the folder it began in.
+    EXPECT_EQ(QDir::currentPath(), m_startDirectory);
 }
 
 TEST_F(ZrDatabaseUpdatePageTest, SecondOfThreeScriptsFailing)
@@ -437,6 +439,32 @@ TEST_F(ZrDatabaseUpdatePageTest, SecondOfThreeScriptsFailing)
     expectFailedRunEnd(driver, QStringLiteral("NO_SUCH_TABLE"));
     EXPECT_TRUE(page->detailText().toPlainText().contains(QStringLiteral("NO_SUCH_TABLE")));
     EXPECT_FALSE(page->detailText().toPlainText().contains(QStringLiteral("Databases update successful finished!")));
+}
+
+TEST_F(ZrDatabaseUpdatePageTest, FailedScriptInAnUpgradeAbortsTheInstallation)
+{
+    // The upgrade has no restore page: the error goes to the error handler, which aborts.
+    useSettings(stUpgrade);
+    makeSet(QStringLiteral("Data"), {}, QString(), true);
+    writeScript(1, QStringLiteral("INSERT INTO no_such_table VALUES (1);"));
+
+    auto page = makePage();
+    ModalDriver driver;
+    run(*page);
+
+    EXPECT_EQ(m_aborts, 1);
+    EXPECT_TRUE(m_settings->hasErrors());
+    QStringList critical;
+    for (const ZrWizardTest::SeenBox &box : driver.boxes()) {
+        if (box.icon == QMessageBox::Critical)
+            critical << box.text;
+    }
+    ASSERT_EQ(critical.size(), 1) << critical.join('\n').toStdString();
+    EXPECT_TRUE(critical[0].contains(QStringLiteral("NO_SUCH_TABLE"))) << critical[0].toStdString();
+    EXPECT_EQ(m_services.startCalls.count(QStringLiteral("ZrFindServer")), 1);
+    EXPECT_EQ(QDir::currentPath(), m_startDirectory);
+    EXPECT_TRUE(m_nextEnabled);
+    EXPECT_TRUE(versions(QStringLiteral("Data")).isEmpty());
 }
 
 TEST_F(ZrDatabaseUpdatePageTest, ToolKilledWhileItsScriptWaitsOnARowLock)
