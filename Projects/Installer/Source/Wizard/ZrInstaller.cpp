@@ -5,6 +5,7 @@
 #include "ZrChooseInstallation.h"
 #include "ZrChooseLocationPage.h"
 #include "ZrConfirmPage.h"
+#include "ZrDatabaseUpdatePage.h"
 #include "ZrDChooseType.h"
 #include "ZrDInstallPage.h"
 #include "ZrDll.h"
@@ -326,6 +327,10 @@ ZrInstaller::PageEntry *ZrInstaller::addPage(int pageId)
         case 43:
             page = new ZrUpdaterBackupPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none,
                                            m_pageStack, pageId == 41 ? bmBackup : bmRestore);
+            break;
+        case 44:
+            page = new ZrDatabaseUpdatePage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none,
+                                            m_pageStack);
             break;
         case 33:
             page = new ZrWorkstationInstallPage(&m_settings, m_wizardTexts, &m_installLog, m_pageStack);
