@@ -123,7 +123,8 @@ protected:
             "[Directories]\r\nDocuments=127.0.0.1:" + QFile::encodeName(database()) + "/Data/Data1.fdb\r\nFiles=127.0.0.1:"
                 + QFile::encodeName(database()) + "/Data/Files.fdb\r\n");
         put(database() + QStringLiteral("/Data/Data1.fdb"), "old data");
-        QDir().mkpath(appData());
+        put(appData() + QStringLiteral("/UserData/default/profile.ini"), "[Profile]\r\n");
+        QDir().mkpath(appData() + QStringLiteral("/UserData/alice"));
 
         m_servicePort = ZrProcessTest::freeLoopbackPort();
         m_auxPort = ZrProcessTest::freeLoopbackPort();
@@ -373,7 +374,7 @@ TEST_F(UpgradePageTest, OldServerTakenApartThenFailedExtractionStops)
         EXPECT_EQ(entryValue(QStringLiteral("DisplayVersion")), QStringLiteral("7.2.0.80"));
         EXPECT_EQ(entryValue(QStringLiteral("FirebirdPath")), oldFirebird());
         // Nothing extracted after the failure.
-        EXPECT_FALSE(QFileInfo::exists(appData() + QStringLiteral("/Forms/Standard.ini.new")));
+        EXPECT_FALSE(QFileInfo::exists(appData() + QStringLiteral("/Forms")));
         EXPECT_FALSE(QFileInfo::exists(database() + QStringLiteral("/Updates")));
         EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("inst/outside.txt"))));
         EXPECT_FALSE(log.contains(QStringLiteral("Update config settings")));
@@ -490,12 +491,12 @@ TEST_F(UpgradePageTest, WholeRunRegistersTheNewServerAndMovesOn)
     EXPECT_TRUE(answer.out.contains(QStringLiteral("zr-answer"))) << answer.out.toStdString();
 
     // The entry written again in place with the new values; the recorded key is gone.
+    EXPECT_EQ(entryValue(QStringLiteral("DisplayVersion")), m_settings->productVersion());
+    EXPECT_EQ(entryValue(QStringLiteral("FirebirdPath")), QDir::toNativeSeparators(folder));
+    EXPECT_EQ(entryValue(QStringLiteral("FirebirdInstanceName")), kInstance);
+    EXPECT_EQ(entryValue(QStringLiteral("InstallLocation")), QDir::toNativeSeparators(program()));
     ZrInstallLog entry(QStringLiteral("read"));
     ASSERT_TRUE(ZrInstallLogRegistryReader().read(kEntryName, entry));
-    EXPECT_EQ(entry.version(), m_settings->productVersion());
-    EXPECT_EQ(entry.firebirdPath(), QDir::toNativeSeparators(folder));
-    EXPECT_EQ(entry.firebirdInstanceName(), kInstance);
-    EXPECT_EQ(entry.programPath(), QDir::toNativeSeparators(program()));
     ASSERT_FALSE(entry.registryKeys().isEmpty());
     EXPECT_EQ(entry.registryKeys().first(), QStringLiteral("HKEY_LOCAL_MACHINE\\") + kEntryPath);
     EXPECT_FALSE(entry.registryKeys().contains(QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Classes\\.zrold")));
@@ -503,7 +504,8 @@ TEST_F(UpgradePageTest, WholeRunRegistersTheNewServerAndMovesOn)
 
     // Extracted: the program, the upgrade's program data and database archives.
     EXPECT_TRUE(QFileInfo::exists(program() + QStringLiteral("/CorvellaRoradi")));
-    EXPECT_EQ(readFile(appData() + QStringLiteral("/Forms/Standard.ini.new")), "[Paths]\r\n");
+    EXPECT_TRUE(QFileInfo::exists(appData() + QStringLiteral("/Forms/Standard.ini")));
+    EXPECT_TRUE(QFileInfo::exists(appData() + QStringLiteral("/UserData/alice/profile.ini")));
     EXPECT_EQ(readFile(database() + QStringLiteral("/Updates/readme.txt")), "scripts");
     // The full installation's archives are not taken: the databases stay.
     EXPECT_EQ(readFile(database() + QStringLiteral("/Data/Data1.fdb")), "old data");
