@@ -454,6 +454,52 @@ TEST_F(UpgradePageTest, FragmentRemovalTakesOnlyIndexFilesOfTheTwoFolders)
     m_page->removeFragmentFiles(appData() + QStringLiteral("/none"));
 }
 
+// An abort answer in the product services' question starts it over; then the Firebird services
+// of both instance names stop, and no other.
+TEST_F(UpgradePageTest, StopServicesAsksAgainAfterAbortAndStopsBothInstances)
+{
+    ASSERT_NO_FATAL_FAILURE(makeInstallation(QStringLiteral("7.2"), {}));
+    const QString standIn = path(QStringLiteral("standin"));
+    put(standIn, "#!/bin/sh\nexec sleep 300\n");
+    QFile::setPermissions(standIn, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString server = QStringLiteral("FirebirdServer") + kInstance;
+    const QString guardian = QStringLiteral("FirebirdGuardian") + kAlternativeInstance;
+    const QString other = QStringLiteral("FirebirdServerOtherProduct");
+    for (const QString &name : {server, guardian, other}) {
+        ASSERT_TRUE(Services::installService(name, name, Services::DemandStart, {}, QString(), QString(),
+                                             QLatin1Char('"') + standIn + QLatin1Char('"'), QString()));
+        ASSERT_TRUE(Services::startService(name)) << name.toStdString();
+    }
+
+    // The mail agent stops only at the seventh call: five tries, the question, then two more.
+    ZrPageTest::FakeServices product;
+    product.installed = QStringList{m_settings->mailAgentName()};
+    product.callsUntilDone[m_settings->mailAgentName()] = 7;
+    const ZrPageTest::ScopedServiceCalls calls(product.calls());
+    int aborts = 0;
+    const auto abort = [&aborts](QWidget *widget) {
+        for (QAbstractButton *button : widget->findChildren<QAbstractButton *>()) {
+            if (button->text().remove(QLatin1Char('&')) == QLatin1String("Abort")) {
+                ++aborts;
+                button->click();
+                return true;
+            }
+        }
+        return false;
+    };
+    ZrWizardTest::ModalDriver driver({abort});
+    EXPECT_TRUE(m_page->stopServices(true));
+    settle();
+    EXPECT_EQ(aborts, 1);
+    EXPECT_TRUE(driver.boxes().isEmpty());
+    EXPECT_EQ(product.stopListCalls.size(), 7);
+
+    const auto status = [](const QString &name) { return Services::getServiceStatus(name); };
+    EXPECT_EQ(status(server), std::optional<Services::ZrServiceStatus>(Services::Stopped));
+    EXPECT_EQ(status(guardian), std::optional<Services::ZrServiceStatus>(Services::Stopped));
+    EXPECT_EQ(status(other), std::optional<Services::ZrServiceStatus>(Services::Running));
+}
+
 // The whole upgrade against the real service tool and database server.
 TEST_F(UpgradePageTest, WholeRunRegistersTheNewServerAndMovesOn)
 {
