@@ -50,11 +50,11 @@ protected:
         ASSERT_TRUE(digits.open(QIODevice::WriteOnly));
         digits.write(md5sum.readAllStandardOutput().left(32));
         // The chooser and the backup pages need an installation with its databases, and the server
-        // installation runs on the sample package in a road test of its own: here these pages only
+        // installation and the upgrade run on real setup data in tests of their own: here these pages only
         // let the walk pass.
         ZrInstaller::setPageFactoryForTests([](int pageId, bool showHeaderLine, Setup::ZrSettings *settings,
                                                const QString *texts, ZrInstallLog *log, QWidget *parent) -> ZrBasePage * {
-            if (pageId != 9 && pageId != 40 && pageId != 41 && pageId != 43)
+            if (pageId != 9 && pageId != 40 && pageId != 41 && pageId != 43 && pageId != 50)
                 return nullptr;
             return new ZrPlaceholderPage(showHeaderLine, settings, texts, log, QString(), QString(), parent);
         });
