@@ -429,6 +429,30 @@ TEST_F(UpgradePageTest, ConversionByVersionAndItsFailure)
     }
 }
 
+// A step that throws ends the run as an error of its own: no later step, nothing published.
+TEST_F(UpgradePageTest, ExceptionOfAStepEndsTheRunAsAnError)
+{
+    ASSERT_NO_FATAL_FAILURE(makeInstallation(QStringLiteral("7.2.0.80"), {kInstance}));
+    makeSetupData();
+    // The text-control step changes into the program folder, which is gone.
+    m_settings->setProgramPath(path(QStringLiteral("inst/gone")));
+
+    QSignalSpy next(m_settings.get(), &Setup::ZrSettings::sNextPage);
+    ZrWizardTest::ModalDriver driver;
+    m_page->showPage();
+    settle();
+    EXPECT_EQ(next.count(), 0);
+    ASSERT_EQ(driver.boxes().size(), 1);
+    EXPECT_EQ(driver.boxes().first().icon, QMessageBox::Critical);
+    EXPECT_TRUE(driver.boxes().first().text.startsWith(QStringLiteral("The upgrade stopped: ")))
+        << driver.boxes().first().text.toStdString();
+    EXPECT_TRUE(driver.boxes().first().text.contains(QStringLiteral("inst/gone"))) << driver.boxes().first().text.toStdString();
+    EXPECT_TRUE(m_settings->hasErrors());
+    EXPECT_TRUE(Services::getServiceNames().contains(QStringLiteral("FirebirdServer") + kInstance));
+    EXPECT_FALSE(details().contains(QStringLiteral("Old Firebird server")));
+    EXPECT_EQ(entryValue(QStringLiteral("DisplayVersion")), QStringLiteral("7.2.0.80"));
+}
+
 TEST_F(UpgradePageTest, FragmentRemovalTakesOnlyIndexFilesOfTheTwoFolders)
 {
     ASSERT_NO_FATAL_FAILURE(makeInstallation(QStringLiteral("7.2"), {}));
