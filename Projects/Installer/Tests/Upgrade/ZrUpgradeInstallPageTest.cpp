@@ -37,7 +37,8 @@ using ZrProcessTest::readFile;
 namespace {
 
 const QString kEntryName = QStringLiteral("Corvella Roradi-1");
-const QString kEntryPath = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") + kEntryName;
+const QString kUninstallPath = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\");
+const QString kEntryPath = kUninstallPath + kEntryName;
 const QString kInstance = QStringLiteral("CorvellaRoradi-1");
 const QString kAlternativeInstance = QStringLiteral("CorvellaRoradi.org-1");
 
@@ -76,9 +77,9 @@ bool keyExists(const QString &path)
     return true;
 }
 
-QString entryValue(const QString &name)
+QString entryValue(const QString &name, const QString &entry = kEntryName)
 {
-    return ZrRegistry(ZrIRegistry::HKEY_LOCAL_MACHINE, kEntryPath, ZrIRegistry::KEY_READ).readString(name);
+    return ZrRegistry(ZrIRegistry::HKEY_LOCAL_MACHINE, kUninstallPath + entry, ZrIRegistry::KEY_READ).readString(name);
 }
 
 // Removes every service of the sandbox when it goes, running ones included.
@@ -117,7 +118,7 @@ protected:
     QString oldFirebird() const { return path(QStringLiteral("inst/Firebird")); }
 
     // The older installation; its old server's instances registered as the names say.
-    void makeInstallation(const QString &version, const QStringList &instances)
+    void makeInstallation(const QString &version, const QStringList &instances, const QString &entryName = kEntryName)
     {
         put(program() + QStringLiteral("/Workstation.ini"),
             "[Directories]\r\nDocuments=127.0.0.1:" + QFile::encodeName(database()) + "/Data/Data1.fdb\r\nFiles=127.0.0.1:"
@@ -156,12 +157,12 @@ protected:
         old.setFirebirdInstanceName(kInstance);
         old.setSetupType(stInstall);
         old.addRegistryKey(QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Classes\\.zrold"));
-        ASSERT_TRUE(ZrInstallLogRegistryWriter().write(kEntryName, old));
+        ASSERT_TRUE(ZrInstallLogRegistryWriter().write(entryName, old));
 
         m_settings = std::make_unique<Setup::ZrSettings>(stUpgrade);
         m_log = std::make_unique<ZrInstallLog>(QStringLiteral("test"));
         m_log->setSetupType(stUpgrade);
-        ASSERT_TRUE(ZrInstallLogRegistryReader().read(kEntryName, *m_log));
+        ASSERT_TRUE(ZrInstallLogRegistryReader().read(entryName, *m_log));
         m_settings->setSuffix(1);
         m_settings->setProgramPath(program());
         m_settings->setAppDataPath(appData());
@@ -170,7 +171,7 @@ protected:
         m_settings->setFirebirdInstanceName(QStringLiteral("CorvellaRoradi"), 1, false);
         m_settings->setCreateShares(false);
         ZrInstallationInfo installation;
-        installation.displayName = kEntryName;
+        installation.displayName = entryName;
         installation.installLocation = program();
         installation.displayVersion = version;
         m_settings->loadWorkstationIni(installation);
@@ -382,7 +383,8 @@ TEST_F(UpgradePageTest, OldServerTakenApartThenFailedExtractionStops)
 }
 
 // Runs without a server of their own: the conversion runs only for versions before 7.3, and a
-// failed one stops the run before anything is installed or published.
+// failed one stops the run before anything is installed or published. An entry under an older
+// key name goes only once the new one is written.
 TEST_F(UpgradePageTest, ConversionByVersionAndItsFailure)
 {
     struct Case
@@ -390,10 +392,13 @@ TEST_F(UpgradePageTest, ConversionByVersionAndItsFailure)
         const char *version;
         bool converts;
         bool fails;
+        QString entry = kEntryName;
     };
+    const QString olderKey = QStringLiteral("Corvella Roradi 7.2-1");
     const Case cases[] = {
-        {"7.2.9", true, false}, {"6.5", true, false},  {"", true, false},      {"7.3", false, false},
-        {"7.3.0.0", false, false}, {"8.0", false, false}, {"7.2.0.80", true, true},
+        {"7.2.9", true, false},   {"6.5", true, false},       {"", true, false},
+        {"7.3", false, false},    {"7.3.0.0", false, false},  {"8.0", false, false, olderKey},
+        {"7.2.0.80", true, true}, {"7.2.0.80", true, true, olderKey},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.version);
@@ -404,7 +409,9 @@ TEST_F(UpgradePageTest, ConversionByVersionAndItsFailure)
         QDir(path(QStringLiteral("inst"))).removeRecursively();
         QDir(path(QStringLiteral("stage"))).removeRecursively();
         QDir(path(QStringLiteral("setup"))).removeRecursively();
-        ASSERT_NO_FATAL_FAILURE(makeInstallation(QLatin1String(c.version), {}));
+        ZrRegistry::removePath(ZrIRegistry::HKEY_LOCAL_MACHINE, kUninstallPath + olderKey, ZrIRegistry::KEY_ALL_ACCESS);
+        ZrRegistry::removePath(ZrIRegistry::HKEY_LOCAL_MACHINE, kEntryPath, ZrIRegistry::KEY_ALL_ACCESS);
+        ASSERT_NO_FATAL_FAILURE(makeInstallation(QLatin1String(c.version), {}, c.entry));
         makeSetupData();
         m_settings->setInstallFirebird(false);
         // No server here: the suite's services only count their starts.
@@ -420,8 +427,10 @@ TEST_F(UpgradePageTest, ConversionByVersionAndItsFailure)
         EXPECT_EQ(next.count(), c.fails ? 0 : 1);
         EXPECT_EQ(m_settings->firebirdPath(), QDir::toNativeSeparators(program() + QStringLiteral("/Firebird_3_0")));
         EXPECT_EQ(details().contains(QStringLiteral("Update config settings")), !c.fails) << details().toStdString();
-        EXPECT_EQ(entryValue(QStringLiteral("DisplayVersion")),
+        EXPECT_EQ(entryValue(QStringLiteral("DisplayVersion"), c.fails ? c.entry : kEntryName),
                   c.fails ? QString::fromLatin1(c.version) : m_settings->productVersion());
+        EXPECT_EQ(keyExists(kUninstallPath + olderKey), c.entry == olderKey && c.fails);
+        EXPECT_EQ(keyExists(kEntryPath), !c.fails || c.entry == kEntryName);
         if (c.fails) {
             ASSERT_EQ(driver.boxes().size(), 1);
             EXPECT_EQ(driver.boxes().first().text, QStringLiteral("conversion failed"));
