@@ -41,7 +41,26 @@ public:
     void removeOldFulltextFragmentFiles();
     void removeFragmentFiles(const QString &directory);
 
+    // Whether an installation of this version needs its databases converted: older than 7.3
+    // (an empty or unreadable version counts as older).
+    static bool conversionNeeded(const QString &displayVersion);
+
 protected:
     void startProcess();
     void executeAfterSuccesfullConverting();
+
+    // The conversion step of the setup job; false stops the job.
+    virtual bool convertStep();
+
+private:
+    void stopOldInstance(const QStringList &services, const QString &instance, const QString &message);
+    void removeOldInstance(const QStringList &services, const QString &tool, const QString &instance);
+    void extractArchives(int &result);
+    // False when the job stopped early.
+    bool setupNewServer(bool convert);
+    // The installation's own uninstall entry as the install log names it.
+    QString ownEntry() const;
+
+    QString m_ownEntry;
+    int m_errorsBefore = 0;
 };

@@ -602,8 +602,10 @@ void ZrSettings::calcSuffix()
 
 bool ZrSettings::addMessage(const QString &message, ZrErrorLevel level, QWidget *parent, bool quiet)
 {
-    if (!m_hasErrors && level == elError)
+    if (level == elError) {
         m_hasErrors = true;
+        ++m_errorCount;
+    }
     return m_errorHandler.handleError(level, message, parent, quiet);
 }
 

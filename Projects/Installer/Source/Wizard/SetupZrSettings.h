@@ -56,6 +56,8 @@ public:
 
     // Run
     bool hasErrors() const { return m_hasErrors; }
+    // The errors recorded so far; a page compares it before and after its own run.
+    int errorCount() const { return m_errorCount; }
     const ZrSetupType &setupType() const { return m_setupType; }
     // Stores the type and recomputes the defaults for it.
     void setSetupType(ZrSetupType type);
@@ -105,6 +107,7 @@ public:
     const QString &firebirdInstanceName() const { return m_firebirdInstanceName; }
     const QString &alternativeFirebirdInstanceName() const { return m_alternativeFirebirdInstanceName; }
     void setFirebirdInstanceName(const QString &base, int number, bool forceSuffix);
+    void setAlternativeFirebirdInstanceName(const QString &name) { m_alternativeFirebirdInstanceName = name; }
     const QString &programShareName() const { return m_programShareName; }
     void setProgramShareName(const QString &name) { m_programShareName = name; }
     const QString &appDataShareName() const { return m_appDataShareName; }
@@ -247,6 +250,7 @@ private:
     void initDefaults();
 
     bool m_hasErrors = false;
+    int m_errorCount = 0;
     ZrErrorHandler m_errorHandler;
     QString m_productName;
     QString m_alternativeProductName;

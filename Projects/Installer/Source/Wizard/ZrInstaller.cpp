@@ -27,6 +27,7 @@
 #include "ZrSetupDataCheck.h"
 #include "ZrSetupDataLocation.h"
 #include "ZrUpdaterBackupPage.h"
+#include "ZrUpgradeInstallPage.h"
 #include "ZrVBoxLayout.h"
 #include "ZrWelcomePage.h"
 #include "ZrWorkstationChooseInstallation.h"
@@ -330,6 +331,10 @@ ZrInstaller::PageEntry *ZrInstaller::addPage(int pageId)
             break;
         case 44:
             page = new ZrDatabaseUpdatePage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none,
+                                            m_pageStack);
+            break;
+        case 50:
+            page = new ZrUpgradeInstallPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none,
                                             m_pageStack);
             break;
         case 33:

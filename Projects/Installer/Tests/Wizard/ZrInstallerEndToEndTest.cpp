@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,12 +50,13 @@ protected:
         QFile digits(program + QStringLiteral("/Setup.md5"));
         ASSERT_TRUE(digits.open(QIODevice::WriteOnly));
         digits.write(md5sum.readAllStandardOutput().left(32));
-        // The chooser, the backup and the plug-in pages need an installation with its databases,
-        // and the server installation runs on the sample package in a road test of its own: here
-        // these pages only let the walk pass.
+        // The chooser, the backup, the plug-in, the update and the upgrade pages need an
+        // installation with its databases, and the server installation runs on the sample package
+        // in a road test of its own: here these pages only let the walk pass.
         ZrInstaller::setPageFactoryForTests([](int pageId, bool showHeaderLine, Setup::ZrSettings *settings,
                                                const QString *texts, ZrInstallLog *log, QWidget *parent) -> ZrBasePage * {
-            if (pageId != 9 && pageId != 10 && pageId != 11 && pageId != 40 && pageId != 41 && pageId != 43)
+            static const QSet<int> placeholders {9, 10, 11, 40, 41, 42, 43, 44, 50};
+            if (!placeholders.contains(pageId))
                 return nullptr;
             return new ZrPlaceholderPage(showHeaderLine, settings, texts, log, QString(), QString(), parent);
         });
