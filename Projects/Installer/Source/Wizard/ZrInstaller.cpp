@@ -24,6 +24,7 @@
 #include "ZrSetupDataCheck.h"
 #include "ZrSetupDataLocation.h"
 #include "ZrUpdaterBackupPage.h"
+#include "ZrUpdaterInstallPage.h"
 #include "ZrVBoxLayout.h"
 #include "ZrWelcomePage.h"
 #include "ZrWorkstationChooseInstallation.h"
@@ -324,6 +325,10 @@ ZrInstaller::PageEntry *ZrInstaller::addPage(int pageId)
         case 43:
             page = new ZrUpdaterBackupPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none,
                                            m_pageStack, pageId == 41 ? bmBackup : bmRestore);
+            break;
+        case 42:
+            page = new ZrUpdaterInstallPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none,
+                                            m_pageStack);
             break;
         case 33:
             page = new ZrWorkstationInstallPage(&m_settings, m_wizardTexts, &m_installLog, m_pageStack);

@@ -49,12 +49,12 @@ protected:
         QFile digits(program + QStringLiteral("/Setup.md5"));
         ASSERT_TRUE(digits.open(QIODevice::WriteOnly));
         digits.write(md5sum.readAllStandardOutput().left(32));
-        // The chooser and the backup pages need an installation with its databases, and the server
+        // The chooser, backup and update pages need an installation with its databases, and the server
         // installation runs on the sample package in a road test of its own: here these pages only
         // let the walk pass.
         ZrInstaller::setPageFactoryForTests([](int pageId, bool showHeaderLine, Setup::ZrSettings *settings,
                                                const QString *texts, ZrInstallLog *log, QWidget *parent) -> ZrBasePage * {
-            if (pageId != 9 && pageId != 40 && pageId != 41 && pageId != 43)
+            if (pageId != 9 && pageId != 40 && pageId != 41 && pageId != 42 && pageId != 43)
                 return nullptr;
             return new ZrPlaceholderPage(showHeaderLine, settings, texts, log, QString(), QString(), parent);
         });
