@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 using Setup::ZrSettings;
@@ -47,9 +48,9 @@ void put(const QString &path, const QByteArray &bytes)
     ZrProcessTest::writeFile(path, bytes);
 }
 
-QString entryValue(const QString &name)
+QString entryValue(const QString &name, const QString &entry = kEntry)
 {
-    return ZrRegistry::readString(kUninstall + kEntry, name, ZrIRegistry::HKEY_LOCAL_MACHINE, ZrIRegistry::KEY_READ);
+    return ZrRegistry::readString(kUninstall + entry, name, ZrIRegistry::HKEY_LOCAL_MACHINE, ZrIRegistry::KEY_READ);
 }
 
 // The active port lines of a firebird.conf.
@@ -173,7 +174,7 @@ protected:
         log.setBackendTestAgentName(QStringLiteral("CorvellaBackendTest"));
         log.setSetupType(stInstall);
         log.addRegistryKey(ZrIRegistry::HKEY_CLASSES_ROOT, QStringLiteral(".Mod"));
-        ASSERT_TRUE(ZrInstallLogRegistryWriter().write(kEntry, log));
+        ASSERT_TRUE(ZrInstallLogRegistryWriter().write(m_entryKey, log));
         m_instance = instance;
     }
 
@@ -187,12 +188,12 @@ protected:
     }
 
     // The wizard state as the chooser leaves it for the installation, then the page's run.
-    QList<ZrWizardTest::SeenBox> run()
+    QList<ZrWizardTest::SeenBox> run(const std::function<void()> &beforeShow = {})
     {
         m_page.reset();
         m_settings = std::make_unique<ZrSettings>(stUpdate);
         m_runLog = std::make_unique<ZrInstallLog>(QStringLiteral("update"));
-        EXPECT_TRUE(ZrInstallLogRegistryReader().read(kEntry, *m_runLog));
+        EXPECT_TRUE(ZrInstallLogRegistryReader().read(m_entryKey, *m_runLog));
         ZrInstallationInfo installation;
         installation.installLocation = program();
         m_settings->loadWorkstationIni(installation);
@@ -210,6 +211,8 @@ protected:
         m_cancel = std::make_unique<QSignalSpy>(m_page.get(), &ZrBasePage::changeCancelButton);
         m_rename = std::make_unique<QSignalSpy>(m_page.get(), &ZrBasePage::triggerRenameNextButton);
         m_aborts = std::make_unique<QSignalSpy>(m_settings.get(), &ZrSettings::abortInstall);
+        if (beforeShow)
+            beforeShow();
         ZrWizardTest::ModalDriver driver;
         m_page->showPage();
         for (int i = 0; i < 5; ++i)
@@ -254,6 +257,7 @@ protected:
     ZrProcessTest::ServicesRemoved m_servicesRemoved;
     std::unique_ptr<FirebirdInstallation> m_firebird;
     QString m_instance;
+    QString m_entryKey = kEntry;
     std::unique_ptr<ZrSettings> m_settings;
     std::unique_ptr<ZrInstallLog> m_runLog;
     std::unique_ptr<ZrUpdaterInstallPage> m_page;
@@ -426,4 +430,40 @@ TEST_F(ZrUpdaterInstallPageTest, WholeUpdateOverARunningInstallation)
     ASSERT_EQ(m_rename->count(), 1);
     EXPECT_EQ(m_rename->first().at(0).toInt(), 0);
     EXPECT_EQ(m_page->statusLabel().text(), QStringLiteral("Update completed"));
+}
+
+// An exception that leaves a step ends the run as an error: nothing is published.
+TEST_F(ZrUpdaterInstallPageTest, ExceptionOfAStepIsAnErrorAndKeepsTheEntry)
+{
+    makeSetupData();
+    makeInstallation(QStringLiteral("Roradi2"), "RemoteServicePort = 3061\n", "127.0.0.1/3052", false);
+    ASSERT_FALSE(HasFatalFailure());
+    // The text controls are unregistered from inside the program folder, which is gone.
+    const auto boxes = run([this] { ASSERT_TRUE(QDir(program()).removeRecursively()); });
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.first().icon, QMessageBox::Critical);
+    EXPECT_TRUE(boxes.first().text.contains(QStringLiteral("changing the current directory")))
+        << boxes.first().text.toStdString();
+    EXPECT_TRUE(m_settings->hasErrors());
+    EXPECT_EQ(entryValue("DisplayVersion"), QStringLiteral("7.3"));
+    EXPECT_FALSE(QFileInfo::exists(appData() + "/Forms/Invoice.txt"));
+    EXPECT_TRUE(m_rename->isEmpty());
+    EXPECT_EQ(values(*m_next), QList<bool>{false});
+}
+
+// An entry of the older key form is replaced by the entry the update writes, and only once
+// that one is there.
+TEST_F(ZrUpdaterInstallPageTest, EntryOfTheOlderKeyFormGoesAfterTheNewOneIsWritten)
+{
+    makeSetupData();
+    m_entryKey = QStringLiteral("CorvellaRoradi.org");
+    makeInstallation(QStringLiteral("Roradi2"), "RemoteServicePort = 3061\n", "127.0.0.1/3052", false);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(entryValue("DisplayVersion", m_entryKey), QStringLiteral("7.3"));
+
+    const auto boxes = run();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.first().text.toStdString();
+    EXPECT_EQ(entryValue("DisplayVersion"), m_settings->productVersion());
+    EXPECT_FALSE(ZrProcessTest::keyExists(ZrRegistryStore::LocalMachine, kUninstall + m_entryKey));
+    EXPECT_TRUE(ZrProcessTest::keyExists(ZrRegistryStore::LocalMachine, kUninstall + "Other Product"));
 }
