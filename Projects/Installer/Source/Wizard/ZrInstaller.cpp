@@ -27,6 +27,7 @@
 #include "ZrSetupDataCheck.h"
 #include "ZrSetupDataLocation.h"
 #include "ZrUpdaterBackupPage.h"
+#include "ZrUpdaterInstallPage.h"
 #include "ZrUpgradeInstallPage.h"
 #include "ZrVBoxLayout.h"
 #include "ZrWelcomePage.h"
@@ -328,6 +329,10 @@ ZrInstaller::PageEntry *ZrInstaller::addPage(int pageId)
         case 43:
             page = new ZrUpdaterBackupPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none,
                                            m_pageStack, pageId == 41 ? bmBackup : bmRestore);
+            break;
+        case 42:
+            page = new ZrUpdaterInstallPage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none,
+                                            m_pageStack);
             break;
         case 44:
             page = new ZrDatabaseUpdatePage(showHeaderLine, &m_settings, m_wizardTexts, &m_installLog, none, none,

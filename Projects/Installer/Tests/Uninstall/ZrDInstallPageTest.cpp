@@ -2,6 +2,7 @@
 
 #include "../Process/ZrFirebirdInstallationFixture.h"
 #include "../Process/ZrProcessTestSupport.h"
+#include "../Process/ZrSandboxTestSupport.h"
 #include "../Tools/ZrToolsTestSupport.h"
 #include "../Wizard/ZrWizardTestSupport.h"
 
@@ -29,6 +30,9 @@
 
 using Setup::ZrSettings;
 using ZrProcessTest::FirebirdInstallation;
+using ZrProcessTest::keyExists;
+using ZrProcessTest::ServicesRemoved;
+using ZrProcessTest::writeStandIn;
 namespace Services = ZrServiceUtilities;
 
 namespace {
@@ -48,39 +52,11 @@ protected:
     QString commandLineIdentifier() const override { return identifier; }
 };
 
-// Removes every service of the sandbox when it goes, running ones included.
-struct ServicesRemoved
-{
-    ~ServicesRemoved()
-    {
-        for (const QString &name : Services::getServiceNames()) {
-            Services::stopService(name, -1, {});
-            Services::uninstallService(name);
-        }
-    }
-};
-
 // Writes the file, making its folders first.
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
     ZrProcessTest::writeFile(path, bytes);
-}
-
-void writeStandIn(const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    writeFile(path, "#!/bin/sh\nexec sleep 300\n");
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-bool keyExists(ZrRegistryStore::Key root, const QString &path)
-{
-    ZrRegistryStore::Key key = 0;
-    if (ZrRegistryStore::openKey(root, path, 0, ZrRegistryStore::KeyRead, &key) != 0)
-        return false;
-    ZrRegistryStore::closeKey(key);
-    return true;
 }
 
 void writeKey(ZrIRegistry::WinKeyRoot root, const QString &path, const QString &name, const QString &value)
