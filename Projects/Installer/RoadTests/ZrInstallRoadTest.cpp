@@ -57,6 +57,12 @@ protected:
             GTEST_SKIP() << missing.toStdString();
     }
 
+    void TearDown() override
+    {
+        if (!ChildRun::active())
+            m_sandbox.stopRoot();
+    }
+
     Sandbox m_sandbox{QStringLiteral("install")};
 };
 

@@ -51,10 +51,21 @@ public:
     QString appData() const { return m_sandbox.root(QStringLiteral("Documents/Corvella Roradi_1/AppData")); }
     QString database() const { return m_sandbox.root(QStringLiteral("Documents/Corvella Roradi_1/Database")); }
     QString firebird() const { return program() + QStringLiteral("/Firebird"); }
-    quint16 port() const { return m_port; }
+    // The server's port: the one chosen by make(), else the one its firebird.conf names.
+    quint16 port() const
+    {
+        if (m_port != 0)
+            return m_port;
+        QFile conf(firebird() + QStringLiteral("/firebird.conf"));
+        if (conf.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : conf.readAll().split('\n'))
+                if (line.startsWith("RemoteServicePort"))
+                    return quint16(line.mid(line.indexOf('=') + 1).trimmed().toUInt());
+        return 0;
+    }
     QString connection(const QString &relative) const
     {
-        return QStringLiteral("127.0.0.1/%1:%2/%3").arg(m_port).arg(database(), relative);
+        return QStringLiteral("127.0.0.1/%1:%2/%3").arg(port()).arg(database(), relative);
     }
 
     // Makes it all; stops at the first failure (gtest assertions).

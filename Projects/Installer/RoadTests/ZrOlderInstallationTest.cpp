@@ -1,7 +1,7 @@
 // The older installation the upgrade road starts from, checked by what the upgrade runs first:
 // the search for upgradable installations finds it, the chooser's checks accept it for an
 // upgrade and repair the names of its server's services, and its server and data stay usable.
-// The sandbox is left (server stopped) for the upgrade road.
+// The sandbox is left (server stopped) for the upgrade road before the checks.
 #include "ZrCheckSelection.h"
 #include "ZrOlderInstallation.h"
 #include "ZrRoadHarness.h"
@@ -26,7 +26,11 @@ protected:
             GTEST_SKIP() << missing.toStdString();
         setSetupDataFolderForTests(packageFolder());
     }
-    void TearDown() override { setSetupDataFolderForTests(QString()); }
+    void TearDown() override
+    {
+        setSetupDataFolderForTests(QString());
+        m_sandbox.stopRoot();
+    }
 
     Sandbox m_sandbox{QStringLiteral("older")};
 };
@@ -45,6 +49,10 @@ TEST_F(ZrOlderInstallationTest, PassesTheUpgradeChecksAndGetsItsServicesRepaired
         EXPECT_TRUE(before.running(service)) << service.toStdString();
     EXPECT_EQ(before.services.value(OlderInstallation::wrongServices().at(1)).value(QStringLiteral("binaryPathName")).toString(),
               QStringLiteral("\"%1/firebird\"").arg(older.firebird()));
+    // The upgrade road starts from here, before the repair; then every service runs again.
+    ASSERT_TRUE(m_sandbox.keepLeft());
+    for (const QString &service : ZrServiceUtilities::getServiceNames())
+        EXPECT_TRUE(ZrServiceUtilities::startService(service)) << service.toStdString();
 
     // The upgrade's search finds it (7.2 from version 7.2.0.80 on), the chooser's checks pass and
     // run the repair; its dialog starts and closes by itself.
@@ -93,8 +101,7 @@ TEST_F(ZrOlderInstallationTest, PassesTheUpgradeChecksAndGetsItsServicesRepaired
         EXPECT_TRUE(answer.out.contains(OlderInstallation::markerAnswer())) << answer.out.toStdString();
     }
     Sentinels::expectUntouched(m_sandbox, after);
-
-    ASSERT_TRUE(m_sandbox.keepLeft());
+    m_sandbox.clearRoot();
 }
 
 } // namespace

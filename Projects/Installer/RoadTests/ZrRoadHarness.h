@@ -12,6 +12,7 @@
 #include "PrepareStart.h"
 #include "SetupZrSettings.h"
 #include "ZrBasePage.h"
+#include "ZrCommandWindow.h"
 #include "ZrFirebirdConfigWidget.h"
 #include "ZrFirebirdInstallationFixture.h"
 #include "ZrInstaller.h"
@@ -22,6 +23,7 @@
 #include "ZrShareTable.h"
 #include "ZrTestSupport.h"
 #include "ZrToolsTestSupport.h"
+#include "ZrUpdaterBackupPage.h"
 #include "ZrWizardTestSupport.h"
 #include "ZrWizardWalk.h"
 
@@ -148,6 +150,15 @@ public:
             return false;
         clearRoot();
         return run(QStringLiteral("cp"), {QStringLiteral("-a"), left(), root()}).exitCode == 0;
+    }
+
+    // Stops the services of the root; nothing of a road runs after its test.
+    void stopRoot()
+    {
+        if (!QFileInfo(root(QStringLiteral("machine"))).isDir())
+            return;
+        const ZrTest::ScopedEnvironment platform{"ZR_PLATFORM_ROOT", QFile::encodeName(root())};
+        stopServices(false);
     }
 
     // Stops and removes the services of the root, then the root itself.
@@ -504,6 +515,95 @@ inline QList<int> walkUninstall(ZrInstaller &installer, const QString &screensho
             }
         return false;
     });
+}
+
+// Waits, serving events, while the condition holds, at most ms milliseconds.
+inline void waitWhile(const std::function<bool()> &condition, int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (condition() && waited.elapsed() < ms)
+        QTest::qWait(50);
+}
+
+// Answers the command windows of a run by their first button of the given texts (a window
+// without one is closed) and records their titles and captions.
+class CommandWindows
+{
+public:
+    explicit CommandWindows(QStringList buttons)
+        : m_buttons(std::move(buttons))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *window = qobject_cast<ZrCommandWindow *>(QApplication::activeModalWidget());
+            if (!window || !window->isVisible())
+                return;
+            m_seen << window->windowTitle() + QLatin1Char('|') + window->caption();
+            for (const QString &text : m_buttons)
+                if (ZrWizardTest::clickButton(window, text))
+                    return;
+            window->close();
+        });
+        m_timer.start(20);
+    }
+    const QStringList &seen() const { return m_seen; }
+
+private:
+    QTimer m_timer;
+    QStringList m_buttons;
+    QStringList m_seen;
+};
+
+// Walks an update or upgrade to its last page: the chooser's check runs on a thread and goes on
+// by itself; the backup page backs up on Next and is left with Next once done. The type page
+// of an upgrade chooses the upgrade.
+inline QList<int> walkMaintenance(ZrInstaller &installer, const QString &screenshots)
+{
+    ZrWizardTest::WizardWalk walk(installer, screenshots);
+    return walk.run([&](int id, QWidget *page) {
+        if (id == 4) {
+            QMetaObject::invokeMethod(page, "setInstallTypeUpgrade");
+            waitWhile([&] { return ZrWizardTest::currentPageId(installer) == 4; }, 10000);
+            return false;
+        }
+        if (id == 40) {
+            ZrWizardTest::nextButton(installer)->click();
+            waitWhile([&] { return ZrWizardTest::currentPageId(installer) == 40; }, 120000);
+            return false;
+        }
+        if (id == 41) {
+            auto *backup = qobject_cast<ZrUpdaterBackupPage *>(page);
+            if (!backup || backup->isDone())
+                return true;
+            ZrWizardTest::nextButton(installer)->click();
+            QTest::qWait(100);
+            waitWhile([&] { return backup->isRunning(); }, 300000);
+            return false;
+        }
+        return true;
+    });
+}
+
+// The rows a query finds in a database restored from the backup file with gbak -c through the
+// server on the port; gbak's output when the restore fails.
+inline QString restoredRows(const Sandbox &sandbox, const QString &firebirdFolder, int port, const QString &fbk,
+                            const QByteArray &sql)
+{
+    const QString restored = sandbox.base() + QStringLiteral("/restored.fdb");
+    QFile::remove(restored);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
+    environment.insert(QStringLiteral("ISC_PASSWORD"), sandbox.password());
+    environment.insert(QStringLiteral("FIREBIRD"), firebirdFolder);
+    environment.insert(QStringLiteral("FIREBIRD_LOCK"), sandbox.clientLock());
+    const QString target = QStringLiteral("127.0.0.1/%1:%2").arg(port).arg(restored);
+    const ToolResult restore = run(QStandardPaths::findExecutable(QStringLiteral("gbak")), {QStringLiteral("-c"), fbk, target},
+                                   QByteArray(), environment);
+    if (restore.exitCode != 0)
+        return QStringLiteral("gbak: ") + restore.out + restore.err;
+    const ToolResult rows = query(sandbox, firebirdFolder, target, sql);
+    QFile::remove(restored);
+    return rows.out + rows.err;
 }
 
 } // namespace ZrRoad

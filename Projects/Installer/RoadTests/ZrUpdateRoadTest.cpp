@@ -2,10 +2,8 @@
 // update chooses the installation, backs its databases up and goes on; a run ended by a test
 // hook at the backup's first output leaves the backup files of before, and a rerun backs up
 // again. Each wizard run is a child process (ZrUpdateChild tests).
-#include "ZrCommandWindow.h"
 #include "ZrHookPoints.h"
 #include "ZrRoadHarness.h"
-#include "ZrUpdaterBackupPage.h"
 
 #include <QDirIterator>
 
@@ -70,26 +68,12 @@ protected:
         }
     }
 
-    // The rows of the marker table in a database restored from the backup with gbak -c.
+    // The marker row of a database restored from the backup.
     QString restoredMarker(const QString &fbk)
     {
-        const QString restored = m_sandbox.base() + QStringLiteral("/restored.fdb");
-        QFile::remove(restored);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
-        environment.insert(QStringLiteral("ISC_PASSWORD"), m_sandbox.password());
-        environment.insert(QStringLiteral("FIREBIRD"), firebirdPath(m_sandbox));
-        environment.insert(QStringLiteral("FIREBIRD_LOCK"), m_sandbox.clientLock());
-        const ToolResult restore = run(QStandardPaths::findExecutable(QStringLiteral("gbak")),
-                                       {QStringLiteral("-c"), fbk, QStringLiteral("127.0.0.1/%1:%2").arg(serverPort(m_sandbox)).arg(restored)},
-                                       QByteArray(), environment);
-        if (restore.exitCode != 0)
-            return QStringLiteral("gbak: ") + restore.out + restore.err;
-        const ToolResult rows = query(m_sandbox, firebirdPath(m_sandbox), QStringLiteral("127.0.0.1/%1:%2").arg(serverPort(m_sandbox)).arg(restored),
-                                      "SELECT 'marker-' || note FROM zr_road_marker;\n");
-        QFile::remove(restored);
-        return rows.out.contains(QLatin1String("marker-")) ? rows.out.mid(rows.out.indexOf(QLatin1String("marker-"))).trimmed()
-                                                           : rows.out + rows.err;
+        const QString rows = restoredRows(m_sandbox, firebirdPath(m_sandbox), serverPort(m_sandbox), fbk,
+                                          "SELECT 'marker-' || note FROM zr_road_marker;\n");
+        return rows.contains(QLatin1String("marker-")) ? rows.mid(rows.indexOf(QLatin1String("marker-"))).trimmed() : rows;
     }
 
     QStringList partFiles()
@@ -107,6 +91,12 @@ protected:
         EXPECT_EQ(state.entryValue(s_entry, QStringLiteral("DisplayVersion")), QStringLiteral("7.4"));
         EXPECT_EQ(state.entryValue(s_entry, QStringLiteral("InstallLocation")), programPath(m_sandbox));
         Sentinels::expectUntouched(m_sandbox, state);
+    }
+
+    void TearDown() override
+    {
+        if (!ChildRun::active())
+            m_sandbox.stopRoot();
     }
 
     Sandbox m_sandbox{QStringLiteral("install")};
@@ -179,55 +169,18 @@ protected:
 TEST_F(ZrUpdateChild, Update)
 {
     BoxRecorder boxes;
-    // Command windows: the backup warning and the question to overwrite older backups.
-    QTimer commands;
-    QStringList windows;
-    QObject::connect(&commands, &QTimer::timeout, [&] {
-        auto *window = qobject_cast<ZrCommandWindow *>(QApplication::activeModalWidget());
-        if (!window || !window->isVisible())
-            return;
-        windows << window->windowTitle() + QLatin1Char('|') + window->caption();
-        for (const char *text : {"Continue installation", "Yes, override backup files"})
-            if (ZrWizardTest::clickButton(window, QLatin1String(text)))
-                return;
-        window->close();
-    });
-    commands.start(20);
-
+    // The backup warning and the question to overwrite older backups.
+    const CommandWindows windows({QStringLiteral("Continue installation"), QStringLiteral("Yes, override backup files")});
     ZrInstaller installer(stUpdate);
     ASSERT_TRUE(installer.init());
     installer.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&installer));
-    ZrWizardTest::WizardWalk walk(installer, s_screenshots + QStringLiteral("/update"));
-    const auto waitWhile = [](const std::function<bool()> &condition, int ms) {
-        QElapsedTimer waited;
-        waited.start();
-        while (condition() && waited.elapsed() < ms)
-            QTest::qWait(50);
-    };
-    const QList<int> pages = walk.run([&](int id, QWidget *page) {
-        if (id == 40) {
-            // The chooser checks on a thread and goes on by itself.
-            ZrWizardTest::nextButton(installer)->click();
-            waitWhile([&] { return ZrWizardTest::currentPageId(installer) == 40; }, 120000);
-            return false;
-        }
-        if (id == 41) {
-            auto *backup = qobject_cast<ZrUpdaterBackupPage *>(page);
-            if (!backup || backup->isDone())
-                return true;
-            ZrWizardTest::nextButton(installer)->click();
-            QTest::qWait(100);
-            waitWhile([&] { return backup->isRunning(); }, 300000);
-            return false;
-        }
-        return true;
-    });
+    const QList<int> pages = walkMaintenance(installer, s_screenshots + QStringLiteral("/update"));
     EXPECT_EQ(pages, QList<int>({1, 2, 40, 41, 42, 44, 12}));
     EXPECT_EQ(boxes.errors(), QStringList());
     EXPECT_TRUE(boxes.boxes().contains(QStringLiteral("other: The database backup finished."))) << boxes.boxes().join('\n').toStdString();
     EXPECT_FALSE(installer.settings().hasErrors());
-    std::cout << windows.join(QLatin1Char('\n')).toStdString() << std::endl;
+    std::cout << windows.seen().join(QLatin1Char('\n')).toStdString() << std::endl;
     installer.close();
 }
 
