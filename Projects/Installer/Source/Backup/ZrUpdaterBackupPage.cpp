@@ -8,6 +8,7 @@
 #include "ZrDatabaseEnvironment.h"
 #include "ZrDatabaseUsers.h"
 #include "ZrHighDpi.h"
+#include "ZrHookPoints.h"
 #include "ZrIEnvironment.h"
 #include "ZrLogger.h"
 #include "ZrMaker.h"
@@ -394,6 +395,7 @@ void ZrUpdaterBackupPage::start(ZrDatabaseType)
             backup.setLoginData(settings.user(), settings.password(), QStringLiteral("NONE"));
         }
         running = true;
+        outputMessages = 0;
         emit changeNextButton(false);
         emit changeBackButton(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -510,4 +512,6 @@ void ZrUpdaterBackupPage::operationCanceled(QString message)
 void ZrUpdaterBackupPage::logBackupStatus(QString message)
 {
     ZR_LOG(s_logger, ZrLogger::Info, "ZrUpdaterBackupPage::logBackupStatus", QStringLiteral("%1"), message);
+    if (running && ++outputMessages == 1)
+        ZrHookPoints::reach(ZrHookPoints::BackupFirstProgress, outputMessages);
 }

@@ -89,6 +89,8 @@ private:
     QTabWidget tabWidget;
     QCheckBox confirmCheckBox;
     bool running = false;
+    // Output messages of the workers since the run started.
+    int outputMessages = 0;
     bool done = false;
     EntryList pendingEntries;
     EntryList processedEntries;

@@ -4,6 +4,7 @@
 #include "ZrCallTrace.h"
 #include "ZrFileHelpers.h"
 #include "ZrGuiThread.h"
+#include "ZrHookPoints.h"
 #include "ZrIniMerge.h"
 #include "ZrLogger.h"
 #include "ZrProcessesDialog.h"
@@ -138,6 +139,7 @@ bool ZrTarFileExtractor::open()
     close();
     m_descriptors.clear();
     m_count = 0;
+    m_writtenEntries = 0;
     m_totalSize = 0;
     const QString path = setupDataFilePath(QStringLiteral(".dat"));
     m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -339,6 +341,8 @@ int ZrTarFileExtractor::tarExtractFile(const QByteArray &name, ZrTarRecord &head
         }
         emit extracting(nativePath, 2);
     }
+    if (written)
+        ZrHookPoints::reach(ZrHookPoints::ExtractedEntry, ++m_writtenEntries);
     return ecNoError;
 }
 

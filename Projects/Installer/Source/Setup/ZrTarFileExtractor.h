@@ -72,6 +72,8 @@ private:
     ZrArchiveStream *m_stream = nullptr;
     std::vector<ZrArchiveDescriptor> m_descriptors;
     int m_count = 0;
+    // Files written since open(), passed to the hook point after each.
+    qint64 m_writtenEntries = 0;
     QString m_archiveName;
     QString m_targetDirectory;
     QStringList m_excludedPrefixes;

@@ -6,6 +6,7 @@
 #include "ZrCommandLine.h"
 #include "ZrCoreApplication.h"
 #include "ZrFileHelpers.h"
+#include "ZrHookPoints.h"
 #include "ZrInstallLog.h"
 #include "ZrInstallLogRegistryReader.h"
 #include "ZrInstallerPatterns.h"
@@ -29,12 +30,6 @@
 namespace {
 
 const ZrLogger s_logger = ZrLogger::create("CorvellaInstaller", __FILE__);
-
-ZrDInstallPage::StepHook &afterStepHook()
-{
-    static ZrDInstallPage::StepHook hook;
-    return hook;
-}
 
 // Calls the step through the call trace when debug lines are written, directly otherwise.
 template <typename Callable, typename... Args>
@@ -66,11 +61,6 @@ QString lastPathComponent(const QString &path)
 } // namespace
 
 ZrDInstallPage::~ZrDInstallPage() = default;
-
-void ZrDInstallPage::setAfterStepHook(StepHook hook)
-{
-    afterStepHook() = std::move(hook);
-}
 
 bool ZrDInstallPage::saveSettings()
 {
@@ -155,8 +145,7 @@ void ZrDInstallPage::showPage()
                 ++step;
                 // Steps are numbered as in the full uninstall; the workstation run skips 1, 2 and 4.
                 const int number = workstation ? (step == 1 ? 3 : step + 3) : step;
-                if (afterStepHook())
-                    afterStepHook()(number);
+                ZrHookPoints::reach(ZrHookPoints::UninstallStepDone, number);
             }
         });
     } catch (const std::exception &exception) {

@@ -33,10 +33,6 @@ public:
 
     const QStringList &uninstallPaths() const { return m_UninstallPaths; }
 
-    // Called on the worker thread after each step with its number (1 to 6); for tests.
-    using StepHook = std::function<void(int step)>;
-    static void setAfterStepHook(StepHook hook);
-
 protected:
     // The value of the command line's "/GUID=" switch, empty without one.
     virtual QString commandLineIdentifier() const;

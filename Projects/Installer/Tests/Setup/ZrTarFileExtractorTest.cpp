@@ -1,6 +1,9 @@
 #include "ZrSetupTestSupport.h"
 
+#include "ZrHookPoints.h"
+
 #include <QFile>
+#include <QFileInfo>
 
 using namespace ZrSetupTest;
 
@@ -113,4 +116,36 @@ TEST_F(ZrTarFileExtractorTest, ArchiveNamesFindAndRefuse)
     EXPECT_EQ(extract("program", target(), found), ZrFileExtractor::ecNoError);
     EXPECT_TRUE(found.errors.isEmpty()) << found.errors.join('|').toStdString();
     EXPECT_TRUE(QFile::exists(target() + "/one"));
+}
+
+// The hook point after each written file gets the running count with that many files complete
+// on disk and no other begun; skipped entries are not counted.
+TEST_F(ZrTarFileExtractorTest, HookPointFollowsEachWrittenFile)
+{
+    QDir().mkpath(path("stage/tree/Program/sub"));
+    const QMap<QString, int> sizes = {{"a", 700}, {"sub/b", 10}, {"sub/c", 20000}};
+    for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
+        writeBytes(path("stage/tree/Program/" + it.key()), it.value(), 'x');
+    writeBytes(path("stage/tree/Program/skip"), 5, 's');
+    pack(setupData(), {{"Program", gnuTar(path("stage/p.tar"), path("stage/tree"), {"Program"}, true)}});
+
+    QList<qint64> counts;
+    const ZrHookPoints::ScopedHook hook(ZrHookPoints::ExtractedEntry, [&](const QString &name, qint64 count) {
+        EXPECT_EQ(name, ZrHookPoints::ExtractedEntry);
+        counts << count;
+        int present = 0;
+        for (auto it = sizes.cbegin(); it != sizes.cend(); ++it) {
+            const QFileInfo info(target() + "/" + it.key());
+            if (!info.exists())
+                continue;
+            ++present;
+            EXPECT_EQ(info.size(), it.value()) << it.key().toStdString() << " at " << count;
+        }
+        EXPECT_EQ(present, count);
+        EXPECT_FALSE(QFileInfo::exists(target() + "/skip"));
+    });
+    Reports reports;
+    ASSERT_EQ(extract("Program", target(), reports, 0, {"Program/skip"}), ZrFileExtractor::ecNoError)
+        << reports.errors.join('|').toStdString();
+    EXPECT_EQ(counts, QList<qint64>({1, 2, 3}));
 }

@@ -7,6 +7,7 @@
 #include "../Wizard/ZrWizardTestSupport.h"
 
 #include "SetupZrSettings.h"
+#include "ZrHookPoints.h"
 #include "ZrInstallLog.h"
 #include "ZrInstallLogRegistryWriter.h"
 #include "ZrRegistry.h"
@@ -470,7 +471,7 @@ TEST_F(ZrDInstallPageTest, ChildUninstallStopsAfterAStep)
     m_box = QFile::decodeName(childBox);
     qputenv("ZR_PLATFORM_ROOT", childBox);
     const int stopAfter = qEnvironmentVariableIntValue("ZR_UNINSTALL_STOP_AFTER");
-    ZrDInstallPage::setAfterStepHook([stopAfter](int step) {
+    ZrHookPoints::set(ZrHookPoints::UninstallStepDone, [stopAfter](const QString &, qint64 step) {
         if (step == stopAfter) {
             fflush(nullptr);
             _exit(42);
@@ -483,12 +484,11 @@ TEST_F(ZrDInstallPageTest, ChildUninstallStopsAfterAStep)
 TEST_F(ZrDInstallPageTest, AFailingStepIsAnErrorAndKeepsTheEntry)
 {
     makeInstallation(false);
-    ZrDInstallPage::setAfterStepHook([](int step) {
+    const ZrHookPoints::ScopedHook hook(ZrHookPoints::UninstallStepDone, [](const QString &, qint64 step) {
         if (step == 2)
             throw std::runtime_error("the disk went away");
     });
     const auto boxes = run(stUninstall, 0, kEntry);
-    ZrDInstallPage::setAfterStepHook({});
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes.first().icon, QMessageBox::Critical);
     EXPECT_EQ(boxes.first().text, "the disk went away");

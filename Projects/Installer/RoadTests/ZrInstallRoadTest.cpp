@@ -1,0 +1,222 @@
+// The road install -> uninstall: the sample package installed by the wizard into the road's
+// sandbox beside another product's marks, checked from outside, left with its server stopped;
+// then, from that copy, removed completely by the wizard's uninstall. Each wizard run is a child
+// process of its own (this binary run again with one of the ZrRoadChild tests).
+#include "ZrRoadHarness.h"
+
+#include <QTcpSocket>
+
+namespace {
+
+using namespace ZrRoad;
+
+const QString s_screenshots = QStringLiteral(ZR_TEST_SCREENSHOT_DIR "/roads");
+const QString s_entry = QStringLiteral("Corvella Roradi");
+
+// Where the installation goes in the road's sandbox.
+struct Installed
+{
+    explicit Installed(const Sandbox &sandbox)
+        : program(sandbox.root(QStringLiteral("opt/Corvella Roradi/Program")))
+        , appData(sandbox.root(QStringLiteral("Documents/Corvella Roradi/AppData")))
+        , database(sandbox.root(QStringLiteral("Documents/Corvella Roradi/Database")))
+        , firebird(program + QStringLiteral("/Firebird_3_0"))
+    {
+    }
+    QString program, appData, database, firebird;
+
+    // The port the installation's server listens on, from its own firebird.conf.
+    int port() const
+    {
+        QFile conf(firebird + QStringLiteral("/firebird.conf"));
+        if (!conf.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray &line : conf.readAll().split('\n'))
+            if (line.startsWith("RemoteServicePort"))
+                return line.mid(line.indexOf('=') + 1).trimmed().toInt();
+        return 0;
+    }
+    QString connection(const QString &relative) const
+    {
+        return QStringLiteral("127.0.0.1/%1:%2/%3").arg(port()).arg(database, relative);
+    }
+};
+
+const QStringList s_serverServices = {QStringLiteral("FirebirdServerCorvellaRoradi"), QStringLiteral("FirebirdGuardianCorvellaRoradi")};
+
+class ZrInstallRoadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (ChildRun::active())
+            GTEST_SKIP() << "a road's parent test";
+        ZrToolsTest::application();
+        const QString missing = missingPeers();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+    }
+
+    void TearDown() override
+    {
+        if (!ChildRun::active())
+            m_sandbox.stopRoot();
+    }
+
+    Sandbox m_sandbox{QStringLiteral("install")};
+};
+
+TEST_F(ZrInstallRoadTest, InstallsBesideAnotherProduct)
+{
+    ASSERT_TRUE(m_sandbox.reset());
+    {
+        const ZrTest::ScopedEnvironment platform{"ZR_PLATFORM_ROOT", QFile::encodeName(m_sandbox.root())};
+        ASSERT_NO_FATAL_FAILURE(Sentinels::place(m_sandbox));
+    }
+    const quint16 port = ZrProcessTest::freeLoopbackPort();
+    quint16 eventPort = ZrProcessTest::freeLoopbackPort();
+    while (eventPort == port)
+        eventPort = ZrProcessTest::freeLoopbackPort();
+
+    const ChildResult child = runChild(m_sandbox, QStringLiteral("ZrRoadChild.Install"), QStringLiteral("install"),
+                                       {{QStringLiteral("ZR_ROAD_FIREBIRD_PORT"), QString::number(port)},
+                                        {QStringLiteral("ZR_ROAD_EVENT_PORT"), QString::number(eventPort)}});
+    ASSERT_EQ(child.exitCode, 0) << tail(child.output);
+    ASSERT_TRUE(child.output.contains(QLatin1String("[  PASSED  ] 1 test"))) << tail(child.output);
+
+    const Installed installed(m_sandbox);
+    EXPECT_EQ(installed.port(), port);
+
+    // The server the service tool registered answers on the chosen port with the package's data.
+    for (const QString &folder : {QStringLiteral("Data"), QStringLiteral("DataTest")}) {
+        const ToolResult answer = query(m_sandbox, installed.firebird, installed.connection(folder + QStringLiteral("/Data1.fdb")),
+                                        "SELECT 'versions-' || COUNT(*) FROM db_version;\n"
+                                        "SELECT 'addresses-' || COUNT(*) FROM add_main;\n");
+        EXPECT_EQ(answer.exitCode, 0) << answer.err.toStdString();
+        EXPECT_TRUE(answer.out.contains(QLatin1String("versions-1"))) << answer.out.toStdString();
+        EXPECT_TRUE(answer.out.contains(QLatin1String("addresses-2"))) << answer.out.toStdString();
+    }
+
+    const State state = readState(m_sandbox.root());
+    ASSERT_TRUE(state.error.isEmpty()) << state.error.toStdString();
+    // The entry, its records and what it names.
+    EXPECT_EQ(state.entryValue(s_entry, QStringLiteral("DisplayVersion")), QStringLiteral("7.4"));
+    EXPECT_EQ(state.entryValue(s_entry, QStringLiteral("InstallLocation")), installed.program);
+    EXPECT_EQ(state.entryValue(s_entry, QStringLiteral("DatabasePath")), installed.database);
+    EXPECT_EQ(state.entryValue(s_entry, QStringLiteral("FirebirdPath")), installed.firebird);
+    EXPECT_EQ(state.entryValue(s_entry, QStringLiteral("FirebirdInstanceName")), QStringLiteral("CorvellaRoradi"));
+    EXPECT_EQ(state.entryValue(s_entry, QStringLiteral("UninstallString")),
+              QStringLiteral("\"%1/uninstall\" /GUID=\"%2\"").arg(installed.program, s_entry));
+    const QStringList regKeys = state.uninstall.value(s_entry).toObject().value(QStringLiteral("RegKeys")).toVariant().toStringList();
+    EXPECT_TRUE(regKeys.contains(QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") + s_entry))
+        << regKeys.join(QLatin1Char('|')).toStdString();
+    for (const char *fileType : {"SOFTWARE\\Classes\\.Ruv", "SOFTWARE\\Classes\\CV.Document\\shell\\open\\command"})
+        EXPECT_TRUE(state.keys.contains(QLatin1String(fileType))) << fileType;
+    EXPECT_EQ(state.shares.value(QStringLiteral("CorvellaProgram")), installed.program);
+    EXPECT_EQ(state.shares.value(QStringLiteral("CorvellaAppData")), installed.appData);
+    // The server's services and the product's run.
+    for (const QString &service : s_serverServices)
+        EXPECT_TRUE(state.running(service)) << service.toStdString();
+    int productServices = 0;
+    for (auto it = state.services.cbegin(); it != state.services.cend(); ++it) {
+        if (!it.key().startsWith(QLatin1String("Corvella")))
+            continue;
+        ++productServices;
+        EXPECT_TRUE(state.running(it.key())) << it.key().toStdString();
+    }
+    EXPECT_GE(productServices, 3);
+    // The files: links, the server's configuration on its port.
+    EXPECT_TRUE(state.files.contains(QStringLiteral("Start Menu/Programs/Corvella Roradi/Corvella Roradi.desktop"))) << state.files.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(state.files.contains(QStringLiteral("opt/Corvella Roradi/Program/Workstation.ini")));
+    Sentinels::expectUntouched(m_sandbox, state);
+
+    ASSERT_TRUE(m_sandbox.keepLeft());
+}
+
+TEST_F(ZrInstallRoadTest, UninstallLeavesOnlyTheOtherProduct)
+{
+    ASSERT_TRUE(m_sandbox.hasLeft()) << "the install road did not leave its sandbox";
+    ASSERT_TRUE(m_sandbox.restoreLeft());
+    const Installed installed(m_sandbox);
+    const int port = installed.port();
+    ASSERT_GT(port, 0);
+    {
+        // As after a restart: every service runs again.
+        const ZrTest::ScopedEnvironment platform{"ZR_PLATFORM_ROOT", QFile::encodeName(m_sandbox.root())};
+        for (const QString &service : ZrServiceUtilities::getServiceNames())
+            EXPECT_TRUE(ZrServiceUtilities::startService(service)) << service.toStdString();
+    }
+    const ToolResult answer = query(m_sandbox, installed.firebird, installed.connection(QStringLiteral("Data/Data1.fdb")),
+                                    "SELECT 'versions-' || COUNT(*) FROM db_version;\n");
+    ASSERT_TRUE(answer.out.contains(QLatin1String("versions-1"))) << answer.err.toStdString();
+
+    const ChildResult child = runChild(m_sandbox, QStringLiteral("ZrRoadChild.Uninstall"), QStringLiteral("uninstall"),
+                                       {{QStringLiteral("ZR_ROAD_ARGUMENT"), QStringLiteral("/GUID=") + s_entry}});
+    ASSERT_EQ(child.exitCode, 0) << tail(child.output);
+    ASSERT_TRUE(child.output.contains(QLatin1String("[  PASSED  ] 1 test"))) << tail(child.output);
+
+    const State state = readState(m_sandbox.root());
+    ASSERT_TRUE(state.error.isEmpty()) << state.error.toStdString();
+    Sentinels::expectUntouched(m_sandbox, state);
+    EXPECT_EQ(state.uninstall.keys(), QStringList({QStringLiteral("Other Product")}));
+    EXPECT_EQ(state.keys, QStringList({Sentinels::fileType(), Sentinels::uninstallKey()}));
+    EXPECT_EQ(state.shares.keys(), QStringList({Sentinels::share()}));
+    EXPECT_EQ(state.services.keys(), QStringList({Sentinels::service()}));
+    QStringList sentinels = Sentinels::files();
+    sentinels.sort();
+    EXPECT_EQ(state.files, sentinels) << state.files.join(QLatin1Char('\n')).toStdString();
+    // Nothing of the server is left listening on its port.
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+    EXPECT_FALSE(socket.waitForConnected(2000));
+}
+
+// The children: one wizard run each, in the sandbox the parent names.
+class ZrRoadChild : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!ChildRun::active())
+            GTEST_SKIP() << "run by ZrInstallRoadTest";
+        m_run = std::make_unique<ChildRun>();
+    }
+    void TearDown() override { m_run.reset(); }
+
+    std::unique_ptr<ChildRun> m_run;
+};
+
+TEST_F(ZrRoadChild, Install)
+{
+    BoxRecorder driver;
+    ZrInstaller installer(stInstall);
+    ASSERT_TRUE(installer.init());
+    installer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&installer));
+    const QList<int> pages = walkInstallation(installer, s_screenshots + QStringLiteral("/install"),
+                                              qEnvironmentVariableIntValue("ZR_ROAD_FIREBIRD_PORT"),
+                                              qEnvironmentVariableIntValue("ZR_ROAD_EVENT_PORT"),
+                                              qEnvironmentVariable("ZR_DEFAULT_DATABASE_PASSWORD"));
+    EXPECT_EQ(pages, QList<int>({1, 2, 4, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(driver.errors(), QStringList());
+    EXPECT_FALSE(installer.settings().hasErrors());
+    installer.close();
+}
+
+TEST_F(ZrRoadChild, Uninstall)
+{
+    const QString confirmation = QStringLiteral("Are you sure you want to uninstall");
+    BoxRecorder driver({confirmation});
+    ZrInstaller installer(stUninstall);
+    ASSERT_TRUE(installer.init());
+    installer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&installer));
+    const QList<int> pages = walkUninstall(installer, s_screenshots + QStringLiteral("/uninstall"));
+    EXPECT_EQ(pages, QList<int>({1, 22, 23, 12}));
+    EXPECT_EQ(driver.errors(), QStringList());
+    EXPECT_EQ(driver.boxes().filter(confirmation).size(), 1);
+    EXPECT_FALSE(installer.settings().hasErrors());
+    installer.close();
+}
+
+} // namespace

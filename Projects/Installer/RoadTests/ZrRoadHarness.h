@@ -1,0 +1,609 @@
+#pragma once
+
+// What the end-to-end roads of the installer share: one sandbox root per road below the build
+// folder, the wizard run headless in a child process (this test binary run again with one test),
+// the platform's stores read from outside by python3, queries through isql-fb, and the marks of
+// another product that a road must leave alone.
+//
+// A road leaves its sandbox with every service stopped and keeps a copy of it ("left"); a case
+// that builds on the road starts from that copy, put back at the same path (the installation's
+// files, entries and services name absolute paths).
+
+#include "PrepareStart.h"
+#include "SetupZrSettings.h"
+#include "ZrBasePage.h"
+#include "ZrCommandWindow.h"
+#include "ZrFirebirdConfigWidget.h"
+#include "ZrFirebirdInstallationFixture.h"
+#include "ZrInstaller.h"
+#include "ZrProgMeter.h"
+#include "ZrRegistry.h"
+#include "ZrServiceUtilities.h"
+#include "ZrSetupDataLocation.h"
+#include "ZrShareTable.h"
+#include "ZrTestSupport.h"
+#include "ZrToolsTestSupport.h"
+#include "ZrUpdaterBackupPage.h"
+#include "ZrWizardTestSupport.h"
+#include "ZrWizardWalk.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCommandLinkButton>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <QUuid>
+
+#include <iostream>
+#include <memory>
+#include <tuple>
+
+// Readable QStrings in failure messages.
+static inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace ZrRoad {
+
+using ZrProcessTest::ToolResult;
+
+inline QString packageFolder() { return QStringLiteral(ZR_SETUP_PACKAGE_DIR); }
+
+// Whether the road can run here; the reason when not.
+inline QString missingPeers()
+{
+    if (!QFile::exists(packageFolder() + QStringLiteral("/Setup.dat")))
+        return QStringLiteral("no sample setup package: run the test through ctest (fixture SetupPackage)");
+    if (QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty() || !QFile::exists(QStringLiteral("/usr/sbin/firebird")))
+        return QStringLiteral("Debian's Firebird server is not installed");
+    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
+        return QStringLiteral("python3 is not installed");
+    return QString();
+}
+
+inline ToolResult run(const QString &program, const QStringList &arguments, const QByteArray &input = QByteArray(),
+                      const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+{
+    return ZrProcessTest::runTool(program, arguments, environment, input);
+}
+
+// Stops every service of the platform root in the environment; removes them too when asked.
+inline void stopServices(bool remove)
+{
+    const QStringList names = ZrServiceUtilities::getServiceNames();
+    if (names.isEmpty())
+        return;
+    ZrServiceUtilities::stopServicesAndDependencies(names, 30000);
+    if (remove)
+        for (const QString &name : names)
+            ZrServiceUtilities::uninstallService(name);
+}
+
+// The folders of one road: "root" is the platform root (ZR_PLATFORM_ROOT), "left" the copy of
+// the root the road left behind. The SYSDBA password of the road's server is generated once and
+// kept beside them (mode 0600), so that its cases and children know it.
+class Sandbox
+{
+public:
+    explicit Sandbox(const QString &road)
+        : m_base(QStringLiteral(ZR_ROADS_DIR "/") + road)
+    {
+    }
+
+    QString base() const { return m_base; }
+    QString root(const QString &relative = QString()) const
+    {
+        return relative.isEmpty() ? m_base + QStringLiteral("/root") : m_base + QStringLiteral("/root/") + relative;
+    }
+    QString left() const { return m_base + QStringLiteral("/left"); }
+    QString clientLock() const { return m_base + QStringLiteral("/client-lock"); }
+
+    // The road starts afresh: what a broken earlier run left goes, with its services.
+    bool reset()
+    {
+        clearRoot();
+        QDir(left()).removeRecursively();
+        QFile::remove(passwordFile());
+        if (!QDir().mkpath(root()) || !QDir().mkpath(clientLock()))
+            return false;
+        QFile file(passwordFile());
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        file.write(QUuid::createUuid().toString(QUuid::Id128).left(20).toLatin1());
+        return true;
+    }
+
+    QString password() const
+    {
+        QFile file(passwordFile());
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    }
+
+    // Stops the services (the server too) and keeps a copy of the root for the cases.
+    bool keepLeft()
+    {
+        {
+            const ZrTest::ScopedEnvironment platform{"ZR_PLATFORM_ROOT", QFile::encodeName(root())};
+            stopServices(false);
+        }
+        QDir(left()).removeRecursively();
+        return run(QStringLiteral("cp"), {QStringLiteral("-a"), root(), left()}).exitCode == 0;
+    }
+    bool hasLeft() const { return QFileInfo(left()).isDir(); }
+
+    // Puts the copy the road left back in place of the root; its services are stopped.
+    bool restoreLeft()
+    {
+        if (!hasLeft())
+            return false;
+        clearRoot();
+        return run(QStringLiteral("cp"), {QStringLiteral("-a"), left(), root()}).exitCode == 0;
+    }
+
+    // Stops the services of the root; nothing of a road runs after its test.
+    void stopRoot()
+    {
+        if (!QFileInfo(root(QStringLiteral("machine"))).isDir())
+            return;
+        const ZrTest::ScopedEnvironment platform{"ZR_PLATFORM_ROOT", QFile::encodeName(root())};
+        stopServices(false);
+    }
+
+    // Stops and removes the services of the root, then the root itself.
+    void clearRoot()
+    {
+        if (QFileInfo(root(QStringLiteral("machine"))).isDir()) {
+            const ZrTest::ScopedEnvironment platform{"ZR_PLATFORM_ROOT", QFile::encodeName(root())};
+            stopServices(true);
+        }
+        QDir(root()).removeRecursively();
+    }
+
+private:
+    QString passwordFile() const { return m_base + QStringLiteral("/password"); }
+    QString m_base;
+};
+
+// The sandbox's state as python3 reads it from the platform's stores and the file tree
+// (road_state.py).
+struct State
+{
+    QJsonObject uninstall;   // key name -> {value name: value}
+    QStringList keys;        // HKEY_LOCAL_MACHINE keys holding values
+    QMap<QString, QString> shares;  // name -> path
+    QMap<QString, QJsonObject> services; // name -> {binaryPathName, dependencies, running}
+    QStringList files;       // below the root, outside the platform's stores
+    QString error;
+
+    bool running(const QString &service) const { return services.value(service).value(QStringLiteral("running")).toBool(); }
+    QString entryValue(const QString &entry, const QString &name) const
+    {
+        return uninstall.value(entry).toObject().value(name).toVariant().toString();
+    }
+};
+
+inline State readState(const QString &root)
+{
+    State state;
+    const ToolResult result = run(QStringLiteral("python3"), {QStringLiteral(ZR_ROAD_STATE_SCRIPT), root});
+    if (result.exitCode != 0) {
+        state.error = result.err;
+        return state;
+    }
+    QJsonParseError parseError;
+    const QJsonObject all = QJsonDocument::fromJson(result.out.toUtf8(), &parseError).object();
+    if (parseError.error != QJsonParseError::NoError) {
+        state.error = parseError.errorString();
+        return state;
+    }
+    state.uninstall = all.value(QStringLiteral("uninstall")).toObject();
+    for (const QJsonValue &key : all.value(QStringLiteral("keys")).toArray())
+        state.keys << key.toString();
+    for (const QJsonValue &share : all.value(QStringLiteral("shares")).toArray())
+        state.shares.insert(share[QStringLiteral("name")].toString(), share[QStringLiteral("path")].toString());
+    for (const QJsonValue &service : all.value(QStringLiteral("services")).toArray())
+        state.services.insert(service[QStringLiteral("name")].toString(), service.toObject());
+    for (const QJsonValue &file : all.value(QStringLiteral("files")).toArray())
+        state.files << file.toString();
+    return state;
+}
+
+// Another product's marks in the sandbox: an uninstall entry, a file type, a share, a running
+// service and files. No road of ours may touch them.
+struct Sentinels
+{
+    static QString uninstallKey() { return QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Other Product"); }
+    static QStringList files() { return {QStringLiteral("opt/Other Product/daemon"), QStringLiteral("opt/Other Product/keep.txt"),
+                                         QStringLiteral("Documents/Other Product/notes.txt")}; }
+    static QString share() { return QStringLiteral("OtherShare"); }
+    static QString service() { return QStringLiteral("OtherProductService"); }
+    static QString fileType() { return QStringLiteral("SOFTWARE\\Classes\\.other"); }
+    static QByteArray content(const QString &file)
+    {
+        return file.endsWith(QLatin1String("daemon")) ? QByteArrayLiteral("#!/bin/sh\nexec sleep 100000\n")
+                                                      : QByteArrayLiteral("another product's file\n");
+    }
+
+    // Puts them into the root of the environment's ZR_PLATFORM_ROOT.
+    static void place(const Sandbox &sandbox)
+    {
+        for (const QString &file : files()) {
+            QDir().mkpath(QFileInfo(sandbox.root(file)).path());
+            QFile out(sandbox.root(file));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly)) << file.toStdString();
+            out.write(content(file));
+        }
+        QFile::setPermissions(sandbox.root(files().first()), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(ZrRegistry::writeString(uninstallKey(), QStringLiteral("DisplayName"), QStringLiteral("Other Product"),
+                                            ZrIRegistry::HKEY_LOCAL_MACHINE, ZrIRegistry::KEY_ALL_ACCESS));
+        ASSERT_TRUE(ZrRegistry::writeString(uninstallKey(), QStringLiteral("UninstallString"),
+                                            QStringLiteral("\"%1\" /remove").arg(sandbox.root(files().first())),
+                                            ZrIRegistry::HKEY_LOCAL_MACHINE, ZrIRegistry::KEY_ALL_ACCESS));
+        ASSERT_TRUE(ZrRegistry::writeString(fileType(), QString(), QStringLiteral("Other.Document"),
+                                            ZrIRegistry::HKEY_LOCAL_MACHINE, ZrIRegistry::KEY_ALL_ACCESS));
+        ZrShareInfo info;
+        info.name = share();
+        info.path = sandbox.root(QStringLiteral("opt/Other Product"));
+        ASSERT_EQ(ZrShareTable::add(info), 0u);
+        ASSERT_TRUE(ZrServiceUtilities::installService(service(), service(), ZrServiceUtilities::AutoStart, {}, {}, {},
+                                                       QLatin1Char('"') + sandbox.root(files().first()) + QLatin1Char('"'),
+                                                       QString()));
+        ASSERT_TRUE(ZrServiceUtilities::startService(service()));
+    }
+
+    // They are all there as placed; the service runs unless it was stopped with the sandbox.
+    static void expectUntouched(const Sandbox &sandbox, const State &state, bool serviceRunning = true)
+    {
+        for (const QString &file : files()) {
+            QFile in(sandbox.root(file));
+            EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << file.toStdString();
+            EXPECT_EQ(in.readAll(), content(file)) << file.toStdString();
+        }
+        EXPECT_EQ(state.entryValue(QStringLiteral("Other Product"), QStringLiteral("DisplayName")), QStringLiteral("Other Product"));
+        EXPECT_TRUE(state.keys.contains(fileType())) << state.keys.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(state.shares.value(share()), sandbox.root(QStringLiteral("opt/Other Product")));
+        EXPECT_TRUE(state.services.contains(service()));
+        if (serviceRunning)
+            EXPECT_TRUE(state.running(service()));
+    }
+};
+
+// One statement list through isql-fb over loopback as SYSDBA, retried while the server comes up;
+// the password goes through the environment only.
+inline ToolResult query(const Sandbox &sandbox, const QString &firebirdFolder, const QString &connection,
+                        const QByteArray &sql, int waitMs = 20000)
+{
+    QProcessEnvironment client = QProcessEnvironment::systemEnvironment();
+    client.insert(QStringLiteral("FIREBIRD"), firebirdFolder);
+    client.insert(QStringLiteral("FIREBIRD_LOCK"), sandbox.clientLock());
+    client.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
+    client.insert(QStringLiteral("ISC_PASSWORD"), sandbox.password());
+    QElapsedTimer waited;
+    waited.start();
+    ToolResult answer;
+    do {
+        answer = run(QStandardPaths::findExecutable(QStringLiteral("isql-fb")), {QStringLiteral("-q"), QStringLiteral("-b"), connection},
+                     sql, client);
+        if (answer.exitCode == 0)
+            break;
+        QTest::qWait(200);
+    } while (waited.elapsed() < waitMs);
+    return answer;
+}
+
+// Answers the message boxes of a run as a careful user would and records them: a question
+// whose text contains one of the confirmations gets Yes; otherwise Ignore, Cancel or Abort
+// where offered (a service that does not start must not make the run loop), else the default.
+class BoxRecorder
+{
+public:
+    explicit BoxRecorder(QStringList confirmations = {})
+        : m_confirmations(std::move(confirmations))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            m_boxes << QStringLiteral("%1: %2").arg(QLatin1String(box->icon() == QMessageBox::Critical ? "critical" : "other"),
+                                                    box->text());
+            QAbstractButton *button = nullptr;
+            for (const QString &confirmation : m_confirmations)
+                if (box->text().contains(confirmation))
+                    button = box->button(QMessageBox::Yes);
+            for (const QMessageBox::StandardButton choice : {QMessageBox::Ignore, QMessageBox::Cancel, QMessageBox::Abort})
+                if (!button)
+                    button = box->button(choice);
+            if (!button)
+                button = box->defaultButton();
+            if (!button && !box->buttons().isEmpty())
+                button = box->buttons().first();
+            if (button)
+                button->click();
+        });
+        m_timer.start(20);
+    }
+    const QStringList &boxes() const { return m_boxes; }
+    // The critical boxes but the confirmations.
+    QStringList errors() const
+    {
+        QStringList errors;
+        for (const QString &box : m_boxes) {
+            bool confirmation = false;
+            for (const QString &text : m_confirmations)
+                confirmation = confirmation || box.contains(text);
+            if (box.startsWith(QLatin1String("critical")) && !confirmation)
+                errors << box;
+        }
+        return errors;
+    }
+
+private:
+    QTimer m_timer;
+    QStringList m_confirmations;
+    QStringList m_boxes;
+};
+
+// What the plug-in pages will do before the finish page: the package's plug-ins go into the
+// main and the test database, then both are prepared for their first start.
+inline void prepareDatabases(Setup::ZrSettings &settings, const QString &password)
+{
+    class NoMeter : public ZrProgMeter
+    {
+    public:
+        void notify(const char *) override { }
+        void setLimit(int) override { }
+        void start(const char *, int) override { }
+        void progMeter() override { }
+    } meter;
+    const QString program = settings.programPath();
+    const QString host = QStringLiteral("127.0.0.1/%1").arg(settings.firebirdPort());
+    QStringList plugIns;
+    for (const QFileInfo &file :
+         QDir(program + QStringLiteral("/Import/Plug-ins")).entryInfoList({QStringLiteral("*.pli")}, QDir::Files, QDir::Name))
+        plugIns << file.filePath();
+    const QString current = QDir::currentPath();
+    for (const auto &[folder, config, test] : {std::make_tuple("Data", "Workstation.ini", false),
+                                               std::make_tuple("DataTest", "WorkstationTest.ini", true)}) {
+        const ZrDatabaseConnectionSettings connection(
+            host, QStringLiteral("%1/%2/Data1.fdb").arg(settings.databasePath(), QLatin1String(folder)),
+            QStringLiteral("SYSDBA"), password, QStringLiteral("UTF8"), QString(), QString(), QString());
+        const QString configFile = program + QLatin1Char('/') + QLatin1String(config);
+        EXPECT_EQ(ImportPlugIns(connection, configFile, program, plugIns, &meter, nullptr), 1) << folder;
+        EXPECT_EQ(PrepareDatabase(connection, configFile, program, &meter, stInstall, test), -1) << folder;
+    }
+    QDir::setCurrent(current);
+}
+
+// The child side of a road: the application made with the arguments the parent passed (a
+// "/GUID=" switch), the sample package as the setup data and the installer's ini beside the
+// program. Only in a child run (ZR_ROAD_CHILD set); a test calls it first and skips otherwise.
+class ChildRun
+{
+public:
+    static bool active() { return !qEnvironmentVariableIsEmpty("ZR_ROAD_CHILD"); }
+
+    ChildRun()
+    {
+        static QByteArray name = QByteArrayLiteral("CorvellaInstaller");
+        static QByteArray argument = qgetenv("ZR_ROAD_ARGUMENT");
+        static int argc = argument.isEmpty() ? 1 : 2;
+        static char *argv[] = {name.data(), argument.data(), nullptr};
+        if (!QApplication::instance())
+            new QApplication(argc, argv);
+        ZrToolsTest::application();
+        qRegisterMetaType<ZrSetupType>("ZrSetupType");
+        setSetupDataFolderForTests(packageFolder());
+        QFile::remove(installerIni());
+        QFile::copy(packageFolder() + QStringLiteral("/Setup.ini"), installerIni());
+    }
+    ~ChildRun()
+    {
+        setSetupDataFolderForTests(QString());
+        QFile::remove(installerIni());
+    }
+
+    static QString installerIni()
+    {
+        return QCoreApplication::applicationDirPath() + QLatin1Char('/')
+               + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".ini");
+    }
+};
+
+struct ChildResult
+{
+    int exitCode = -1;
+    QString output;
+};
+
+// Runs this test binary again with the one test in the road's root; the child's output goes
+// to "<base>/<log>.log" and is returned.
+inline ChildResult runChild(const Sandbox &sandbox, const QString &test, const QString &log,
+                            const QMap<QString, QString> &environment = {}, int timeoutMs = 600000)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZR_ROAD_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("ZR_PLATFORM_ROOT"), sandbox.root());
+    env.insert(QStringLiteral("ZR_DEFAULT_DATABASE_PASSWORD"), sandbox.password());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+        env.insert(it.key(), it.value());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.setWorkingDirectory(sandbox.base());
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + test});
+    ChildResult result;
+    if (!child.waitForFinished(timeoutMs)) {
+        child.kill();
+        child.waitForFinished();
+    }
+    result.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    result.output = QString::fromLocal8Bit(child.readAll());
+    QFile file(sandbox.base() + QLatin1Char('/') + log + QStringLiteral(".log"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(result.output.toLocal8Bit());
+    return result;
+}
+
+// The last lines of a child's output, for a failure message.
+inline std::string tail(const QString &output, int lines = 40)
+{
+    return output.split(QLatin1Char('\n')).mid(std::max(0, output.count(QLatin1Char('\n')) - lines)).join(QLatin1Char('\n')).toStdString();
+}
+
+// A user's walk through the installation to the finish page on the sandbox's ports; saves the
+// pages as screenshots; the page ids visited.
+inline QList<int> walkInstallation(ZrInstaller &installer, const QString &screenshots, int firebirdPort, int eventPort,
+                                   const QString &password)
+{
+    ZrWizardTest::WizardWalk walk(installer, screenshots);
+    // The installation page runs inside the click that shows it: it is saved while it works.
+    QTimer working;
+    QObject::connect(&working, &QTimer::timeout, [&] {
+        if (ZrWizardTest::currentPageId(installer) == 9)
+            walk.record();
+    });
+    working.start(1000);
+    return walk.run([&](int id, QWidget *page) {
+        if (id == 4) {
+            QMetaObject::invokeMethod(page, "setInstallTypeComplete");
+            return installer.pageList().at(installer.currentIndex())->page == page;
+        }
+        if (id == 7) {
+            if (auto *firebird = page->findChild<ZrFirebirdConfigWidget *>()) {
+                firebird->setPort(firebirdPort, false);
+                firebird->setEventPort(eventPort, false);
+            }
+        }
+        if (id == 11)
+            prepareDatabases(installer.settings(), password);
+        return true;
+    });
+}
+
+// Walks the uninstall of the entry named on the command line: the full removal chosen on the
+// type page and confirmed.
+inline QList<int> walkUninstall(ZrInstaller &installer, const QString &screenshots)
+{
+    ZrWizardTest::WizardWalk walk(installer, screenshots);
+    // The run page works inside the click that shows it: it is saved while it works.
+    QTimer working;
+    QObject::connect(&working, &QTimer::timeout, [&] {
+        if (ZrWizardTest::currentPageId(installer) == 23)
+            walk.record();
+    });
+    working.start(200);
+    return walk.run([&](int id, QWidget *page) {
+        if (id != 22)
+            return true;
+        for (QCommandLinkButton *button : page->findChildren<QCommandLinkButton *>())
+            if (button->text() == QLatin1String("Remove program and user data")) {
+                button->click();
+                break;
+            }
+        return false;
+    });
+}
+
+// Waits, serving events, while the condition holds, at most ms milliseconds.
+inline void waitWhile(const std::function<bool()> &condition, int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (condition() && waited.elapsed() < ms)
+        QTest::qWait(50);
+}
+
+// Answers the command windows of a run by their first button of the given texts (a window
+// without one is closed) and records their titles and captions.
+class CommandWindows
+{
+public:
+    explicit CommandWindows(QStringList buttons)
+        : m_buttons(std::move(buttons))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *window = qobject_cast<ZrCommandWindow *>(QApplication::activeModalWidget());
+            if (!window || !window->isVisible())
+                return;
+            m_seen << window->windowTitle() + QLatin1Char('|') + window->caption();
+            for (const QString &text : m_buttons)
+                if (ZrWizardTest::clickButton(window, text))
+                    return;
+            window->close();
+        });
+        m_timer.start(20);
+    }
+    const QStringList &seen() const { return m_seen; }
+
+private:
+    QTimer m_timer;
+    QStringList m_buttons;
+    QStringList m_seen;
+};
+
+// Walks an update or upgrade to its last page: the chooser's check runs on a thread and goes on
+// by itself; the backup page backs up on Next and is left with Next once done. The type page
+// of an upgrade chooses the upgrade.
+inline QList<int> walkMaintenance(ZrInstaller &installer, const QString &screenshots)
+{
+    ZrWizardTest::WizardWalk walk(installer, screenshots);
+    return walk.run([&](int id, QWidget *page) {
+        if (id == 4) {
+            QMetaObject::invokeMethod(page, "setInstallTypeUpgrade");
+            waitWhile([&] { return ZrWizardTest::currentPageId(installer) == 4; }, 10000);
+            return false;
+        }
+        if (id == 40) {
+            ZrWizardTest::nextButton(installer)->click();
+            waitWhile([&] { return ZrWizardTest::currentPageId(installer) == 40; }, 120000);
+            return false;
+        }
+        if (id == 41) {
+            auto *backup = qobject_cast<ZrUpdaterBackupPage *>(page);
+            if (!backup || backup->isDone())
+                return true;
+            ZrWizardTest::nextButton(installer)->click();
+            QTest::qWait(100);
+            waitWhile([&] { return backup->isRunning(); }, 300000);
+            return false;
+        }
+        return true;
+    });
+}
+
+// The rows a query finds in a database restored from the backup file with gbak -c through the
+// server on the port; gbak's output when the restore fails.
+inline QString restoredRows(const Sandbox &sandbox, const QString &firebirdFolder, int port, const QString &fbk,
+                            const QByteArray &sql)
+{
+    const QString restored = sandbox.base() + QStringLiteral("/restored.fdb");
+    QFile::remove(restored);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
+    environment.insert(QStringLiteral("ISC_PASSWORD"), sandbox.password());
+    environment.insert(QStringLiteral("FIREBIRD"), firebirdFolder);
+    environment.insert(QStringLiteral("FIREBIRD_LOCK"), sandbox.clientLock());
+    const QString target = QStringLiteral("127.0.0.1/%1:%2").arg(port).arg(restored);
+    const ToolResult restore = run(QStandardPaths::findExecutable(QStringLiteral("gbak")), {QStringLiteral("-c"), fbk, target},
+                                   QByteArray(), environment);
+    if (restore.exitCode != 0)
+        return QStringLiteral("gbak: ") + restore.out + restore.err;
+    const ToolResult rows = query(sandbox, firebirdFolder, target, sql);
+    QFile::remove(restored);
+    return rows.out + rows.err;
+}
+
+} // namespace ZrRoad
