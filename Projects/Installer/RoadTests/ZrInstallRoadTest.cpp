@@ -195,8 +195,7 @@ TEST_F(ZrRoadChild, Install)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&installer));
     const QList<int> pages = walkInstallation(installer, s_screenshots + QStringLiteral("/install"),
                                               qEnvironmentVariableIntValue("ZR_ROAD_FIREBIRD_PORT"),
-                                              qEnvironmentVariableIntValue("ZR_ROAD_EVENT_PORT"),
-                                              qEnvironmentVariable("ZR_DEFAULT_DATABASE_PASSWORD"));
+                                              qEnvironmentVariableIntValue("ZR_ROAD_EVENT_PORT"));
     EXPECT_EQ(pages, QList<int>({1, 2, 4, 7, 8, 9, 10, 11, 12}));
     EXPECT_EQ(driver.errors(), QStringList());
     EXPECT_FALSE(installer.settings().hasErrors());

@@ -9,14 +9,12 @@
 // that builds on the road starts from that copy, put back at the same path (the installation's
 // files, entries and services name absolute paths).
 
-#include "PrepareStart.h"
 #include "SetupZrSettings.h"
 #include "ZrBasePage.h"
 #include "ZrCommandWindow.h"
 #include "ZrFirebirdConfigWidget.h"
 #include "ZrFirebirdInstallationFixture.h"
 #include "ZrInstaller.h"
-#include "ZrProgMeter.h"
 #include "ZrRegistry.h"
 #include "ZrServiceUtilities.h"
 #include "ZrSetupDataLocation.h"
@@ -355,37 +353,6 @@ private:
     QStringList m_boxes;
 };
 
-// What the plug-in pages will do before the finish page: the package's plug-ins go into the
-// main and the test database, then both are prepared for their first start.
-inline void prepareDatabases(Setup::ZrSettings &settings, const QString &password)
-{
-    class NoMeter : public ZrProgMeter
-    {
-    public:
-        void notify(const char *) override { }
-        void setLimit(int) override { }
-        void start(const char *, int) override { }
-        void progMeter() override { }
-    } meter;
-    const QString program = settings.programPath();
-    const QString host = QStringLiteral("127.0.0.1/%1").arg(settings.firebirdPort());
-    QStringList plugIns;
-    for (const QFileInfo &file :
-         QDir(program + QStringLiteral("/Import/Plug-ins")).entryInfoList({QStringLiteral("*.pli")}, QDir::Files, QDir::Name))
-        plugIns << file.filePath();
-    const QString current = QDir::currentPath();
-    for (const auto &[folder, config, test] : {std::make_tuple("Data", "Workstation.ini", false),
-                                               std::make_tuple("DataTest", "WorkstationTest.ini", true)}) {
-        const ZrDatabaseConnectionSettings connection(
-            host, QStringLiteral("%1/%2/Data1.fdb").arg(settings.databasePath(), QLatin1String(folder)),
-            QStringLiteral("SYSDBA"), password, QStringLiteral("UTF8"), QString(), QString(), QString());
-        const QString configFile = program + QLatin1Char('/') + QLatin1String(config);
-        EXPECT_EQ(ImportPlugIns(connection, configFile, program, plugIns, &meter, nullptr), 1) << folder;
-        EXPECT_EQ(PrepareDatabase(connection, configFile, program, &meter, stInstall, test), -1) << folder;
-    }
-    QDir::setCurrent(current);
-}
-
 // The child side of a road: the application made with the arguments the parent passed (a
 // "/GUID=" switch), the sample package as the setup data and the installer's ini beside the
 // program. Only in a child run (ZR_ROAD_CHILD set); a test calls it first and skips otherwise.
@@ -465,18 +432,24 @@ inline std::string tail(const QString &output, int lines = 40)
 
 // A user's walk through the installation to the finish page on the sandbox's ports; saves the
 // pages as screenshots; the page ids visited.
-inline QList<int> walkInstallation(ZrInstaller &installer, const QString &screenshots, int firebirdPort, int eventPort,
-                                   const QString &password)
+inline QList<int> walkInstallation(ZrInstaller &installer, const QString &screenshots, int firebirdPort, int eventPort)
 {
     ZrWizardTest::WizardWalk walk(installer, screenshots);
-    // The installation page runs inside the click that shows it: it is saved while it works.
+    // The installation page and the plug-in install page run inside the click that shows them:
+    // they are saved while they work, the first once a second, the short second once.
     QTimer working;
+    QElapsedTimer sinceRecord;
+    sinceRecord.start();
     QObject::connect(&working, &QTimer::timeout, [&] {
-        if (ZrWizardTest::currentPageId(installer) == 9)
+        const int id = ZrWizardTest::currentPageId(installer);
+        if ((id == 9 && sinceRecord.elapsed() >= 1000) || (id == 11 && walk.visited().value(walk.visited().size() - 1) != 11)) {
             walk.record();
+            sinceRecord.restart();
+        }
     });
-    working.start(1000);
-    return walk.run([&](int id, QWidget *page) {
+    working.start(50);
+    const QString current = QDir::currentPath();
+    const QList<int> visited = walk.run([&](int id, QWidget *page) {
         if (id == 4) {
             QMetaObject::invokeMethod(page, "setInstallTypeComplete");
             return installer.pageList().at(installer.currentIndex())->page == page;
@@ -487,10 +460,11 @@ inline QList<int> walkInstallation(ZrInstaller &installer, const QString &screen
                 firebird->setEventPort(eventPort, false);
             }
         }
-        if (id == 11)
-            prepareDatabases(installer.settings(), password);
         return true;
     });
+    // The databases' preparation works in the program folder.
+    QDir::setCurrent(current);
+    return visited;
 }
 
 // Walks the uninstall of the entry named on the command line: the full removal chosen on the

@@ -123,6 +123,9 @@ protected:
         put(program() + QStringLiteral("/Workstation.ini"),
             "[Directories]\r\nDocuments=127.0.0.1:" + QFile::encodeName(database()) + "/Data/Data1.fdb\r\nFiles=127.0.0.1:"
                 + QFile::encodeName(database()) + "/Data/Files.fdb\r\n");
+        put(program() + QStringLiteral("/WorkstationDemo.ini"),
+            "[Directories]\r\nDocuments=127.0.0.1:" + QFile::encodeName(database()) + "/Demo/Data1.fdb\r\nFiles=127.0.0.1:"
+                + QFile::encodeName(database()) + "/Demo/Files.fdb\r\n");
         put(database() + QStringLiteral("/Data/Data1.fdb"), "old data");
         put(appData() + QStringLiteral("/UserData/default/profile.ini"), "[Profile]\r\n");
         QDir().mkpath(appData() + QStringLiteral("/UserData/alice"));
@@ -554,6 +557,11 @@ TEST_F(UpgradePageTest, WholeRunRegistersTheNewServerAndMovesOn)
         ADD_FAILURE() << box.text.toStdString();
     EXPECT_EQ(next.count(), 1);
     EXPECT_EQ(renamed, QList<NextButtonTyp>{nbNext});
+    // The demo set's configuration became the test set's, on the new server's port.
+    const QByteArray test = readFile(program() + QStringLiteral("/WorkstationTest.ini"));
+    EXPECT_TRUE(test.contains("/" + QByteArray::number(m_servicePort) + ":" + QFile::encodeName(database())
+                              + "/DataTest/Data1.fdb"))
+        << test.toStdString();
 
     // The new server in the program folder, on the old server's port.
     const QString folder = program() + QStringLiteral("/Firebird_3_0");
