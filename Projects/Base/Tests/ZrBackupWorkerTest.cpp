@@ -91,6 +91,19 @@ protected:
                                        QByteArray(), output);
     }
 
+    // About 1.6 MB of rows that do not compress, in the main database.
+    void addBulkRows()
+    {
+        bool ok = false;
+        const QString output = m_databases.isql(
+            QStringLiteral("create table bulk (t varchar(4000));\ncommit;\n"
+                           "set term ^;\nexecute block as declare i integer = 0; begin while (i < 400) do begin "
+                           "insert into bulk values (lpad('', 4000, uuid_to_char(gen_uuid()))); i = i + 1; end end^\n"
+                           "set term ;^"),
+            &ok);
+        ASSERT_TRUE(ok) << qPrintable(output);
+    }
+
     QStringList leftovers(const QString &folder) const
     {
         static const QRegularExpression temporary(QStringLiteral("-\\d{8}-\\d{6}\\.fdb$|\\.part-"));
@@ -273,14 +286,7 @@ TEST_F(ZrBackupWorkerTest, BackupThatDoesNotFitKeepsTheOlderFile)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "mounting a small tmpfs needs root";
-    bool ok = false;
-    const QString output = m_databases.isql(
-        QStringLiteral("create table bulk (t varchar(4000));\ncommit;\n"
-                       "set term ^;\nexecute block as declare i integer = 0; begin while (i < 400) do begin "
-                       "insert into bulk values (lpad('', 4000, uuid_to_char(gen_uuid()))); i = i + 1; end end^\n"
-                       "set term ;^"),
-        &ok);
-    ASSERT_TRUE(ok) << qPrintable(output);
+    ASSERT_NO_FATAL_FAILURE(addBulkRows());
 
     const QString mountPoint = m_folder.filePath(QStringLiteral("small"));
     ASSERT_TRUE(QDir().mkpath(mountPoint));
@@ -313,14 +319,7 @@ TEST_F(ZrBackupWorkerTest, CheckRestoreThatDoesNotFitLeavesNothingBehind)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "mounting a small tmpfs needs root";
-    bool ok = false;
-    const QString output = m_databases.isql(
-        QStringLiteral("create table bulk (t varchar(4000));\ncommit;\n"
-                       "set term ^;\nexecute block as declare i integer = 0; begin while (i < 400) do begin "
-                       "insert into bulk values (lpad('', 4000, uuid_to_char(gen_uuid()))); i = i + 1; end end^\n"
-                       "set term ;^"),
-        &ok);
-    ASSERT_TRUE(ok) << qPrintable(output);
+    ASSERT_NO_FATAL_FAILURE(addBulkRows());
 
     // Room for the database's size (the worker's own check) but not for the backup and the
     // check restore together.

@@ -87,14 +87,15 @@ TEST_F(ZrInstallRoadTest, InstallsBesideAnotherProduct)
     const Installed installed(m_sandbox);
     EXPECT_EQ(installed.port(), port);
 
-    // The server the service tool registered answers on the chosen port with the package's data.
-    for (const QString &folder : {QStringLiteral("Data"), QStringLiteral("DataTest")}) {
+    // The server the service tool registered answers on the chosen port with the package's data;
+    // the plug-ins went into the main database only.
+    for (const auto &[folder, addresses] : {std::make_pair(QStringLiteral("Data"), 2), std::make_pair(QStringLiteral("DataTest"), 0)}) {
         const ToolResult answer = query(m_sandbox, installed.firebird, installed.connection(folder + QStringLiteral("/Data1.fdb")),
                                         "SELECT 'versions-' || COUNT(*) FROM db_version;\n"
                                         "SELECT 'addresses-' || COUNT(*) FROM add_main;\n");
         EXPECT_EQ(answer.exitCode, 0) << answer.err.toStdString();
         EXPECT_TRUE(answer.out.contains(QLatin1String("versions-1"))) << answer.out.toStdString();
-        EXPECT_TRUE(answer.out.contains(QLatin1String("addresses-2"))) << answer.out.toStdString();
+        EXPECT_TRUE(answer.out.contains(QStringLiteral("addresses-%1").arg(addresses))) << answer.out.toStdString();
     }
 
     const State state = readState(m_sandbox.root());

@@ -554,6 +554,14 @@ inline QList<int> walkMaintenance(ZrInstaller &installer, const QString &screens
             waitWhile([&] { return backup->isRunning(); }, 300000);
             return false;
         }
+        if (id == 44) {
+            // The database update works after the page is shown; Next comes back at its end.
+            waitWhile([&] {
+                QPushButton *next = ZrWizardTest::nextButton(installer);
+                return ZrWizardTest::currentPageId(installer) == 44 && (!next || !next->isEnabled());
+            }, 300000);
+            return ZrWizardTest::currentPageId(installer) == 44;
+        }
         return true;
     });
 }

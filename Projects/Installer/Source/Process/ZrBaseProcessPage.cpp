@@ -8,6 +8,7 @@
 #include "ZrDesktopEntry.h"
 #include "ZrDll.h"
 #include "ZrFirebirdConf.h"
+#include "ZrFileExtractor.h"
 #include "ZrFirebirdFolder.h"
 #include "ZrFileHelpers.h"
 #include "ZrFlamerobinConfig.h"
@@ -25,6 +26,7 @@
 #include "ZrRuntimeFiles.h"
 #include "ZrServiceUtilities.h"
 #include "ZrSettingsFiles.h"
+#include "ZrSetupDataLocation.h"
 #include "ZrShellLink.h"
 #include "ZrSystemHelpers.h"
 #include "ZrVBoxLayout.h"
@@ -40,6 +42,8 @@
 #include <QTextCodec>
 #include <QTextStream>
 #include <QUuid>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -1139,4 +1143,35 @@ int ZrBaseProcessPage::enableRelaxedAliasChecking()
 int ZrBaseProcessPage::enableWireCrypt()
 {
     return editFirebirdConf(m_settings->firebirdPath(), applyWireCrypt);
+}
+
+int ZrBaseProcessPage::extractArchives(int mode, const QList<QPair<QString, QString>> &targets)
+{
+    std::unique_ptr<ZrFileExtractor> extractor(createFileExtractor(m_wizardTexts, nullptr));
+    if (!extractor) {
+        ZR_LOG(s_logger, ZrLogger::Critical, "ZrBaseProcessPage::extractArchives", QStringLiteral("cannot read \"%1\""),
+               setupDataFilePath(QStringLiteral(".dat")));
+        asyncError(tr("The setup data cannot be read."), ZrErrorLevel(0));
+        return ZrFileExtractor::ecReadError;
+    }
+    connect(extractor.get(), &ZrFileExtractor::extracting, this, &ZrBaseProcessPage::__writeFileExtractingInfo,
+            Qt::QueuedConnection);
+    connect(extractor.get(), &ZrFileExtractor::progMeter, this, &ZrBaseProcessPage::changeStatus, Qt::QueuedConnection);
+    connect(extractor.get(), &ZrFileExtractor::setLimit, this, &ZrBaseProcessPage::setLimit, Qt::QueuedConnection);
+    connect(extractor.get(), &ZrFileExtractor::error, this, &ZrBaseProcessPage::asyncFileError, Qt::QueuedConnection);
+    extractor->setMode(mode);
+    extractor->calculateLimit(m_ArchiveNames);
+    int result = 0;
+    for (const QString &name : qAsConst(m_ArchiveNames)) {
+        const auto target = std::find_if(targets.cbegin(), targets.cend(), [&name](const QPair<QString, QString> &entry) {
+            return name.compare(entry.first, Qt::CaseInsensitive) == 0;
+        });
+        if (target == targets.cend())
+            continue;
+        result = extractor->extract(name, target->second);
+        if (result != 0)
+            break;
+    }
+    extractor->close();
+    return result;
 }

@@ -178,6 +178,12 @@ protected:
     void registerFindServer(const QString &name, const QString &displayName, const QString &configFile, bool start,
                             bool test);
 
+    // Extracts the archives of m_ArchiveNames, in their order, that the table names (without
+    // regard to case) into its folder, the extractor in the mode given and its signals queued to
+    // this page; others are skipped. The result of the last archive: 0 when all were extracted.
+    // No readable setup data is the error "The setup data cannot be read.".
+    int extractArchives(int mode, const QList<QPair<QString, QString>> &targets);
+
     // removeDirTree with its retry budget and pause, so that tests need not wait.
     void removeDirTree(const QString &path, int retryBudget, std::chrono::milliseconds pause);
 

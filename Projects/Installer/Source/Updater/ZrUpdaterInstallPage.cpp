@@ -159,35 +159,9 @@ void ZrUpdaterInstallPage::prepareUpdateInstallation()
 
 void ZrUpdaterInstallPage::extractArchives(int &result)
 {
-    std::unique_ptr<ZrFileExtractor> extractor(createFileExtractor(m_wizardTexts, nullptr));
-    if (!extractor) {
-        ZR_LOG(s_logger, ZrLogger::Critical, "ZrUpdaterInstallPage::extractArchives", QStringLiteral("cannot read \"%1\""),
-               setupDataFilePath(QStringLiteral(".dat")));
-        asyncError(tr("The setup data cannot be read."), ZrErrorLevel(0));
-        result = ZrFileExtractor::ecReadError;
-        return;
-    }
-    connect(extractor.get(), &ZrFileExtractor::extracting, this, &ZrBaseProcessPage::__writeFileExtractingInfo,
-            Qt::QueuedConnection);
-    connect(extractor.get(), &ZrFileExtractor::progMeter, this, &ZrBaseProcessPage::changeStatus, Qt::QueuedConnection);
-    connect(extractor.get(), &ZrFileExtractor::setLimit, this, &ZrBaseProcessPage::setLimit, Qt::QueuedConnection);
-    connect(extractor.get(), &ZrFileExtractor::error, this, &ZrBaseProcessPage::asyncFileError, Qt::QueuedConnection);
     // Ini files of the installation stay; the archive's land beside them as ".new".
-    extractor->setMode(1);
-    extractor->calculateLimit(m_ArchiveNames);
-    for (const QString &name : qAsConst(m_ArchiveNames)) {
-        QString target;
-        if (name.compare(QLatin1String("Program"), Qt::CaseInsensitive) == 0)
-            target = m_settings->programPath();
-        else if (name.compare(QLatin1String("AppData"), Qt::CaseInsensitive) == 0)
-            target = m_settings->appDataPath();
-        else
-            continue;
-        result = extractor->extract(name, target);
-        if (result != 0)
-            break;
-    }
-    extractor->close();
+    result = ZrBaseProcessPage::extractArchives(1, {{QStringLiteral("Program"), m_settings->programPath()},
+                                   {QStringLiteral("AppData"), m_settings->appDataPath()}});
 }
 
 void ZrUpdaterInstallPage::configureInstallation()

@@ -287,37 +287,9 @@ void ZrUpgradeInstallPage::removeOldInstance(const QStringList &services, const 
 
 void ZrUpgradeInstallPage::extractArchives(int &result)
 {
-    std::unique_ptr<ZrFileExtractor> extractor(createFileExtractor(m_wizardTexts, nullptr));
-    if (!extractor) {
-        ZR_LOG(s_logger, ZrLogger::Critical, "ZrUpgradeInstallPage::extractArchives", QStringLiteral("cannot read \"%1\""),
-               setupDataFilePath(QStringLiteral(".dat")));
-        asyncError(tr("The setup data cannot be read."), ZrErrorLevel(0));
-        result = ZrFileExtractor::ecReadError;
-        return;
-    }
-    connect(extractor.get(), &ZrFileExtractor::extracting, this, &ZrBaseProcessPage::__writeFileExtractingInfo,
-            Qt::QueuedConnection);
-    connect(extractor.get(), &ZrFileExtractor::progMeter, this, &ZrBaseProcessPage::changeStatus, Qt::QueuedConnection);
-    connect(extractor.get(), &ZrFileExtractor::setLimit, this, &ZrBaseProcessPage::setLimit, Qt::QueuedConnection);
-    connect(extractor.get(), &ZrFileExtractor::error, this, &ZrBaseProcessPage::asyncFileError, Qt::QueuedConnection);
-    extractor->setMode(2);
-    extractor->calculateLimit(m_ArchiveNames);
-
-    for (const QString &name : qAsConst(m_ArchiveNames)) {
-        QString target;
-        if (name.compare(QLatin1String("Program"), Qt::CaseInsensitive) == 0)
-            target = m_settings->programPath();
-        else if (name.compare(QLatin1String("UpgradeAppData"), Qt::CaseInsensitive) == 0)
-            target = m_settings->appDataPath();
-        else if (name.compare(QLatin1String("UpgradeDatabase"), Qt::CaseInsensitive) == 0)
-            target = m_settings->databasePath();
-        else
-            continue;
-        result = extractor->extract(name, target);
-        if (result != 0)
-            break;
-    }
-    extractor->close();
+    result = ZrBaseProcessPage::extractArchives(2, {{QStringLiteral("Program"), m_settings->programPath()},
+                                   {QStringLiteral("UpgradeAppData"), m_settings->appDataPath()},
+                                   {QStringLiteral("UpgradeDatabase"), m_settings->databasePath()}});
 }
 
 bool ZrUpgradeInstallPage::conversionNeeded(const QString &displayVersion)
