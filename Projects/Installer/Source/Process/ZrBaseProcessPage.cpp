@@ -23,6 +23,7 @@
 #include "ZrProcessRunner.h"
 #include "ZrProcessesDialog.h"
 #include "ZrRegistry.h"
+#include "ZrRegistryStore.h"
 #include "ZrRuntimeFiles.h"
 #include "ZrServiceUtilities.h"
 #include "ZrSettingsFiles.h"
@@ -30,6 +31,7 @@
 #include "ZrShellLink.h"
 #include "ZrSystemHelpers.h"
 #include "ZrVBoxLayout.h"
+#include "ZrWindowsError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -1014,6 +1016,20 @@ void ZrBaseProcessPage::removeRegistryEntries(const ZrInstallLog &installLog, co
             continue;
         ZR_TRACED_CALL(s_logger, "ZrBaseProcessPage::removeRegistryEntries", removeRegistryEntry, entry);
     }
+}
+
+bool uninstallEntryExists(const QString &keyPath)
+{
+    QString path = keyPath;
+    if (!path.startsWith(QLatin1String("HKEY_LOCAL_MACHINE\\"), Qt::CaseInsensitive))
+        return false;
+    path.remove(0, int(qstrlen("HKEY_LOCAL_MACHINE\\")));
+    ZrRegistryStore::Key key = 0;
+    if (ZrRegistryStore::openKey(ZrRegistryStore::LocalMachine, path, 0, ZrRegistryStore::QueryValue, &key)
+        != ZrWindowsError::Success)
+        return false;
+    ZrRegistryStore::closeKey(key);
+    return true;
 }
 
 void removeRegistryEntry(const QString &entry)

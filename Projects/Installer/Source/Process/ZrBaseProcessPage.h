@@ -203,3 +203,6 @@ makeCustomDatabaseConfigurations(const ZrHostAndDatabaseConnectionString &mainDa
 // Deletes one registry key tree recorded by an install log ("<root name>\<path>"); an entry
 // of another shape is skipped and logged.
 CORVELLAINSTALLERLIB_EXPORT void removeRegistryEntry(const QString &entry);
+
+// Whether the uninstall entry ("HKEY_LOCAL_MACHINE\<path>") exists, without creating it.
+CORVELLAINSTALLERLIB_EXPORT bool uninstallEntryExists(const QString &keyPath);

@@ -45,21 +45,6 @@ decltype(auto) traced(const char *caller, int line, const char *label, Callable 
     return std::forward<Callable>(callable)(std::forward<Args>(args)...);
 }
 
-// Whether the uninstall entry exists, without creating it.
-bool uninstallEntryExists(const QString &keyPath)
-{
-    QString path = keyPath;
-    if (!path.startsWith(QLatin1String("HKEY_LOCAL_MACHINE\\"), Qt::CaseInsensitive))
-        return false;
-    path.remove(0, int(qstrlen("HKEY_LOCAL_MACHINE\\")));
-    ZrRegistryStore::Key key = 0;
-    if (ZrRegistryStore::openKey(ZrRegistryStore::LocalMachine, path, 0, ZrRegistryStore::QueryValue, &key)
-        != ZrWindowsError::Success)
-        return false;
-    ZrRegistryStore::closeKey(key);
-    return true;
-}
-
 // The entries of the folder whose names equal the name without regard to case (Windows names
 // are case-blind; the configuration files and older setups spell the folders differently).
 QStringList caseBlindChildren(const QString &folder, const QString &name)

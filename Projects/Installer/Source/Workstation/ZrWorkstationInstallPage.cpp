@@ -106,21 +106,6 @@ void registerLoggingCallbacks(Sync::Synchronisation &sync)
     sync.onDirectoryCreated(one("DirectoryCreated: path=\"%1\""));
 }
 
-// Whether the uninstall entry exists, without creating it.
-bool uninstallEntryExists(const QString &keyPath)
-{
-    QString path = keyPath;
-    if (!path.startsWith(QLatin1String("HKEY_LOCAL_MACHINE\\"), Qt::CaseInsensitive))
-        return false;
-    path.remove(0, int(qstrlen("HKEY_LOCAL_MACHINE\\")));
-    ZrRegistryStore::Key key = 0;
-    if (ZrRegistryStore::openKey(ZrRegistryStore::LocalMachine, path, 0, ZrRegistryStore::QueryValue, &key)
-        != ZrWindowsError::Success)
-        return false;
-    ZrRegistryStore::closeKey(key);
-    return true;
-}
-
 } // namespace
 
 void fillIgnoreList(const std::wstring &share, Sync::IgnoreList &list)
