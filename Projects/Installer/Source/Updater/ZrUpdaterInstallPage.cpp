@@ -3,13 +3,11 @@
 #include "SetupZrSettings.h"
 #include "ZrAsyncExec.h"
 #include "ZrCallTrace.h"
-#include "ZrFileExtractor.h"
 #include "ZrFirebirdConf.h"
 #include "ZrInstallLog.h"
 #include "ZrLogger.h"
 #include "ZrRegistry.h"
 #include "ZrServiceUtilities.h"
-#include "ZrSetupDataLocation.h"
 
 #include <QCoreApplication>
 
@@ -160,8 +158,8 @@ void ZrUpdaterInstallPage::prepareUpdateInstallation()
 void ZrUpdaterInstallPage::extractArchives(int &result)
 {
     // Ini files of the installation stay; the archive's land beside them as ".new".
-    result = ZrBaseProcessPage::extractArchives(1, {{QStringLiteral("Program"), m_settings->programPath()},
-                                   {QStringLiteral("AppData"), m_settings->appDataPath()}});
+    result = ZrBaseProcessPage::extractArchives(
+        1, {{QStringLiteral("Program"), m_settings->programPath()}, {QStringLiteral("AppData"), m_settings->appDataPath()}});
 }
 
 void ZrUpdaterInstallPage::configureInstallation()

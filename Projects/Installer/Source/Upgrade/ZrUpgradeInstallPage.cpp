@@ -4,7 +4,6 @@
 #include "ZrAsyncExec.h"
 #include "ZrCallTrace.h"
 #include "ZrDatabaseUsers.h"
-#include "ZrFileExtractor.h"
 #include "ZrFileHelpers.h"
 #include "ZrFirebirdConf.h"
 #include "ZrIIniFile.h"
@@ -12,12 +11,9 @@
 #include "ZrInstallLog.h"
 #include "ZrLogger.h"
 #include "ZrMessageBox.h"
-#include "ZrRegistryStore.h"
 #include "ZrServiceUtilities.h"
-#include "ZrSetupDataLocation.h"
 #include "ZrString.h"
 #include "ZrVersion.h"
-#include "ZrWindowsError.h"
 
 #include <QCoreApplication>
 #include <QDir>

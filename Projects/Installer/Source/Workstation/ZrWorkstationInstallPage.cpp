@@ -9,9 +9,7 @@
 #include "ZrInstallLog.h"
 #include "ZrLogger.h"
 #include "ZrObjectSecurity.h"
-#include "ZrRegistryStore.h"
 #include "ZrRuntimeFiles.h"
-#include "ZrWindowsError.h"
 
 #include <QCoreApplication>
 #include <QDir>
