@@ -214,6 +214,12 @@ private:
         log.addRegistryKey(ZrIRegistry::HKEY_LOCAL_MACHINE,
                            QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") + displayName());
         ASSERT_TRUE(ZrInstallLogRegistryWriter().write(displayName(), log));
+        // The 7.2 installer also recorded the demo set's find server, which today's writer
+        // no longer writes.
+        ASSERT_TRUE(ZrRegistry::writeString(QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\")
+                                                + displayName() + QStringLiteral("\\Services"),
+                                            QStringLiteral("FindServerDemoName"), productServices().at(2),
+                                            ZrIRegistry::HKEY_LOCAL_MACHINE, ZrIRegistry::KEY_ALL_ACCESS));
     }
 
     const Sandbox &m_sandbox;

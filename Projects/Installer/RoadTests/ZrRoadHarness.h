@@ -589,3 +589,73 @@ inline QString restoredRows(const Sandbox &sandbox, const QString &firebirdFolde
 }
 
 } // namespace ZrRoad
+
+namespace ZrRoad {
+
+// Starts every service of the sandbox's root, as after a restart.
+inline void startServices(const Sandbox &sandbox)
+{
+    const ZrTest::ScopedEnvironment platform{"ZR_PLATFORM_ROOT", QFile::encodeName(sandbox.root())};
+    for (const QString &service : ZrServiceUtilities::getServiceNames())
+        EXPECT_TRUE(ZrServiceUtilities::startService(service)) << service.toStdString();
+}
+
+// The RemoteServicePort of the server folder's firebird.conf; 0 without one.
+inline int firebirdPortOf(const QString &firebirdFolder)
+{
+    QFile conf(firebirdFolder + QStringLiteral("/firebird.conf"));
+    if (!conf.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : conf.readAll().split('\n'))
+        if (line.trimmed().startsWith("RemoteServicePort"))
+            return line.mid(line.indexOf('=') + 1).trimmed().toInt();
+    return 0;
+}
+
+// A further copy of the root under "<base>/<name>", services stopped: the state a later road
+// left, for the case that builds on it. Put back at the root's path by restoreCopy.
+inline bool keepCopy(const Sandbox &sandbox, const QString &name)
+{
+    {
+        const ZrTest::ScopedEnvironment platform{"ZR_PLATFORM_ROOT", QFile::encodeName(sandbox.root())};
+        stopServices(false);
+    }
+    const QString copy = sandbox.base() + QLatin1Char('/') + name;
+    QDir(copy).removeRecursively();
+    return run(QStringLiteral("cp"), {QStringLiteral("-a"), sandbox.root(), copy}).exitCode == 0;
+}
+
+inline bool restoreCopy(Sandbox &sandbox, const QString &name)
+{
+    const QString copy = sandbox.base() + QLatin1Char('/') + name;
+    if (!QFileInfo(copy).isDir())
+        return false;
+    sandbox.clearRoot();
+    return run(QStringLiteral("cp"), {QStringLiteral("-a"), copy, sandbox.root()}).exitCode == 0;
+}
+
+// gbak -c of the backup into the file, embedded with the server folder's configuration.
+inline ToolResult restoreEmbedded(const Sandbox &sandbox, const QString &firebirdFolder, const QString &fbk, const QString &target)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
+    environment.insert(QStringLiteral("ISC_PASSWORD"), sandbox.password());
+    environment.insert(QStringLiteral("FIREBIRD"), firebirdFolder);
+    environment.insert(QStringLiteral("FIREBIRD_LOCK"), sandbox.clientLock());
+    return run(QStandardPaths::findExecutable(QStringLiteral("gbak")), {QStringLiteral("-c"), fbk, target}, QByteArray(), environment);
+}
+
+// After an uninstall: another product's marks and nothing else in the stores and the files.
+inline void expectOnlySentinelsLeft(const Sandbox &sandbox, const State &state)
+{
+    Sentinels::expectUntouched(sandbox, state);
+    EXPECT_EQ(state.uninstall.keys(), QStringList({QStringLiteral("Other Product")}));
+    EXPECT_EQ(state.keys, QStringList({Sentinels::fileType(), Sentinels::uninstallKey()}));
+    EXPECT_EQ(state.shares.keys(), QStringList({Sentinels::share()}));
+    EXPECT_EQ(state.services.keys(), QStringList({Sentinels::service()}));
+    QStringList sentinels = Sentinels::files();
+    sentinels.sort();
+    EXPECT_EQ(state.files, sentinels) << state.files.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace ZrRoad

@@ -93,8 +93,8 @@ void ZrChooseInstallation::showPage()
     ZR_LOG(s_logger, ZrLogger::Debug, "ZrChooseInstallation::showPage",
            QStringLiteral("enter ZrChooseInstallation::showPage()"));
     emit triggerRenameNextButton(nbNext);
-    if (m_model->rowCount() == 0)
-        emit changeNextButton(false);
+    // The page before may have left Next disabled (the type page does until a type is chosen).
+    emit changeNextButton(m_model->rowCount() > 0);
 }
 
 void ZrChooseInstallation::retranslateUi()

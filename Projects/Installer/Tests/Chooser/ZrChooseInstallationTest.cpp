@@ -67,8 +67,12 @@ TEST_F(ChooseInstallationPageTest, CheckPassesOnItsThreadAndTheWizardMovesOn)
     ASSERT_EQ(settings.installations().size(), 1);
     ZrChooseInstallation page(true, &settings, ZrPageTest::wizardTexts(), &m_log, "Choise", "Choise");
     QSignalSpy moveOn(&page, &ZrBasePage::triggerNextPage);
+    QSignalSpy next(&page, &ZrBasePage::changeNextButton);
     page.showPage();
     screenshot(page, QStringLiteral("choose-installation-update"));
+    // Next comes on with an installation to choose, whatever the page before left it at.
+    ASSERT_FALSE(next.isEmpty());
+    EXPECT_TRUE(next.last().at(0).toBool());
 
     EXPECT_FALSE(page.saveSettings());
     EXPECT_FALSE(page.findChild<ZrListView *>()->isEnabled());
