@@ -150,9 +150,13 @@ protected:
         if (!ChildRun::active())
             GTEST_SKIP() << "run by ZrUpdateRoadTest";
         m_run = std::make_unique<ChildRun>();
-        const QString endAt = qEnvironmentVariable("ZR_ROAD_END_AT");
-        if (!endAt.isEmpty())
-            ZrHookPoints::set(endAt, [](const QString &, qint64) {
+        // "<point>" or "<point>:<k>": the process ends at the point's first or k-th call.
+        const QStringList endAt = qEnvironmentVariable("ZR_ROAD_END_AT").split(QLatin1Char(':'));
+        const qint64 at = endAt.size() > 1 ? endAt.at(1).toLongLong() : 1;
+        if (!endAt.first().isEmpty())
+            ZrHookPoints::set(endAt.first(), [at](const QString &, qint64 count) {
+                if (count != at)
+                    return;
                 fflush(nullptr);
                 _exit(42);
             });
@@ -175,12 +179,21 @@ TEST_F(ZrUpdateChild, Update)
     ASSERT_TRUE(installer.init());
     installer.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&installer));
-    const QList<int> pages = walkMaintenance(installer, s_screenshots + QStringLiteral("/update"));
+    // A run with a fault (ZR_ROAD_FAULT set) prints what it went through for its parent to check.
+    const bool fault = !qEnvironmentVariableIsEmpty("ZR_ROAD_FAULT");
+    const QList<int> pages = walkMaintenance(installer, s_screenshots + (fault ? QStringLiteral("/update-fault") : QStringLiteral("/update")));
+    QStringList ids;
+    for (int id : pages)
+        ids << QString::number(id);
+    std::cout << "pages: " << ids.join(QLatin1Char(' ')).toStdString() << "\nboxes:\n"
+              << boxes.boxes().join(QLatin1Char('\n')).toStdString() << "\nwindows:\n"
+              << windows.seen().join(QLatin1Char('\n')).toStdString() << std::endl;
+    if (fault)
+        return;
     EXPECT_EQ(pages, QList<int>({1, 2, 40, 41, 42, 44, 12}));
     EXPECT_EQ(boxes.errors(), QStringList());
     EXPECT_TRUE(boxes.boxes().contains(QStringLiteral("other: The database backup finished."))) << boxes.boxes().join('\n').toStdString();
     EXPECT_FALSE(installer.settings().hasErrors());
-    std::cout << windows.seen().join(QLatin1Char('\n')).toStdString() << std::endl;
     installer.close();
 }
 
