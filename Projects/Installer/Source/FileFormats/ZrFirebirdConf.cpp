@@ -53,35 +53,42 @@ QStringView trimBlanks(QStringView text)
 
 } // namespace
 
-bool ReadFirebirdPorts(const QString &serverDirectory, int &servicePort, int &auxPort)
+FirebirdPortSettings readFirebirdPortSettings(const QString &serverDirectory)
 {
+    FirebirdPortSettings settings;
     QStringList lines;
     if (!readLines(confPath(serverDirectory), &lines))
-        return false;
-    bool serviceFound = false;
-    bool auxFound = false;
+        return settings;
+    settings.fileRead = true;
     for (const QString &line : qAsConst(lines)) {
         const QString lower = line.toLower();
         // Outer blanks removed: "RemoteServicePort = 3051 " is a set line too.
         const QStringView candidate = trimBlanks(lower);
         const ZrMatchResult<3> match = FirebirdPortLinePattern::match(candidate);
         if (match[1].matched) {
-            if (const std::optional<int> value = parseDecimalDigits(match[1].text(candidate))) {
-                servicePort = *value;
-                serviceFound = true;
-            }
+            if (const std::optional<int> value = parseDecimalDigits(match[1].text(candidate)))
+                settings.servicePort = *value;
         } else if (match[2].matched) {
-            if (const std::optional<int> value = parseDecimalDigits(match[2].text(candidate))) {
-                auxPort = *value;
-                auxFound = true;
-            }
+            if (const std::optional<int> value = parseDecimalDigits(match[2].text(candidate)))
+                settings.auxPort = *value;
         }
     }
-    if (!serviceFound) {
+    return settings;
+}
+
+bool ReadFirebirdPorts(const QString &serverDirectory, int &servicePort, int &auxPort)
+{
+    const FirebirdPortSettings settings = readFirebirdPortSettings(serverDirectory);
+    if (!settings.fileRead)
+        return false;
+    if (settings.auxPort)
+        auxPort = *settings.auxPort;
+    if (!settings.servicePort) {
         servicePort = 3050;
         return false;
     }
-    return auxFound;
+    servicePort = *settings.servicePort;
+    return settings.auxPort.has_value();
 }
 
 bool WriteFirebirdConfSettings(const QString &serverDirectory, int servicePort, int auxPort)

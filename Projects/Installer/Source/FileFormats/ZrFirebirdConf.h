@@ -5,6 +5,18 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
+// The port settings of "<serverDirectory>/firebird.conf" (the last active line of each wins);
+// unset ones are empty.
+struct FirebirdPortSettings
+{
+    bool fileRead = false;
+    std::optional<int> servicePort;
+    std::optional<int> auxPort;
+};
+CORVELLAINSTALLERLIB_EXPORT FirebirdPortSettings readFirebirdPortSettings(const QString &serverDirectory);
+
 // Reads RemoteServicePort and RemoteAuxPort of "<serverDirectory>/firebird.conf" (the last
 // active line of each wins). True only when both were found; without a service-port line the
 // service port becomes 3050; the auxiliary port changes only when its line is found. A missing

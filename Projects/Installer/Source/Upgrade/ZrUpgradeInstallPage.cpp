@@ -175,14 +175,15 @@ void ZrUpgradeInstallPage::executeAfterSuccesfullConverting()
     const QString oldFolder = m_settings->firebirdPath();
     const QString tool = oldFolder + QStringLiteral("/bin/instsvc");
 
-    int servicePort = 0;
-    int auxPort = 0;
-    if (ReadFirebirdPorts(oldFolder, servicePort, auxPort)) {
-        m_settings->setFirebirdPort(servicePort);
-        m_settings->setFirebirdEventPort(auxPort);
-    } else {
+    // The new server takes over each port the old server's firebird.conf sets; the one it does
+    // not set is calculated.
+    const FirebirdPortSettings oldPorts = readFirebirdPortSettings(oldFolder);
+    if (!oldPorts.servicePort || !oldPorts.auxPort)
         m_settings->calcFirebirdPorts();
-    }
+    if (oldPorts.servicePort)
+        m_settings->setFirebirdPort(*oldPorts.servicePort);
+    if (oldPorts.auxPort)
+        m_settings->setFirebirdEventPort(*oldPorts.auxPort);
 
     if (!oldFolder.isEmpty()) {
         asyncDisplayInfo(tr("Old Firebird server"), omtUninstall);

@@ -385,6 +385,51 @@ TEST_F(UpgradePageTest, OldServerTakenApartThenFailedExtractionStops)
     }
 }
 
+// Each port the old server's firebird.conf sets is taken over on its own; an unset one is
+// calculated as for a new server.
+TEST_F(UpgradePageTest, OldServerPortsTakenOverEachOnItsOwn)
+{
+    struct Case
+    {
+        const char *name;
+        const char *conf; // null: no firebird.conf
+        int service;      // 0: calculated
+        int aux;
+    };
+    const Case cases[] = {
+        {"both", "RemoteServicePort = 4050\nRemoteAuxPort = 4051\n", 4050, 4051},
+        {"service port only", "RemoteServicePort = 4052\n#RemoteAuxPort = 0\n", 4052, 0},
+        {"auxiliary port only", "#RemoteServicePort = 3050\nRemoteAuxPort = 4053\n", 0, 4053},
+        {"none", "#RemoteServicePort = 3050\n", 0, 0},
+        {"no firebird.conf", nullptr, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        m_page.reset();
+        for (const QString &name : Services::getServiceNames())
+            Services::uninstallService(name);
+        QDir(path(QStringLiteral("inst"))).removeRecursively();
+        ASSERT_NO_FATAL_FAILURE(makeInstallation(QStringLiteral("7.2.0.80"), {kInstance}));
+        const QString conf = oldFirebird() + QStringLiteral("/firebird.conf");
+        QFile::remove(conf);
+        if (c.conf)
+            put(conf, c.conf);
+        m_settings->calcFirebirdPorts();
+        const int calculatedService = m_settings->firebirdPort();
+        const int calculatedAux = m_settings->firebirdEventPort();
+        m_settings->setFirebirdPort(1);
+        m_settings->setFirebirdEventPort(1);
+        noSetupData();
+
+        ZrWizardTest::ModalDriver driver;
+        m_page->showPage();
+        settle();
+        EXPECT_EQ(m_settings->firebirdPort(), c.service ? c.service : calculatedService);
+        EXPECT_EQ(m_settings->firebirdEventPort(), c.aux ? c.aux : calculatedAux);
+    }
+}
+
 // Runs without a server of their own: the conversion runs only for versions before 7.3, and a
 // failed one stops the run before anything is installed or published. An entry under an older
 // key name goes only once the new one is written.
