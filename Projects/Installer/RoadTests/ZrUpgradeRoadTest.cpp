@@ -120,6 +120,8 @@ protected:
 TEST_F(ZrUpgradeRoadTest, UpgradesTheOlderInstallation)
 {
     ASSERT_NO_FATAL_FAILURE(startFromTheOlderInstallation());
+    const int oldPort = firebirdPortOf(m_older.firebird());
+    ASSERT_GT(oldPort, 0);
     const ChildResult child = runUpgrade(QStringLiteral("upgrade"));
     ASSERT_EQ(child.exitCode, 0) << tail(child.output);
     ASSERT_TRUE(child.output.contains(QLatin1String("[  PASSED  ] 1 test"))) << tail(child.output);
@@ -128,8 +130,9 @@ TEST_F(ZrUpgradeRoadTest, UpgradesTheOlderInstallation)
 
     const QString program = m_older.program();
     const QString firebird = program + QStringLiteral("/Firebird_3_0");
+    // The new server listens where the old one did.
     const int port = firebirdPortOf(firebird);
-    ASSERT_GT(port, 0);
+    ASSERT_EQ(port, oldPort);
     const auto connection = [&](const QString &relative) {
         return QStringLiteral("127.0.0.1/%1:%2/%3").arg(port).arg(m_older.database(), relative);
     };
