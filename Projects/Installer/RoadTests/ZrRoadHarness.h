@@ -430,9 +430,11 @@ inline std::string tail(const QString &output, int lines = 40)
     return output.split(QLatin1Char('\n')).mid(std::max(0, output.count(QLatin1Char('\n')) - lines)).join(QLatin1Char('\n')).toStdString();
 }
 
-// A user's walk through the installation to the finish page on the sandbox's ports; saves the
-// pages as screenshots; the page ids visited.
-inline QList<int> walkInstallation(ZrInstaller &installer, const QString &screenshots, int firebirdPort, int eventPort)
+// A user's walk through the installation to the finish page, on the given ports (0 keeps the
+// location page's own); saves the pages as screenshots; visit sees each page before it is left;
+// the page ids visited.
+inline QList<int> walkInstallation(ZrInstaller &installer, const QString &screenshots, int firebirdPort, int eventPort,
+                                   const std::function<void(int, QWidget *)> &visit = {})
 {
     ZrWizardTest::WizardWalk walk(installer, screenshots);
     // The installation page and the plug-in install page run inside the click that shows them:
@@ -450,11 +452,13 @@ inline QList<int> walkInstallation(ZrInstaller &installer, const QString &screen
     working.start(50);
     const QString current = QDir::currentPath();
     const QList<int> visited = walk.run([&](int id, QWidget *page) {
+        if (visit)
+            visit(id, page);
         if (id == 4) {
             QMetaObject::invokeMethod(page, "setInstallTypeComplete");
             return installer.pageList().at(installer.currentIndex())->page == page;
         }
-        if (id == 7) {
+        if (id == 7 && firebirdPort > 0) {
             if (auto *firebird = page->findChild<ZrFirebirdConfigWidget *>()) {
                 firebird->setPort(firebirdPort, false);
                 firebird->setEventPort(eventPort, false);

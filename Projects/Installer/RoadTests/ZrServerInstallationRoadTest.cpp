@@ -1,40 +1,14 @@
 // The road of one server installation: the sample setup package (CTest fixture SetupPackage)
 // installed headless by the wizard into a sandbox in the build folder, with the database server
 // registered through its service tool and running on loopback. Checked from outside afterwards.
-#include "SetupZrSettings.h"
-#include "ZrBasePage.h"
 #include "ZrFileExtractor.h"
-#include "ZrFirebirdInstallationFixture.h"
-#include "ZrInstaller.h"
 #include "ZrPlugInImportWin.h"
-#include "ZrServiceUtilities.h"
-#include "ZrSetupDataLocation.h"
-#include "ZrTestSupport.h"
-#include "ZrToolsTestSupport.h"
-#include "ZrWizardTestSupport.h"
-#include "ZrWizardWalk.h"
+#include "ZrRoadHarness.h"
 
-#include <gtest/gtest.h>
-
-#include <QAbstractButton>
 #include <QDate>
-#include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QStorageInfo>
-#include <QTest>
-#include <QTimer>
-#include <QUuid>
-
-#include <iostream>
-#include <memory>
-#include <tuple>
 
 namespace {
 
@@ -44,64 +18,12 @@ const QString s_screenshots = QStringLiteral(ZR_TEST_SCREENSHOT_DIR "/server-ins
 // What the location page adds to the archive sizes: program, program data and databases.
 constexpr qint64 s_margins = (40 + 100 + 1000) * qint64(1024 * 1024);
 
-using ZrProcessTest::ToolResult;
-
-// Runs a tool with the input on its standard input.
-ToolResult run(const QString &program, const QStringList &arguments, const QByteArray &input = QByteArray(),
-               const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
-{
-    return ZrProcessTest::runTool(program, arguments, environment, input);
-}
-
-// Stops and removes every service of the sandbox, also when the test failed half-way.
-void removeSandboxServices()
-{
-    const QStringList names = ZrServiceUtilities::getServiceNames();
-    if (names.isEmpty())
-        return;
-    ZrServiceUtilities::stopServicesAndDependencies(names, 30000);
-    for (const QString &name : names)
-        ZrServiceUtilities::uninstallService(name);
-}
-
-// Answers every message box as a careful user would: Ignore, Cancel or Abort where offered (a service
-// that does not start must not make the run loop), else the default; all are recorded.
-class BoxRecorder
-{
-public:
-    BoxRecorder()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            m_boxes << QStringLiteral("%1: %2").arg(QLatin1String(box->icon() == QMessageBox::Critical ? "critical" : "other"),
-                                                    box->text());
-            QAbstractButton *button = box->button(QMessageBox::Ignore);
-            if (!button)
-                button = box->button(QMessageBox::Cancel);
-            if (!button)
-                button = box->button(QMessageBox::Abort);
-            if (!button)
-                button = box->defaultButton();
-            if (!button && !box->buttons().isEmpty())
-                button = box->buttons().first();
-            if (button)
-                button->click();
-        });
-        m_timer.start(20);
-    }
-    const QStringList &boxes() const { return m_boxes; }
-
-private:
-    QTimer m_timer;
-    QStringList m_boxes;
-};
+using namespace ZrRoad;
 
 class ServiceTeardown
 {
 public:
-    ~ServiceTeardown() { removeSandboxServices(); }
+    ~ServiceTeardown() { stopServices(true); }
 };
 
 // The bytes the location page wants free: the archive sizes plus its margins.
@@ -133,59 +55,32 @@ protected:
             || !QFile::exists(QStringLiteral("/usr/sbin/firebird")))
             GTEST_SKIP() << "Debian's Firebird server is not installed";
         // A sandbox a broken earlier run left behind goes, with its services.
-        removeSandboxServices();
+        stopServices(true);
         QDir(s_sandbox).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(root()));
         setSetupDataFolderForTests(s_package);
         // The installer's own ini lies beside the program.
-        QFile::remove(installerIni());
-        ASSERT_TRUE(QFile::copy(s_package + QStringLiteral("/Setup.ini"), installerIni()));
+        QFile::remove(ChildRun::installerIni());
+        ASSERT_TRUE(QFile::copy(s_package + QStringLiteral("/Setup.ini"), ChildRun::installerIni()));
     }
     void TearDown() override
     {
         setSetupDataFolderForTests(QString());
-        QFile::remove(installerIni());
+        QFile::remove(ChildRun::installerIni());
     }
 
     static QString root() { return s_sandbox + QStringLiteral("/root"); }
-    static QString installerIni()
-    {
-        return QCoreApplication::applicationDirPath() + QLatin1Char('/')
-               + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".ini");
-    }
 
     // Walks the full installation to the finish page, saving every page; returns the page ids.
+    // The package's plug-ins are all marked, as the user finds them.
     QList<int> walk(ZrInstaller &installer)
     {
-        ZrWizardTest::WizardWalk walk(installer, s_screenshots);
-        // The installation page and the plug-in install page run inside the click that shows
-        // them: they are saved while they work, the first once a second, the short second once.
-        QTimer working;
-        QElapsedTimer sinceRecord;
-        sinceRecord.start();
-        QObject::connect(&working, &QTimer::timeout, [&] {
-            const int id = ZrWizardTest::currentPageId(installer);
-            if ((id == 9 && sinceRecord.elapsed() >= 1000) || (id == 11 && walk.visited().value(walk.visited().size() - 1) != 11)) {
-                walk.record();
-                sinceRecord.restart();
-            }
+        return walkInstallation(installer, s_screenshots, 0, 0, [](int id, QWidget *page) {
+            if (id != 10)
+                return;
+            auto *plugIns = page->findChild<ZrPlugInImportWin *>();
+            EXPECT_EQ(plugIns ? plugIns->plugInList().size() : 0, 3);
         });
-        working.start(50);
-        const QList<int> &visited = walk.run([&](int id, QWidget *page) {
-            if (id == 4) {
-                QMetaObject::invokeMethod(page, "setInstallTypeComplete");
-                return installer.pageList().at(installer.currentIndex())->page == page;
-            }
-            // The package's plug-ins are all marked, as the user finds them.
-            if (id == 10) {
-                auto *plugIns = page->findChild<ZrPlugInImportWin *>();
-                EXPECT_EQ(plugIns ? plugIns->plugInList().size() : 0, 3);
-            }
-            return true;
-        });
-        // The databases' preparation works in the program folder.
-        QDir::setCurrent(s_sandbox);
-        return visited;
     }
 
     ZrTest::ScopedEnvironment m_root{"ZR_PLATFORM_ROOT", QFile::encodeName(root())};
