@@ -158,14 +158,7 @@ TEST_F(ZrInstallRoadTest, UninstallLeavesOnlyTheOtherProduct)
 
     const State state = readState(m_sandbox.root());
     ASSERT_TRUE(state.error.isEmpty()) << state.error.toStdString();
-    Sentinels::expectUntouched(m_sandbox, state);
-    EXPECT_EQ(state.uninstall.keys(), QStringList({QStringLiteral("Other Product")}));
-    EXPECT_EQ(state.keys, QStringList({Sentinels::fileType(), Sentinels::uninstallKey()}));
-    EXPECT_EQ(state.shares.keys(), QStringList({Sentinels::share()}));
-    EXPECT_EQ(state.services.keys(), QStringList({Sentinels::service()}));
-    QStringList sentinels = Sentinels::files();
-    sentinels.sort();
-    EXPECT_EQ(state.files, sentinels) << state.files.join(QLatin1Char('\n')).toStdString();
+    expectOnlySentinelsLeft(m_sandbox, state);
     // Nothing of the server is left listening on its port.
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, quint16(port));

@@ -227,6 +227,17 @@ protected:
         setSetupDataFolderForTests(setup);
     }
 
+    // For the next case of a table: no page, services, installation or setup data left.
+    void startAfresh()
+    {
+        TearDown();
+        m_page.reset();
+        for (const QString &name : Services::getServiceNames())
+            Services::uninstallService(name);
+        for (const char *folder : {"inst", "stage", "setup"})
+            QDir(path(QLatin1String(folder))).removeRecursively();
+    }
+
     void noSetupData()
     {
         QDir().mkpath(path(QStringLiteral("empty")));
@@ -314,13 +325,7 @@ TEST_F(UpgradePageTest, OldServerTakenApartThenFailedExtractionStops)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        m_page.reset();
-        for (const QString &name : Services::getServiceNames())
-            Services::uninstallService(name);
-        QDir(path(QStringLiteral("inst"))).removeRecursively();
-        QDir(path(QStringLiteral("stage"))).removeRecursively();
-        QDir(path(QStringLiteral("setup"))).removeRecursively();
+        startAfresh();
 
         ASSERT_NO_FATAL_FAILURE(makeInstallation(QStringLiteral("7.2.0.80"), {kInstance, kAlternativeInstance}));
         m_settings->setAlternativeFirebirdInstanceName(c.alternative);
@@ -405,11 +410,7 @@ TEST_F(UpgradePageTest, OldServerPortsTakenOverEachOnItsOwn)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        m_page.reset();
-        for (const QString &name : Services::getServiceNames())
-            Services::uninstallService(name);
-        QDir(path(QStringLiteral("inst"))).removeRecursively();
+        startAfresh();
         ASSERT_NO_FATAL_FAILURE(makeInstallation(QStringLiteral("7.2.0.80"), {kInstance}));
         const QString conf = oldFirebird() + QStringLiteral("/firebird.conf");
         QFile::remove(conf);
