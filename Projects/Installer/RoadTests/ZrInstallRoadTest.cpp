@@ -63,6 +63,31 @@ protected:
             m_sandbox.stopRoot();
     }
 
+    // The installation in the root, started as after a restart and answering, removed by the
+    // wizard: only the other product's marks are left and nothing listens on the server's port.
+    void uninstall(const QString &log)
+    {
+        const Installed installed(m_sandbox);
+        const int port = installed.port();
+        ASSERT_GT(port, 0);
+        startServices(m_sandbox);
+        const ToolResult answer = query(m_sandbox, installed.firebird, installed.connection(QStringLiteral("Data/Data1.fdb")),
+                                        "SELECT 'versions-' || COUNT(*) FROM db_version;\n");
+        ASSERT_TRUE(answer.out.contains(QLatin1String("versions-"))) << answer.err.toStdString();
+
+        const ChildResult child = runChild(m_sandbox, QStringLiteral("ZrRoadChild.Uninstall"), log,
+                                           {{QStringLiteral("ZR_ROAD_ARGUMENT"), QStringLiteral("/GUID=") + s_entry}});
+        ASSERT_EQ(child.exitCode, 0) << tail(child.output);
+        ASSERT_TRUE(child.output.contains(QLatin1String("[  PASSED  ] 1 test"))) << tail(child.output);
+
+        const State state = readState(m_sandbox.root());
+        ASSERT_TRUE(state.error.isEmpty()) << state.error.toStdString();
+        expectOnlySentinelsLeft(m_sandbox, state);
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+        EXPECT_FALSE(socket.waitForConnected(2000));
+    }
+
     Sandbox m_sandbox{QStringLiteral("install")};
 };
 
@@ -138,31 +163,13 @@ TEST_F(ZrInstallRoadTest, UninstallLeavesOnlyTheOtherProduct)
 {
     ASSERT_TRUE(m_sandbox.hasLeft()) << "the install road did not leave its sandbox";
     ASSERT_TRUE(m_sandbox.restoreLeft());
-    const Installed installed(m_sandbox);
-    const int port = installed.port();
-    ASSERT_GT(port, 0);
-    {
-        // As after a restart: every service runs again.
-        const ZrTest::ScopedEnvironment platform{"ZR_PLATFORM_ROOT", QFile::encodeName(m_sandbox.root())};
-        for (const QString &service : ZrServiceUtilities::getServiceNames())
-            EXPECT_TRUE(ZrServiceUtilities::startService(service)) << service.toStdString();
-    }
-    const ToolResult answer = query(m_sandbox, installed.firebird, installed.connection(QStringLiteral("Data/Data1.fdb")),
-                                    "SELECT 'versions-' || COUNT(*) FROM db_version;\n");
-    ASSERT_TRUE(answer.out.contains(QLatin1String("versions-1"))) << answer.err.toStdString();
+    uninstall(QStringLiteral("uninstall"));
+}
 
-    const ChildResult child = runChild(m_sandbox, QStringLiteral("ZrRoadChild.Uninstall"), QStringLiteral("uninstall"),
-                                       {{QStringLiteral("ZR_ROAD_ARGUMENT"), QStringLiteral("/GUID=") + s_entry}});
-    ASSERT_EQ(child.exitCode, 0) << tail(child.output);
-    ASSERT_TRUE(child.output.contains(QLatin1String("[  PASSED  ] 1 test"))) << tail(child.output);
-
-    const State state = readState(m_sandbox.root());
-    ASSERT_TRUE(state.error.isEmpty()) << state.error.toStdString();
-    expectOnlySentinelsLeft(m_sandbox, state);
-    // Nothing of the server is left listening on its port.
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, quint16(port));
-    EXPECT_FALSE(socket.waitForConnected(2000));
+TEST_F(ZrInstallRoadTest, UninstallOfTheUpdatedInstallationLeavesOnlyTheOtherProduct)
+{
+    ASSERT_TRUE(restoreCopy(m_sandbox, updatedCopy())) << "the update road did not leave its sandbox";
+    uninstall(QStringLiteral("uninstall-updated"));
 }
 
 // The children: one wizard run each, in the sandbox the parent names.

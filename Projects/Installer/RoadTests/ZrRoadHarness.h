@@ -629,6 +629,9 @@ inline bool keepCopy(const Sandbox &sandbox, const QString &name)
     return run(QStringLiteral("cp"), {QStringLiteral("-a"), sandbox.root(), copy}).exitCode == 0;
 }
 
+// The copy of the install road's root the update road leaves after a whole update.
+inline QString updatedCopy() { return QStringLiteral("updated"); }
+
 inline bool restoreCopy(Sandbox &sandbox, const QString &name)
 {
     const QString copy = sandbox.base() + QLatin1Char('/') + name;

@@ -115,6 +115,7 @@ TEST_F(ZrUpdateRoadTest, BacksUpAndGoesOn)
     }
     EXPECT_EQ(partFiles(), QStringList());
     expectEntryOfTheInstallation();
+    ASSERT_TRUE(keepCopy(m_sandbox, updatedCopy()));
 }
 
 TEST_F(ZrUpdateRoadTest, EndedAtTheFirstBackupOutputKeepsTheOldBackupAndARerunBacksUp)
