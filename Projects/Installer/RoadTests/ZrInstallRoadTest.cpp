@@ -49,12 +49,9 @@ class ZrInstallRoadTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (ChildRun::active())
-            GTEST_SKIP() << "a road's parent test";
-        ZrToolsTest::application();
-        const QString missing = missingPeers();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
+        const QString skip = parentCannotRun();
+        if (!skip.isEmpty())
+            GTEST_SKIP() << skip.toStdString();
     }
 
     void TearDown() override

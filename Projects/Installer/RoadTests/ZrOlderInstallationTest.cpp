@@ -17,13 +17,10 @@ class ZrOlderInstallationTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (ChildRun::active())
-            GTEST_SKIP() << "a road's parent test";
-        ZrToolsTest::application();
+        const QString skip = parentCannotRun();
+        if (!skip.isEmpty())
+            GTEST_SKIP() << skip.toStdString();
         qRegisterMetaType<ZrSetupType>("ZrSetupType");
-        const QString missing = missingPeers();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
         setSetupDataFolderForTests(packageFolder());
     }
     void TearDown() override

@@ -70,6 +70,21 @@ inline QString missingPeers()
     return QString();
 }
 
+// A road's parent test: its application made; why it cannot run here (it is itself a child
+// run, or a peer is missing), empty when it can.
+inline QString parentCannotRun(bool needsGbak = false)
+{
+    if (!qEnvironmentVariableIsEmpty("ZR_ROAD_CHILD"))
+        return QStringLiteral("a road's parent test");
+    ZrToolsTest::application();
+    const QString missing = missingPeers();
+    if (!missing.isEmpty())
+        return missing;
+    if (needsGbak && QStandardPaths::findExecutable(QStringLiteral("gbak")).isEmpty())
+        return QStringLiteral("Debian's gbak is not installed");
+    return QString();
+}
+
 inline ToolResult run(const QString &program, const QStringList &arguments, const QByteArray &input = QByteArray(),
                       const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {

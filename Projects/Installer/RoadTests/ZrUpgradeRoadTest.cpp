@@ -58,14 +58,9 @@ class ZrUpgradeRoadTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (ChildRun::active())
-            GTEST_SKIP() << "a road's parent test";
-        ZrToolsTest::application();
-        const QString missing = missingPeers();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
-        if (QStandardPaths::findExecutable(QStringLiteral("gbak")).isEmpty())
-            GTEST_SKIP() << "Debian's gbak is not installed";
+        const QString skip = parentCannotRun(true);
+        if (!skip.isEmpty())
+            GTEST_SKIP() << skip.toStdString();
     }
     void TearDown() override
     {
