@@ -182,6 +182,15 @@ TEST_F(ZrUpgradeRoadTest, UpgradesTheOlderInstallation)
         EXPECT_TRUE(state.running(it.key())) << it.key().toStdString();
     }
     EXPECT_GE(productServices, 3);
+    // The users' files keep their values and get the package's new keys; old search fragments of
+    // the main set are gone; the links are there.
+    const QString user = readText(m_older.appData() + QStringLiteral("/UserData/default/User.ini"));
+    EXPECT_TRUE(user.contains(QLatin1String("Marker=kept by the upgrade")) && user.contains(QLatin1String("Theme=")))
+        << user.toStdString();
+    EXPECT_TRUE(readText(m_older.appData() + QStringLiteral("/System.ini")).contains(QLatin1String("Version=7.2")));
+    EXPECT_FALSE(state.files.contains(QStringLiteral("Documents/Corvella Roradi_1/AppData/Textfragments/Data/fragments.dat")));
+    EXPECT_TRUE(state.files.contains(QStringLiteral("Start Menu/Programs/Corvella Roradi-1/Corvella Roradi-1.desktop")))
+        << state.files.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(state.files.contains(QStringLiteral("opt/Corvella Roradi_1/Program/WorkstationTest.ini")));
     EXPECT_FALSE(state.files.contains(QStringLiteral("opt/Corvella Roradi_1/Program/WorkstationDemo.ini")));
     Sentinels::expectUntouched(m_sandbox, state);
