@@ -86,6 +86,9 @@ void ZrUpdaterInstallPage::showPage()
     }
     if (!done)
         return;
+    // The extraction's blocks leave the bar short of its end; the run is complete.
+    asyncSetProgressMaximum(100);
+    asyncSetProgressValue(100);
     asyncDisplayInfo(tr("Update completed"), omtPlain);
     emit triggerRenameNextButton(NextButtonTyp(0));
     emit changeNextButton(true);

@@ -430,6 +430,7 @@ TEST_F(ZrUpdaterInstallPageTest, WholeUpdateOverARunningInstallation)
     ASSERT_EQ(m_rename->count(), 1);
     EXPECT_EQ(m_rename->first().at(0).toInt(), 0);
     EXPECT_EQ(m_page->statusLabel().text(), QStringLiteral("Update completed"));
+    EXPECT_EQ(m_page->progressBar().value(), m_page->progressBar().maximum());
 }
 
 // An exception that leaves a step ends the run as an error: nothing is published.
