@@ -26,16 +26,7 @@ struct Installed
     QString program, appData, database, firebird;
 
     // The port the installation's server listens on, from its own firebird.conf.
-    int port() const
-    {
-        QFile conf(firebird + QStringLiteral("/firebird.conf"));
-        if (!conf.open(QIODevice::ReadOnly))
-            return 0;
-        for (const QByteArray &line : conf.readAll().split('\n'))
-            if (line.startsWith("RemoteServicePort"))
-                return line.mid(line.indexOf('=') + 1).trimmed().toInt();
-        return 0;
-    }
+    int port() const { return firebirdPortOf(firebird); }
     QString connection(const QString &relative) const
     {
         return QStringLiteral("127.0.0.1/%1:%2/%3").arg(port()).arg(database, relative);

@@ -681,3 +681,54 @@ inline void expectOnlySentinelsLeft(const Sandbox &sandbox, const State &state)
 }
 
 } // namespace ZrRoad
+
+namespace ZrRoad {
+
+// walkMaintenance with the restore page: after a failed database update Next leads to the
+// restore page, which restores on Next when restore is set (the user is then asked to
+// override the databases); otherwise the walk stays on it. The callback runs once the database
+// update page has ended its work, before Next.
+inline QList<int> walkMaintenanceWithRestore(ZrInstaller &installer, const QString &screenshots, bool restore,
+                                             const std::function<void()> &databaseUpdateEnded = {})
+{
+    ZrWizardTest::WizardWalk walk(installer, screenshots);
+    bool updateEnded = false;
+    return walk.run([&](int id, QWidget *page) {
+        if (id == 4) {
+            QMetaObject::invokeMethod(page, "setInstallTypeUpgrade");
+            waitWhile([&] { return ZrWizardTest::currentPageId(installer) == 4; }, 10000);
+            return false;
+        }
+        if (id == 40) {
+            ZrWizardTest::nextButton(installer)->click();
+            waitWhile([&] { return ZrWizardTest::currentPageId(installer) == 40; }, 120000);
+            return false;
+        }
+        if (id == 41 || id == 43) {
+            auto *backup = qobject_cast<ZrUpdaterBackupPage *>(page);
+            if (!backup || backup->isDone())
+                return true;
+            if (id == 43 && !restore)
+                return false;
+            ZrWizardTest::nextButton(installer)->click();
+            QTest::qWait(100);
+            waitWhile([&] { return backup->isRunning(); }, 300000);
+            return false;
+        }
+        if (id == 44) {
+            waitWhile([&] {
+                QPushButton *next = ZrWizardTest::nextButton(installer);
+                return ZrWizardTest::currentPageId(installer) == 44 && (!next || !next->isEnabled());
+            }, 300000);
+            if (ZrWizardTest::currentPageId(installer) != 44)
+                return false;
+            if (!updateEnded && databaseUpdateEnded)
+                databaseUpdateEnded();
+            updateEnded = true;
+            return true;
+        }
+        return true;
+    });
+}
+
+} // namespace ZrRoad

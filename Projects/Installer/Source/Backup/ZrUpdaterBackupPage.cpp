@@ -7,6 +7,7 @@
 #include "ZrCustomDatabaseConfigurations.h"
 #include "ZrDatabaseEnvironment.h"
 #include "ZrDatabaseUsers.h"
+#include "ZrFirebirdConf.h"
 #include "ZrHighDpi.h"
 #include "ZrHookPoints.h"
 #include "ZrIEnvironment.h"
@@ -43,6 +44,13 @@ QString setupTypeName(int type)
                                         "stUpgrade",     "stWorkstationsInstall", "stWorkstationUninstall",
                                         "stWorkstationUpdate", "stUnknownType"};
     return type >= 0 && type <= stUnknownType ? QLatin1String(names[type]) : QString::number(type);
+}
+
+// The port of a connection's host part ("host/port"); 0 without one.
+int hostPort(const QString &host)
+{
+    const int slash = host.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? 0 : host.mid(slash + 1).toInt();
 }
 
 } // namespace
@@ -242,10 +250,32 @@ void ZrUpdaterBackupPage::fillWidgets()
     }
 }
 
+bool ZrUpdaterBackupPage::restoreServerPorts()
+{
+    // An update ended in its extraction leaves the package's firebird.conf, which sets no port:
+    // the server would not listen where the installation's connections point.
+    const QString folder = m_settings->firebirdPath();
+    if (folder.isEmpty() || pendingEntries.empty() || !QFileInfo(folder + QStringLiteral("/firebird.conf")).isFile())
+        return false;
+    const int wanted = hostPort(pendingEntries.front()->dataHost);
+    const FirebirdPortSettings set = readFirebirdPortSettings(folder);
+    if (set.servicePort || set.auxPort || wanted <= 0 || wanted == 3050)
+        return false;
+    const int auxPort = m_settings->firebirdEventPort() > 0 ? m_settings->firebirdEventPort() : 3081;
+    ZR_LOG(s_logger, ZrLogger::Warning, "ZrUpdaterBackupPage::restoreServerPorts",
+           QStringLiteral("firebird.conf of \"%1\" sets no ports: %2 and %3 are written"), folder, wanted, auxPort);
+    return WriteFirebirdConfSettings(folder, wanted, auxPort);
+}
+
 void ZrUpdaterBackupPage::startFirebirdServices()
 {
-    for (const QString &base : {QStringLiteral("FirebirdGuardian"), QStringLiteral("FirebirdServer")}) {
-        const QString name = base + m_settings->firebirdInstanceName();
+    const QStringList names{QStringLiteral("FirebirdGuardian") + m_settings->firebirdInstanceName(),
+                            QStringLiteral("FirebirdServer") + m_settings->firebirdInstanceName()};
+    // A server running on the package's settings starts again on the installation's.
+    if (restoreServerPorts())
+        for (const QString &name : names)
+            stopServiceAsking(name, false);
+    for (const QString &name : names) {
         const auto status = ZrServiceUtilities::getServiceStatus(name);
         if (!status || *status != ZrServiceUtilities::Running)
             startServiceAsking(name, false);

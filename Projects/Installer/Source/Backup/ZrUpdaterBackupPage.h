@@ -76,6 +76,8 @@ private:
     QString configurationDirectory() const;
     void appendEntry(const QString &configFile, const QString &name);
     void fillWidgets();
+    // Puts the main connection's port into a firebird.conf that sets none; true when written.
+    bool restoreServerPorts();
     void startFirebirdServices();
     bool showBackupWarningDialog();
     bool askOverwrite();

@@ -10,6 +10,7 @@
 #include "ZrEnvironment.h"
 #include "ZrEnvironmentInfo.h"
 #include "ZrFileSystemSqlScriptFiles.h"
+#include "ZrHookPoints.h"
 #include "ZrLogger.h"
 #include "ZrMessageBox.h"
 #include "ZrOutdatedSqlDatabase.h"
@@ -100,6 +101,7 @@ void ZrDatabaseUpdatePage::showPage()
 {
     ZR_LOG(s_logger, ZrLogger::Debug, "ZrDatabaseUpdatePage::showPage",
            QStringLiteral("enter ZrDatabaseUpdatePage::showPage()"));
+    ZrHookPoints::reach(ZrHookPoints::DatabaseUpdateStarts);
     m_running = true;
     configFiles.clear();
     // Taken before the upgrade's first-start preparation, which makes the program folder current.

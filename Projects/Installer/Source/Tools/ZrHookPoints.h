@@ -26,6 +26,8 @@ constexpr const char ExtractedEntry[] = "extractor.entryWritten";
 constexpr const char BackupFirstProgress[] = "backup.firstProgress";
 // On the uninstall's worker thread after each step, with its number (1 to 6).
 constexpr const char UninstallStepDone[] = "uninstall.stepDone";
+// When the database update page starts its work, before it stops the product's services.
+constexpr const char DatabaseUpdateStarts[] = "databaseUpdate.starts";
 
 // Sets a callback for its lifetime and clears it again.
 class ScopedHook

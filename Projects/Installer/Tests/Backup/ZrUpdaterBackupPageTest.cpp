@@ -5,6 +5,7 @@
 
 #include "SetupZrSettings.h"
 #include "ZrCommandWindow.h"
+#include "ZrFirebirdConf.h"
 #include "ZrInstallLog.h"
 #include "ZrTestDatabase.h"
 #include "ZrTestSupport.h"
@@ -363,6 +364,61 @@ TEST_F(ZrUpdaterBackupPageTest, DemoSetOrNoneAndTheDeclinedWarning)
     }
     EXPECT_EQ(m_aborts, 3); // the handler's abort, then the page's
     EXPECT_TRUE(m_settings->hasErrors());
+}
+
+// An update ended in its extraction leaves the package's firebird.conf, which sets no port: the
+// main connection's port is written before the server is started again. Ports set stay.
+TEST_F(ZrUpdaterBackupPageTest, ServerFolderWithoutPortsGetsTheMainConnectionsPort)
+{
+    const QString folder = m_dir.filePath(QStringLiteral("firebird"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    m_settings->setFirebirdPath(folder);
+    const QString port = QString::number(m_server.port);
+    struct Case
+    {
+        QString conf;
+        bool written;
+    };
+    const Case cases[] = {
+        {QStringLiteral("#RemoteServicePort = 3050\n#RemoteAuxPort = 0\nRemoteBindAddress = 127.0.0.1\n"), true},
+        {QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\n").arg(port), false},
+        {QStringLiteral("RemoteServicePort = %1\nRemoteAuxPort = 40001\n").arg(port), false},
+        // Set by hand to another port: the user's choice stays.
+        {QStringLiteral("RemoteServicePort = 3999\nRemoteAuxPort = 40001\n"), false},
+        {QStringLiteral("RemoteServicePort = 3999\n"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.conf.toStdString());
+        {
+            QFile conf(folder + QStringLiteral("/firebird.conf"));
+            ASSERT_TRUE(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            conf.write(c.conf.toUtf8());
+        }
+        m_services.stopCalls.clear();
+        m_services.startCalls.clear();
+        auto page = makePage(bmBackup);
+        {
+            ModalDriver driver({command(QStringLiteral("Continue installation"))});
+            page->showPage();
+        }
+        QFile conf(folder + QStringLiteral("/firebird.conf"));
+        ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+        const QByteArray after = conf.readAll();
+        if (c.written) {
+            int servicePort = 0;
+            int auxPort = 0;
+            EXPECT_TRUE(ReadFirebirdPorts(folder, servicePort, auxPort)) << after.toStdString();
+            EXPECT_EQ(servicePort, m_server.port);
+            EXPECT_GT(auxPort, 0);
+            EXPECT_TRUE(after.contains("RemoteBindAddress = 127.0.0.1")) << after.toStdString();
+            // Stopped first, so that it starts on the written ports.
+            EXPECT_EQ(m_services.stopCalls, (QStringList{"FirebirdGuardianZrBackupTest", "FirebirdServerZrBackupTest"}));
+        } else {
+            EXPECT_EQ(QString::fromUtf8(after), c.conf);
+            EXPECT_EQ(m_services.stopCalls, QStringList());
+        }
+        EXPECT_EQ(m_services.startCalls, (QStringList{"FirebirdGuardianZrBackupTest", "FirebirdServerZrBackupTest"}));
+    }
 }
 
 } // namespace
