@@ -329,6 +329,10 @@ void ZrDatabaseUpdatePage::failRun(const QString &message)
     configFiles.clear();
     restoreAndStartServices();
     syncDetailAppend(message, false);
+    // The run is over: no busy bar, and the status names what went wrong.
+    syncSetProgressMaximum(1);
+    syncSetProgressValue(0);
+    syncSetStatus(message);
     emit changeNextButton(true);
     emit triggeredEnabledCloseMenue(false);
     if (m_settings->setupType() == stUpdate) {

@@ -184,9 +184,14 @@ void ZrBaseProcessPage::__displayInfo(const QString &aInfo, ZrOutputMessageType 
         break;
     }
     const QString line = prefix.isEmpty() ? aInfo : prefix + QStringLiteral(": ") + aInfo;
-    const QFontMetrics metrics(m_statusLabel.font());
-    m_statusLabel.setText(metrics.elidedText(line.simplified(), Qt::ElideMiddle, m_statusLabel.width()));
+    syncSetStatus(line);
     syncDetailAppend(line, false);
+}
+
+void ZrBaseProcessPage::syncSetStatus(const QString &text)
+{
+    const QFontMetrics metrics(m_statusLabel.font());
+    m_statusLabel.setText(metrics.elidedText(text.simplified(), Qt::ElideMiddle, m_statusLabel.width()));
 }
 
 void ZrBaseProcessPage::syncDisplayInfo(const QString &aMessage, ZrOutputMessageType aType)

@@ -158,6 +158,8 @@ public slots:
     void syncSetProgressIncreaseValue();
     void asyncDisplayInfo(const QString &aMessage, ZrOutputMessageType aType = omtPlain);
     void syncDisplayInfo(const QString &aMessage, ZrOutputMessageType aType = omtPlain);
+    // The status line alone (elided to its width), without a detail line.
+    void syncSetStatus(const QString &text);
     void __displayInfo(const QString &aInfo, ZrOutputMessageType aType);
     void __setDetailsVisible(bool aVisible);
     void __setProgressMinimum(int aValue);

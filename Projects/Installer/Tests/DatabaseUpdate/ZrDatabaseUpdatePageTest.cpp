@@ -216,8 +216,12 @@ protected:
 
     // What every failed update run ends with: the services running again, the working directory
     // restored, the error recorded and shown once, Next enabled and the restore page next.
-    void expectFailedRunEnd(const ModalDriver &driver, const QString &errorPart)
+    void expectFailedRunEnd(ZrDatabaseUpdatePage &page, const ModalDriver &driver, const QString &errorPart)
     {
+        // No busy bar after the end; the status names the error.
+        EXPECT_EQ(page.progressBar().maximum(), 1);
+        EXPECT_EQ(page.progressBar().value(), 0);
+        EXPECT_NE(page.statusLabel().text(), QStringLiteral("Starting services..."));
         EXPECT_EQ(m_services.stopListCalls, QList<QStringList>{QStringList{QStringLiteral("ZrFindServer")}});
         EXPECT_EQ(m_services.startCalls.count(QStringLiteral("ZrFindServer")), 1);
         EXPECT_EQ(QDir::currentPath(), m_startDirectory);
@@ -225,6 +229,8 @@ protected:
         ASSERT_EQ(driver.boxes().size(), 1);
         EXPECT_EQ(driver.boxes()[0].icon, QMessageBox::Critical);
         EXPECT_TRUE(driver.boxes()[0].text.contains(errorPart)) << driver.boxes()[0].text.toStdString();
+        EXPECT_TRUE(page.statusLabel().text().startsWith(driver.boxes()[0].text.simplified().left(12)))
+            << page.statusLabel().text().toStdString();
         EXPECT_TRUE(m_nextEnabled);
         EXPECT_EQ(m_aborts, 0);
         ZrUpdaterBackupPage restore(true, m_settings.get(), ZrPageTest::wizardTexts(), &m_log, QString(), QString(),
@@ -436,7 +442,7 @@ TEST_F(ZrDatabaseUpdatePageTest, SecondOfThreeScriptsFailing)
     EXPECT_EQ(markers(QStringLiteral("DataTest")), QStringList{QStringLiteral("script 1")});
     EXPECT_TRUE(versions(QStringLiteral("Data")).isEmpty());
     EXPECT_TRUE(markers(QStringLiteral("Data")).isEmpty());
-    expectFailedRunEnd(driver, QStringLiteral("NO_SUCH_TABLE"));
+    expectFailedRunEnd(*page, driver, QStringLiteral("NO_SUCH_TABLE"));
     EXPECT_TRUE(page->detailText().toPlainText().contains(QStringLiteral("NO_SUCH_TABLE")));
     EXPECT_FALSE(page->detailText().toPlainText().contains(QStringLiteral("Databases update successful finished!")));
 }
@@ -521,7 +527,7 @@ TEST_F(ZrDatabaseUpdatePageTest, ToolKilledWhileItsScriptWaitsOnARowLock)
     holder.waitForFinished(30000);
 
     EXPECT_EQ(kills, 1);
-    expectFailedRunEnd(driver, QString());
+    expectFailedRunEnd(*page, driver, QString());
     EXPECT_TRUE(versions(QStringLiteral("Data")).isEmpty());
 }
 
@@ -535,7 +541,7 @@ TEST_F(ZrDatabaseUpdatePageTest, ServerNotRunning)
     ModalDriver driver;
     run(*page);
 
-    expectFailedRunEnd(driver, QString());
+    expectFailedRunEnd(*page, driver, QString());
     EXPECT_TRUE(page->detailText().toPlainText().contains(QStringLiteral("Clean up orphaned records")));
 }
 
