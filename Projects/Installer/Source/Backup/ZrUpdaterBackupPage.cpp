@@ -24,7 +24,10 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QMessageBox>
+#include <QResizeEvent>
+#include <QStyle>
 #include <QUrl>
 
 #include <exception>
@@ -78,6 +81,8 @@ ZrUpdaterBackupPage::ZrUpdaterBackupPage(bool showHeaderLine, Setup::ZrSettings 
     Q_UNUSED(subTitle)
     connect(&confirmCheckBox, &QCheckBox::stateChanged, this, &ZrUpdaterBackupPage::changeState);
     confirmCheckBox.setVisible(false);
+    // Its lines follow the page's width (fitConfirmationText), not the other way round.
+    confirmCheckBox.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }
 
 ZrUpdaterBackupPage::~ZrUpdaterBackupPage()
@@ -98,9 +103,41 @@ bool ZrUpdaterBackupPage::isPageActive(bool)
 void ZrUpdaterBackupPage::retranslateUi()
 {
     ZrBasePage::retranslateUi();
-    confirmCheckBox.setText(mode == bmBackup
-                                ? tr("I don't need to do a backup, I already have a backup of all databases.")
-                                : tr("I don't want to restore the database. I will restore databases themselves."));
+    confirmationText = mode == bmBackup
+                           ? tr("I don't need to do a backup, I already have a backup of all databases.")
+                           : tr("I don't want to restore the database. I will restore databases themselves.");
+    fitConfirmationText();
+}
+
+void ZrUpdaterBackupPage::fitConfirmationText()
+{
+    const QMargins margins = m_layout ? m_layout->contentsMargins() : QMargins();
+    const int room = width() - margins.left() - margins.right() - style()->pixelMetric(QStyle::PM_IndicatorWidth)
+                     - style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) - 4;
+    const QFontMetrics metrics(confirmCheckBox.font());
+    if (room <= 0 || metrics.horizontalAdvance(confirmationText) <= room) {
+        confirmCheckBox.setText(confirmationText);
+        return;
+    }
+    QStringList lines;
+    QString line;
+    for (const QString &word : confirmationText.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > room) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines << line;
+    confirmCheckBox.setText(lines.join(QLatin1Char('\n')));
+}
+
+void ZrUpdaterBackupPage::resizeEvent(QResizeEvent *event)
+{
+    ZrBasePage::resizeEvent(event);
+    fitConfirmationText();
 }
 
 QString ZrUpdaterBackupPage::configurationDirectory() const

@@ -87,9 +87,14 @@ private:
     void stopAfterFailure();
     void completeChain();
     bool canToggleCheckBox() const;
+    // A check box draws its text in one line: the confirmation is broken into lines that fit
+    // the page's width.
+    void fitConfirmationText();
+    void resizeEvent(QResizeEvent *event) override;
 
     QTabWidget tabWidget;
     QCheckBox confirmCheckBox;
+    QString confirmationText;
     bool running = false;
     // Output messages of the workers since the run started.
     int outputMessages = 0;

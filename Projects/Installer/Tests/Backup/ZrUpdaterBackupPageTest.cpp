@@ -203,6 +203,17 @@ TEST_F(ZrUpdaterBackupPageTest, BacksUpEverySetAndRestoresEachFromItsOwnBackup)
     // The Firebird services are made sure of, the product's were stopped before.
     EXPECT_EQ(m_services.startCalls, (QStringList{"FirebirdGuardianZrBackupTest", "FirebirdServerZrBackupTest"}));
     ZrPageTest::PageTest::screenshot(*page, QStringLiteral("backup-page"));
+    // The confirmation is broken into lines on a narrow page and whole again on a wide one.
+    const QString confirmation = QStringLiteral("I don't need to do a backup, I already have a backup of all databases.");
+    page->resize(400, 440);
+    QApplication::processEvents();
+    ASSERT_LT(page->width(), 500);
+    EXPECT_TRUE(page->checkBox().text().contains(QLatin1Char('\n')));
+    EXPECT_LE(page->checkBox().sizeHint().width(), page->width());
+    EXPECT_EQ(page->checkBox().text().replace(QLatin1Char('\n'), QLatin1Char(' ')), confirmation);
+    page->resize(1400, 440);
+    QApplication::processEvents();
+    EXPECT_EQ(page->checkBox().text(), confirmation);
 
     // Going Back and Next again builds one set of tabs, PATH stays the value from before.
     {
