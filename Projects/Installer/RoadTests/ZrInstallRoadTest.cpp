@@ -131,14 +131,7 @@ TEST_F(ZrInstallRoadTest, InstallsBesideAnotherProduct)
     // The server's services and the product's run.
     for (const QString &service : s_serverServices)
         EXPECT_TRUE(state.running(service)) << service.toStdString();
-    int productServices = 0;
-    for (auto it = state.services.cbegin(); it != state.services.cend(); ++it) {
-        if (!it.key().startsWith(QLatin1String("Corvella")))
-            continue;
-        ++productServices;
-        EXPECT_TRUE(state.running(it.key())) << it.key().toStdString();
-    }
-    EXPECT_GE(productServices, 3);
+    expectProductServicesRunning(state);
     // The files: links, the server's configuration on its port.
     EXPECT_TRUE(state.files.contains(QStringLiteral("Start Menu/Programs/Corvella Roradi/Corvella Roradi.desktop"))) << state.files.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(state.files.contains(QStringLiteral("opt/Corvella Roradi/Program/Workstation.ini")));

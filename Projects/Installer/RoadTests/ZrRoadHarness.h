@@ -293,6 +293,19 @@ struct Sentinels
     }
 };
 
+// The product's services (at least its three) are registered and running.
+inline void expectProductServicesRunning(const State &state)
+{
+    int productServices = 0;
+    for (auto it = state.services.cbegin(); it != state.services.cend(); ++it) {
+        if (!it.key().startsWith(QLatin1String("Corvella")))
+            continue;
+        ++productServices;
+        EXPECT_TRUE(state.running(it.key())) << it.key().toStdString();
+    }
+    EXPECT_GE(productServices, 3);
+}
+
 // One statement list through isql-fb over loopback as SYSDBA, retried while the server comes up;
 // the password goes through the environment only.
 inline ToolResult query(const Sandbox &sandbox, const QString &firebirdFolder, const QString &connection,

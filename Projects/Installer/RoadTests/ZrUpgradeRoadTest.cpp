@@ -174,14 +174,7 @@ TEST_F(ZrUpgradeRoadTest, UpgradesTheOlderInstallation)
               QStringLiteral("\"%1/firebird\"").arg(firebird));
     // The demo set's find server went with the demo set.
     EXPECT_FALSE(state.services.contains(OlderInstallation::productServices().at(2)));
-    int productServices = 0;
-    for (auto it = state.services.cbegin(); it != state.services.cend(); ++it) {
-        if (!it.key().startsWith(QLatin1String("Corvella")))
-            continue;
-        ++productServices;
-        EXPECT_TRUE(state.running(it.key())) << it.key().toStdString();
-    }
-    EXPECT_GE(productServices, 3);
+    expectProductServicesRunning(state);
     // The users' files keep their values and get the package's new keys; old search fragments of
     // the main set are gone; the links are there.
     const QString user = readText(m_older.appData() + QStringLiteral("/UserData/default/User.ini"));
