@@ -659,3 +659,127 @@ inline void expectOnlySentinelsLeft(const Sandbox &sandbox, const State &state)
 }
 
 } // namespace ZrRoad
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+
+#include <unistd.h>
+
+namespace ZrRoad {
+
+// The command that runs a program in a private mount namespace: as root "unshare -m", otherwise
+// in a user namespace of its own as well ("unshare -rm").
+inline QStringList mountNamespaceCommand()
+{
+    QStringList command{QStringLiteral("unshare")};
+    if (::geteuid() != 0)
+        command << QStringLiteral("-r");
+    return command << QStringLiteral("-m") << QStringLiteral("--propagation") << QStringLiteral("private");
+}
+
+// Why no tmpfs can be mounted in a private mount namespace here; empty when it can.
+inline QString mountNamespaceUnavailable(const Sandbox &sandbox)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+        return QStringLiteral("unshare is not installed");
+    const QString probe = sandbox.base() + QStringLiteral("/probe");
+    QDir().mkpath(probe);
+    const QStringList command = mountNamespaceCommand();
+    const ToolResult result = run(command.first(), command.mid(1) + QStringList{QStringLiteral("mount"), QStringLiteral("-t"),
+                                                                             QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                                             QStringLiteral("size=4k"), QStringLiteral("zrprobe"), probe});
+    QDir(probe).removeRecursively();
+    if (result.exitCode != 0)
+        return QStringLiteral("no tmpfs in a private mount namespace (%1: %2)").arg(command.join(QLatin1Char(' ')), result.err.trimmed());
+    return QString();
+}
+
+// A full volume over a folder of the sandbox for one child run: a tmpfs filled with the folder's
+// content and then shrunk to leave only "room" bytes free. The "bound" files of the folder stay on
+// the disk (bind-mounted into the tmpfs). The tmpfs lives as long as the namespace: what the run
+// left in it is reported as "<sha256>  ./<relative path>" lines once the child has ended.
+struct FullVolume
+{
+    QString folder;
+    qint64 room = 0;
+    QStringList bound;
+    QMap<QString, QString> left; // relative path -> sha256, after the run
+};
+
+// Like runChild, in a private mount namespace that the child enters before it starts anything,
+// with the full volume mounted.
+inline ChildResult runChildOnFullVolume(const Sandbox &sandbox, FullVolume &volume, const QString &test, const QString &log,
+                                        const QMap<QString, QString> &environment = {}, int timeoutMs = 600000)
+{
+    static const char script[] = R"(set -e
+folder=$1; under=$2; room=$3; report=$4; bound=$5; shift 5
+mount --bind "$folder" "$under"
+mount -t tmpfs -o size=1g zrfull "$folder"
+cp -a "$under/." "$folder/"
+while [ "$bound" -gt 0 ]; do
+    rm -f "$folder/$1"; : > "$folder/$1"; mount --bind "$under/$1" "$folder/$1"
+    shift; bound=$((bound - 1))
+done
+used=$(df --output=used -B1 "$folder" | tail -n 1)
+mount -o remount,size=$((used + room)) "$folder"
+set +e
+"$@"
+code=$?
+(cd "$folder" && find . -type f -exec sha256sum {} + | sort -k 2) > "$report"
+exit $code
+)";
+    const QString under = sandbox.base() + QStringLiteral("/under");
+    const QString report = sandbox.base() + QLatin1Char('/') + log + QStringLiteral("-volume.txt");
+    QDir().mkpath(under);
+    QFile::remove(report);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZR_ROAD_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("ZR_PLATFORM_ROOT"), sandbox.root());
+    env.insert(QStringLiteral("ZR_DEFAULT_DATABASE_PASSWORD"), sandbox.password());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+        env.insert(it.key(), it.value());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.setWorkingDirectory(sandbox.base());
+    const QStringList command = mountNamespaceCommand();
+    child.start(command.first(), command.mid(1) + QStringList{QStringLiteral("sh"), QStringLiteral("-c"), QLatin1String(script),
+                                                              QStringLiteral("sh"), volume.folder, under, QString::number(volume.room),
+                                                              report, QString::number(volume.bound.size())}
+                                     + volume.bound
+                                     + QStringList{QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + test});
+    ChildResult result;
+    if (!child.waitForFinished(timeoutMs)) {
+        child.kill();
+        child.waitForFinished();
+    }
+    result.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    result.output = QString::fromLocal8Bit(child.readAll());
+    QFile file(sandbox.base() + QLatin1Char('/') + log + QStringLiteral(".log"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(result.output.toLocal8Bit());
+    volume.left.clear();
+    QFile lines(report);
+    if (lines.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : lines.readAll().split('\n'))
+            if (line.size() > 68)
+                volume.left.insert(QString::fromUtf8(line.mid(68)), QString::fromLatin1(line.left(64)));
+    return result;
+}
+
+// "<relative path> -> sha256" of the files below the folder.
+inline QMap<QString, QString> hashesBelow(const QString &folder)
+{
+    QMap<QString, QString> hashes;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        QFile file(it.next());
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (file.open(QIODevice::ReadOnly))
+            hash.addData(&file);
+        hashes.insert(QDir(folder).relativeFilePath(file.fileName()), QString::fromLatin1(hash.result().toHex()));
+    }
+    return hashes;
+}
+
+} // namespace ZrRoad
