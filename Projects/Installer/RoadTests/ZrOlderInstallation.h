@@ -226,4 +226,47 @@ private:
     quint16 m_port = 0;
 };
 
+// What an upgrade child notes beside the sandbox at its first extracted entry: the older entry's
+// version, and the hashes of the databases (and backups) as the backup page left them.
+inline QString entryDuringExtraction(const QString &base) { return base + QStringLiteral("/entry-during-extraction.txt"); }
+inline QString hashesDuringExtraction(const QString &base) { return base + QStringLiteral("/hashes-during-extraction.txt"); }
+
+// "<relative path> <sha256>" of each file of the patterns below the folder, sorted.
+inline QString hashFiles(const QString &folder, const QStringList &patterns)
+{
+    QStringList lines;
+    for (QDirIterator it(folder, patterns, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        QFile file(it.next());
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (file.open(QIODevice::ReadOnly))
+            hash.addData(&file);
+        lines << QDir(folder).relativeFilePath(file.fileName()) + QLatin1Char(' ') + QString::fromLatin1(hash.result().toHex());
+    }
+    lines.sort();
+    return lines.join(QLatin1Char('\n'));
+}
+
+// After a failed or ended upgrade: the older installation is still listed with its values, its
+// databases (and backups: the patterns) are as at the first extracted entry and still hold the
+// marker rows, another product's marks are untouched.
+inline void expectOlderInstallationKept(const Sandbox &sandbox, const OlderInstallation &older, const QStringList &patterns)
+{
+    EXPECT_EQ(readText(entryDuringExtraction(sandbox.base())), QStringLiteral("7.2"));
+    const QString during = readText(hashesDuringExtraction(sandbox.base()));
+    EXPECT_EQ(hashFiles(older.database(), patterns), during);
+    EXPECT_EQ(during.count(QLatin1Char('\n')) + 1, patterns.size() * OlderInstallation::databases().size()) << during.toStdString();
+    const State state = readState(sandbox.root());
+    ASSERT_TRUE(state.error.isEmpty()) << state.error.toStdString();
+    EXPECT_EQ(state.entryValue(OlderInstallation::displayName(), QStringLiteral("DisplayVersion")), QStringLiteral("7.2"));
+    EXPECT_EQ(state.entryValue(OlderInstallation::displayName(), QStringLiteral("InstallLocation")), older.program());
+    EXPECT_EQ(state.entryValue(OlderInstallation::displayName(), QStringLiteral("FirebirdPath")), older.firebird());
+    Sentinels::expectUntouched(sandbox, state);
+    // The databases open, embedded, with their rows (the demo set may have been renamed).
+    for (const QString &database : {QStringLiteral("Data/Data1.fdb"), QStringLiteral("Data/Files.fdb")}) {
+        const ToolResult answer = query(sandbox, older.firebird(), older.database() + QLatin1Char('/') + database,
+                                        OlderInstallation::markerQuery(), 5000);
+        EXPECT_TRUE(answer.out.contains(OlderInstallation::markerAnswer())) << database.toStdString() << ": " << answer.err.toStdString();
+    }
+}
+
 } // namespace ZrRoad

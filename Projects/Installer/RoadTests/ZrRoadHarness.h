@@ -29,7 +29,9 @@
 
 #include <QAbstractButton>
 #include <QCommandLinkButton>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -46,6 +48,8 @@
 #include <memory>
 #include <tuple>
 
+#include <unistd.h>
+
 // Readable QStrings in failure messages.
 static inline void PrintTo(const QString &text, std::ostream *out)
 {
@@ -57,6 +61,13 @@ namespace ZrRoad {
 using ZrProcessTest::ToolResult;
 
 inline QString packageFolder() { return QStringLiteral(ZR_SETUP_PACKAGE_DIR); }
+
+// A text file's content; a marker naming the path when it cannot be read.
+inline QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<missing %1>").arg(path);
+}
 
 // Whether the road can run here; the reason when not.
 inline QString missingPeers()
@@ -422,12 +433,9 @@ struct ChildResult
     QString output;
 };
 
-// Runs this test binary again with the one test in the road's root; the child's output goes
-// to "<base>/<log>.log" and is returned.
-inline ChildResult runChild(const Sandbox &sandbox, const QString &test, const QString &log,
-                            const QMap<QString, QString> &environment = {}, int timeoutMs = 600000)
+// The environment of a child run in the road's root, with the parent's additions.
+inline QProcessEnvironment childEnvironment(const Sandbox &sandbox, const QMap<QString, QString> &environment)
 {
-    QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ZR_ROAD_CHILD"), QStringLiteral("1"));
     env.insert(QStringLiteral("ZR_PLATFORM_ROOT"), sandbox.root());
@@ -435,7 +443,16 @@ inline ChildResult runChild(const Sandbox &sandbox, const QString &test, const Q
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     for (auto it = environment.cbegin(); it != environment.cend(); ++it)
         env.insert(it.key(), it.value());
-    child.setProcessEnvironment(env);
+    return env;
+}
+
+// Runs this test binary again with the one test in the road's root; the child's output goes
+// to "<base>/<log>.log" and is returned.
+inline ChildResult runChild(const Sandbox &sandbox, const QString &test, const QString &log,
+                            const QMap<QString, QString> &environment = {}, int timeoutMs = 600000)
+{
+    QProcess child;
+    child.setProcessEnvironment(childEnvironment(sandbox, environment));
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.setWorkingDirectory(sandbox.base());
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + test});
@@ -560,44 +577,6 @@ private:
     QStringList m_seen;
 };
 
-// Walks an update or upgrade to its last page: the chooser's check runs on a thread and goes on
-// by itself; the backup page backs up on Next and is left with Next once done. The type page
-// of an upgrade chooses the upgrade.
-inline QList<int> walkMaintenance(ZrInstaller &installer, const QString &screenshots)
-{
-    ZrWizardTest::WizardWalk walk(installer, screenshots);
-    return walk.run([&](int id, QWidget *page) {
-        if (id == 4) {
-            QMetaObject::invokeMethod(page, "setInstallTypeUpgrade");
-            waitWhile([&] { return ZrWizardTest::currentPageId(installer) == 4; }, 10000);
-            return false;
-        }
-        if (id == 40) {
-            ZrWizardTest::nextButton(installer)->click();
-            waitWhile([&] { return ZrWizardTest::currentPageId(installer) == 40; }, 120000);
-            return false;
-        }
-        if (id == 41) {
-            auto *backup = qobject_cast<ZrUpdaterBackupPage *>(page);
-            if (!backup || backup->isDone())
-                return true;
-            ZrWizardTest::nextButton(installer)->click();
-            QTest::qWait(100);
-            waitWhile([&] { return backup->isRunning(); }, 300000);
-            return false;
-        }
-        if (id == 44) {
-            // The database update works after the page is shown; Next comes back at its end.
-            waitWhile([&] {
-                QPushButton *next = ZrWizardTest::nextButton(installer);
-                return ZrWizardTest::currentPageId(installer) == 44 && (!next || !next->isEnabled());
-            }, 300000);
-            return ZrWizardTest::currentPageId(installer) == 44;
-        }
-        return true;
-    });
-}
-
 // The rows a query finds in a database restored from the backup file with gbak -c through the
 // server on the port; gbak's output when the restore fails.
 inline QString restoredRows(const Sandbox &sandbox, const QString &firebirdFolder, int port, const QString &fbk,
@@ -620,9 +599,6 @@ inline QString restoredRows(const Sandbox &sandbox, const QString &firebirdFolde
     return rows.out + rows.err;
 }
 
-} // namespace ZrRoad
-
-namespace ZrRoad {
 
 // Starts every service of the sandbox's root, as after a restart.
 inline void startServices(const Sandbox &sandbox)
@@ -693,9 +669,6 @@ inline void expectOnlySentinelsLeft(const Sandbox &sandbox, const State &state)
     EXPECT_EQ(state.files, sentinels) << state.files.join(QLatin1Char('\n')).toStdString();
 }
 
-} // namespace ZrRoad
-
-namespace ZrRoad {
 
 // walkMaintenance with the restore page: after a failed database update Next leads to the
 // restore page, which restores on Next when restore is set (the user is then asked to
@@ -742,6 +715,123 @@ inline QList<int> walkMaintenanceWithRestore(ZrInstaller &installer, const QStri
         }
         return true;
     });
+}
+
+// Walks an update or upgrade to its last page: the chooser's check runs on a thread and goes on
+// by itself; the backup page backs up on Next and is left with Next once done. The type page
+// of an upgrade chooses the upgrade. The walk stops on the restore page.
+inline QList<int> walkMaintenance(ZrInstaller &installer, const QString &screenshots)
+{
+    return walkMaintenanceWithRestore(installer, screenshots, false);
+}
+
+
+// The command that runs a program in a private mount namespace: as root "unshare -m", otherwise
+// in a user namespace of its own as well ("unshare -rm").
+inline QStringList mountNamespaceCommand()
+{
+    QStringList command{QStringLiteral("unshare")};
+    if (::geteuid() != 0)
+        command << QStringLiteral("-r");
+    return command << QStringLiteral("-m") << QStringLiteral("--propagation") << QStringLiteral("private");
+}
+
+// Why no tmpfs can be mounted in a private mount namespace here; empty when it can.
+inline QString mountNamespaceUnavailable(const Sandbox &sandbox)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+        return QStringLiteral("unshare is not installed");
+    const QString probe = sandbox.base() + QStringLiteral("/probe");
+    QDir().mkpath(probe);
+    const QStringList command = mountNamespaceCommand();
+    const ToolResult result = run(command.first(), command.mid(1) + QStringList{QStringLiteral("mount"), QStringLiteral("-t"),
+                                                                             QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                                             QStringLiteral("size=4k"), QStringLiteral("zrprobe"), probe});
+    QDir(probe).removeRecursively();
+    if (result.exitCode != 0)
+        return QStringLiteral("no tmpfs in a private mount namespace (%1: %2)").arg(command.join(QLatin1Char(' ')), result.err.trimmed());
+    return QString();
+}
+
+// A full volume over a folder of the sandbox for one child run: a tmpfs filled with the folder's
+// content and then shrunk to leave only "room" bytes free. The "bound" files of the folder stay on
+// the disk (bind-mounted into the tmpfs). The tmpfs lives as long as the namespace: what the run
+// left in it is reported as "<sha256>  ./<relative path>" lines once the child has ended.
+struct FullVolume
+{
+    QString folder;
+    qint64 room = 0;
+    QStringList bound;
+    QMap<QString, QString> left; // relative path -> sha256, after the run
+};
+
+// Like runChild, in a private mount namespace that the child enters before it starts anything,
+// with the full volume mounted.
+inline ChildResult runChildOnFullVolume(const Sandbox &sandbox, FullVolume &volume, const QString &test, const QString &log,
+                                        const QMap<QString, QString> &environment = {}, int timeoutMs = 600000)
+{
+    static const char script[] = R"(set -e
+folder=$1; under=$2; room=$3; report=$4; bound=$5; shift 5
+mount --bind "$folder" "$under"
+mount -t tmpfs -o size=1g zrfull "$folder"
+cp -a "$under/." "$folder/"
+while [ "$bound" -gt 0 ]; do
+    rm -f "$folder/$1"; : > "$folder/$1"; mount --bind "$under/$1" "$folder/$1"
+    shift; bound=$((bound - 1))
+done
+used=$(df --output=used -B1 "$folder" | tail -n 1)
+mount -o remount,size=$((used + room)) "$folder"
+set +e
+"$@"
+code=$?
+(cd "$folder" && find . -type f -exec sha256sum {} + | sort -k 2) > "$report"
+exit $code
+)";
+    const QString under = sandbox.base() + QStringLiteral("/under");
+    const QString report = sandbox.base() + QLatin1Char('/') + log + QStringLiteral("-volume.txt");
+    QDir().mkpath(under);
+    QFile::remove(report);
+    QProcess child;
+    child.setProcessEnvironment(childEnvironment(sandbox, environment));
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.setWorkingDirectory(sandbox.base());
+    const QStringList command = mountNamespaceCommand();
+    child.start(command.first(), command.mid(1) + QStringList{QStringLiteral("sh"), QStringLiteral("-c"), QLatin1String(script),
+                                                              QStringLiteral("sh"), volume.folder, under, QString::number(volume.room),
+                                                              report, QString::number(volume.bound.size())}
+                                     + volume.bound
+                                     + QStringList{QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + test});
+    ChildResult result;
+    if (!child.waitForFinished(timeoutMs)) {
+        child.kill();
+        child.waitForFinished();
+    }
+    result.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    result.output = QString::fromLocal8Bit(child.readAll());
+    QFile file(sandbox.base() + QLatin1Char('/') + log + QStringLiteral(".log"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(result.output.toLocal8Bit());
+    volume.left.clear();
+    QFile lines(report);
+    if (lines.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : lines.readAll().split('\n'))
+            if (line.size() > 68)
+                volume.left.insert(QString::fromUtf8(line.mid(68)), QString::fromLatin1(line.left(64)));
+    return result;
+}
+
+// "<relative path> -> sha256" of the files below the folder.
+inline QMap<QString, QString> hashesBelow(const QString &folder)
+{
+    QMap<QString, QString> hashes;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        QFile file(it.next());
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (file.open(QIODevice::ReadOnly))
+            hash.addData(&file);
+        hashes.insert(QDir(folder).relativeFilePath(file.fileName()), QString::fromLatin1(hash.result().toHex()));
+    }
+    return hashes;
 }
 
 } // namespace ZrRoad

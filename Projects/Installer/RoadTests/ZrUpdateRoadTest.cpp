@@ -347,6 +347,10 @@ protected:
     {
         if (!ChildRun::active())
             GTEST_SKIP() << "run by ZrUpdateRoadTest";
+        // Asked by a parent that runs it in a mount namespace of its own: the services start here.
+        if (!qEnvironmentVariableIsEmpty("ZR_ROAD_START_SERVICES"))
+            for (const QString &service : ZrServiceUtilities::getServiceNames())
+                ZrServiceUtilities::startService(service);
         m_run = std::make_unique<ChildRun>();
         // "<point>" or "<point>:<k>": the process ends at the point's first or k-th call.
         const QStringList endAt = qEnvironmentVariable("ZR_ROAD_END_AT").split(QLatin1Char(':'));

@@ -20,31 +20,7 @@ using namespace ZrRoad;
 const QString s_screenshots = QStringLiteral(ZR_TEST_SCREENSHOT_DIR "/roads");
 // The copy of the root the upgrade leaves for its uninstall.
 const QString s_upgraded = QStringLiteral("upgraded");
-// What a child reports about the moment of its first extracted entry.
-const QString s_entryDuring = QStringLiteral("entry-during-extraction.txt");
-const QString s_hashesDuring = QStringLiteral("hashes-during-extraction.txt");
 const QStringList s_sets = {QStringLiteral("Data"), QStringLiteral("DataTest")};
-
-// "<relative path> <sha256>" of each file of the patterns below the folder, sorted.
-QString hashFiles(const QString &folder, const QStringList &patterns)
-{
-    QStringList lines;
-    for (QDirIterator it(folder, patterns, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-        QFile file(it.next());
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        if (file.open(QIODevice::ReadOnly))
-            hash.addData(&file);
-        lines << QDir(folder).relativeFilePath(file.fileName()) + QLatin1Char(' ') + QString::fromLatin1(hash.result().toHex());
-    }
-    lines.sort();
-    return lines.join(QLatin1Char('\n'));
-}
-
-QString readText(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<missing %1>").arg(path);
-}
 
 void writeText(const QString &path, const QString &text)
 {
@@ -74,8 +50,8 @@ protected:
         ASSERT_TRUE(m_sandbox.hasLeft()) << "the older installation's test did not leave its sandbox";
         ASSERT_TRUE(m_sandbox.restoreLeft());
         ASSERT_NO_FATAL_FAILURE(startServices(m_sandbox));
-        QFile::remove(m_sandbox.base() + QLatin1Char('/') + s_entryDuring);
-        QFile::remove(m_sandbox.base() + QLatin1Char('/') + s_hashesDuring);
+        QFile::remove(entryDuringExtraction(m_sandbox.base()));
+        QFile::remove(hashesDuringExtraction(m_sandbox.base()));
     }
 
     ChildResult runUpgrade(const QString &log, const QString &fault = QString())
@@ -84,28 +60,6 @@ protected:
                         {{QStringLiteral("ZR_ROAD_FAULT"), fault},
                          {QStringLiteral("ZR_ROAD_DATABASE"), m_older.database()},
                          {QStringLiteral("ZR_ROAD_BASE"), m_sandbox.base()}});
-    }
-
-    // The older installation is still listed with its values, its databases and backups are
-    // as at the first extracted entry, after the backup page, and still hold the marker rows.
-    void expectTheOlderInstallationKept(const QStringList &patterns)
-    {
-        EXPECT_EQ(readText(m_sandbox.base() + QLatin1Char('/') + s_entryDuring), QStringLiteral("7.2"));
-        const QString during = readText(m_sandbox.base() + QLatin1Char('/') + s_hashesDuring);
-        EXPECT_EQ(hashFiles(m_older.database(), patterns), during);
-        EXPECT_EQ(during.count(QLatin1Char('\n')) + 1, patterns.size() * OlderInstallation::databases().size()) << during.toStdString();
-        const State state = readState(m_sandbox.root());
-        ASSERT_TRUE(state.error.isEmpty()) << state.error.toStdString();
-        EXPECT_EQ(state.entryValue(OlderInstallation::displayName(), QStringLiteral("DisplayVersion")), QStringLiteral("7.2"));
-        EXPECT_EQ(state.entryValue(OlderInstallation::displayName(), QStringLiteral("InstallLocation")), m_older.program());
-        EXPECT_EQ(state.entryValue(OlderInstallation::displayName(), QStringLiteral("FirebirdPath")), m_older.firebird());
-        Sentinels::expectUntouched(m_sandbox, state);
-        // The databases open, embedded, with their rows (the demo set may have been renamed).
-        for (const QString &database : {QStringLiteral("Data/Data1.fdb"), QStringLiteral("Data/Files.fdb")}) {
-            const ToolResult answer = query(m_sandbox, m_older.firebird(), m_older.database() + QLatin1Char('/') + database,
-                                            OlderInstallation::markerQuery(), 5000);
-            EXPECT_TRUE(answer.out.contains(OlderInstallation::markerAnswer())) << database.toStdString() << ": " << answer.err.toStdString();
-        }
     }
 
     Sandbox m_sandbox{QStringLiteral("older")};
@@ -121,7 +75,7 @@ TEST_F(ZrUpgradeRoadTest, UpgradesTheOlderInstallation)
     ASSERT_EQ(child.exitCode, 0) << tail(child.output);
     ASSERT_TRUE(child.output.contains(QLatin1String("[  PASSED  ] 1 test"))) << tail(child.output);
     // While the new version was extracted the old entry was still listed, with its values.
-    EXPECT_EQ(readText(m_sandbox.base() + QLatin1Char('/') + s_entryDuring), QStringLiteral("7.2"));
+    EXPECT_EQ(readText(entryDuringExtraction(m_sandbox.base())), QStringLiteral("7.2"));
 
     const QString program = m_older.program();
     const QString firebird = program + QStringLiteral("/Firebird_3_0");
@@ -201,7 +155,7 @@ TEST_F(ZrUpgradeRoadTest, CorruptBackupFailsTheConversionAndKeepsTheDatabases)
     EXPECT_TRUE(child.output.contains(QLatin1String("could not be converted to the format of the new Firebird server")))
         << tail(child.output);
     EXPECT_TRUE(child.output.contains(QLatin1String("gbak: ERROR:"))) << tail(child.output);
-    ASSERT_NO_FATAL_FAILURE(expectTheOlderInstallationKept({QStringLiteral("*.fdb")}));
+    ASSERT_NO_FATAL_FAILURE(expectOlderInstallationKept(m_sandbox, m_older, {QStringLiteral("*.fdb")}));
 }
 
 TEST_F(ZrUpgradeRoadTest, KilledDuringTheExtractionKeepsEntryDatabasesAndBackups)
@@ -209,7 +163,7 @@ TEST_F(ZrUpgradeRoadTest, KilledDuringTheExtractionKeepsEntryDatabasesAndBackups
     ASSERT_NO_FATAL_FAILURE(startFromTheOlderInstallation());
     const ChildResult child = runUpgrade(QStringLiteral("upgrade-killed"), QStringLiteral("kill:6"));
     ASSERT_EQ(child.exitCode, 42) << tail(child.output);
-    ASSERT_NO_FATAL_FAILURE(expectTheOlderInstallationKept({QStringLiteral("*.fdb"), QStringLiteral("*.fbk")}));
+    ASSERT_NO_FATAL_FAILURE(expectOlderInstallationKept(m_sandbox, m_older, {QStringLiteral("*.fdb"), QStringLiteral("*.fbk")}));
     // The backups restore to the rows of before.
     for (const QString &set : {QStringLiteral("Data"), QStringLiteral("Demo")}) {
         const QString fbk = m_older.database() + QLatin1Char('/') + set + QStringLiteral("/Data1.fbk");
@@ -268,9 +222,9 @@ protected:
             const QString base = qEnvironmentVariable("ZR_ROAD_BASE");
             if (count == 1) {
                 const State state = readState(qEnvironmentVariable("ZR_PLATFORM_ROOT"));
-                writeText(base + QLatin1Char('/') + s_entryDuring,
+                writeText(entryDuringExtraction(base),
                           state.entryValue(OlderInstallation::displayName(), QStringLiteral("DisplayVersion")));
-                writeText(base + QLatin1Char('/') + s_hashesDuring,
+                writeText(hashesDuringExtraction(base),
                           hashFiles(database, fault == QLatin1String("corrupt") ? QStringList{QStringLiteral("*.fdb")}
                                                                                : QStringList{QStringLiteral("*.fdb"), QStringLiteral("*.fbk")}));
                 if (fault == QLatin1String("corrupt"))

@@ -7,12 +7,14 @@
 #include "ZrInstallLog.h"
 #include "ZrLogger.h"
 #include "ZrRegistry.h"
+#include "ZrRuntimeFiles.h"
 #include "ZrServiceUtilities.h"
 
 #include <QCoreApplication>
 
 #include <exception>
 #include <memory>
+#include <variant>
 
 namespace {
 
@@ -122,10 +124,22 @@ bool ZrUpdaterInstallPage::startProcess()
     traced(caller, "unregisterTxTextControl", [this](const QString &path) { unregisterTxTextControl(path); },
            m_settings->programPath());
 
+    // The setup data's firebird.conf replaces the installation's, which configureInstallation
+    // then completes; a failed extraction puts the installation's back, so that its server
+    // comes up on its ports again.
+    const QString firebirdConf = m_settings->firebirdPath() + QStringLiteral("/firebird.conf");
+    const std::variant<QByteArray, QFileDevice::FileError> serverConfig = ReadWholeFile(firebirdConf);
     int result = 0;
     ZrAsyncExec([this, &result] { extractArchives(result); });
-    if (result != 0 || aborted)
+    if (result != 0 || aborted) {
+        if (const auto *bytes = std::get_if<QByteArray>(&serverConfig)) {
+            const std::variant<QByteArray, QFileDevice::FileError> now = ReadWholeFile(firebirdConf);
+            const auto *current = std::get_if<QByteArray>(&now);
+            if ((!current || *current != *bytes) && WriteWholeFile(firebirdConf, *bytes) != QFileDevice::NoError)
+                ZR_LOG(s_logger, ZrLogger::Warning, caller, QStringLiteral("%1 could not be put back"), firebirdConf);
+        }
         return false;
+    }
     QCoreApplication::processEvents();
 
     ZrAsyncExec([this] { configureInstallation(); });

@@ -91,9 +91,9 @@ protected:
             .toLocal8Bit();
     }
 
-    // Setup.dat with Program and AppData; a broken Program archive holds an entry that leaves
-    // its folder after a good one.
-    void makeSetupData(bool brokenProgram = false)
+    // Setup.dat with Program and AppData; a broken Program archive holds an entry that leaves its
+    // folder after a good one, a broken AppData archive is cut short.
+    void makeSetupData(bool brokenProgram = false, bool brokenAppData = false)
     {
         const QString stage = m_dir.filePath(QStringLiteral("stage"));
         put(stage + "/Program/Program/CorvellaRoradi", "#!/bin/sh\necho new\n");
@@ -111,7 +111,12 @@ protected:
             if (brokenProgram && name == QLatin1String("Program"))
                 ZrSetupTest::pyTar(archive, QStringLiteral("[('Program/', 'dir', b''), ('Program/CorvellaRoradi', 'file', b'new'), "
                                                            "('Program/../outside.txt', 'file', b'x')]"));
-            else
+            else if (brokenAppData && name == QLatin1String("AppData")) {
+                // The archive ends within the data of its file.
+                ZrSetupTest::pyTar(archive, QStringLiteral("[('AppData/', 'dir', b''), ('AppData/Forms/', 'dir', b''), "
+                                                           "('AppData/Forms/Invoice.txt', 'file', b'new form')]"));
+                QFile::resize(archive, 4 * 512 - 100);
+            } else
                 ZrSetupTest::gnuTar(archive, stage + QLatin1Char('/') + name, {name}, false);
             archives.append({name, archive});
         }
@@ -347,6 +352,25 @@ TEST_F(ZrUpdaterInstallPageTest, ExtractionErrorInProgramStopsTheRun)
     EXPECT_TRUE(m_rename->isEmpty());
     // The Firebird services were stopped before the extraction and are not started again.
     EXPECT_EQ(starts("FirebirdServerRoradi2"), 1);
+}
+
+// An extraction that fails after the setup data's firebird.conf replaced the installation's puts
+// the installation's back: its server comes up on its ports until a rerun completes the update.
+TEST_F(ZrUpdaterInstallPageTest, ExtractionErrorInAppDataPutsTheServerConfigurationBack)
+{
+    makeSetupData(false, true);
+    makeInstallation(QStringLiteral("Roradi2"), "RemoteServicePort = 3061\nRemoteAuxPort = 3091\nWireCrypt = Enabled\n",
+                     "127.0.0.1/3052", false);
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray conf = readFile(firebird() + "/firebird.conf");
+
+    const auto boxes = run();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.first().icon, QMessageBox::Critical);
+    EXPECT_EQ(readFile(program() + "/CorvellaRoradi"), QByteArray("#!/bin/sh\necho new\n"));
+    EXPECT_EQ(readFile(firebird() + "/firebird.conf"), conf);
+    EXPECT_EQ(entryValue("DisplayVersion"), QStringLiteral("7.3"));
+    EXPECT_TRUE(m_rename->isEmpty());
 }
 
 // Without readable setup data the run ends with the error and touches nothing.
