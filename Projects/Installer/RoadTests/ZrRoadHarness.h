@@ -446,16 +446,16 @@ inline QProcessEnvironment childEnvironment(const Sandbox &sandbox, const QMap<Q
     return env;
 }
 
-// Runs this test binary again with the one test in the road's root; the child's output goes
-// to "<base>/<log>.log" and is returned.
-inline ChildResult runChild(const Sandbox &sandbox, const QString &test, const QString &log,
-                            const QMap<QString, QString> &environment = {}, int timeoutMs = 600000)
+// Runs the program in the road's root as a child run; its output goes to "<base>/<log>.log"
+// and is returned.
+inline ChildResult runChildProgram(const Sandbox &sandbox, const QString &program, const QStringList &arguments,
+                                   const QString &log, const QMap<QString, QString> &environment, int timeoutMs)
 {
     QProcess child;
     child.setProcessEnvironment(childEnvironment(sandbox, environment));
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.setWorkingDirectory(sandbox.base());
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + test});
+    child.start(program, arguments);
     ChildResult result;
     if (!child.waitForFinished(timeoutMs)) {
         child.kill();
@@ -467,6 +467,14 @@ inline ChildResult runChild(const Sandbox &sandbox, const QString &test, const Q
     if (file.open(QIODevice::WriteOnly))
         file.write(result.output.toLocal8Bit());
     return result;
+}
+
+// Runs this test binary again with the one test in the road's root.
+inline ChildResult runChild(const Sandbox &sandbox, const QString &test, const QString &log,
+                            const QMap<QString, QString> &environment = {}, int timeoutMs = 600000)
+{
+    return runChildProgram(sandbox, QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + test}, log,
+                           environment, timeoutMs);
 }
 
 // The last lines of a child's output, for a failure message.
@@ -791,26 +799,14 @@ exit $code
     const QString report = sandbox.base() + QLatin1Char('/') + log + QStringLiteral("-volume.txt");
     QDir().mkpath(under);
     QFile::remove(report);
-    QProcess child;
-    child.setProcessEnvironment(childEnvironment(sandbox, environment));
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.setWorkingDirectory(sandbox.base());
     const QStringList command = mountNamespaceCommand();
-    child.start(command.first(), command.mid(1) + QStringList{QStringLiteral("sh"), QStringLiteral("-c"), QLatin1String(script),
-                                                              QStringLiteral("sh"), volume.folder, under, QString::number(volume.room),
-                                                              report, QString::number(volume.bound.size())}
-                                     + volume.bound
-                                     + QStringList{QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + test});
-    ChildResult result;
-    if (!child.waitForFinished(timeoutMs)) {
-        child.kill();
-        child.waitForFinished();
-    }
-    result.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
-    result.output = QString::fromLocal8Bit(child.readAll());
-    QFile file(sandbox.base() + QLatin1Char('/') + log + QStringLiteral(".log"));
-    if (file.open(QIODevice::WriteOnly))
-        file.write(result.output.toLocal8Bit());
+    const ChildResult result = runChildProgram(
+        sandbox, command.first(),
+        command.mid(1)
+            + QStringList{QStringLiteral("sh"), QStringLiteral("-c"), QLatin1String(script), QStringLiteral("sh"), volume.folder, under,
+                          QString::number(volume.room), report, QString::number(volume.bound.size())}
+            + volume.bound + QStringList{QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + test},
+        log, environment, timeoutMs);
     volume.left.clear();
     QFile lines(report);
     if (lines.open(QIODevice::ReadOnly))
