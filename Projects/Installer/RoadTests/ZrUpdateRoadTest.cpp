@@ -165,6 +165,15 @@ protected:
 
     // After an update that went through: the databases updated by the scripts with their rows,
     // the user's files and values kept beside the package's merged ones, links and services there.
+    // An update run again goes through without errors and leaves the installation updated.
+    void expectARerunCompletes(const QString &log)
+    {
+        const ChildResult rerun = runChild(m_sandbox, QStringLiteral("ZrUpdateChild.Update"), log);
+        ASSERT_EQ(rerun.exitCode, 0) << tail(rerun.output);
+        ASSERT_TRUE(rerun.output.contains(QLatin1String("[  PASSED  ] 1 test"))) << tail(rerun.output);
+        expectUpdated();
+    }
+
     void expectUpdated()
     {
         for (const QString &set : s_sets) {
@@ -300,10 +309,7 @@ TEST_F(ZrUpdateRoadTest, EndedInTheExtractionKeepsTheEntryAndARerunCompletes)
     // As after a restart: the services the update stopped run again, the server on the package's
     // firebird.conf, extracted before the end, which sets no port.
     startServices(m_sandbox);
-    const ChildResult rerun = runChild(m_sandbox, QStringLiteral("ZrUpdateChild.Update"), QStringLiteral("update-ended-extraction-rerun"));
-    ASSERT_EQ(rerun.exitCode, 0) << tail(rerun.output);
-    ASSERT_TRUE(rerun.output.contains(QLatin1String("[  PASSED  ] 1 test"))) << tail(rerun.output);
-    expectUpdated();
+    ASSERT_NO_FATAL_FAILURE(expectARerunCompletes(QStringLiteral("update-ended-extraction-rerun")));
 }
 
 TEST_F(ZrUpdateRoadTest, ServerStoppedBeforeTheDatabaseUpdateFailsItAndARerunCompletes)
@@ -330,10 +336,7 @@ TEST_F(ZrUpdateRoadTest, ServerStoppedBeforeTheDatabaseUpdateFailsItAndARerunCom
 
     // The server back, the update is run again.
     startServices(m_sandbox);
-    const ChildResult rerun = runChild(m_sandbox, QStringLiteral("ZrUpdateChild.Update"), QStringLiteral("update-server-stopped-rerun"));
-    ASSERT_EQ(rerun.exitCode, 0) << tail(rerun.output);
-    ASSERT_TRUE(rerun.output.contains(QLatin1String("[  PASSED  ] 1 test"))) << tail(rerun.output);
-    expectUpdated();
+    ASSERT_NO_FATAL_FAILURE(expectARerunCompletes(QStringLiteral("update-server-stopped-rerun")));
 }
 
 // The child: one update run; ZR_ROAD_END_AT names a hook point where the process ends (42).
