@@ -1,6 +1,10 @@
 # Warnings, sanitizers and the compiler cache for every target of the project.
 add_compile_options(-Wall -Wextra -Wformat=2 -Wformat-security -Wno-unused-parameter)
 
+# __FILE__ and the debug information name sources relative to the source root, so that objects do
+# not depend on the clone's folder and a clone elsewhere builds from the compiler cache.
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=)
+
 # With precompiled headers ccache needs the sloppiness pch_defines,time_macros (added to what the
 # configuring environment sets) and -fpch-preprocess.
 find_program(CCACHE_PROGRAM ccache)
@@ -18,5 +22,7 @@ endif()
 if(ZR_SANITIZE)
     set(ZR_SANITIZER_FLAGS -fsanitize=address,undefined -fsanitize=float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_compile_options(${ZR_SANITIZER_FLAGS})
+    # Line tables are all that sanitizer reports need; full debug information costs build time.
+    add_compile_options($<$<CONFIG:Debug>:-g1>)
     add_link_options(${ZR_SANITIZER_FLAGS})
 endif()
