@@ -3,15 +3,16 @@
 #
 #   run-installer.sh
 #
-# Builds the program and the package (skipped with ZR_RUN_SKIP_BUILD=1), stops the services a
-# previous run registered in the sandbox, lays a fresh sandbox (ZR_PLATFORM_ROOT), copies the
-# program as "Setup" beside Setup.dat, Setup.md5 and Setup.ini and starts it on the current
-# display. BUILD_DIR names the build (default build/), ZR_RUN_SANDBOX the sandbox (default
-# <build>/run-sandbox). The installer needs effective uid 0.
+# Installs missing packages, builds the program and the package in an optimised build of its own
+# without sanitizers (skipped with ZR_RUN_SKIP_BUILD=1), stops the services a previous run
+# registered in the sandbox, lays a fresh sandbox (ZR_PLATFORM_ROOT), copies the program as "Setup"
+# beside Setup.dat, Setup.md5 and Setup.ini and starts it on the current display; its exit code is
+# the installer's. BUILD_DIR names the build (default build-run/), ZR_RUN_SANDBOX the sandbox
+# (default <build>/run-sandbox). The installer needs effective uid 0.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$root/build}
+build=${BUILD_DIR:-$root/build-run}
 sandbox=${ZR_RUN_SANDBOX:-$build/run-sandbox}
 
 if [[ $(id -u) -ne 0 ]]; then
@@ -21,10 +22,16 @@ if [[ $(id -u) -ne 0 ]]; then
 fi
 
 if [[ ${ZR_RUN_SKIP_BUILD:-} != 1 ]]; then
-    if [[ ! -f $build/build.ninja ]]; then
-        BUILD_DIR=$build "$root/scripts/build.sh"
-    fi
-    cmake --build "$build" --target CorvellaInstaller setup-package
+    "$root/scripts/install-deps.sh"
+    (
+        BUILD_DIR=$build
+        source "$root/scripts/common.sh"
+        if [[ ! -f $build/build.ninja ]]; then
+            cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZR_SANITIZE=OFF \
+                -DZR_BUILD_TESTS=OFF -DZR_BUILD_BENCHMARKS=OFF
+        fi
+        cmake --build "$build" -j "$jobs" --target CorvellaInstaller setup-package
+    )
 fi
 
 program=$build/bin/CorvellaInstaller
