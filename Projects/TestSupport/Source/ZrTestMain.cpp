@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 // Defaults of the sanitizer runtimes for every test executable, so that a test run by CTest,
 // by hand or for discovery behaves the same; the environment still overrides them. They live
@@ -25,10 +27,36 @@ __attribute__((visibility("default"))) const char *__ubsan_default_options()
 }
 }
 
+namespace {
+
+// Settings that Qt and the code under test keep for the user (a file dialog's history and last
+// folder, for one) go to a folder of the run's own, so that a run neither reads nor changes the
+// developer's. Children of a test inherit it; only the program that made it removes it.
+std::string makePrivateConfigHome()
+{
+    if (getenv("ZR_TEST_CONFIG_HOME"))
+        return {};
+    const char *tmp = getenv("TMPDIR");
+    std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/zr-test-config-XXXXXX";
+    if (!mkdtemp(folder.data()))
+        return {};
+    setenv("ZR_TEST_CONFIG_HOME", folder.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    return folder;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     // Widgets and windows run headless unless a test run asks otherwise.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const std::string configHome = makePrivateConfigHome();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    if (!configHome.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(configHome, ignored);
+    }
+    return result;
 }

@@ -1,6 +1,7 @@
 #include "ZrControlsTestSupport.h"
 #include "ZrWaitingWin.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QException>
 #include <QTest>
@@ -72,36 +73,46 @@ TEST_F(ZrWaitingWinTest, WindowWithParentIsCentredOnTheParentWindow)
 
 TEST_F(ZrWaitingWinTest, ConcurrentRunShowsTheWindowAtLeast750Milliseconds)
 {
-    int ticks = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
-    ticker.start(20);
+    // The GUI thread's timer counts while the function runs and records the window it sees; the
+    // function waits until the GUI has ticked a few times, so a live event loop is proven
+    // without relying on how fast a loaded machine schedules either thread.
+    std::atomic<int> ticks {0};
     QPointer<ZrWaitingWin> shown;
-    QTimer::singleShot(50, [&shown] {
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             if (auto *window = dynamic_cast<ZrWaitingWin *>(widget); window && window->isVisible())
                 shown = window;
         }
+        ++ticks;
     });
+    ticker.start(20);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_TRUE(ZrWaitingWin::StartConcurrentWaitingWin([] { return true; }));
+    EXPECT_TRUE(ZrWaitingWin::StartConcurrentWaitingWin([&ticks] {
+        QDeadlineTimer deadline(60000);
+        while (ticks < 3 && !deadline.hasExpired())
+            QThread::msleep(5);
+        return ticks >= 3;
+    }));
     EXPECT_GE(clock.elapsed(), 750);
-    // The GUI stayed live meanwhile, and the window was modal and has been closed.
-    EXPECT_GT(ticks, 5);
+    // The window was modal and has been closed.
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->windowModality(), Qt::ApplicationModal);
     EXPECT_FALSE(shown->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(shown);
 
+    // A function that takes longer than the minimum: its result, after it ended.
     std::atomic<bool> ran {false};
+    clock.restart();
     EXPECT_FALSE(ZrWaitingWin::StartConcurrentWaitingWin([&ran] {
         QThread::msleep(900);
         ran = true;
         return false;
     }));
     EXPECT_TRUE(ran);
+    EXPECT_GE(clock.elapsed(), 900);
 }
 
 TEST_F(ZrWaitingWinTest, ExceptionOfTheFunctionReachesTheCaller)

@@ -171,6 +171,8 @@ bool ZrChooseInstallation::saveSettings()
     }
 
     if (!m_checkSelection) {
+        // The thread lives as long as the page: stopping it with the previous check's object let
+        // a quick retry's check land on a thread that was just ending, and it never ran.
         if (!m_checkThread.isRunning())
             m_checkThread.start(QThread::InheritPriority);
         m_checkSelection = new ZrCheckSelection(m_settings, m_installLog, nullptr);
@@ -185,7 +187,6 @@ bool ZrChooseInstallation::saveSettings()
     connect(m_checkSelection, &ZrCheckSelection::finished, this, &ZrChooseInstallation::finishedCheck,
             Qt::QueuedConnection);
     connect(m_checkSelection, &ZrCheckSelection::failed, this, &ZrChooseInstallation::failedCheck, Qt::QueuedConnection);
-    connect(m_checkSelection, &QObject::destroyed, &m_checkThread, &QThread::quit);
     QMetaObject::invokeMethod(m_checkSelection, "start", Qt::QueuedConnection);
     return m_checkPassed;
 }

@@ -135,11 +135,12 @@ TEST_F(ChooseInstallationPageTest, ModifiedInstallationAsksForThePathsAndChecksA
     QSignalSpy moveOn(&page, &ZrBasePage::triggerNextPage);
     page.showPage();
 
-    // No: the page stays, usable.
-    {
+    // No: the page stays, usable. Next again at once checks again each time (the check before
+    // may still be taking leave of its thread).
+    for (int round = 0; round < 5; ++round) {
         BoxAnswerer answerer({QMessageBox::No});
         EXPECT_FALSE(page.saveSettings());
-        ASSERT_TRUE(waitFor([&] { return answerer.seen().size() == 1; }));
+        ASSERT_TRUE(waitFor([&] { return answerer.seen().size() == 1; })) << "round " << round;
         EXPECT_TRUE(answerer.seen()[0].text.startsWith("The selected installation was manually changed"));
     }
     QApplication::processEvents();

@@ -412,11 +412,7 @@ TEST_F(ZrChooseLocationPageTest, BrowseTakesTheChosenFolderAndCancelChangesNothi
     EXPECT_TRUE(cancel.allStepsDone());
     EXPECT_EQ(row.path(), root(QStringLiteral("typed")));
 
-    ModalDriver choose({answer([&chosen](QFileDialog *dialog) {
-        dialog->setDirectory(QFileInfo(chosen).path());
-        dialog->selectFile(chosen);
-        static_cast<QDialog *>(dialog)->accept();
-    })});
+    ModalDriver choose({[&chosen](QWidget *modal) { return ZrWizardTest::typeAndAccept(modal, chosen); }});
     browse();
     EXPECT_TRUE(choose.allStepsDone());
     EXPECT_EQ(row.path(), chosen) << row.path().toStdString();

@@ -32,14 +32,7 @@ ModalDriver::Step chooseInReport(const QString &text)
 // The save dialog's step: picks the path.
 ModalDriver::Step saveAs(const QString &path)
 {
-    return [path](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        if (!dialog)
-            return false;
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
-        return true;
-    };
+    return [path](QWidget *modal) { return ZrWizardTest::typeAndAccept(modal, path); };
 }
 
 QByteArray readFile(const QString &path)

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -90,6 +92,19 @@ inline bool clickButton(QWidget *widget, const QString &text)
         }
     }
     return false;
+}
+
+// Types the path into a file dialog's name field and accepts, as a user does. (selectFile() leaves
+// the field alone once it has the focus, which it gets only when the window is activated.)
+inline bool typeAndAccept(QWidget *modal, const QString &path)
+{
+    auto *dialog = qobject_cast<QFileDialog *>(modal);
+    auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+    if (!name)
+        return false;
+    name->setText(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+    return true;
 }
 
 // What a user does on a page before Next: accepts what must be accepted.
