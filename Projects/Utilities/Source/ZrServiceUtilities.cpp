@@ -44,6 +44,43 @@ ZrScopedServiceHandle openService(const ZrScopedServiceHandle &manager, const QS
     return ZrScopedServiceHandle(result == ZrWindowsError::Success ? service : 0);
 }
 
+// Waits until a service asked to stop has stopped; false when it did not in time or its state
+// could not be read. A negative time-out waits as long as a stop may take.
+bool waitUntilStopped(const ZrScopedServiceHandle &service, const QString &name, const char *function,
+                      qint64 timeoutMs, ZrServiceManager::ZrServiceStatus status,
+                      const std::function<void(ZrServiceUtilities::ZrServiceStatus)> &progress = {})
+{
+    // Waiting without limit would hang the caller on a service that never ends.
+    const qint64 timeout = timeoutMs < 0 ? kStopWaitLimitMs : timeoutMs;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    bool expired = false;
+    uint32_t state = status.currentState;
+    uint32_t readCode = ZrServiceManager::queryStatus(service.get(), &status);
+    while (readCode == ZrWindowsError::Success) {
+        state = status.currentState;
+        if (progress)
+            progress(ZrServiceUtilities::ZrServiceStatus(state));
+        if (state != ZrServiceManager::StopPending)
+            break;
+        if (elapsed.elapsed() > timeout) {
+            expired = true;
+            break;
+        }
+        QThread::msleep(kPollMs);
+        readCode = ZrServiceManager::queryStatus(service.get(), &status);
+    }
+    if (state == ZrServiceManager::Stopped)
+        return true;
+    if (expired)
+        ZR_LOG(s_logger, ZrLogger::Warning, function, "Service did not stop in time, ServiceName: %1, Timeout: %2", name,
+               timeout);
+    else
+        ZR_LOG(s_logger, ZrLogger::Warning, function, "Failed to stop service, ServiceName: %1, Error: %2", name,
+               errorText(ZrWindowsError::getLastError()));
+    return false;
+}
+
 // The dependency text in the system's form: each name ended by a null, the whole by one more.
 QString dependencyText(const QStringList &dependencies, int trailingNulls)
 {
@@ -235,6 +272,10 @@ bool ZrServiceUtilities::uninstallService(const QString &name)
         ZR_LOG(s_logger, ZrLogger::Warning, function, "Failed to stop service, ServiceName: %1, Error: %2", name, errorText(code));
         return false;
     }
+    // The process ends before its entry goes: a server still shutting down would otherwise hold
+    // its port and files while the next one, or a new service of the same program, starts.
+    if (code == ZrWindowsError::Success)
+        waitUntilStopped(service, name, function, -1, status);
     code = ZrServiceManager::deleteService(service.get());
     if (code != ZrWindowsError::Success) {
         ZR_LOG(s_logger, ZrLogger::Warning, function, "Failed to uninstall service, ServiceName: %1, Error: %2", name,
@@ -286,35 +327,7 @@ bool ZrServiceUtilities::stopService(const QString &name, qint64 timeoutMs, std:
         return false;
     }
 
-    // Waiting without limit would hang the caller on a service that never ends.
-    const qint64 timeout = timeoutMs < 0 ? kStopWaitLimitMs : timeoutMs;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    bool expired = false;
-    uint32_t state = status.currentState;
-    uint32_t readCode = ZrServiceManager::queryStatus(service.get(), &status);
-    while (readCode == ZrWindowsError::Success) {
-        state = status.currentState;
-        if (progress)
-            progress(ZrServiceStatus(state));
-        if (state != ZrServiceManager::StopPending)
-            break;
-        if (elapsed.elapsed() > timeout) {
-            expired = true;
-            break;
-        }
-        QThread::msleep(kPollMs);
-        readCode = ZrServiceManager::queryStatus(service.get(), &status);
-    }
-    if (state == ZrServiceManager::Stopped)
-        return true;
-    if (expired)
-        ZR_LOG(s_logger, ZrLogger::Warning, function, "Service did not stop in time, ServiceName: %1, Timeout: %2", name,
-               timeout);
-    else
-        ZR_LOG(s_logger, ZrLogger::Warning, function, "Failed to stop service, ServiceName: %1, Error: %2", name,
-               errorText(ZrWindowsError::getLastError()));
-    return false;
+    return waitUntilStopped(service, name, function, timeoutMs, status, progress);
 }
 
 bool ZrServiceUtilities::stopServiceWithRetries(const QString &name, int retries, int delayMs)

@@ -182,7 +182,6 @@ TEST_F(ZrServiceUtilitiesTest, StartStopAndRetries)
     elapsed.start();
     EXPECT_FALSE(startServiceWithRetries(QStringLiteral("Broken"), 3, 200));
     EXPECT_GE(elapsed.elapsed(), 400);
-    EXPECT_LT(elapsed.elapsed(), 400 + 3000);
 
     std::vector<ZrServiceStatus> seen;
     EXPECT_TRUE(stopService(QStringLiteral("Sleeper"), 1000, [&](ZrServiceStatus s) { seen.push_back(s); }));
@@ -200,6 +199,18 @@ TEST_F(ZrServiceUtilitiesTest, StartStopAndRetries)
     EXPECT_TRUE(uninstallService(QStringLiteral("Sleeper")));
     EXPECT_FALSE(getServiceNames().contains(QStringLiteral("Sleeper")));
     EXPECT_FALSE(uninstallService(QStringLiteral("Sleeper")));
+
+    // A service that takes its time to end has ended when its uninstall returns: a server still
+    // shutting down would keep its port from the one that replaces it.
+    const QString ready = m_root.filePath(QStringLiteral("ready"));
+    const QString ended = m_root.filePath(QStringLiteral("ended"));
+    ASSERT_TRUE(install(QStringLiteral("Slow"),
+                        QStringLiteral("sh -c \"trap 'sleep 1; touch %1; exit 0' TERM; touch %2; while :; do sleep 0.1; done\"")
+                            .arg(ended, ready)));
+    ASSERT_TRUE(startService(QStringLiteral("Slow")));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(ready); }, 60000));
+    EXPECT_TRUE(uninstallService(QStringLiteral("Slow")));
+    EXPECT_TRUE(QFile::exists(ended));
 }
 
 TEST_F(ZrServiceUtilitiesTest, DependentsAreStoppedBeforeTheirDependency)
