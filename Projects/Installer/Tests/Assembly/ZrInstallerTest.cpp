@@ -6,7 +6,7 @@
 #include "ZrRegistryStore.h"
 #include "ZrSetupDataLocation.h"
 #include "ZrTestSupport.h"
-#include "ZrWizardTestSupport.h"
+#include "../Wizard/ZrWizardTestSupport.h"
 
 #include <gtest/gtest.h>
 

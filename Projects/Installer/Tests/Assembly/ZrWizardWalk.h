@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ZrInstaller.h"
-#include "ZrWizardTestSupport.h"
+#include "../Wizard/ZrWizardTestSupport.h"
 
 #include <QDir>
 #include <QPushButton>

@@ -5,7 +5,7 @@
 #include "ZrSetupDataLocation.h"
 #include "../Workstation/ZrWorkstationPagesTestSupport.h"
 #include "ZrTestSupport.h"
-#include "ZrWizardTestSupport.h"
+#include "../Wizard/ZrWizardTestSupport.h"
 #include "ZrWizardWalk.h"
 
 #include <gtest/gtest.h>

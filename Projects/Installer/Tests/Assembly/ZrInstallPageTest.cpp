@@ -4,10 +4,10 @@
 #include "ZrAsyncExec.h"
 #include "ZrInstallLog.h"
 #include "ZrNetworkShares.h"
-#include "ZrPageTestSupport.h"
-#include "ZrWizardTestSupport.h"
 #include "../Process/ZrProcessTestSupport.h"
 #include "../Setup/ZrSetupTestSupport.h"
+#include "../Wizard/ZrPageTestSupport.h"
+#include "../Wizard/ZrWizardTestSupport.h"
 
 #include <gtest/gtest.h>
 
