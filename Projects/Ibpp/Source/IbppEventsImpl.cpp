@@ -37,9 +37,9 @@ void EventsImpl::notified(void *self, ISC_USHORT length, const ISC_UCHAR *update
     // A notification without data comes when the request is cancelled or the attachment ends.
     if (!updated || length == 0)
         return;
-    const size_t bytes = std::min<size_t>(length, events->m_updated.size());
-    std::memcpy(&events->m_updated[0], updated, bytes);
-    events->m_notified = true;
+    // Kept whole: a request cancelled while its notification was on its way may have used up
+    // the current one and names other events, so each is read by its names.
+    events->m_arrived.emplace_back(reinterpret_cast<const char *>(updated), length);
 }
 
 void EventsImpl::cancel()
@@ -53,7 +53,6 @@ void EventsImpl::cancel()
     }
     // Waits for a notification that may be running.
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_notified = false;
 }
 
 void EventsImpl::queue()
@@ -62,36 +61,37 @@ void EventsImpl::queue()
     if (m_entries.empty())
         return;
     database()->requireConnected("Events::Queue");
-    // Fresh counts of zero: the first notification tells the server's current counts.
-    m_requested.assign(1, kEventBlockVersion);
+    request("Events::Queue");
+}
+
+void EventsImpl::request(const char *context)
+{
+    // A name whose count is not known yet asks for more than zero: its first notification
+    // comes at once and tells the server's count.
+    std::string block(1, kEventBlockVersion);
     for (const Entry &entry : m_entries) {
-        m_requested += static_cast<char>(entry.name.size());
-        m_requested += entry.name;
-        appendInteger(m_requested, 0, 4);
+        block += static_cast<char>(entry.name.size());
+        block += entry.name;
+        appendInteger(block, entry.known ? entry.count : 0, 4);
     }
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_updated = m_requested;
-        m_notified = false;
-    }
-    m_baseline = true;
     ISC_STATUS status[20];
-    ClientLibrary::api().isc_que_events(status, database()->handle(), &m_id, static_cast<short>(m_requested.size()),
-                                        reinterpret_cast<const ISC_UCHAR *>(m_requested.data()), &EventsImpl::notified, this);
-    ClientLibrary::check(status, "Events::Queue", "isc_que_events failed");
+    ClientLibrary::api().isc_que_events(status, database()->handle(), &m_id, static_cast<short>(block.size()),
+                                        reinterpret_cast<const ISC_UCHAR *>(block.data()), &EventsImpl::notified, this);
+    ClientLibrary::check(status, context, "isc_que_events failed");
     m_queued = true;
 }
 
-std::vector<int> EventsImpl::counts(const std::string &buffer) const
+std::vector<std::pair<std::string, int>> EventsImpl::counts(const std::string &buffer)
 {
-    std::vector<int> result;
+    std::vector<std::pair<std::string, int>> result;
     size_t p = 1;
     while (p < buffer.size()) {
         const size_t length = static_cast<unsigned char>(buffer[p]);
-        p += 1 + length;
-        if (p + 4 > buffer.size())
+        if (p + 1 + length + 4 > buffer.size())
             break;
-        result.push_back(readInteger(buffer.data() + p, 4));
+        std::string name = buffer.substr(p + 1, length);
+        p += 1 + length;
+        result.emplace_back(std::move(name), readInteger(buffer.data() + p, 4));
         p += 4;
     }
     return result;
@@ -108,7 +108,10 @@ void EventsImpl::Add(const std::string &name, EventInterface *handler)
         if (entry.name == name)
             throw LogicException("Events::Add", "Event " + name + " is already added");
     }
-    if (m_entries.size() + 1 + name.size() > 32000)
+    size_t size = 1;
+    for (const Entry &entry : m_entries)
+        size += 1 + entry.name.size() + 4;
+    if (size + 1 + name.size() + 4 > 32000)
         throw LogicException("Events::Add", "Too many events");
     m_entries.push_back({name, handler});
     queue();
@@ -134,6 +137,8 @@ void EventsImpl::Clear()
 {
     m_entries.clear();
     cancel();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_arrived.clear();
 }
 
 void EventsImpl::Dispatch()
@@ -146,36 +151,41 @@ void EventsImpl::Dispatch()
             queue();
         return;
     }
-    std::string updated;
+    std::vector<std::string> arrived;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_notified)
-            return;
-        m_notified = false;
-        updated = m_updated;
+        arrived.swap(m_arrived);
     }
-    // A notification ends the request; the next one waits for counts above the new ones.
-    m_queued = false;
-    const std::vector<int> before = counts(m_requested);
-    const std::vector<int> after = counts(updated);
-    const bool baseline = m_baseline;
-    m_baseline = false;
-    m_requested = updated;
-    ISC_STATUS status[20];
-    ClientLibrary::api().isc_que_events(status, database()->handle(), &m_id, static_cast<short>(m_requested.size()),
-                                        reinterpret_cast<const ISC_UCHAR *>(m_requested.data()), &EventsImpl::notified, this);
-    ClientLibrary::check(status, "Events::Dispatch", "isc_que_events failed");
-    m_queued = true;
-    if (baseline)
+    if (arrived.empty())
         return;
+
+    // The first count of a name is where it starts; later ones above the last are new posts.
+    std::vector<int> raised(m_entries.size(), 0);
+    for (const std::string &block : arrived) {
+        for (const auto &[name, count] : counts(block)) {
+            const auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                                         [&](const Entry &entry) { return entry.name == name; });
+            if (it == m_entries.end())
+                continue;
+            if (!it->known) {
+                it->known = true;
+                it->count = count;
+            } else if (count > it->count) {
+                raised[size_t(it - m_entries.begin())] += count - it->count;
+                it->count = count;
+            }
+        }
+    }
+    // A notification ends a request, maybe the current one: ask again above the counts now known.
+    cancel();
+    request("Events::Dispatch");
 
     // Handlers may add or drop names: work on a copy and keep this object alive.
     Events self(this);
     const std::vector<Entry> entries = m_entries;
-    for (size_t i = 0; i < entries.size() && i < before.size() && i < after.size(); ++i) {
-        const int count = after[i] - before[i];
-        if (count > 0)
-            entries[i].handler->ibppEventHandler(self, entries[i].name, count);
+    for (size_t i = 0; i < entries.size() && i < raised.size(); ++i) {
+        if (raised[i] > 0)
+            entries[i].handler->ibppEventHandler(self, entries[i].name, raised[i]);
     }
 }
 

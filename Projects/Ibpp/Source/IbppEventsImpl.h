@@ -4,6 +4,8 @@
 #include "IbppRefCounted.h"
 
 #include <mutex>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace IBPP {
@@ -33,23 +35,24 @@ private:
     {
         std::string name;
         EventInterface *handler;
+        int count = 0;      // the server's count last seen
+        bool known = false; // whether a notification has told it yet
     };
 
     static void notified(void *self, ISC_USHORT length, const ISC_UCHAR *updated);
     DatabaseImpl *database() const;
     void queue();
-    std::vector<int> counts(const std::string &buffer) const;
+    // Asks the server for counts above those known.
+    void request(const char *context);
+    static std::vector<std::pair<std::string, int>> counts(const std::string &buffer);
 
     Database m_database;
     std::vector<Entry> m_entries;
-    std::string m_requested; // the counts the server is asked to exceed
     ISC_LONG m_id = 0;
     bool m_queued = false;
-    bool m_baseline = false;
 
-    std::mutex m_mutex; // guards the two below, written by the library's thread
-    std::string m_updated;
-    bool m_notified = false;
+    std::mutex m_mutex; // guards the notifications, which arrive on the library's thread
+    std::vector<std::string> m_arrived;
 };
 
 } // namespace IBPP

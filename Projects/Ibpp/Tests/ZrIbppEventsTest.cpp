@@ -144,3 +144,32 @@ TEST(ZrIbppEvents, ListDropAndClearChangeTheRegisteredNames)
     dispatchFor(events, recorder, 500);
     EXPECT_TRUE(recorder.arrivals.empty());
 }
+
+// Each change of the names cancels the request before it; a notification of a cancelled request
+// that is still on its way names other events and must not count for the new ones.
+TEST(ZrIbppEvents, NamesChangedWhileNotificationsArriveRaiseNothing)
+{
+    TestDatabase db(Access::Server);
+    ZR_ASSERT_DATABASE(db);
+    Recorder recorder;
+    IBPP::Events events = IBPP::EventsFactory(db.database());
+    for (int round = 0; round < 60; ++round) {
+        events->Add("zr_name_" + std::to_string(round), &recorder);
+        if (round % 3 == 0)
+            events->Dispatch();
+        if (round % 5 == 4)
+            events->Drop("zr_name_" + std::to_string(round - 2));
+        if (round % 7 == 6)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    dispatchFor(events, recorder, 1500, false);
+    ASSERT_TRUE(recorder.arrivals.empty()) << recorder.arrivals.size() << " arrivals, the first for "
+                                           << recorder.arrivals[0].name;
+
+    postWithIsql(db, {QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT 'zr_name_0'; END")});
+    dispatchFor(events, recorder, 20000);
+    dispatchFor(events, recorder, 300, false);
+    ASSERT_EQ(recorder.arrivals.size(), 1u);
+    EXPECT_EQ(recorder.arrivals[0].name, "zr_name_0");
+    EXPECT_EQ(recorder.arrivals[0].count, 1);
+}
