@@ -88,6 +88,21 @@ function(zr_add_library name)
     zr_install_target(${name})
 endfunction()
 
+# zr_unity_build(<target>)
+# Compiles <target>'s sources in batches of ZR_UNITY_BATCH_SIZE, one object each (CMake's unity
+# build): the headers, GoogleTest's templates and Qt's inline code are compiled once per batch
+# instead of once per file. A file in a batch sees the names of the files before it, so names in
+# anonymous namespaces must differ between the files of a target. Sources with compile
+# definitions of their own (zr_path_definitions) are compiled alone.
+# GCC takes the sources of a batch for headers and warns of every fixture in an anonymous
+# namespace (-Wsubobject-linkage), which only matters in a real header.
+function(zr_unity_build target)
+    if(ZR_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZR_UNITY_BATCH_SIZE})
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    endif()
+endfunction()
+
 # zr_add_tests(<Name> SOURCES ... [LINKS ...] [FIXTURES ...])
 # Declares the test executable <Name>Tests of a deliverable; its GoogleTest cases are
 # discovered by CTest when the tests run and carry the label <Name>.
@@ -104,6 +119,7 @@ function(zr_add_tests name)
         AUTORCC ON
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     zr_precompile_headers(${exe} TESTS)
+    zr_unity_build(${exe})
     set(props LABELS ${name})
     if(ARG_FIXTURES)
         list(APPEND props FIXTURES_REQUIRED "${ARG_FIXTURES}")
@@ -124,4 +140,76 @@ function(zr_add_benchmark name)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
     zr_precompile_headers(${name})
+endfunction()
+
+# zr_path_definitions(<target> <NAME>="<path>" ...)
+# Compile definitions that hold a folder of this build (source, build or temporary folder): each
+# reaches only the sources of <target> that name it, directly or through a header of the project
+# that they include by name. Every other object is then alike in a clone in another folder and
+# comes from the compiler cache. The uses are found when CMake configures: a source that starts
+# naming one needs a new configure run (touching the CMakeLists.txt that declares it does).
+function(zr_path_definitions target)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(dir ${target} SOURCE_DIR)
+    get_property(indexed GLOBAL PROPERTY ZR_PROJECT_HEADERS_INDEXED)
+    if(NOT indexed)
+        file(GLOB_RECURSE headers ${CMAKE_SOURCE_DIR}/Projects/*.h ${CMAKE_SOURCE_DIR}/tools/*.h
+             ${CMAKE_SOURCE_DIR}/benchmarks/*.h)
+        foreach(header ${headers})
+            cmake_path(GET header FILENAME name)
+            set_property(GLOBAL APPEND PROPERTY "ZR_PROJECT_HEADER:${name}" ${header})
+        endforeach()
+        set_property(GLOBAL PROPERTY ZR_PROJECT_HEADERS_INDEXED TRUE)
+    endif()
+    foreach(source ${sources})
+        if(NOT source MATCHES "\\.(c|cpp)$")
+            continue()
+        endif()
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir})
+        if(NOT EXISTS ${source})
+            continue()
+        endif()
+        _zr_names_used(${source} names)
+        set(definitions)
+        foreach(definition ${ARGN})
+            string(REGEX REPLACE "=.*" "" name "${definition}")
+            if(name IN_LIST names)
+                list(APPEND definitions "${definition}")
+            endif()
+        endforeach()
+        if(definitions)
+            set_property(SOURCE ${source} TARGET_DIRECTORY ${target}
+                APPEND PROPERTY COMPILE_DEFINITIONS ${definitions})
+        endif()
+    endforeach()
+endfunction()
+
+# The ZR_* names in <file> and in the project's headers it includes by name, transitively;
+# remembered per file.
+function(_zr_names_used file out)
+    get_property(known GLOBAL PROPERTY "ZR_NAMES_USED:${file}" SET)
+    if(known)
+        get_property(names GLOBAL PROPERTY "ZR_NAMES_USED:${file}")
+        set(${out} "${names}" PARENT_SCOPE)
+        return()
+    endif()
+    set_property(GLOBAL PROPERTY "ZR_NAMES_USED:${file}" "")
+    file(STRINGS ${file} lines REGEX "ZR_[A-Z0-9_]+|#include \"")
+    set(names)
+    foreach(line IN LISTS lines)
+        if(line MATCHES "^[ \t]*#[ \t]*include \"([^\"]+)\"")
+            cmake_path(GET CMAKE_MATCH_1 FILENAME included)
+            get_property(candidates GLOBAL PROPERTY "ZR_PROJECT_HEADER:${included}")
+            foreach(header ${candidates})
+                _zr_names_used(${header} more)
+                list(APPEND names ${more})
+            endforeach()
+        else()
+            string(REGEX MATCHALL "ZR_[A-Z0-9_]+" found "${line}")
+            list(APPEND names ${found})
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES names)
+    set_property(GLOBAL PROPERTY "ZR_NAMES_USED:${file}" "${names}")
+    set(${out} "${names}" PARENT_SCOPE)
 endfunction()

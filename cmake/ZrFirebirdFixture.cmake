@@ -28,7 +28,7 @@ find_path(ZR_FIREBIRD_HOME firebird.msg
     NO_DEFAULT_PATH)
 find_program(ZR_FIREBIRD_ISQL NAMES isql-fb isql-fb3 PATHS /usr/bin)
 find_program(ZR_FIREBIRD_GBAK NAMES gbak PATHS /usr/bin)
-target_compile_definitions(ZrTestSupport PRIVATE
+zr_path_definitions(ZrTestSupport
     ZR_FIREBIRD_FIXTURE_FILE="${ZR_FIREBIRD_FIXTURE_FILE}"
     ZR_FIREBIRD_HOME="${ZR_FIREBIRD_HOME}"
     ZR_FIREBIRD_ISQL="${ZR_FIREBIRD_ISQL}"

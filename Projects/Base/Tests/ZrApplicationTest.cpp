@@ -12,7 +12,7 @@ using ZrBaseTest::Databases;
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &content)
+void writeProgramFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(path);
@@ -73,10 +73,10 @@ protected:
 
     void configure(const QString &database, const QString &user, const QString &password)
     {
-        writeFile(m_programFolder + QStringLiteral("/Workstation.ini"),
+        writeProgramFile(m_programFolder + QStringLiteral("/Workstation.ini"),
                   "[Directories]\r\nDocuments=" + database.toUtf8() + "\r\nAppData="
                       + QFile::encodeName(m_folder.filePath(QStringLiteral("AppData"))) + "\r\n");
-        writeFile(m_programFolder + QStringLiteral("/CorvellaRoradi.ini"),
+        writeProgramFile(m_programFolder + QStringLiteral("/CorvellaRoradi.ini"),
                   "[Firebird]\r\nUserName=" + user.toUtf8() + "\r\nPassword="
                       + ZrCrypt::Encrypt(password, user).toLatin1() + "\r\n");
     }

@@ -11,7 +11,7 @@
 
 namespace {
 
-void writePlugIn(const QString &path, std::initializer_list<QJsonArray> pairs, const QString &key = QString(),
+void writeModelPlugIn(const QString &path, std::initializer_list<QJsonArray> pairs, const QString &key = QString(),
                  const QJsonObject &extra = QJsonObject())
 {
     QJsonArray strings;
@@ -43,20 +43,20 @@ TEST(ZrPlugInModel, GroupsFilesOfAFolderAndListsTheCheckedOnesInTreeOrder)
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("a")));
     const QString oak = QStringLiteral("Katalog>Holz>Eiche");
-    writePlugIn(dir.filePath(QStringLiteral("a/b.pli")), {pair("NAME", QStringLiteral("Bretter")), pair("GROUP", oak)});
-    writePlugIn(dir.filePath(QStringLiteral("A.pli")),
+    writeModelPlugIn(dir.filePath(QStringLiteral("a/b.pli")), {pair("NAME", QStringLiteral("Bretter")), pair("GROUP", oak)});
+    writeModelPlugIn(dir.filePath(QStringLiteral("A.pli")),
                 {pair("NAME", QStringLiteral("Äste")), pair("GROUP", oak), pair("DESCRIPTION", QStringLiteral("Holz"))},
                 QStringLiteral("Key"));
-    writePlugIn(dir.filePath(QStringLiteral("c.pli")), {});
-    writePlugIn(dir.filePath(QStringLiteral("d.pli")), {pair("GROUP", QStringLiteral(">x>y"))});
-    writePlugIn(dir.filePath(QStringLiteral("e.pli")), {pair("GROUP", QStringLiteral("Tür>"))});
-    writePlugIn(dir.filePath(QStringLiteral("f.pli")), {pair("SWITCHABLE", QStringLiteral("FALSE"))});
-    writePlugIn(dir.filePath(QStringLiteral("g.pli")), {pair("GROUP", QStringLiteral("Katalog"))});
-    writePlugIn(dir.filePath(QStringLiteral("h.pli")), {pair("GROUP", QStringLiteral("Katalog"))}, QStringLiteral("k"));
-    writePlugIn(dir.filePath(QStringLiteral("bad.pli")), {}, QString(), {{"magic", "ZRPLUGIM"}});
-    writePlugIn(dir.filePath(QStringLiteral("gen.pli")), {}, QString(), {{"generation", 1}});
-    writePlugIn(dir.filePath(QStringLiteral("short.pli")), {}, QString(), {{"truncate", 18}});
-    writePlugIn(dir.filePath(QStringLiteral("other.txt")), {});
+    writeModelPlugIn(dir.filePath(QStringLiteral("c.pli")), {});
+    writeModelPlugIn(dir.filePath(QStringLiteral("d.pli")), {pair("GROUP", QStringLiteral(">x>y"))});
+    writeModelPlugIn(dir.filePath(QStringLiteral("e.pli")), {pair("GROUP", QStringLiteral("Tür>"))});
+    writeModelPlugIn(dir.filePath(QStringLiteral("f.pli")), {pair("SWITCHABLE", QStringLiteral("FALSE"))});
+    writeModelPlugIn(dir.filePath(QStringLiteral("g.pli")), {pair("GROUP", QStringLiteral("Katalog"))});
+    writeModelPlugIn(dir.filePath(QStringLiteral("h.pli")), {pair("GROUP", QStringLiteral("Katalog"))}, QStringLiteral("k"));
+    writeModelPlugIn(dir.filePath(QStringLiteral("bad.pli")), {}, QString(), {{"magic", "ZRPLUGIM"}});
+    writeModelPlugIn(dir.filePath(QStringLiteral("gen.pli")), {}, QString(), {{"generation", 1}});
+    writeModelPlugIn(dir.filePath(QStringLiteral("short.pli")), {}, QString(), {{"truncate", 18}});
+    writeModelPlugIn(dir.filePath(QStringLiteral("other.txt")), {});
 
     ZrPlugInModel model(dir.path() + QStringLiteral("/./"));
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -103,7 +103,7 @@ TEST(ZrPlugInInfo, ReadsTheHeaderAndTheStringTable)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("x.pli"));
-    writePlugIn(path,
+    writeModelPlugIn(path,
                 {pair("GUID", QStringLiteral("00112233445566778899aabbccddeeff")), pair("NAME", QStringLiteral("Fenster")),
                  pair("OTHER", QStringLiteral("skip")), pair("GROUP", QStringLiteral("G")),
                  pair("SWITCHABLE", QStringLiteral("false"))},

@@ -16,7 +16,7 @@ using ZrPlugInTest::BoxCatcher;
 
 namespace {
 
-QJsonArray field(const char *name, int code, const char *constant = "")
+QJsonArray tableField(const char *name, int code, const char *constant = "")
 {
     return QJsonArray {QString::fromLatin1(name), code, 8, QString::fromLatin1(constant)};
 }
@@ -143,11 +143,11 @@ protected:
 // without case, booleans are always T or F, and the empty timestamp is null.
 TEST_F(ZrPlugInTables, ValuesOfEveryTypeReachTheirColumns)
 {
-    const QJsonArray fields = {field("ID", 496),        field("Number", 452),    field("NOT_THERE", 452),
-                               field("price", 480),     field("WEIGHT", 482),    field("AMOUNT", 581),
-                               field("PIECES", 500),    field("CREATED", 510),   field("VALIDFROM", 570),
-                               field("STARTTIME", 560), field("ISACTIVE", 1024), field("NOTES", 520),
-                               field("PICTURE", 520)};
+    const QJsonArray fields = {tableField("ID", 496),        tableField("Number", 452),    tableField("NOT_THERE", 452),
+                               tableField("price", 480),     tableField("WEIGHT", 482),    tableField("AMOUNT", 581),
+                               tableField("PIECES", 500),    tableField("CREATED", 510),   tableField("VALIDFROM", 570),
+                               tableField("STARTTIME", 560), tableField("ISACTIVE", 1024), tableField("NOTES", 520),
+                               tableField("PICTURE", 520)};
     // 29 February 2024 is day 45350; 13:30:15 is 486150000 units of 1/10000 s.
     const QJsonArray first = {7,    "M-1",  "skip", 2.5,  0.5,   "9007199254740993", -3, QJsonArray {45350, 486150000},
                               QJsonArray {45350, 0}, QJsonArray {-693595, 486150000}, "T", QJsonObject {{"hex", "4772fcdf65"}},
@@ -187,9 +187,9 @@ TEST_F(ZrPlugInTables, KeysMatchExistingRowsAndAddMaxValAddsTheMaximum)
                                   "insert into add_main (id, custno, supno) values (902, 100, null);")),
               QString());
     const ImportRun run = import(
-        {{"tables", QJsonArray {table("MD_CATALOGLIST", "catalogpin", {field("ID", 496), field("NAME", 452), field("CATALOGPIN", 452)}),
-                                table("MD_DUMMY", "NUMBER, ID_CATALOGLIST", {field("ID", 496), field("NUMBER", 452), field("ID_CATALOGLIST", 496)}),
-                                table("ADD_MAIN", "", {field("ID", 496), field("CUSTNO", 496, "@addmaxval"), field("SUPNO", 496, "@ADDMAXVAL")})}},
+        {{"tables", QJsonArray {table("MD_CATALOGLIST", "catalogpin", {tableField("ID", 496), tableField("NAME", 452), tableField("CATALOGPIN", 452)}),
+                                table("MD_DUMMY", "NUMBER, ID_CATALOGLIST", {tableField("ID", 496), tableField("NUMBER", 452), tableField("ID_CATALOGLIST", 496)}),
+                                table("ADD_MAIN", "", {tableField("ID", 496), tableField("CUSTNO", 496, "@addmaxval"), tableField("SUPNO", 496, "@ADDMAXVAL")})}},
          {"records", QJsonArray {QJsonArray {0, QJsonArray {1, "New", "PIN-1"}}, QJsonArray {0, QJsonArray {2, "Other", "PIN-2"}},
                                  QJsonArray {1, QJsonArray {3, "D", 0}}, QJsonArray {2, QJsonArray {4, 5, 5}},
                                  QJsonArray {2, QJsonArray {5, 1, 1}}}}});
@@ -212,13 +212,13 @@ TEST_F(ZrPlugInTables, KeysMatchExistingRowsAndAddMaxValAddsTheMaximum)
 // the negated old id (rewritten later by the importer), a null reference 0.
 TEST_F(ZrPlugInTables, ReferencesMapToNewIdsOrNegatedPlaceholders)
 {
-    const QJsonArray parts = {field("ID", 496), field("ID_MATERIAL", 496), field("ID_CATALOGLIST", 496), field("PARTNO", 452)};
+    const QJsonArray parts = {tableField("ID", 496), tableField("ID_MATERIAL", 496), tableField("ID_CATALOGLIST", 496), tableField("PARTNO", 452)};
     const ImportRun run = import(
-        {{"tables", QJsonArray {table("MD_MATERIAL", "", {field("ID", 496), field("NUMBER", 452)}),
+        {{"tables", QJsonArray {table("MD_MATERIAL", "", {tableField("ID", 496), tableField("NUMBER", 452)}),
                                 table("MD_PARTS", "", parts,
                                       QJsonArray {QJsonArray {"md_material", "id", "md_parts", "id_material", ""},
                                                   QJsonArray {"md_cataloglist", "id", "md_parts", "id_cataloglist", "PARTNO = 'x'"}}),
-                                table("MD_CATALOGLIST", "", {field("ID", 496), field("NAME", 452)})}},
+                                table("MD_CATALOGLIST", "", {tableField("ID", 496), tableField("NAME", 452)})}},
          {"records", QJsonArray {QJsonArray {2, QJsonArray {70, "C"}}, QJsonArray {1, QJsonArray {1, 50, 70, "before"}},
                                  QJsonArray {0, QJsonArray {50, "M-50"}}, QJsonArray {1, QJsonArray {2, 50, QJsonValue(), "after"}},
                                  QJsonArray {1, QJsonArray {3, QJsonValue(), 70, "null"}}}}});
@@ -240,18 +240,18 @@ TEST_F(ZrPlugInTables, DescriptionsThatDoNotFitAreRefused)
         int result;
         const char *message;
     } cases[] = {
-        {"unknown table", table("NO_SUCH", "", {field("ID", 496)}), 1, "Table definitions are different!"},
-        {"quote in the name", table("md_material\" (id) values (1); --", "", {field("ID", 496)}), 1,
+        {"unknown table", table("NO_SUCH", "", {tableField("ID", 496)}), 1, "Table definitions are different!"},
+        {"quote in the name", table("md_material\" (id) values (1); --", "", {tableField("ID", 496)}), 1,
          "Table definitions are different!"},
-        {"semicolon in the name", table("md_material;", "", {field("ID", 496)}), 1, "Table definitions are different!"},
-        {"no field matches", table("MD_MATERIAL", "", {field("OTHER", 496)}), 1, "Table definitions are different!"},
-        {"key that is no field", table("MD_MATERIAL", "NUMBER", {field("ID", 496)}), 1,
+        {"semicolon in the name", table("md_material;", "", {tableField("ID", 496)}), 1, "Table definitions are different!"},
+        {"no field matches", table("MD_MATERIAL", "", {tableField("OTHER", 496)}), 1, "Table definitions are different!"},
+        {"key that is no field", table("MD_MATERIAL", "NUMBER", {tableField("ID", 496)}), 1,
          "Tables are different, could not find the Key."},
-        {"key the target lacks", table("MD_MATERIAL", "OTHER", {field("ID", 496), field("OTHER", 496)}), 1,
+        {"key the target lacks", table("MD_MATERIAL", "OTHER", {tableField("ID", 496), tableField("OTHER", 496)}), 1,
          "Tables are different, could not find the Key."},
-        {"no generator", table("DB_INFO", "", {field("INFOTYPE", 496)}), 1, "Failed to initialize table"},
-        {"unknown type code", table("MD_MATERIAL", "", {field("ID", 490)}), 1, nullptr},
-        {"type code above 1024", table("MD_MATERIAL", "", {field("ID", 1026)}), 1, nullptr},
+        {"no generator", table("DB_INFO", "", {tableField("INFOTYPE", 496)}), 1, "Failed to initialize table"},
+        {"unknown type code", table("MD_MATERIAL", "", {tableField("ID", 490)}), 1, nullptr},
+        {"type code above 1024", table("MD_MATERIAL", "", {tableField("ID", 1026)}), 1, nullptr},
     };
     const QString before = rows(QStringLiteral("select count(*) from md_material; select count(*) from db_info;"));
     for (const auto &c : cases) {

@@ -19,14 +19,9 @@ protected:
     // Factor 2 on both axes: base 96, forced 192.
     static void useDoubleDpi() { ZrHighDpi::setDpiCorrectionEnabled(true, 96, 192); }
 
-    static QImage grab(QWidget &widget, const char *name)
-    {
-        const QImage image = widget.grab().toImage();
-        const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR);
-        QDir().mkpath(folder);
-        image.save(folder + "/" + name + ".png");
-        return image;
-    }
+    // What the widget shows, also saved under the screenshots (ZrControlsTestSupport.cpp: the
+    // folder of this build reaches that source alone, the others stay alike in every clone).
+    static QImage grab(QWidget &widget, const char *name);
 
     int m_argc = 1;
     char m_name[5] = "test";

@@ -31,7 +31,7 @@ private:
     QCoreApplication m_application;
 };
 
-void writeFile(const QString &path, const QByteArray &content)
+void writeConfigFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
@@ -97,8 +97,8 @@ const QByteArray kFullConfiguration = "[Directories]\r\n"
 
 TEST_F(ZrEnvironmentInProgramFolder, RelativeFileIsReadFromTheProgramFolderWithEveryKey)
 {
-    writeFile(m_programDirectory + QStringLiteral("/Workstation.ini"), kFullConfiguration);
-    writeFile(productIni(), "[Firebird]\r\nUserName=Gr\xfc\xdf" "er\r\nPassword=c2VjcmV0\r\n");
+    writeConfigFile(m_programDirectory + QStringLiteral("/Workstation.ini"), kFullConfiguration);
+    writeConfigFile(productIni(), "[Firebird]\r\nUserName=Gr\xfc\xdf" "er\r\nPassword=c2VjcmV0\r\n");
     ASSERT_TRUE(QDir::setCurrent(QDir::tempPath()));
 
     ZrEnvironment environment(ZrString(QStringLiteral("Workstation.ini")));
@@ -160,9 +160,9 @@ TEST_F(ZrEnvironmentInProgramFolder, SecondLoadReplacesEveryKeyButKeepsBranchAnd
 {
     const QString first = m_programDirectory + QStringLiteral("/first.ini");
     const QString second = m_programDirectory + QStringLiteral("/second.ini");
-    writeFile(first, kFullConfiguration);
-    writeFile(second, "[Directories]\nFiles=other/3050:/srv/other.fdb\nDocuments=C:\\Data\\main.fdb\n");
-    writeFile(productIni(), "[Firebird]\nUserName=admin\nPassword=stored\n");
+    writeConfigFile(first, kFullConfiguration);
+    writeConfigFile(second, "[Directories]\nFiles=other/3050:/srv/other.fdb\nDocuments=C:\\Data\\main.fdb\n");
+    writeConfigFile(productIni(), "[Firebird]\nUserName=admin\nPassword=stored\n");
 
     ZrEnvironment environment;
     ASSERT_TRUE(environment.setConfigFile(first));
@@ -208,7 +208,7 @@ TEST_F(ZrEnvironmentInProgramFolder, DebugSwitchesFollowTheirTexts)
     };
     const QString path = m_programDirectory + QStringLiteral("/debug.ini");
     for (const Case &c : cases) {
-        writeFile(path, c.content);
+        writeConfigFile(path, c.content);
         SetResolveHostDisabled(!c.resolveDisabled);
         ZrEnvironment environment;
         ASSERT_TRUE(environment.setConfigFile(path)) << c.content.constData();

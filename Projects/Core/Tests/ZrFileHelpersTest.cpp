@@ -18,7 +18,7 @@ namespace {
 
 using ZrTest::exceptionText;
 
-void writeFile(const QString &path, const QByteArray &content)
+void writeTestFile(const QString &path, const QByteArray &content)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -44,15 +44,15 @@ protected:
 
 TEST_F(ZrFileHelpersTest, CopyDirectorySkipsThumbsHiddenAndLinksAndKeepsExistingWithoutOverwrite)
 {
-    writeFile(path("src/a.txt"), "new a");
-    writeFile(path("src/sub/b.txt"), "b");
-    writeFile(path("src/sub/Thumbs.db"), "thumbs");
-    writeFile(path("src/thumbs.db"), "other case");
-    writeFile(path("src/.hidden"), "hidden");
-    writeFile(path("outside/secret.txt"), "secret");
+    writeTestFile(path("src/a.txt"), "new a");
+    writeTestFile(path("src/sub/b.txt"), "b");
+    writeTestFile(path("src/sub/Thumbs.db"), "thumbs");
+    writeTestFile(path("src/thumbs.db"), "other case");
+    writeTestFile(path("src/.hidden"), "hidden");
+    writeTestFile(path("outside/secret.txt"), "secret");
     ASSERT_TRUE(QFile::link(path("outside"), path("src/linkdir")));
     ASSERT_TRUE(QFile::link(path("outside/secret.txt"), path("src/link.txt")));
-    writeFile(path("dst/a.txt"), "old a");
+    writeTestFile(path("dst/a.txt"), "old a");
 
     EXPECT_EQ(CopyDirectory(path("src"), path("dst"), false), 0);
     EXPECT_EQ(readFile(path("dst/a.txt")), "old a");
@@ -69,14 +69,14 @@ TEST_F(ZrFileHelpersTest, CopyDirectorySkipsThumbsHiddenAndLinksAndKeepsExisting
 
 TEST_F(ZrFileHelpersTest, CopyDirectoryWithMissingParentReturnsOneAndCopiesNothing)
 {
-    writeFile(path("src/a.txt"), "a");
+    writeTestFile(path("src/a.txt"), "a");
     EXPECT_EQ(CopyDirectory(path("src"), path("missing/dst"), false), 1);
     EXPECT_FALSE(QFileInfo::exists(path("missing")));
 }
 
 TEST_F(ZrFileHelpersTest, CopyDirectoryFailureThrowsSystemTextAndPaths)
 {
-    writeFile(path("src/a.txt"), "a");
+    writeTestFile(path("src/a.txt"), "a");
     QDir().mkpath(path("dst/a.txt")); // a folder where the file should go
     const std::string text = exceptionText([&] { CopyDirectory(path("src"), path("dst"), true); });
     EXPECT_NE(text.find("\r\n\r\nSource: " + path("src/a.txt").toStdString() + "\r\nDestination: "
@@ -87,10 +87,10 @@ TEST_F(ZrFileHelpersTest, CopyDirectoryFailureThrowsSystemTextAndPaths)
 
 TEST_F(ZrFileHelpersTest, MoveDirectoryMergesIntoExistingFolderReplacingFiles)
 {
-    writeFile(path("src/a.txt"), "new");
-    writeFile(path("src/sub/b.txt"), "b");
-    writeFile(path("dst/a.txt"), "old");
-    writeFile(path("dst/keep.txt"), "keep");
+    writeTestFile(path("src/a.txt"), "new");
+    writeTestFile(path("src/sub/b.txt"), "b");
+    writeTestFile(path("dst/a.txt"), "old");
+    writeTestFile(path("dst/keep.txt"), "keep");
 
     MoveDirectory(path("src"), path("dst"), false);
     EXPECT_FALSE(QFileInfo::exists(path("src")));
@@ -101,12 +101,12 @@ TEST_F(ZrFileHelpersTest, MoveDirectoryMergesIntoExistingFolderReplacingFiles)
 
 TEST_F(ZrFileHelpersTest, MoveDirectoryRenamesAndRefusesToReplaceAFileUnlessAsked)
 {
-    writeFile(path("src/a.txt"), "a");
+    writeTestFile(path("src/a.txt"), "a");
     MoveDirectory(path("src"), path("moved"), false);
     EXPECT_EQ(readFile(path("moved/a.txt")), "a");
 
-    writeFile(path("one.txt"), "one");
-    writeFile(path("two.txt"), "two");
+    writeTestFile(path("one.txt"), "one");
+    writeTestFile(path("two.txt"), "two");
     const std::string text = exceptionText([&] { MoveDirectory(path("one.txt"), path("two.txt"), false); });
     EXPECT_NE(text.find("Source: " + path("one.txt").toStdString()), std::string::npos) << text;
     EXPECT_EQ(readFile(path("two.txt")), "two");
@@ -116,9 +116,9 @@ TEST_F(ZrFileHelpersTest, MoveDirectoryRenamesAndRefusesToReplaceAFileUnlessAske
 
 TEST_F(ZrFileHelpersTest, DeleteDirectoryRemovesTreeButNeverFollowsLinks)
 {
-    writeFile(path("outside/keep.txt"), "keep");
-    writeFile(path("tree/a.txt"), "a");
-    writeFile(path("tree/sub/b.txt"), "b");
+    writeTestFile(path("outside/keep.txt"), "keep");
+    writeTestFile(path("tree/a.txt"), "a");
+    writeTestFile(path("tree/sub/b.txt"), "b");
     ASSERT_TRUE(QFile::link(path("outside"), path("tree/sub/linkdir")));
     ASSERT_TRUE(QFile::link(path("outside/keep.txt"), path("tree/link.txt")));
     ASSERT_EQ(::chmod(QFile::encodeName(path("tree/sub")).constData(), 0555), 0);
@@ -136,15 +136,15 @@ TEST_F(ZrFileHelpersTest, DeleteDirectoryRemovesTreeButNeverFollowsLinks)
 
 TEST_F(ZrFileHelpersTest, DeleteDirectoryKeepsDotEntriesAndSubfolders)
 {
-    writeFile(path("dots/a.txt"), "a");
-    writeFile(path("dots/.git/config"), "x");
+    writeTestFile(path("dots/a.txt"), "a");
+    writeTestFile(path("dots/.git/config"), "x");
     const std::string text = exceptionText([&] { DeleteDirectory(path("dots"), true); });
     EXPECT_EQ(text.rfind("Failed to remove folder: " + path("dots").toStdString() + "\r\n", 0), 0u) << text;
     EXPECT_FALSE(QFileInfo::exists(path("dots/a.txt")));
     EXPECT_TRUE(QFileInfo::exists(path("dots/.git/config")));
 
-    writeFile(path("flat/a.txt"), "a");
-    writeFile(path("flat/sub/b.txt"), "b");
+    writeTestFile(path("flat/a.txt"), "a");
+    writeTestFile(path("flat/sub/b.txt"), "b");
     DeleteDirectory(path("flat"), false);
     EXPECT_FALSE(QFileInfo::exists(path("flat/a.txt")));
     EXPECT_TRUE(QFileInfo::exists(path("flat/sub/b.txt")));
@@ -164,10 +164,10 @@ TEST_F(ZrFileHelpersTest, DeleteDirectoryRefusesEmptyPathAndRoot)
 
 TEST_F(ZrFileHelpersTest, FolderSizeCountsFilesAndHiddenButNotLinks)
 {
-    writeFile(path("size/a"), QByteArray(100, 'a'));
-    writeFile(path("size/.h"), QByteArray(10, 'h'));
-    writeFile(path("size/sub/b"), QByteArray(1000, 'b'));
-    writeFile(path("big"), QByteArray(5000, 'x'));
+    writeTestFile(path("size/a"), QByteArray(100, 'a'));
+    writeTestFile(path("size/.h"), QByteArray(10, 'h'));
+    writeTestFile(path("size/sub/b"), QByteArray(1000, 'b'));
+    writeTestFile(path("big"), QByteArray(5000, 'x'));
     ASSERT_TRUE(QFile::link(path("big"), path("size/link")));
     EXPECT_EQ(ZrGetFolderSize(path("size")), 1110);
     EXPECT_EQ(ZrGetFolderSize(path("none")), 0);
@@ -175,7 +175,7 @@ TEST_F(ZrFileHelpersTest, FolderSizeCountsFilesAndHiddenButNotLinks)
 
 TEST_F(ZrFileHelpersTest, SingleFileFunctions)
 {
-    writeFile(path("f.txt"), "12345");
+    writeTestFile(path("f.txt"), "12345");
     QDir().mkpath(path("d"));
 
     struct Case {
@@ -211,7 +211,7 @@ TEST_F(ZrFileHelpersTest, SingleFileFunctions)
 
 TEST_F(ZrFileHelpersTest, DeleteFileRetriesForHalfASecondOnlyWhileThePathStays)
 {
-    writeFile(path("f.txt"), "x");
+    writeTestFile(path("f.txt"), "x");
     EXPECT_TRUE(ZrDeleteFileQ(path("f.txt")));
     EXPECT_FALSE(ZrDeleteFileQ(QString()));
 
@@ -289,7 +289,7 @@ TEST_F(ZrFileHelpersTest, CreateDirectoryMakesMissingLevels)
     EXPECT_TRUE(ZrCreateDirectoryW(deep.c_str()));
     EXPECT_TRUE(ZrCreateDirectoryW(L""));
 
-    writeFile(path("file"), "x");
+    writeTestFile(path("file"), "x");
     const std::wstring blocked = path("file/sub").toStdWString();
     EXPECT_FALSE(ZrCreateDirectoryW(blocked.c_str()));
 

@@ -58,7 +58,7 @@ signals:
     void fired();
 };
 
-QCoreApplication *application()
+QCoreApplication *ipcApplication()
 {
     static int argc = 1;
     static char name[] = "ZrCoreTests";
@@ -142,7 +142,7 @@ class ZrLocalIpcServerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        application();
+        ipcApplication();
         QFile file(m_folder.filePath(QStringLiteral("Workstation.ini")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("[Directories]\r\nDocuments=c:/Data/Main.fdb\r\n");
@@ -194,7 +194,7 @@ TEST(ZrLocalIpcServerChild, ServesItsParent)
     const QByteArray role = qgetenv(kChildRole);
     if (role.isEmpty())
         GTEST_SKIP() << "the child of the cross-process tests";
-    application();
+    ipcApplication();
     // The program's real arguments; the test's application object was made without them.
     QFile commandLine(QStringLiteral("/proc/self/cmdline"));
     ASSERT_TRUE(commandLine.open(QIODevice::ReadOnly));

@@ -22,7 +22,7 @@
 namespace {
 
 // The child side of the cross-process tests runs the same program with these variables.
-constexpr char kChildRole[] = "ZR_TEST_WINDOW_CHILD";
+constexpr char kWindowChildRole[] = "ZR_TEST_WINDOW_CHILD";
 constexpr char kChildOutput[] = "ZR_TEST_WINDOW_OUT";
 constexpr LRESULT kChildAnswer = 4711;
 
@@ -52,7 +52,7 @@ public:
     explicit Child(const QString &program, const QByteArray &role)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(kChildRole), QString::fromLatin1(role));
+        environment.insert(QString::fromLatin1(kWindowChildRole), QString::fromLatin1(role));
         environment.insert(QString::fromLatin1(kChildOutput), output());
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -106,7 +106,7 @@ QByteArray identifierAndData(ULONG_PTR identifier, const QByteArray &data)
     return QByteArray::number(static_cast<qulonglong>(identifier)) + '\n' + data;
 }
 
-QByteArray utf16(const QString &text)
+QByteArray utf16Bytes(const QString &text)
 {
     return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
 }
@@ -120,7 +120,7 @@ QRegExp programPattern(const QString &program)
 
 TEST(ZrProcessWindowsChild, ServesItsParent)
 {
-    const QByteArray role = qgetenv(kChildRole);
+    const QByteArray role = qgetenv(kWindowChildRole);
     if (role.isEmpty())
         GTEST_SKIP() << "the child of the cross-process tests";
     int argc = 3;
@@ -263,7 +263,7 @@ TEST_F(ZrProcessWindowsTest, CommandLineReachesTheMarkedWindowOfAnotherProcess)
     // The hand-over's payload: arguments in UTF-16 joined by U+0000, empty ones included.
     const QStringList arguments {program, QString(), QStringLiteral("/P=C:\\Daten\\Workstation.ini"),
                                  QStringLiteral("Grüße «€» \U0001F600"), QString()};
-    const QByteArray payload = utf16(arguments.join(QChar(0)));
+    const QByteArray payload = utf16Bytes(arguments.join(QChar(0)));
     LRESULT answer = 0;
     ASSERT_TRUE(ZrWindowEndpoint::sendCopyData(window, 1135, payload, &answer));
     EXPECT_EQ(answer, kChildAnswer);

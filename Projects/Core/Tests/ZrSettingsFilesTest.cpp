@@ -19,7 +19,7 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &content)
+void writeSettingsFile(const QString &path, const QByteArray &content)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -27,7 +27,7 @@ void writeFile(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
-QByteArray readFile(const QString &path)
+QByteArray readSettingsFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -69,7 +69,7 @@ TEST_F(ZrSettingsFilesTest, SpecialFeaturesFromGlobalIni)
     EXPECT_FALSE(SpecialFeatureEnabled(QStringLiteral("DPI")));
     EXPECT_EQ(SpecialFeatureValue(QStringLiteral("DPI"), QStringLiteral("auto")), QStringLiteral("auto"));
 
-    writeFile(path("appdata/Global.ini"), "[SpecialFeatures]\r\nDPI=oN\r\nOne=1\r\nScale=96:120\r\n");
+    writeSettingsFile(path("appdata/Global.ini"), "[SpecialFeatures]\r\nDPI=oN\r\nOne=1\r\nScale=96:120\r\n");
     struct Case {
         const char *name;
         bool enabled;
@@ -99,11 +99,11 @@ TEST_F(ZrSettingsFilesTest, FunctionsAnswerDefaultsWithoutEnvironment)
 
 TEST_F(ZrSettingsFilesTest, OpenSystemIniDecodesWindows1252AndFallsBackBesideConfigFile)
 {
-    writeFile(path("config/System.ini"), "[GlobalSettings]\r\nName=config\r\n");
+    writeSettingsFile(path("config/System.ini"), "[GlobalSettings]\r\nName=config\r\n");
     auto buffer = OpenSystemIni(QStringLiteral("GlobalSettings"));
     EXPECT_EQ(buffer->value(QStringLiteral("Name"), QVariant()).toString(), QStringLiteral("config"));
 
-    writeFile(path("user/System.ini"), "[Other]\r\nName=x\r\n[GlobalSettings]\r\nName=\xE4\xDF\xAB\xBB\r\n");
+    writeSettingsFile(path("user/System.ini"), "[Other]\r\nName=x\r\n[GlobalSettings]\r\nName=\xE4\xDF\xAB\xBB\r\n");
     buffer = OpenSystemIni(QStringLiteral("GlobalSettings"));
     EXPECT_EQ(buffer->value(QStringLiteral("Name"), QVariant()).toString(), QStringLiteral("äß«»"));
 }
@@ -206,7 +206,7 @@ TEST(WriteIniProfileString, BehavesLikeTheProfileFunctions)
     };
     for (const Step &step : steps) {
         EXPECT_TRUE(WriteIniProfileString(step.section, step.key, step.value, file));
-        EXPECT_EQ(readFile(file), step.expected) << step.section.toStdString() << "/" << step.key.toStdString();
+        EXPECT_EQ(readSettingsFile(file), step.expected) << step.section.toStdString() << "/" << step.key.toStdString();
     }
 
     // Removing from a missing file creates nothing.
@@ -222,12 +222,12 @@ TEST(WriteIniProfileString, KeepsCommentsLineEndsAndEncoding)
 {
     QTemporaryDir dir;
     const QString unix = dir.filePath(QStringLiteral("unix.ini"));
-    writeFile(unix, "; comment\n[A]\nx=1\n\n[B]\ny=2\n");
+    writeSettingsFile(unix, "; comment\n[A]\nx=1\n\n[B]\ny=2\n");
     EXPECT_TRUE(WriteIniProfileString(QStringLiteral("A"), QStringLiteral("z"), QStringLiteral("3"), unix));
-    EXPECT_EQ(readFile(unix), QByteArray("; comment\n[A]\nx=1\nz=3\n\n[B]\ny=2\n"));
+    EXPECT_EQ(readSettingsFile(unix), QByteArray("; comment\n[A]\nx=1\nz=3\n\n[B]\ny=2\n"));
 
     const QString wide = dir.filePath(QStringLiteral("wide.ini"));
-    writeFile(wide, QByteArray("\xFF\xFE[\0A\0]\0\r\0\n\0", 12));
+    writeSettingsFile(wide, QByteArray("\xFF\xFE[\0A\0]\0\r\0\n\0", 12));
     EXPECT_TRUE(WriteIniProfileString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("ä"), wide));
-    EXPECT_EQ(readFile(wide), QByteArray("\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0\xE4\0\r\0\n\0", 22));
+    EXPECT_EQ(readSettingsFile(wide), QByteArray("\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0\xE4\0\r\0\n\0", 22));
 }

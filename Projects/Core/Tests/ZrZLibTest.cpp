@@ -48,13 +48,13 @@ ToolResult runTool(const QString &program, const QStringList &arguments, const Q
     return {process.exitCode(), process.readAllStandardOutput()};
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
+bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-QByteArray readFile(const QString &path)
+QByteArray readBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -65,7 +65,7 @@ QByteArray gzipWithTool(const QTemporaryDir &dir, const QString &name, const QBy
                         const QStringList &options)
 {
     const QString path = dir.filePath(name);
-    if (!writeFile(path, content))
+    if (!writeBytes(path, content))
         return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite)
@@ -75,7 +75,7 @@ QByteArray gzipWithTool(const QTemporaryDir &dir, const QString &name, const QBy
     const ToolResult result = runTool("gzip", QStringList(options) << "-f" << name, dir.path());
     if (result.exitCode != 0)
         return {};
-    return readFile(path + ".gz");
+    return readBytes(path + ".gz");
 }
 
 } // namespace
@@ -151,8 +151,8 @@ TEST(ZrZLib, OurGzipIsReadByTheGzipTool)
     metadata.modificationTime = QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC);
     QByteArray gzip;
     ASSERT_TRUE(ZrZLib::compressGzip(data, gzip, metadata));
-    ASSERT_TRUE(writeFile(dir.filePath("ours.gz"), gzip));
-    ASSERT_TRUE(writeFile(dir.filePath("plain.gz"), ZrZLib::compressGzip(data)));
+    ASSERT_TRUE(writeBytes(dir.filePath("ours.gz"), gzip));
+    ASSERT_TRUE(writeBytes(dir.filePath("plain.gz"), ZrZLib::compressGzip(data)));
 
     for (const char *name : {"ours.gz", "plain.gz"}) {
         const ToolResult decompressed = runTool("gzip", {"-dc", dir.filePath(name)});
@@ -225,7 +225,7 @@ TEST(ZrZLib, ReadsConcatenatedMembersWholeAsGzipDoes)
         {"small member last", secondGz + firstGz + ZrZLib::compressGzip("x"), second + first + "x"},
     };
     for (const Case &c : cases) {
-        ASSERT_TRUE(writeFile(dir.filePath("joined.gz"), c.stream));
+        ASSERT_TRUE(writeBytes(dir.filePath("joined.gz"), c.stream));
         const ToolResult tool = runTool("gzip", {"-dc", dir.filePath("joined.gz")});
         ASSERT_EQ(tool.exitCode, 0) << c.label;
         ASSERT_EQ(tool.output, c.expected) << c.label;
@@ -277,7 +277,7 @@ TEST(ZrZLib, TruncatedAndDamagedStreamsAreRefused)
         EXPECT_TRUE(output.isEmpty()) << c.label;
 
         // The real tool agrees that these are broken.
-        ASSERT_TRUE(writeFile(dir.filePath("broken.gz"), c.stream));
+        ASSERT_TRUE(writeBytes(dir.filePath("broken.gz"), c.stream));
         if (c.stream.startsWith("\x1f\x8b")) {
             EXPECT_NE(runTool("gzip", {"-t", dir.filePath("broken.gz")}).exitCode, 0) << c.label;
         }

@@ -71,12 +71,12 @@ private:
     }
 };
 
-QJsonObject json(const char *text)
+QJsonObject json(const char *jsonText)
 {
-    return QJsonDocument::fromJson(text).object();
+    return QJsonDocument::fromJson(jsonText).object();
 }
 
-std::string text(const QJsonObject &object)
+std::string jsonText(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
 }
@@ -104,7 +104,7 @@ TEST_F(ZrValueObjectJsonTest, UnregisteredTypeHasNoProperties)
     EXPECT_EQ(object.getTypeId(), 0);
     EXPECT_FALSE(object.applyFromJson(json(R"({"a":5,"b":"e"})")));
     EXPECT_FALSE(object.applyFromObject(other));
-    EXPECT_EQ(text(object.toJson()), R"({"a":1,"x":null})");
+    EXPECT_EQ(jsonText(object.toJson()), R"({"a":1,"x":null})");
 }
 
 TEST_F(ZrValueObjectJsonTest, MetaIsFixedWhenTheObjectIsMade)
@@ -122,13 +122,13 @@ TEST_F(ZrValueObjectJsonTest, AbsentKeysAnswerTheDefaultAndStoredNullStaysNull)
     const ZrValueObjectJson object(TypeAB, json(R"({"a":1,"x":true})"));
     EXPECT_EQ(meta.getMetaPropertyValue("a", object), QJsonValue(1));
     EXPECT_EQ(meta.getMetaPropertyValue("b", object), QJsonValue("d"));
-    EXPECT_EQ(text(object.toJson()), R"({"a":1,"x":true})");
+    EXPECT_EQ(jsonText(object.toJson()), R"({"a":1,"x":true})");
     EXPECT_EQ(object.getMetaPropertyValue(QStringView(u"x")), QJsonValue(true)) << "any key can be read";
     EXPECT_TRUE(object.getMetaPropertyValue(QStringView(u"b")).isUndefined());
 
     const ZrValueObjectJson withNull(TypeAB, json(R"({"b":null})"));
     EXPECT_TRUE(meta.getMetaPropertyValue("b", withNull).isNull());
-    EXPECT_EQ(text(withNull.toJson()), R"({"b":null})");
+    EXPECT_EQ(jsonText(withNull.toJson()), R"({"b":null})");
 }
 
 TEST_F(ZrValueObjectJsonTest, SetReportsWhetherTheValueChanged)
@@ -139,9 +139,9 @@ TEST_F(ZrValueObjectJsonTest, SetReportsWhetherTheValueChanged)
     EXPECT_TRUE(object.setMetaPropertyValue(QStringView(u"free"), "v")) << "any key can be written";
     EXPECT_FALSE(object.setMetaPropertyValue(QStringView(u"b"), QJsonValue())) << "null under an absent key";
     EXPECT_FALSE(object.setMetaPropertyValue(QStringView(u"b"), QJsonValue(QJsonValue::Undefined)));
-    EXPECT_EQ(text(object.toJson()), R"({"a":2,"free":"v"})");
+    EXPECT_EQ(jsonText(object.toJson()), R"({"a":2,"free":"v"})");
     EXPECT_TRUE(object.setMetaPropertyValue(QStringView(u"a"), QJsonValue()));
-    EXPECT_EQ(text(object.toJson()), R"({"a":null,"free":"v"})");
+    EXPECT_EQ(jsonText(object.toJson()), R"({"a":null,"free":"v"})");
 }
 
 TEST_F(ZrValueObjectJsonTest, ApplyFromJson)
@@ -164,7 +164,7 @@ TEST_F(ZrValueObjectJsonTest, ApplyFromJson)
     for (const Case &c : cases) {
         ZrValueObjectJson object(TypeAB, json(c.stored));
         EXPECT_EQ(object.applyFromJson(json(c.applied)), c.changed) << c.stored << " <- " << c.applied;
-        EXPECT_EQ(text(object.toJson()), c.result) << c.stored << " <- " << c.applied;
+        EXPECT_EQ(jsonText(object.toJson()), c.result) << c.stored << " <- " << c.applied;
     }
 }
 
@@ -191,7 +191,7 @@ TEST_F(ZrValueObjectJsonTest, ApplyFromObject)
         ZrValueObjectJson target(c.targetType, json(c.target));
         const ZrValueObjectJson source(c.sourceType, json(c.source));
         EXPECT_EQ(target.applyFromObject(source), c.changed) << c.target << " <- " << c.source;
-        EXPECT_EQ(text(target.toJson()), c.result) << c.target << " <- " << c.source;
+        EXPECT_EQ(jsonText(target.toJson()), c.result) << c.target << " <- " << c.source;
     }
 }
 
@@ -204,7 +204,7 @@ TEST_F(ZrValueObjectJsonTest, CopiesKeepTypeAndObject)
     const ZrValueObjectJson fromBase(static_cast<const ZrValueObjectBase &>(original));
     for (const ZrValueObjectJson *object : {&copy, const_cast<const ZrValueObjectJson *>(&assigned), &fromBase}) {
         EXPECT_EQ(object->getTypeId(), int(TypeAB));
-        EXPECT_EQ(text(object->toJson()), R"({"a":1,"x":null})");
+        EXPECT_EQ(jsonText(object->toJson()), R"({"a":1,"x":null})");
     }
 }
 
@@ -212,18 +212,18 @@ TEST_F(ZrValueObjectJsonTest, MemberBackedObjectThroughTheBase)
 {
     Point point;
     point.x = 3;
-    EXPECT_EQ(text(point.toJson()), R"({"weight":1,"x":3})") << "a null label is left out";
+    EXPECT_EQ(jsonText(point.toJson()), R"({"weight":1,"x":3})") << "a null label is left out";
 
     EXPECT_TRUE(point.applyFromJson(json(R"({"label":"p","weight":1,"other":true})")));
     EXPECT_EQ(point.label, std::optional<QString>("p"));
-    EXPECT_EQ(text(point.toJson()), R"({"label":"p","weight":1,"x":3})");
+    EXPECT_EQ(jsonText(point.toJson()), R"({"label":"p","weight":1,"x":3})");
     EXPECT_TRUE(point.applyFromJson(json(R"({"label":null})")));
     EXPECT_FALSE(point.label.has_value());
 
     // To and from the JSON-backed form of the same type.
     const ZrValueObjectJson copy(point);
     EXPECT_EQ(copy.getTypeId(), int(TypePoint));
-    EXPECT_EQ(text(copy.toJson()), R"({"weight":1,"x":3})");
+    EXPECT_EQ(jsonText(copy.toJson()), R"({"weight":1,"x":3})");
 
     Point other;
     EXPECT_TRUE(other.applyFromObject(ZrValueObjectJson(TypePoint, json(R"({"x":9,"label":"q"})"))));
@@ -252,7 +252,7 @@ TEST(ZrValueObjectMetaByName, ReachesPropertiesByExactNameOrPosition)
     meta.setMetaPropertyValue("b", object, 5);
     meta.setMetaPropertyValue(4, object, 5);
     meta.setMetaPropertyValue(-1, object, 5);
-    EXPECT_EQ(text(object.toJson()), R"({"A":30,"a":10})");
+    EXPECT_EQ(jsonText(object.toJson()), R"({"A":30,"a":10})");
     EXPECT_EQ(meta.getMetaPropertyValue(2, object), QJsonValue(10)) << "equal names share their key";
 
     EXPECT_TRUE(ZrValueObjectMeta::UNDEFINED.getMetaPropertyValue("a", object).isNull());

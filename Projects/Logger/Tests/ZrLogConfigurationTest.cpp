@@ -35,7 +35,7 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void writeFile(const QString &path, const QByteArray &contents)
+void writeLogFile(const QString &path, const QByteArray &contents)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -82,7 +82,7 @@ protected:
 
 TEST_F(ZrLogConfigurationTest, ShippedConfigurationWritesCriticalAndDropsDebug)
 {
-    writeFile(m_dir.filePath("log.properties"), kShippedConfiguration);
+    writeLogFile(m_dir.filePath("log.properties"), kShippedConfiguration);
     ZrLogger::initialize(m_dir.path());
 
     const ZrLogger logger = ZrLogger::create("ZrTest", "C:\\src\\Widget.cpp");
@@ -121,7 +121,7 @@ TEST_F(ZrLogConfigurationTest, ShippedConfigurationWritesCriticalAndDropsDebug)
 
 TEST_F(ZrLogConfigurationTest, FilteredAppenderOfAnotherProgramCreatesNoFile)
 {
-    writeFile(m_dir.filePath("log.properties"),
+    writeLogFile(m_dir.filePath("log.properties"),
               "log4cpp.rootCategory=DEBUG, mine, other, wildcard\n"
               "log4cpp.appender.mine=FileAppender\n"
               "log4cpp.appender.mine.fileName=mine.log\n"
@@ -164,7 +164,7 @@ TEST_F(ZrLogConfigurationTest, RejectedConfigurationThrowsAndKeepsTheWorkingDire
         "log4cpp.rootCategory=INFO, a\nlog4cpp.appender.a=FileAppender\nlog4cpp.appender.a.fileName=a.log\n",
     };
     for (const QByteArray &text : bad) {
-        writeFile(m_dir.filePath("log.properties"), text);
+        writeLogFile(m_dir.filePath("log.properties"), text);
         EXPECT_THROW(ZrLogger::initialize(m_dir.path()), log4cpp::ConfigureFailure) << text.toStdString();
         EXPECT_EQ(QDir::currentPath(), before);
     }

@@ -310,7 +310,7 @@ TEST_F(ZrServiceManagerTest, NamesAreValidatedAndCompareWithoutCase)
     EXPECT_EQ(startService(service), ZrWindowsError::AccessDenied);
     EXPECT_EQ(deleteService(service), ZrWindowsError::AccessDenied);
     closeHandle(service);
-    ASSERT_EQ(openService(m_manager, QStringLiteral("MyService"), Delete, &service), 0u);
+    ASSERT_EQ(openService(m_manager, QStringLiteral("MyService"), ZrServiceManager::Delete, &service), 0u);
     EXPECT_EQ(deleteService(service), 0u);
     closeHandle(service);
     EXPECT_EQ(openService(m_manager, QStringLiteral("MyService"), QueryStatus, &service), ZrWindowsError::ServiceDoesNotExist);

@@ -21,7 +21,7 @@
 
 namespace {
 
-QList<QStringList> recordsOf(const QString &path)
+QList<QStringList> threadedRecordsOf(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -87,7 +87,7 @@ TEST_F(ZrSqlPerfTraceThreaded, CreateImplicitStartExecuteFetchAndCommitAreTraced
 
     const QString transactionId = idText(transaction.impl());
     QList<QStringList> records;
-    for (const QStringList &cells : recordsOf(m_tracePath))
+    for (const QStringList &cells : threadedRecordsOf(m_tracePath))
         if (cells.value(7) == transactionId)
             records << cells;
     struct Expected
@@ -121,5 +121,5 @@ TEST_F(ZrSqlPerfTraceThreaded, ScopeWithoutRequesterWritesNothing)
     }
     traceThreadedTransactionEvent(ZrSqlTraceEvent::TransactionCommit, ZrSqlTraceEventTime(), nullptr);
     traceThreadedStatementEvent(ZrSqlTraceEvent::StatementFetch, ZrSqlTraceEventTime(), nullptr, QString());
-    EXPECT_TRUE(recordsOf(m_tracePath).isEmpty());
+    EXPECT_TRUE(threadedRecordsOf(m_tracePath).isEmpty());
 }

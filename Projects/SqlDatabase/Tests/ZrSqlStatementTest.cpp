@@ -47,10 +47,10 @@ protected:
 };
 
 // Records the signals of an asynchronous statement in order.
-class Recorder
+class StatementRecorder
 {
 public:
-    explicit Recorder(ZrSqlStatementAsync &statement)
+    explicit StatementRecorder(ZrSqlStatementAsync &statement)
     {
         auto note = [this](const char *name) { return [this, name] { events << QString::fromLatin1(name); }; };
         QObject::connect(&statement, &ZrSqlStatementAsync::prepared, note("prepared"));
@@ -90,7 +90,7 @@ TEST_F(ZrSqlStatementTest, SyntaxErrorThrowsFirebirdsTextAndSignalsItWithTheSql)
     EXPECT_FALSE(thrown.contains(QStringLiteral("with sql")));
 
     ZrSqlStatementAsync async(*m_database, *m_transaction);
-    Recorder recorder(async);
+    StatementRecorder recorder(async);
     async.execute(sql, false);
     ASSERT_TRUE(waitFor([&] { return !recorder.errors.isEmpty(); }));
     EXPECT_EQ(recorder.errors.first(), QStringLiteral("%1 with sql: \"%2\"").arg(thrown, sql));
@@ -101,7 +101,7 @@ TEST_F(ZrSqlStatementTest, SyntaxErrorThrowsFirebirdsTextAndSignalsItWithTheSql)
 TEST_F(ZrSqlStatementTest, PasswordLiteralsAreMaskedInErrorSignals)
 {
     ZrSqlStatementAsync async(*m_database, *m_transaction);
-    Recorder recorder(async);
+    StatementRecorder recorder(async);
     async.execute(QStringLiteral("CREATE USER nobody PASSWORD 'Secret1' GARBAGE"), false);
     ASSERT_TRUE(waitFor([&] { return !recorder.errors.isEmpty(); }));
     EXPECT_FALSE(recorder.errors.first().contains(QStringLiteral("Secret1"))) << qPrintable(recorder.errors.first());
@@ -165,7 +165,7 @@ TEST_F(ZrSqlStatementTest, BlockingQueriesParametersAndColumns)
 
     // A quiet prepare neither throws nor signals.
     ZrSqlStatementAsync quiet(*m_database, *m_transaction);
-    Recorder recorder(quiet);
+    StatementRecorder recorder(quiet);
     EXPECT_FALSE(quiet.savePrepareWaiting(QStringLiteral("SELECT '?' FROM nowhere WHERE 1 = ?")));
     EXPECT_EQ(quiet.paramCount(), 2);
     EXPECT_TRUE(quiet.savePrepareWaiting(QStringLiteral("SELECT 1 FROM rdb$database")));
@@ -179,7 +179,7 @@ TEST_F(ZrSqlStatementTest, AsyncFetchDeliversEveryRowInOrder)
 {
     fill(10000);
     ZrSqlStatementAsync statement(*m_database, *m_transaction);
-    Recorder recorder(statement);
+    StatementRecorder recorder(statement);
     bool fetchingWhileRowsCame = true;
     QObject::connect(&statement, &ZrSqlStatementAsync::fetched,
                      [&] { fetchingWhileRowsCame = fetchingWhileRowsCame && statement.isFetching(); });
@@ -198,7 +198,7 @@ TEST_F(ZrSqlStatementTest, StoppedFetchEndsAndTheNextExecutionRunsToItsEnd)
 {
     fill(500);
     ZrSqlStatementAsync statement(*m_database, *m_transaction, QStringLiteral("SELECT id FROM all_types ORDER BY id"));
-    Recorder recorder(statement);
+    StatementRecorder recorder(statement);
     QObject::connect(&statement, &ZrSqlStatementAsync::fetched, [&] {
         if (recorder.rows.size() == 100)
             statement.stopFetching(true);
@@ -221,7 +221,7 @@ TEST_F(ZrSqlStatementTest, StoppedFetchEndsAndTheNextExecutionRunsToItsEnd)
     recorder.rows.clear();
     recorder.events.clear();
     QObject::disconnect(&statement, &ZrSqlStatementAsync::fetched, nullptr, nullptr);
-    Recorder again(statement);
+    StatementRecorder again(statement);
     bool sent = false;
     QObject::connect(&statement, &ZrSqlStatementAsync::fetched, [&] {
         if (!sent && again.rows.size() == 10) {
@@ -242,7 +242,7 @@ TEST_F(ZrSqlStatementTest, StoppedFetchEndsAndTheNextExecutionRunsToItsEnd)
 TEST_F(ZrSqlStatementTest, FetchWithoutAStartedTransactionFinishesEmpty)
 {
     ZrSqlStatementAsync statement(*m_database, *m_transaction);
-    Recorder recorder(statement);
+    StatementRecorder recorder(statement);
     statement.fetch();
     ASSERT_TRUE(waitFor([&] { return recorder.finishes() == 1; }));
     EXPECT_EQ(recorder.events, QStringList({"aboutToFetch", "fetchStarted", "fetchFinished"}));

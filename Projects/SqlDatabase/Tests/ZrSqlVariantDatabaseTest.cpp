@@ -13,21 +13,21 @@
 
 namespace {
 
-enum class Access { Embedded, Server };
+enum class VariantAccess { Embedded, Server };
 
 class Database
 {
 public:
-    explicit Database(Access access)
+    explicit Database(VariantAccess access)
     {
         ZrTest::useFirebirdTestConfiguration();
         m_path = m_folder.filePath(QStringLiteral("values.fdb"));
-        if (access == Access::Server && !ZrTest::firebirdServer(m_server, &m_error))
+        if (access == VariantAccess::Server && !ZrTest::firebirdServer(m_server, &m_error))
             return;
-        if (!ZrTest::createTestDatabase(m_path, access == Access::Server ? &m_server : nullptr, &m_error))
+        if (!ZrTest::createTestDatabase(m_path, access == VariantAccess::Server ? &m_server : nullptr, &m_error))
             return;
-        const std::string server = access == Access::Server ? m_server.hostAndPort().toStdString() : std::string();
-        const std::string password = access == Access::Server ? m_server.password.toStdString() : std::string();
+        const std::string server = access == VariantAccess::Server ? m_server.hostAndPort().toStdString() : std::string();
+        const std::string password = access == VariantAccess::Server ? m_server.password.toStdString() : std::string();
         m_database = IBPP::DatabaseFactory(server, m_path.toStdString(), "SYSDBA", password, std::string(), "UTF8",
                                            std::string());
         m_database->Connect();
@@ -189,7 +189,7 @@ QByteArray textBytes()
     return text;
 }
 
-class ZrSqlVariantDatabase : public ::testing::TestWithParam<Access>
+class ZrSqlVariantDatabase : public ::testing::TestWithParam<VariantAccess>
 {
 };
 
@@ -299,7 +299,7 @@ TEST_P(ZrSqlVariantDatabase, TimestampTextOfTheLayerIsReadBackByTheDatabaseAndTh
     EXPECT_EQ(ZrSqlVariant(fromServer.asString()).asDateTime(), written);
 }
 
-INSTANTIATE_TEST_SUITE_P(Access, ZrSqlVariantDatabase, ::testing::Values(Access::Embedded, Access::Server),
-                         [](const ::testing::TestParamInfo<Access> &info) {
-                             return std::string(info.param == Access::Embedded ? "Embedded" : "Server");
+INSTANTIATE_TEST_SUITE_P(VariantAccess, ZrSqlVariantDatabase, ::testing::Values(VariantAccess::Embedded, VariantAccess::Server),
+                         [](const ::testing::TestParamInfo<VariantAccess> &info) {
+                             return std::string(info.param == VariantAccess::Embedded ? "Embedded" : "Server");
                          });

@@ -14,7 +14,7 @@ using ZrScriptTest::ServerDatabase;
 using ZrScriptTest::SignalLog;
 using ZrScriptTest::writeFile;
 
-const QFileDevice::Permissions kOwnerFolder =
+const QFileDevice::Permissions kOwnerOnlyFolder =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 class ScriptUpdaterDatabase : public ZrScriptTest::ApplicationTest
@@ -32,7 +32,7 @@ protected:
         if (!subFolder.isEmpty()) {
             folder = m_folder.filePath(subFolder);
             EXPECT_TRUE(QDir().mkpath(folder));
-            EXPECT_TRUE(QFile::setPermissions(folder, kOwnerFolder));
+            EXPECT_TRUE(QFile::setPermissions(folder, kOwnerOnlyFolder));
         }
         const QString path = folder + QLatin1Char('/') + name;
         EXPECT_TRUE(writeFile(path, sql));

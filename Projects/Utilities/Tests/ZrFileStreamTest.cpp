@@ -19,7 +19,7 @@ using ZrStreamTest::TypedCase;
 
 namespace {
 
-QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
+QString writeStreamFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
 {
     const QString path = dir.filePath(name);
     QFile file(path);
@@ -67,7 +67,7 @@ TEST(ZrFileInputStream, TypedReadsConvertEveryValueFromTheByteOrder)
     ASSERT_TRUE(dir.isValid());
     for (const TypedCase &c : ZrStreamTest::typedCases()) {
         for (ZrByteOrder order : {LittleEndian, BigEndian}) {
-            const QString path = writeFile(dir, QStringLiteral("typed.bin"), order == LittleEndian ? c.little : c.big);
+            const QString path = writeStreamFile(dir, QStringLiteral("typed.bin"), order == LittleEndian ? c.little : c.big);
             ZrFileInputStream stream(path, order);
             stream.open();
             c.readAndExpect(stream);
@@ -95,7 +95,7 @@ TEST(ZrFileStream, BigEndianOutputIsReadBackSwapped)
 TEST(ZrFileStream, NewStreamsAreClosed)
 {
     QTemporaryDir dir;
-    ZrFileInputStream in(writeFile(dir, QStringLiteral("a.bin"), "abc"), LittleEndian);
+    ZrFileInputStream in(writeStreamFile(dir, QStringLiteral("a.bin"), "abc"), LittleEndian);
     ZrFileOutputStream out(dir.filePath(QStringLiteral("b.bin")), LittleEndian);
     EXPECT_TRUE(in.isClosed());
     EXPECT_TRUE(out.isClosed());
@@ -175,7 +175,7 @@ TEST(ZrFileStream, OpenFailuresAndReopening)
 TEST(ZrFileInputStream, ReadsRemainingAndEndOfFile)
 {
     QTemporaryDir dir;
-    ZrFileInputStream stream(writeFile(dir, QStringLiteral("h.bin"), hundredBytes()), LittleEndian);
+    ZrFileInputStream stream(writeStreamFile(dir, QStringLiteral("h.bin"), hundredBytes()), LittleEndian);
     stream.open();
     stream.seek(30, ZrStream::Begin);
     EXPECT_EQ(stream.remaining(), 70u);
@@ -210,7 +210,7 @@ TEST(ZrFileInputStream, SizedReadsAndGenericPeek)
 {
     QTemporaryDir dir;
     const QByteArray content = hundredBytes();
-    ZrFileInputStream stream(writeFile(dir, QStringLiteral("h.bin"), content), LittleEndian);
+    ZrFileInputStream stream(writeStreamFile(dir, QStringLiteral("h.bin"), content), LittleEndian);
     stream.open();
     stream.seek(90, ZrStream::Begin);
     expectThrowWithMessage<ZrIOException>(
@@ -288,7 +288,7 @@ TEST(ZrFileOutputStream, FailedWritesAndFlushesAreReported)
 TEST(ZrScopedFile, RemovesItsFileUnlessReleased)
 {
     QTemporaryDir dir;
-    const QString readOnly = writeFile(dir, QStringLiteral("ro.txt"), "x");
+    const QString readOnly = writeStreamFile(dir, QStringLiteral("ro.txt"), "x");
     ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadUser));
     {
         ZrScopedFile scoped(readOnly);
@@ -297,7 +297,7 @@ TEST(ZrScopedFile, RemovesItsFileUnlessReleased)
     }
     EXPECT_FALSE(QFile::exists(readOnly));
 
-    const QString kept = writeFile(dir, QStringLiteral("kept.txt"), "x");
+    const QString kept = writeStreamFile(dir, QStringLiteral("kept.txt"), "x");
     {
         ZrScopedFile scoped(kept);
         EXPECT_EQ(scoped.release(), kept);

@@ -12,7 +12,7 @@ namespace {
 
 QStringList g_debugMessages;
 
-void recordDebug(QtMsgType type, const QMessageLogContext &, const QString &text)
+void recordTimerDebug(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
     if (type == QtDebugMsg)
         g_debugMessages.append(text);
@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         g_debugMessages.clear();
-        m_previous = qInstallMessageHandler(recordDebug);
+        m_previous = qInstallMessageHandler(recordTimerDebug);
     }
     void TearDown() override { qInstallMessageHandler(m_previous); }
 

@@ -14,7 +14,7 @@ using namespace ZrPacketTest;
 
 namespace {
 
-QByteArray hex(const char *text)
+QByteArray packetHex(const char *text)
 {
     return QByteArray::fromHex(text);
 }
@@ -109,12 +109,12 @@ TEST(ZrNetPacket, FieldsGoOnTheWireAsSizedFramesOfLittleEndianValues)
     QByteArray expected;
     for (const Case &c : cases) {
         peer.connection->sendPacket(std::make_shared<ScriptedSendable>(c.body));
-        expected += hex(c.frame);
+        expected += packetHex(c.frame);
     }
     const QByteArray received = peer.receive(expected.size());
     int offset = 0;
     for (const Case &c : cases) {
-        const QByteArray frame = hex(c.frame);
+        const QByteArray frame = packetHex(c.frame);
         EXPECT_EQ(received.mid(offset, frame.size()).toHex().toStdString(), frame.toHex().toStdString())
             << c.name;
         offset += frame.size();
@@ -169,7 +169,7 @@ TEST(ZrNetPacket, OversizeFieldsAreRefusedBeforeAnythingIsWritten)
             p.write_uint8(1); // nothing of the refused field went before this byte
         }));
     }
-    const QByteArray expected = hex("030001").repeated(int(std::size(cases)));
+    const QByteArray expected = packetHex("030001").repeated(int(std::size(cases)));
     EXPECT_EQ(peer.receive(expected.size()).toHex().toStdString(), expected.toHex().toStdString());
     ASSERT_EQ(chains.size(), std::size(cases));
     for (size_t i = 0; i < chains.size(); ++i)
@@ -244,7 +244,7 @@ TEST(ZrNetPacket, FieldsAreReadBackFromReceivedFrames)
     });
     QByteArray wire;
     for (const Case &c : cases) {
-        const QByteArray body = hex(c.body);
+        const QByteArray body = packetHex(c.body);
         const uint16_t size = uint16_t(body.size() + 2);
         wire += char(size & 0xff);
         wire += char(size >> 8);
@@ -283,7 +283,7 @@ TEST(ZrNetPacket, ReadingPastTheFrameFailsWithTheUnderflowAsCause)
             return packet;
         });
         MessageCapture messages;
-        peer.pair.accepted->write(hex(c.frame));
+        peer.pair.accepted->write(packetHex(c.frame));
         ASSERT_TRUE(waitFor([&] { return !peer.connection->isConnected(); })) << c.frame;
         ASSERT_EQ(chains.size(), 1u) << c.frame;
         ASSERT_EQ(chains[0].size(), 2) << c.frame;
@@ -308,7 +308,7 @@ TEST(ZrNetUtil, DumpDataShowsSixteenBytesALine)
         {QByteArray(), QString()},
         {sixteen, fullLine},
         {sixteen + "P", fullLine + "0x0010: 50 " + QString(16 * 3, ' ') + "P\n"},
-        {hex("001f7f9fad41a0"), "0x0000: 00 1f 7f 9f ad 41 a0 " + QString(10 * 3, ' ') + QStringLiteral(".....A\u00a0\n")},
+        {packetHex("001f7f9fad41a0"), "0x0000: 00 1f 7f 9f ad 41 a0 " + QString(10 * 3, ' ') + QStringLiteral(".....A\u00a0\n")},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ZrNetUtil::dumpData(c.data), c.text) << c.data.toHex().constData();

@@ -8,7 +8,7 @@ namespace {
 
 using ZrPlainTextEditTest = ZrWidgetTest;
 
-QColor base(const QWidget &widget)
+QColor baseColour(const QWidget &widget)
 {
     return widget.palette().color(QPalette::Base);
 }
@@ -44,7 +44,7 @@ TEST_F(ZrPlainTextEditTest, ErrorFrameAndBackground)
 {
     ZrPlainTextEdit edit("text", nullptr);
     edit.resize(200, 100);
-    const QColor application = base(edit);
+    const QColor application = baseColour(edit);
     EXPECT_TRUE(edit.setContentError(true));
     EXPECT_FALSE(edit.setContentError(true));
     edit.show();
@@ -55,13 +55,13 @@ TEST_F(ZrPlainTextEditTest, ErrorFrameAndBackground)
     EXPECT_TRUE(edit.setBackgroundColor(Qt::green));
     EXPECT_FALSE(edit.setBackgroundColor(Qt::green));
     EXPECT_TRUE(edit.setContentErrorColorMode(ZrPlainTextEdit::ErrorBackground));
-    EXPECT_EQ(base(edit), QColor(Qt::green)) << "the mode shows at the next error change";
+    EXPECT_EQ(baseColour(edit), QColor(Qt::green)) << "the mode shows at the next error change";
     edit.setContentError(false);
-    EXPECT_EQ(base(edit), application) << "clearing restores the application palette, not green";
+    EXPECT_EQ(baseColour(edit), application) << "clearing restores the application palette, not green";
     edit.setContentError(true);
-    EXPECT_EQ(base(edit), QColor(Qt::red));
+    EXPECT_EQ(baseColour(edit), QColor(Qt::red));
     EXPECT_TRUE(edit.setContentErrorColor(Qt::yellow));
-    EXPECT_EQ(base(edit), QColor(Qt::red));
+    EXPECT_EQ(baseColour(edit), QColor(Qt::red));
     EXPECT_FALSE(edit.setContentErrorColor(Qt::yellow));
     EXPECT_TRUE(edit.getContentError());
 }

@@ -13,7 +13,7 @@
 namespace {
 
 // b(2), a(1) at the root; each with children in the order z, x, y; "x" has a grandchild "deep".
-void fillTree(QStandardItemModel &model)
+void fillSourceTree(QStandardItemModel &model)
 {
     for (const char *root : {"b", "a"}) {
         auto *item = new QStandardItem(root);
@@ -44,7 +44,7 @@ QString dump(const QAbstractItemModel &model, const QModelIndex &parent = QModel
 TEST(ZrFixedRootLevelSortFilterProxyModel, RootRowsStayAndKeepTheirOrder)
 {
     QStandardItemModel source;
-    fillTree(source);
+    fillSourceTree(source);
     ZrFixedRootLevelSortFilterProxyModel proxy;
     proxy.setSourceModel(&source);
     const auto contract = ZrTest::expectModelContract(&proxy);
@@ -63,7 +63,7 @@ TEST(ZrFixedRootLevelSortFilterProxyModel, RootRowsStayAndKeepTheirOrder)
 TEST(ZrHierarchalSortFilterProxyModel, KeepsAncestorsOfMatchesAndTheSourceOrder)
 {
     QStandardItemModel source;
-    fillTree(source);
+    fillSourceTree(source);
     ZrHierarchalSortFilterProxyModel proxy;
     proxy.setSourceModel(&source);
     proxy.setRecursiveFilteringEnabled(false);
@@ -124,7 +124,7 @@ TEST(ZrMinimumDateSortFilterProxyModel, HidesRowsBeforeTheMinimumWhileEnabled)
 TEST(ZrHighlightingItemModel, PatternPaintsMatchingRowsIgnoringCase)
 {
     QStandardItemModel source;
-    fillTree(source);
+    fillSourceTree(source);
     source.appendRow(new QStandardItem("CABLE"));
     source.appendRow(new QStandardItem("ACB"));
     source.item(3)->setData(QColor(Qt::gray), Qt::BackgroundRole);

@@ -35,7 +35,7 @@ QVariant answer(const QModelIndex &, int role)
 }
 
 // A model that breaks the item model contract: its parent() is not where index() put the child.
-class BrokenTree : public QStandardItemModel
+class BrokenDecoratedTree : public QStandardItemModel
 {
 public:
     QModelIndex parent(const QModelIndex &) const override { return QModelIndex(); }
@@ -45,7 +45,7 @@ public:
 
 TEST_F(ZrModernGridsTest, ModelContractHelperReportsABrokenModel)
 {
-    BrokenTree broken;
+    BrokenDecoratedTree broken;
     fill(broken);
     ::testing::TestPartResultArray failures;
     {

@@ -81,14 +81,9 @@ with tarfile.open(sys.argv[1], 'w', format=tarfile.GNU_FORMAT) as t:
     return out;
 }
 
-// Setup.dat from (name, archive file) pairs through the package tooling's packer.
-inline void pack(const QString &out, const QList<std::pair<QString, QString>> &archives)
-{
-    QStringList arguments {QStringLiteral(ZR_PACK_SETUP_DATA_SCRIPT), out};
-    for (const auto &archive : archives)
-        arguments << archive.first + '=' + archive.second;
-    run("python3", arguments);
-}
+// Setup.dat from (name, archive file) pairs through the package tooling's packer
+// (ZrSetupTestSupport.cpp: the packer's path reaches that source alone).
+void pack(const QString &out, const QList<std::pair<QString, QString>> &archives);
 
 // What an extractor reported.
 struct Reports

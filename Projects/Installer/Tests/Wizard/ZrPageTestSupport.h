@@ -50,16 +50,9 @@ protected:
                                   : m_dir.filePath(QStringLiteral("box/") + relative);
     }
 
-    // Saves what the widget shows under the test screenshots.
-    static void screenshot(QWidget &widget, const QString &name)
-    {
-        const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR "/Wizard");
-        QDir().mkpath(folder);
-        widget.resize(620, 440);
-        widget.show();
-        QApplication::processEvents();
-        EXPECT_TRUE(widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
-    }
+    // Saves what the widget shows under the test screenshots (ZrPageTestSupport.cpp: the folder of
+    // this build reaches that source alone, the others stay alike in every clone).
+    static void screenshot(QWidget &widget, const QString &name);
 
     // The text of the label with the object name, searched below the widget.
     static QString labelText(QWidget &widget, const char *objectName)

@@ -1,3 +1,4 @@
+#include "ZrGeometryTestSupport.h"
 #include "ZrBounds.h"
 #include "ZrBounds2F.h"
 #include "ZrBounds3F.h"
@@ -17,7 +18,7 @@
 #include <random>
 
 namespace {
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using ZrGeometryTest::kNaN;
 ZrBounds box(double x1, double y1, double z1, double x2, double y2, double z2)
 {
     return ZrBounds::fromPositions({x1, y1, z1}, {x2, y2, z2});

@@ -1,3 +1,4 @@
+#include "ZrGeometryTestSupport.h"
 #include "ZrBounds.h"
 #include "ZrCircularArc.h"
 #include "ZrIntersectionList.h"
@@ -16,11 +17,11 @@
 
 namespace {
 
-ZrRotation deg(double d) { return ZrRotation::fromDegree(d); }
+using ZrGeometryTest::deg;
 const ZrCircularArc unitCircle({0, 0, 0}, 1);
 const ZrCircularArc quarter({0, 0, 0}, 1, ZrRotation::fromDegree(0), ZrRotation::fromDegree(90));
 
-std::string text(const ZrPoint3d &p) { return p.toString().toStdString(); }
+using ZrGeometryTest::text;
 
 void expectPoints(const std::vector<ZrPoint3d> &actual, const std::vector<ZrPoint3d> &expected)
 {

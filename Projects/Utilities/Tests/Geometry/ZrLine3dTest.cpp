@@ -1,3 +1,4 @@
+#include "ZrGeometryTestSupport.h"
 #include "ZrIntersectionList.h"
 #include "ZrLine3d.h"
 #include "ZrRay3d.h"
@@ -20,7 +21,7 @@
 namespace bg = boost::geometry;
 
 namespace {
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using ZrGeometryTest::kNaN;
 }
 
 TEST(ZrLine3d, SegmentIntersectionCodes)

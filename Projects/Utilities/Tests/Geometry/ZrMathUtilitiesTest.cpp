@@ -1,3 +1,4 @@
+#include "ZrGeometryTestSupport.h"
 #include "ZrMathUtilities.h"
 #include "ZrMathUtilities_p.h"
 #include "ZrPoint3d.h"
@@ -13,7 +14,7 @@ using namespace ZrMathUtilities;
 
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using ZrGeometryTest::kNaN;
 const double kInf = std::numeric_limits<double>::infinity();
 
 // Runs a check under every batch form this processor offers, then restores the best one.

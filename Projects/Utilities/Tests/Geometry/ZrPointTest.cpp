@@ -1,3 +1,4 @@
+#include "ZrGeometryTestSupport.h"
 #include "ZrPoint2F.h"
 #include "ZrPoint2d.h"
 #include "ZrPoint3F.h"
@@ -14,7 +15,7 @@
 #include <limits>
 
 namespace {
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using ZrGeometryTest::kNaN;
 }
 
 TEST(ZrPoint, ArithmeticOfBothPrecisions)

@@ -1,3 +1,4 @@
+#include "ZrGeometryTestSupport.h"
 #include "ZrBounds.h"
 #include "ZrCircularArc.h"
 #include "ZrException.h"
@@ -28,7 +29,7 @@ namespace bg = boost::geometry;
 
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using ZrGeometryTest::kNaN;
 
 ZrPolygon square() { return ZrPolygon({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}); }
 ZrPolygon openTriangle() { return ZrPolygon({{0, 0, 0}, {4, 0, 0}, {0, 4, 0}}); }
@@ -64,7 +65,7 @@ unsigned int cornerCount(const ZrPolygon &p, ZrPolygonRule rule)
     return n;
 }
 
-std::string text(const ZrPoint3d &p) { return p.toString().toStdString(); }
+using ZrGeometryTest::text;
 
 } // namespace
 

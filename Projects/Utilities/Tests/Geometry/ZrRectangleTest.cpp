@@ -1,3 +1,4 @@
+#include "ZrGeometryTestSupport.h"
 #include "ZrBounds.h"
 #include "ZrBounds2F.h"
 #include "ZrBounds3F.h"
@@ -22,7 +23,7 @@
 #include <vector>
 
 namespace {
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using ZrGeometryTest::kNaN;
 
 void expectNear(const ZrRectangle &r, double x, double y, double w, double h, double tol)
 {

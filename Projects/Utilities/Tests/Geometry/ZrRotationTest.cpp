@@ -1,3 +1,4 @@
+#include "ZrGeometryTestSupport.h"
 #include "ZrParallelity.h"
 #include "ZrPoint2F.h"
 #include "ZrPoint3d.h"
@@ -25,7 +26,7 @@ uint32_t bits(float f)
     return b;
 }
 
-ZrRotation deg(double d) { return ZrRotation::fromDegree(d); }
+using ZrGeometryTest::deg;
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "ZrGeometryTestSupport.h"
 #include "ZrDimension.h"
 #include "ZrPoint2d.h"
 #include "ZrPoint3d.h"
@@ -19,7 +20,7 @@
 #include <random>
 
 namespace {
-ZrRotation deg(double d) { return ZrRotation::fromDegree(d); }
+using ZrGeometryTest::deg;
 }
 
 TEST(ZrTransform, ClassificationAndText)

@@ -1,0 +1,13 @@
+#include "ZrSetupTestSupport.h"
+
+namespace ZrSetupTest {
+
+void pack(const QString &out, const QList<std::pair<QString, QString>> &archives)
+{
+    QStringList arguments {QStringLiteral(ZR_PACK_SETUP_DATA_SCRIPT), out};
+    for (const auto &archive : archives)
+        arguments << archive.first + '=' + archive.second;
+    run("python3", arguments);
+}
+
+} // namespace ZrSetupTest
