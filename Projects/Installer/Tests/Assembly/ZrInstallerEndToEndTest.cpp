@@ -3,6 +3,7 @@
 #include "ZrBasePage.h"
 #include "ZrPlaceholderPage.h"
 #include "ZrSetupDataLocation.h"
+#include "../Setup/ZrSetupTestSupport.h"
 #include "../Workstation/ZrWorkstationPagesTestSupport.h"
 #include "ZrTestSupport.h"
 #include "../Wizard/ZrWizardTestSupport.h"
@@ -37,19 +38,7 @@ protected:
     {
         ZrToolsTest::application();
         qRegisterMetaType<ZrSetupType>("ZrSetupType");
-        const QString program = m_dir.filePath(QStringLiteral("program"));
-        QDir().mkpath(program);
-        setSetupDataFolderForTests(program);
-        QFile data(program + QStringLiteral("/Setup.dat"));
-        ASSERT_TRUE(data.open(QIODevice::WriteOnly));
-        data.write(QByteArray(70000, 'e'));
-        data.close();
-        QProcess md5sum;
-        md5sum.start(QStringLiteral("md5sum"), {data.fileName()});
-        md5sum.waitForFinished(10000);
-        QFile digits(program + QStringLiteral("/Setup.md5"));
-        ASSERT_TRUE(digits.open(QIODevice::WriteOnly));
-        digits.write(md5sum.readAllStandardOutput().left(32));
+        ASSERT_NO_FATAL_FAILURE(ZrSetupTest::useCheckedSetupData(m_dir.filePath(QStringLiteral("program"))));
         // The chooser, the backup, the plug-in, the update and the upgrade pages need an
         // installation with its databases, and the server installation runs on the sample package
         // in a road test of its own: here these pages only let the walk pass.

@@ -8,6 +8,7 @@
 #include "ZrMessageBox.h"
 #include "ZrSetupDataLocation.h"
 #include "ZrTestSupport.h"
+#include "../Setup/ZrSetupTestSupport.h"
 #include "../Tools/ZrToolsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -259,19 +260,7 @@ protected:
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
         qRegisterMetaType<ZrSetupType>("ZrSetupType");
         ASSERT_TRUE(m_dir.isValid());
-        const QString program = m_dir.filePath(QStringLiteral("program"));
-        ASSERT_TRUE(QDir().mkpath(program));
-        setSetupDataFolderForTests(program);
-        QFile data(program + QStringLiteral("/Setup.dat"));
-        ASSERT_TRUE(data.open(QIODevice::WriteOnly));
-        data.write(QByteArray(70000, 'x'));
-        data.close();
-        QProcess md5sum;
-        md5sum.start(QStringLiteral("md5sum"), {data.fileName()});
-        ASSERT_TRUE(md5sum.waitForFinished(30000));
-        QFile digits(program + QStringLiteral("/Setup.md5"));
-        ASSERT_TRUE(digits.open(QIODevice::WriteOnly));
-        digits.write(md5sum.readAllStandardOutput().left(32));
+        ASSERT_NO_FATAL_FAILURE(ZrSetupTest::useCheckedSetupData(m_dir.filePath(QStringLiteral("program"))));
         QDir().mkpath(s_grabs);
     }
     void TearDown() override { setSetupDataFolderForTests(QString()); }

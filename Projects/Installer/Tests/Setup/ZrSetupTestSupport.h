@@ -81,6 +81,23 @@ with tarfile.open(sys.argv[1], 'w', format=tarfile.GNU_FORMAT) as t:
     return out;
 }
 
+// Points Setup.dat's folder at folder and writes there a Setup.dat of filler bytes with the
+// Setup.md5 that md5sum's digits make of it: enough for the wizard's start check, no archive.
+inline void useCheckedSetupData(const QString &folder)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    setSetupDataFolderForTests(folder);
+    QFile data(folder + "/Setup.dat");
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    ASSERT_EQ(data.write(QByteArray(70000, 'x')), 70000);
+    data.close();
+    QByteArray output;
+    ASSERT_EQ(run("md5sum", {data.fileName()}, QString(), &output), 0);
+    QFile digits(folder + "/Setup.md5");
+    ASSERT_TRUE(digits.open(QIODevice::WriteOnly));
+    ASSERT_EQ(digits.write(output.left(32)), 32);
+}
+
 // Setup.dat from (name, archive file) pairs through the package tooling's packer
 // (ZrSetupTestSupport.cpp: the packer's path reaches that source alone).
 void pack(const QString &out, const QList<std::pair<QString, QString>> &archives);

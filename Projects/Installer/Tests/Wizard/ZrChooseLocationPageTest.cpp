@@ -21,6 +21,9 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <memory>
+#include <vector>
+
 #include <unistd.h>
 
 using namespace ZrPageTest;
@@ -78,6 +81,21 @@ protected:
         for (const char *name : {"programRow", "appDataRow", "databaseRow", "firebirdRow"})
             result << row(page, name)->styleSheet();
         return result;
+    }
+
+    // Shows the page and waits until the edits' delayed reloads of the folders it set have run: one
+    // arriving while a box of saveSettings is open would repaint the rows it marked.
+    static void showSettled(ZrChooseLocationPage &page)
+    {
+        const char *const names[] = {"programRow", "appDataRow", "databaseRow", "firebirdRow"};
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (const char *name : names)
+            spies.push_back(std::make_unique<QSignalSpy>(row(page, name), &ZrPathSelectionWidget::pathChangeFinished));
+        page.showPage();
+        for (size_t i = 0; i < spies.size(); ++i) {
+            if (!row(page, names[i])->path().isEmpty() && spies[i]->isEmpty())
+                ASSERT_TRUE(spies[i]->wait(10000)) << names[i];
+        }
     }
 
     // Waits until both port fields have their result after the pause.
@@ -248,7 +266,7 @@ TEST_F(ZrChooseLocationPageTest, IllegalCharactersAndNonEmptyFoldersHoldThePage)
             touch(file);
         useFolders(c.program, c.appData, c.database);
         auto page = makePage();
-        page->showPage();
+        showSettled(*page);
         waitForPorts(*page);
         if (!c.firebird.isEmpty())
             row(*page, "firebirdRow")->findChild<QLineEdit *>()->setText(c.firebird);
@@ -268,7 +286,7 @@ TEST_F(ZrChooseLocationPageTest, GoingOnStoresFoldersDatabasesAndPorts)
 {
     useFolders(root("P/"), root("A//x/.."), root("D"));
     auto page = makePage();
-    page->showPage();
+    showSettled(*page);
     waitForPorts(*page);
     auto *config = page->findChild<ZrFirebirdConfigWidget *>();
     ModalDriver driver;
@@ -311,7 +329,7 @@ TEST_F(ZrChooseLocationPageTest, OnlyFixedDrivesAreAllowed)
     // An empty folder lies on no volume.
     useFolders(root("P"), QString(), root("D"));
     auto page = makePage();
-    page->showPage();
+    showSettled(*page);
     ModalDriver driver;
     EXPECT_FALSE(page->saveSettings());
     ASSERT_EQ(driver.boxes().size(), 1);
@@ -352,7 +370,7 @@ TEST_F(ZrChooseLocationPageTest, SmallTmpfsChild)
     ASSERT_EQ(ZrVolumes::mountOf(tmpfs)->fileSystemType, QStringLiteral("tmpfs"));
     useFolders(tmpfs + QStringLiteral("/P"), tmpfs + QStringLiteral("/A"), root("D"));
     auto page = makePage();
-    page->showPage();
+    showSettled(*page);
     ASSERT_EQ(page->drives().size(), 2);
     EXPECT_EQ(page->drives().first().rootName, tmpfs);
     EXPECT_FALSE(page->drives().first().enoughSpace);
