@@ -399,7 +399,9 @@ TEST_F(ZrChooseLocationPageTest, SmallTmpfsLacksSpace)
                  QStringLiteral("-c"), QStringLiteral("mount -t tmpfs -o size=1m tmpfs \"$1\" && exec \"$2\" \"$3\""),
                  QStringLiteral("sh"), tmpfs, QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
                  QStringLiteral("--gtest_filter=ZrChooseLocationPageTest.SmallTmpfsChild")});
-    ASSERT_TRUE(child.waitForFinished(60000));
+    // A loaded machine may take minutes to start the child's Qt and sanitizers; the test's own
+    // time limit bounds the wait.
+    ASSERT_TRUE(child.waitForFinished(600000));
     const QByteArray output = child.readAll();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
