@@ -236,12 +236,17 @@ void DeleteDirectory(const ZrString &path, bool recursive)
         throwText(QObject::tr("Error in folder: %1").arg(path) + QLatin1String("\r\n")
                   + sysText(ZrWindowsError::InvalidParameter));
 
+    DeleteDirectoryAt(AT_FDCWD, encoded(path), path, recursive);
+}
+
+void DeleteDirectoryAt(int folder, const QByteArray &name, const ZrString &path, bool recursive)
+{
     struct stat st;
-    if (!lstatPath(path, &st))
+    if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return;
     if (S_ISLNK(st.st_mode)) {
         // The link goes, never what it points to.
-        if (::unlink(encoded(path).constData()) != 0)
+        if (::unlinkat(folder, name.constData(), 0) != 0)
             throwText(QObject::tr("Failed to remove folder: %1").arg(path) + QLatin1String("\r\n")
                       + sysText(ZrWindowsError::fromErrno(errno)));
         return;
@@ -249,9 +254,9 @@ void DeleteDirectory(const ZrString &path, bool recursive)
     if (!S_ISDIR(st.st_mode))
         return;
 
-    if (deleteTree(AT_FDCWD, encoded(path), path, recursive))
+    if (deleteTree(folder, name, path, recursive))
         return; // a subfolder was kept: the folder stays
-    if (::rmdir(encoded(path).constData()) != 0)
+    if (::unlinkat(folder, name.constData(), AT_REMOVEDIR) != 0)
         throwText(QObject::tr("Failed to remove folder: %1").arg(path) + QLatin1String("\r\n")
                   + sysText(ZrWindowsError::fromErrno(errno)));
 }

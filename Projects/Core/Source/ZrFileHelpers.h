@@ -51,6 +51,9 @@ ZRCORE_EXPORT void MoveDirectory(const ZrString &source, const ZrString &destina
 // Entries whose names begin with "." stay. A symbolic link is removed, never followed.
 // An empty path and a file-system root are refused.
 ZRCORE_EXPORT void DeleteDirectory(const ZrString &path, bool recursive);
+// DeleteDirectory of the entry "name" of the open folder, reached through the folder's
+// descriptor and never through a link; path names it in messages.
+ZRCORE_EXPORT void DeleteDirectoryAt(int folder, const QByteArray &name, const ZrString &path, bool recursive);
 ZRCORE_EXPORT void SafeDeleteDirectory(const ZrString &path, bool recursive);
 ZRCORE_EXPORT QList<QFileInfo> GetEntryList(const ZrString &path, const QStringList &nameFilters,
                                             QDir::Filter filters, QDir::SortFlag sort);

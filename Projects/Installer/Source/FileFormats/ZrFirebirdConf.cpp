@@ -1,13 +1,17 @@
 #include "ZrFirebirdConf.h"
 
 #include "ZrInstallerPatterns.h"
+#include "ZrLogger.h"
 #include "ZrReplaceFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
 namespace {
+
+const ZrLogger s_logger = ZrLogger::create("CorvellaInstaller", __FILE__);
 
 QString confPath(const QString &serverDirectory)
 {
@@ -49,6 +53,33 @@ QStringView trimBlanks(QStringView text)
     while (end > begin && isBlank(text[end - 1]))
         --end;
     return text.mid(begin, end - begin);
+}
+
+bool hasControlCharacter(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return true;
+    }
+    return false;
+}
+
+// The file to rewrite: the configuration itself, or the file its link names inside the server
+// directory; empty when the link leads elsewhere or nowhere.
+QString rewriteTarget(const QString &serverDirectory, const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    const QString target = info.canonicalFilePath();
+    const QString folder = QDir(serverDirectory).canonicalPath();
+    if (target.isEmpty() || folder.isEmpty() || !target.startsWith(folder + QLatin1Char('/'))) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "WriteFirebirdConfSettings",
+               QStringLiteral("firebird.conf links outside the server folder: not rewritten. Path: %1, Target: %2"),
+               path, info.symLinkTarget());
+        return QString();
+    }
+    return target;
 }
 
 } // namespace
@@ -93,9 +124,21 @@ bool ReadFirebirdPorts(const QString &serverDirectory, int &servicePort, int &au
 
 bool WriteFirebirdConfSettings(const QString &serverDirectory, int servicePort, int auxPort)
 {
+    // A line break in the folder's name would add lines of its own to the configuration.
+    if (hasControlCharacter(serverDirectory)) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "WriteFirebirdConfSettings",
+               QStringLiteral("Server folder with a control character: firebird.conf not rewritten. Path: %1"),
+               ZrLogger::escapeNonPrintable(serverDirectory));
+        return false;
+    }
     const QString path = confPath(serverDirectory);
+    // The server directory may link its configuration from a folder of its own: the file the
+    // link names is replaced, not the link, but never one outside the server directory.
+    const QString target = rewriteTarget(serverDirectory, path);
+    if (target.isEmpty())
+        return false;
     QStringList lines;
-    if (!readLines(path, &lines))
+    if (!readLines(target, &lines))
         return false;
     QByteArray output;
     for (const QString &line : qAsConst(lines)) {
@@ -117,12 +160,6 @@ bool WriteFirebirdConfSettings(const QString &serverDirectory, int servicePort, 
         output += (replaced.isNull() ? line : replaced).toLatin1();
         output += '\n';
     }
-    // The server directory usually links its configuration from elsewhere: replace the file
-    // the link names, not the link.
-    const QFileInfo info(path);
-    const QString target = info.isSymLink() ? info.canonicalFilePath() : path;
-    if (target.isEmpty())
-        return false;
     return ZrReplaceFileContent(QFile::encodeName(target), output);
 }
 

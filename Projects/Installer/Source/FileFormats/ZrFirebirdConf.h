@@ -25,7 +25,8 @@ CORVELLAINSTALLERLIB_EXPORT bool ReadFirebirdPorts(const QString &serverDirector
 
 // Sets the two ports, RelaxedAliasChecking = 1 and RootDirectory in every line (active or
 // commented out with one "#") that holds them; everything else keeps its bytes. The file is
-// replaced in one step; false leaves it as it was.
+// replaced in one step; false leaves it as it was. A link at firebird.conf is followed only to a
+// file inside the server directory; a server directory with a control character is refused.
 CORVELLAINSTALLERLIB_EXPORT bool WriteFirebirdConfSettings(const QString &serverDirectory, int servicePort,
                                                            int auxPort);
 

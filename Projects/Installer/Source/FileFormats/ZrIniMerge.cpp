@@ -2,6 +2,7 @@
 
 #include "ZrFileHelpers.h"
 #include "ZrIniFile.h"
+#include "ZrLogger.h"
 #include "ZrReplaceFile.h"
 #include "ZrRuntimeFiles.h"
 #include "ZrTextHelpers.h"
@@ -12,11 +13,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
+
+const ZrLogger s_logger = ZrLogger::create("CorvellaInstaller", __FILE__);
 
 char lowerAscii(char c)
 {
@@ -44,6 +50,58 @@ struct FileCloser
     void operator()(FILE *file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<FILE, FileCloser>;
+
+struct Descriptor
+{
+    explicit Descriptor(int value)
+        : fd(value)
+    {
+    }
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    const int fd;
+};
+
+void logSkippedLink(const char *function, const std::string &path)
+{
+    ZR_LOG(s_logger, ZrLogger::Warning, function, QStringLiteral("Link not followed, ini file skipped. Path: %1"),
+           QFile::decodeName(path.c_str()));
+}
+
+bool isLink(const std::string &path)
+{
+    struct stat status = {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+// A regular file or a link (which the merge skips) stands at the path.
+bool isFileOrLink(const std::string &path)
+{
+    struct stat status = {};
+    return ::lstat(path.c_str(), &status) == 0 && (S_ISREG(status.st_mode) || S_ISLNK(status.st_mode));
+}
+
+// The regular file "name" of the folder for reading, with its status; a link at the name is
+// never followed, and nothing else (no pipe) is opened to wait on.
+File openRegularFile(int folder, const QByteArray &name, struct stat *status)
+{
+    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return File();
+    if (::fstat(fd, status) != 0 || !S_ISREG(status->st_mode)) {
+        ::close(fd);
+        return File();
+    }
+    FILE *file = ::fdopen(fd, "r");
+    if (!file)
+        ::close(fd);
+    return File(file);
+}
 
 // One line with its terminator; false at the end of the file.
 bool readLine(FILE *file, std::string &line)
@@ -141,11 +199,6 @@ std::string toolName(const std::string &value)
     return value.substr(0, value.find(','));
 }
 
-bool isFile(const std::string &path)
-{
-    return QFileInfo(QFile::decodeName(path.c_str())).isFile();
-}
-
 // The start tools of a delivered StartCenter section merged into the target's list.
 bool mergeStartTools(const char *target, FILE *source)
 {
@@ -222,11 +275,19 @@ int IniReadString(const char *path, const char *section, const char *key, std::s
 
 int WriteIniString(const char *path, const char *section, const char *key, const char *value)
 {
+    QByteArray name;
+    const Descriptor folder(ZrOpenParentFolder(QByteArray(path), &name));
+    if (folder.fd < 0)
+        return 1;
+    struct stat status = {};
     std::string output;
     {
-        File file(std::fopen(path, "r"));
-        if (!file)
+        File file(openRegularFile(folder.fd, name, &status));
+        if (!file) {
+            if (isLink(path))
+                logSkippedLink("WriteIniString", path);
             return 1;
+        }
         const std::string header = std::string("[") + section + "]";
         const std::string entry = std::string(key) + "=" + value;
         bool firstHeader = true, inSection = false, sectionSeen = false, written = false;
@@ -276,12 +337,13 @@ int WriteIniString(const char *path, const char *section, const char *key, const
         else if (inSection && !written)
             output += entry + "\n";
     }
-    const QByteArray target(path);
-    const QByteArray temporary = target + ".$$$";
-    if (!ZrWriteTemporaryFile(temporary, QByteArray::fromStdString(output), target))
+    // The new text goes to a new file of its own, with the mode and owner of the file it replaces.
+    const QByteArray temporary = name + ".$$$";
+    if (ZrWriteSyncedFileAt(folder.fd, temporary, QByteArray::fromStdString(output), &status, false)
+        != ZrSyncedWriteResult::Written)
         return 1;
     for (int attempt = 0; attempt < 5; ++attempt) {
-        if (ZrMoveFile(temporary.constData(), path, true))
+        if (::renameat(folder.fd, temporary.constData(), folder.fd, name.constData()) == 0)
             return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -328,6 +390,10 @@ bool MergeIniFile(const char *target, const char *source)
 {
     const std::string targetPath(target);
     const bool systemIni = targetPath.size() > 10 && endsWithIgnoringCase(targetPath, "system.ini");
+    if (isLink(targetPath)) {
+        logSkippedLink("MergeIniFile", targetPath);
+        return true;
+    }
     File file(std::fopen(source, "r"));
     if (!file)
         return false;
@@ -363,7 +429,7 @@ bool ApplyNewIniFile(const char *path)
         return true;
     const std::string targetPath = newPath.substr(0, newPath.size() - 4);
     bool ok;
-    if (isFile(targetPath))
+    if (isFileOrLink(targetPath))
         ok = MergeIniFile(targetPath.c_str(), path);
     else
         ok = QFile::copy(QFile::decodeName(path), QFile::decodeName(targetPath.c_str()));
@@ -378,9 +444,13 @@ bool ApplyNewIniFile(const char *path)
             return ok;
         }
         for (const QFileInfo &user : qAsConst(users)) {
+            if (user.isSymLink()) {
+                logSkippedLink("ApplyNewIniFile", QFile::encodeName(user.absoluteFilePath()).toStdString());
+                continue;
+            }
             const std::string userFile = QFile::encodeName(user.absoluteFilePath() + QLatin1Char('/') + target.fileName()).toStdString();
             // A user without an own copy receives nothing.
-            if (isFile(userFile))
+            if (isFileOrLink(userFile))
                 ok = MergeIniFile(userFile.c_str(), path) && ok;
         }
     }

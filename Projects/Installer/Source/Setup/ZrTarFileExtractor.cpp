@@ -32,7 +32,8 @@ constexpr qint64 BufferSize = 256 * ZrTarBlockSize;
 
 int openOutputFile(int folderFd, const char *name, int mode)
 {
-    return ::openat(folderFd, name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+    // Only a new file: a hard link planted after the unlink is never written through.
+    return ::openat(folderFd, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
 }
 
 bool writeAll(int fd, const char *data, qint64 length)
@@ -392,7 +393,7 @@ int ZrTarFileExtractor::deleteTarget(const QByteArray &name, QList<QByteArray> c
     if (folder >= 0) {
         if (::unlinkat(folder, base.constData(), 0) != 0 && errno == EISDIR) {
             try {
-                DeleteDirectory(ZrString(target), true);
+                DeleteDirectoryAt(folder, base, ZrString(target), true);
             } catch (const std::exception &exception) {
                 if (s_logger.canLog(ZrLogger::Debug))
                     s_logger.log(ZrLogger::Debug, "ZrTarFileExtractor::deleteTarget", __LINE__,

@@ -5,19 +5,53 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-ZrSyncedWriteResult ZrWriteSyncedFile(const QByteArray &path, const QByteArray &bytes, const QByteArray &modeSource,
-                                      bool exclusive)
+namespace {
+
+struct Descriptor
 {
-    // A new file gets 0666 less the umask, as a plain open would have made it.
-    const int flags = O_WRONLY | O_CREAT | (exclusive ? O_EXCL : O_TRUNC) | O_NOFOLLOW | O_CLOEXEC;
-    const int descriptor = ::open(path.constData(), flags, 0666);
+    explicit Descriptor(int value)
+        : fd(value)
+    {
+    }
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    const int fd;
+};
+
+} // namespace
+
+int ZrOpenParentFolder(const QByteArray &path, QByteArray *name)
+{
+    const int slash = path.lastIndexOf('/');
+    *name = path.mid(slash + 1);
+    if (name->isEmpty())
+        return -1;
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    return ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+ZrSyncedWriteResult ZrWriteSyncedFileAt(int folder, const QByteArray &name, const QByteArray &bytes,
+                                        const struct stat *modeSource, bool exclusive)
+{
+    // A file planted at the name may be held open by its maker: it goes, and a new one is made.
+    if (!exclusive)
+        ::unlinkat(folder, name.constData(), 0);
+    const bool copyMode = modeSource && S_ISREG(modeSource->st_mode);
+    // A new file gets 0666 less the umask, as a plain open would have made it; one that takes
+    // another's mode is private until it has it.
+    const int descriptor = ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                    copyMode ? 0600 : 0666);
     if (descriptor < 0)
         return ZrSyncedWriteResult::OpenFailed;
-    struct stat old = {};
-    if (::stat(modeSource.constData(), &old) == 0) {
-        ::fchmod(descriptor, old.st_mode & 07777);
+    if (copyMode) {
         if (::geteuid() == 0)
-            (void)!::fchown(descriptor, old.st_uid, old.st_gid);
+            (void)!::fchown(descriptor, modeSource->st_uid, modeSource->st_gid);
+        ::fchmod(descriptor, modeSource->st_mode & 07777);
     }
     qint64 written = 0;
     while (written < bytes.size()) {
@@ -32,22 +66,36 @@ ZrSyncedWriteResult ZrWriteSyncedFile(const QByteArray &path, const QByteArray &
     const bool closed = ::close(descriptor) == 0;
     if (complete && closed)
         return ZrSyncedWriteResult::Written;
-    ::unlink(path.constData());
+    ::unlinkat(folder, name.constData(), 0);
     return ZrSyncedWriteResult::WriteFailed;
 }
 
-bool ZrWriteTemporaryFile(const QByteArray &temporary, const QByteArray &bytes, const QByteArray &modeSource)
+ZrSyncedWriteResult ZrWriteSyncedFile(const QByteArray &path, const QByteArray &bytes, const QByteArray &modeSource,
+                                      bool exclusive)
 {
-    return ZrWriteSyncedFile(temporary, bytes, modeSource, false) == ZrSyncedWriteResult::Written;
+    QByteArray name;
+    const Descriptor folder(ZrOpenParentFolder(path, &name));
+    if (folder.fd < 0)
+        return ZrSyncedWriteResult::OpenFailed;
+    struct stat source = {};
+    const bool known = ::lstat(modeSource.constData(), &source) == 0;
+    return ZrWriteSyncedFileAt(folder.fd, name, bytes, known ? &source : nullptr, exclusive);
 }
 
 bool ZrReplaceFileContent(const QByteArray &target, const QByteArray &bytes)
 {
-    const QByteArray temporary = target + ".$$$";
-    if (!ZrWriteTemporaryFile(temporary, bytes, target))
+    QByteArray name;
+    const Descriptor folder(ZrOpenParentFolder(target, &name));
+    if (folder.fd < 0)
         return false;
-    if (::rename(temporary.constData(), target.constData()) != 0) {
-        ::unlink(temporary.constData());
+    struct stat current = {};
+    const bool known = ::fstatat(folder.fd, name.constData(), &current, AT_SYMLINK_NOFOLLOW) == 0;
+    const QByteArray temporary = name + ".$$$";
+    if (ZrWriteSyncedFileAt(folder.fd, temporary, bytes, known ? &current : nullptr, false)
+        != ZrSyncedWriteResult::Written)
+        return false;
+    if (::renameat(folder.fd, temporary.constData(), folder.fd, name.constData()) != 0) {
+        ::unlinkat(folder.fd, temporary.constData(), 0);
         return false;
     }
     return true;

@@ -4,18 +4,25 @@
 
 #include <QByteArray>
 
+struct stat;
+
 enum class ZrSyncedWriteResult { Written, OpenFailed, WriteFailed };
 
-// Writes the bytes to a file at path (never through a link; with exclusive, only a file that does
-// not exist yet) and flushes them to disk; the file takes the mode (and, as root, the owner) of
-// modeSource when that exists. A failed write removes the file again.
+// Opens the folder that holds path (the current folder for a bare name) and sets name to the
+// path's last component; -1 when the folder cannot be opened or the path ends in a separator.
+CORVELLAINSTALLERLIB_EXPORT int ZrOpenParentFolder(const QByteArray &path, QByteArray *name);
+// Writes the bytes to a new file "name" in the open folder and flushes them to disk. The file is
+// always created exclusively, never through a link; unless exclusive is set, whatever sat at the
+// name is removed first (its inode is never reused). With the status of a regular file as
+// modeSource the file takes its mode (and, as root, its owner). A failed write removes the file.
+CORVELLAINSTALLERLIB_EXPORT ZrSyncedWriteResult ZrWriteSyncedFileAt(int folder, const QByteArray &name,
+                                                                    const QByteArray &bytes,
+                                                                    const struct stat *modeSource, bool exclusive);
+// The same by path; the mode comes from modeSource only when that is a regular file, never
+// from what a link at modeSource names.
 CORVELLAINSTALLERLIB_EXPORT ZrSyncedWriteResult ZrWriteSyncedFile(const QByteArray &path, const QByteArray &bytes,
                                                                   const QByteArray &modeSource, bool exclusive);
-// Writes the bytes to the file "temporary" (created or truncated, never through a link) and
-// flushes them to disk; the file takes the mode (and, as root, the owner) of modeSource when
-// that exists. On failure the temporary file is removed and the result is false.
-CORVELLAINSTALLERLIB_EXPORT bool ZrWriteTemporaryFile(const QByteArray &temporary, const QByteArray &bytes,
-                                                      const QByteArray &modeSource);
-// Replaces the target through "<target>.$$$" renamed over it in one step; on any failure the
-// target stays as it was and no temporary file is left.
+// Replaces the target through a new "<target>.$$$" renamed over it in one step; on any failure
+// the target stays as it was and no temporary file is left. A link at the target is replaced
+// as the link, never written through, and lends the file no mode.
 CORVELLAINSTALLERLIB_EXPORT bool ZrReplaceFileContent(const QByteArray &target, const QByteArray &bytes);

@@ -132,16 +132,45 @@ TEST_F(ZrFirebirdConfTest, RewriteReplacesEveryKeyLine)
     EXPECT_FALSE(QFile::exists(m_dir.filePath("missing/firebird.conf.$$$")));
 }
 
-TEST_F(ZrFirebirdConfTest, LinkedFileIsReplacedBehindTheLink)
+TEST_F(ZrFirebirdConfTest, LinkedFileIsReplacedOnlyInsideTheServerFolder)
 {
-    const QString etc = m_dir.filePath("etc");
     const QString server = m_dir.filePath("server");
-    ASSERT_TRUE(QDir().mkpath(etc) && QDir().mkpath(server));
-    writeFile(etc + "/firebird.conf", "#RemoteServicePort = 3050\n");
-    ASSERT_TRUE(QFile::link(etc + "/firebird.conf", server + "/firebird.conf"));
-    ASSERT_TRUE(WriteFirebirdConfSettings(server, 3060, 3061));
-    EXPECT_TRUE(QFileInfo(server + "/firebird.conf").isSymLink());
-    EXPECT_EQ(readFile(etc + "/firebird.conf"), "RemoteServicePort = 3060\n");
+    const struct Case
+    {
+        const char *link;
+        const char *file; // below the test folder
+        bool rewritten;
+    } cases[] = {
+        {"conf/firebird.conf", "server/conf/firebird.conf", true},
+        {"../etc/firebird.conf", "etc/firebird.conf", false},
+        {"<dir>/etc/firebird.conf", "etc/firebird.conf", false},
+        // A sibling whose name begins like the server folder's is outside too.
+        {"../server-x/firebird.conf", "server-x/firebird.conf", false},
+    };
+    for (const Case &c : cases) {
+        const QString file = m_dir.filePath(c.file);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        writeFile(file, "#RemoteServicePort = 3050\n");
+        QFile::remove(server + "/firebird.conf");
+        ASSERT_TRUE(QFile::link(QString(c.link).replace("<dir>", m_dir.path()), server + "/firebird.conf"));
+        EXPECT_EQ(WriteFirebirdConfSettings(server, 3060, 3061), c.rewritten) << c.link;
+        EXPECT_TRUE(QFileInfo(server + "/firebird.conf").isSymLink()) << c.link;
+        EXPECT_EQ(readFile(file), c.rewritten ? "RemoteServicePort = 3060\n" : "#RemoteServicePort = 3050\n") << c.link;
+        EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"firebird.conf"})
+            << c.link;
+    }
+}
+
+TEST_F(ZrFirebirdConfTest, ServerFolderWithControlCharacterIsRefused)
+{
+    // Each would end the RootDirectory line and let the folder's name set more.
+    for (const char *separator : {"\n", "\r", "\x1b", "\x7f"}) {
+        const QString server = m_dir.filePath(QStringLiteral("a%1RemoteServicePort = 1").arg(QLatin1String(separator)));
+        ASSERT_TRUE(QDir().mkpath(server));
+        writeFile(server + "/firebird.conf", "#RootDirectory = x\n");
+        EXPECT_FALSE(WriteFirebirdConfSettings(server, 3060, 3061)) << int(separator[0]);
+        EXPECT_EQ(readFile(server + "/firebird.conf"), "#RootDirectory = x\n") << int(separator[0]);
+    }
 }
 
 TEST_F(ZrFirebirdConfTest, FailedRewriteLeavesTheFile)

@@ -3,10 +3,14 @@
 #include "ZrFileFormatsTestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ZrFileFormatsTest;
 
@@ -210,4 +214,83 @@ TEST_F(ZrIniMergeTest, FailedReplaceKeepsTheNewText)
     EXPECT_EQ(runWithFileSizeLimit(4096, [&] { return WriteIniString(big.c_str(), "A", "k", "v"); }), 1);
     EXPECT_EQ(readFile(path("big.ini")), "[A]\n" + QByteArray(6000, ';') + "\n");
     EXPECT_FALSE(QFile::exists(path("big.ini.$$$")));
+}
+
+TEST_F(ZrIniMergeTest, LinksAtTheIniNameAreSkipped)
+{
+    const QString outside = path("outside");
+    const QString appData = path("AppData");
+    ASSERT_TRUE(QDir().mkpath(outside) && QDir().mkpath(appData + "/UserData/alice")
+                && QDir().mkpath(appData + "/UserData/carol"));
+    const QByteArray secret = "[A]\nsecret=hunter2\n";
+    writeFile(outside + "/app.ini", secret);
+    ASSERT_EQ(::chmod(QFile::encodeName(outside + "/app.ini").constData(), 0600), 0);
+    // The installation's own file, a user's copy and a whole user folder lead outside.
+    ASSERT_TRUE(QFile::link("../outside/app.ini", appData + "/app.ini"));
+    ASSERT_TRUE(QFile::link("../../../outside/app.ini", appData + "/UserData/alice/app.ini"));
+    ASSERT_TRUE(QFile::link("../../outside", appData + "/UserData/bob"));
+    writeFile(appData + "/UserData/carol/app.ini", "[A]\nx=1\n");
+    writeFile(appData + "/app.ini.new", "[A]\nnew=2\n");
+
+    EXPECT_TRUE(ApplyNewIniFile(native(appData + "/app.ini.new").c_str()));
+    EXPECT_EQ(readFile(outside + "/app.ini"), secret);
+    struct stat st = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(outside + "/app.ini").constData(), &st), 0);
+    EXPECT_EQ(st.st_mode, mode_t(S_IFREG | 0600));
+    EXPECT_EQ(QDir(outside).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"app.ini"});
+    for (const QString &link : {appData + "/app.ini", appData + "/UserData/alice/app.ini"})
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString();
+    EXPECT_EQ(readFile(appData + "/UserData/carol/app.ini"), "[A]\nx=1\nnew=2\n");
+    EXPECT_FALSE(QFile::exists(appData + "/app.ini.new"));
+
+    // Called on its own, a rewrite refuses the link too.
+    EXPECT_EQ(WriteIniString(native(appData + "/app.ini").c_str(), "A", "k", "v"), 1);
+    EXPECT_EQ(readFile(outside + "/app.ini"), secret);
+    EXPECT_TRUE(QFileInfo(appData + "/app.ini").isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(appData + "/app.ini.$$$"));
+}
+
+TEST_F(ZrIniMergeTest, PlantedTemporaryFileIsNotReused)
+{
+    const QString outside = path("outside");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    const QString system = path("System.ini");
+    const QString planted = system + ".$$$";
+    const QByteArray original = "[StartCenter]\nStartTool1=a.exe\n[Secret]\npw=hunter2\n";
+    const QByteArray expected = "[StartCenter]\nStartTool1=a.exe\n\n[Secret]\npw=hunter2\n\n[Other]\nn=2\n";
+    const struct Case
+    {
+        const char *what;
+        std::function<void()> plant;
+        const char *held; // what the planted file's reader sees afterwards
+    } cases[] = {
+        {"file held open", [&] { writeFile(planted, ""); }, ""},
+        {"symbolic link", [&] { ASSERT_TRUE(QFile::link(outside + "/file", planted)); }, "outside\n"},
+        {"hard link",
+         [&] {
+             ASSERT_EQ(::link(QFile::encodeName(outside + "/file").constData(), QFile::encodeName(planted).constData()), 0);
+         },
+         "outside\n"},
+    };
+    for (const Case &c : cases) {
+        // A user's private file: the rewrite keeps its owner and mode.
+        writeFile(system, original);
+        ASSERT_EQ(::chown(QFile::encodeName(system).constData(), ZrTest::kNobody, ZrTest::kNobody), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(system).constData(), 0600), 0);
+        writeFile(outside + "/file", "outside\n");
+        c.plant();
+        QFile held(planted);
+        ASSERT_TRUE(held.open(QIODevice::ReadOnly)) << c.what;
+        writeFile(path("System.ini.new"), "[Other]\nn=2\n");
+
+        EXPECT_TRUE(ApplyNewIniFile(native(path("System.ini.new")).c_str())) << c.what;
+        EXPECT_EQ(readFile(system), expected) << c.what;
+        EXPECT_EQ(held.readAll(), QByteArray(c.held)) << c.what;
+        EXPECT_EQ(readFile(outside + "/file"), "outside\n") << c.what;
+        EXPECT_FALSE(QFileInfo::exists(planted)) << c.what;
+        struct stat st = {};
+        ASSERT_EQ(::lstat(QFile::encodeName(system).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode, mode_t(S_IFREG | 0600)) << c.what;
+        EXPECT_EQ(st.st_uid, ZrTest::kNobody) << c.what;
+    }
 }

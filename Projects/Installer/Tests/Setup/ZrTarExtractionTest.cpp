@@ -1,5 +1,6 @@
 #include "ZrSetupTestSupport.h"
 
+#include "ZrLogger.h"
 #include "ZrProcessesDialog.h"
 
 #include <QDialogButtonBox>
@@ -8,6 +9,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+
+#include <log4cpp/Category.hh>
+#include <log4cpp/LayoutAppender.hh>
+#include <log4cpp/Priority.hh>
+
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -375,6 +382,94 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+// Runs the action on each message the extractor traces, while it lives: a test steps in between
+// two of the extractor's calls.
+class TraceHook : public log4cpp::LayoutAppender
+{
+public:
+    explicit TraceHook(std::function<void(const QString &)> action)
+        : LayoutAppender("traceHook")
+        , m_action(std::move(action))
+        , m_priority(category().getPriority())
+    {
+        category().addAppender(*this);
+        category().setPriority(log4cpp::Priority::DEBUG);
+    }
+    ~TraceHook() override
+    {
+        category().setPriority(m_priority);
+        category().removeAppender(this);
+    }
+    void close() override {}
+
+protected:
+    void _append(const log4cpp::LoggingEvent &event) override { m_action(QString::fromStdString(event.message)); }
+
+private:
+    static log4cpp::Category &category()
+    {
+        return log4cpp::Category::getInstance(
+            ZrLogger::makeLoggerCategoryName("CorvellaInstaller", "Setup/ZrTarFileExtractor.cpp"));
+    }
+    std::function<void(const QString &)> m_action;
+    log4cpp::Priority::Value m_priority;
+};
+
+} // namespace
+
+TEST_F(ZrTarExtractionTest, HardLinkPlantedBeforeTheOpenIsNotWrittenThrough)
+{
+    const QString outside = path("work/outside");
+    writeFile(outside, "untouched");
+    packPy(R"([("file", "file", b"new")])");
+    int planted = 0;
+    Reports reports;
+    int result = -1;
+    {
+        // Between the unlink of the old file and the open of the new one.
+        TraceHook hook([&](const QString &message) {
+            if (message.contains("calling function openOutputFile(") && planted++ == 0)
+                ::link(QFile::encodeName(outside).constData(), QFile::encodeName(target() + "/file").constData());
+        });
+        // The open fails on the planted name; a retry unlinks it again and makes the file.
+        Answerer answerer(QDialogButtonBox::Retry, QString());
+        ZrToolsTest::runOnWorker([&] { result = extract("X", target(), reports); });
+        EXPECT_EQ(answerer.seen, QStringList{"dialog"});
+    }
+    EXPECT_EQ(planted, 2);
+    EXPECT_EQ(result, ZrFileExtractor::ecNoError);
+    EXPECT_TRUE(reports.errors.isEmpty()) << reports.errors.join('|').toStdString();
+    EXPECT_EQ(readFile(outside), "untouched");
+    EXPECT_EQ(readFile(target() + "/file"), "new");
+}
+
+TEST_F(ZrTarExtractionTest, DeletedFolderIsRemovedBelowTheCheckedParent)
+{
+    const QString outside = path("work/outside");
+    writeFile(outside + "/old/keep", "untouched");
+    writeFile(target() + "/sub/old/file", "old");
+    packPy(R"([("sub/a", "file", b"a"), ("sub/old.del", "file", b"")])");
+    Reports reports;
+    int result = -1;
+    {
+        // The extractor holds "sub" open from the first entry; before the second, the name "sub"
+        // comes to lead outside.
+        TraceHook hook([&](const QString &message) {
+            if (message.contains("calling function tarExtractFile(") && message.contains("old.del")) {
+                QDir().rename(target() + "/sub", target() + "/moved");
+                QFile::link(outside, target() + "/sub");
+            }
+        });
+        result = extract("X", target(), reports);
+    }
+    EXPECT_EQ(result, ZrFileExtractor::ecNoError);
+    EXPECT_EQ(readFile(outside + "/old/keep"), "untouched");
+    EXPECT_FALSE(QFileInfo::exists(target() + "/moved/old"));
+    EXPECT_EQ(readFile(target() + "/moved/a"), "a");
+}
 
 TEST_F(ZrTarExtractionTest, FileThatCannotBeCreatedAsksTheUser)
 {
