@@ -21,6 +21,9 @@
 
 #include <exception>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const ZrLogger s_logger = ZrLogger::create("CorvellaInstaller", __FILE__);
@@ -42,11 +45,20 @@ QString ZrChooseInstallation::loggingDirectory()
 {
     if (!loggingDirectoryStore().isEmpty())
         return loggingDirectoryStore();
-    // Not told: the newest logging folder the installer made in the temporary folder.
+    // Not told: the newest logging folder in the temporary folder that is private to this user,
+    // as the installer makes it; anyone may make a folder of that name there.
     const QFileInfoList candidates =
         QDir(QDir::tempPath())
             .entryInfoList({QStringLiteral("Corvella_logging_*")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Time);
-    return candidates.isEmpty() ? QString() : candidates.first().absoluteFilePath();
+    for (const QFileInfo &candidate : candidates) {
+        struct stat status {};
+        if (::lstat(QFile::encodeName(candidate.absoluteFilePath()).constData(), &status) == 0
+            && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 07777) == 0700)
+            return candidate.absoluteFilePath();
+        ZR_LOG(s_logger, ZrLogger::Debug, "ZrChooseInstallation::loggingDirectory",
+               QStringLiteral("not a logging folder of ours: \"%1\""), candidate.absoluteFilePath());
+    }
+    return QString();
 }
 
 ZrChooseInstallation::ZrChooseInstallation(bool showHeaderLine, Setup::ZrSettings *settings, const QString *wizardTexts,

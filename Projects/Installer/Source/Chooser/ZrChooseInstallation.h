@@ -33,6 +33,8 @@ public:
     void abortPage() override;
 
     // The folder holding the installer's log files, named in the message of a failed repair.
+    // Without one set, the newest "Corvella_logging_*" folder in the temporary folder that is
+    // the effective user's own with mode 0700; empty when there is none.
     static void setLoggingDirectory(const QString &directory);
     static QString loggingDirectory();
 

@@ -828,9 +828,9 @@ void ZrBaseProcessPage::deleteFileLinksFromLog(ZrInstallLog &installLog)
     for (const ZrInstallLog::Link &link : installLog.linkEntries()) {
         const QByteArray path = QFile::encodeName(link.path);
         struct stat status {};
-        const bool linkFile = link.path.endsWith(QLatin1String(".desktop"))
-                              && ::lstat(path.constData(), &status) == 0
-                              && (S_ISREG(status.st_mode) || S_ISLNK(status.st_mode));
+        const bool linkFile = ::lstat(path.constData(), &status) == 0
+                              && (S_ISREG(status.st_mode) || S_ISLNK(status.st_mode))
+                              && ZrProcessStepTools::linkRemovalRefusal(link.path, {}).isEmpty();
         if (!linkFile) {
             ZR_LOG(s_logger, ZrLogger::Warning, "ZrBaseProcessPage::deleteFileLinksFromLog",
                    QStringLiteral("link entry skipped: \"%1\""), link.path);
@@ -934,9 +934,14 @@ void ZrBaseProcessPage::registerDatabasesToFlamerobin()
                QStringLiteral("not written: \"%1\""), file.fileName());
 }
 
+QString ZrBaseProcessPage::commonTempFolder()
+{
+    return SpecialFolderPath(35) + QStringLiteral("/Corvella");
+}
+
 void ZrBaseProcessPage::setPermissionToTempFolder()
 {
-    const QString folder = SpecialFolderPath(35) + QStringLiteral("/Corvella");
+    const QString folder = commonTempFolder();
     const std::filesystem::path path(QFile::encodeName(folder).toStdString());
     if (!std::filesystem::exists(path)) {
         std::filesystem::create_directories(path);
@@ -995,7 +1000,8 @@ void ZrBaseProcessPage::removeDirTree(const QString &path)
 void ZrBaseProcessPage::removeDirTree(const QString &path, int retryBudget, std::chrono::milliseconds pause)
 {
     asyncDisplayInfo(tr("'%1'...").arg(path), omtUninstall);
-    const QString refusal = ZrProcessStepTools::removalRefusal(path);
+    const QString refusal = ZrProcessStepTools::removalRefusal(
+        path, {m_settings->programPath(), m_settings->appDataPath(), m_settings->databasePath()});
     if (!refusal.isEmpty()) {
         ZR_LOG(s_logger, ZrLogger::Warning, "ZrBaseProcessPage::removeDirTree",
                QStringLiteral("not removed: \"%1\": %2"), path, refusal);

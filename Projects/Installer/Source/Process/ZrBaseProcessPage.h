@@ -74,8 +74,8 @@ public:
 
     // Shell links
     void createFlamerobinLink();
-    // Deletes the recorded links that are link files of ours (never following a link) and
-    // empties the list; other entries are skipped.
+    // Deletes the recorded links that are link files of ours in the desktop and start-menu
+    // folders (never following a link) and empties the list; other entries are skipped.
     void deleteFileLinksFromLog(ZrInstallLog &installLog);
 
     // Workstation registration and installation records
@@ -84,9 +84,12 @@ public:
     void writeDefaultLanguage();
     void registerDatabasesToFlamerobin();
     void setPermissionToTempFolder();
+    // The suite's shared temporary folder that setPermissionToTempFolder makes.
+    static QString commonTempFolder();
     bool setDirectoryPermissions(const QString &path, int trustee, int accessRights, int inheritance);
 
-    // Removal
+    // Removal: only a folder of the installation (its program, AppData or database folder or
+    // one below them) that removalRefusal lets go.
     void removeDirTree(const QString &path);
     // Deletes the registry keys the log records, except spareKey (case ignored); keys of a
     // shape the installer never records are skipped.

@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <deque>
 #include <filesystem>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -164,6 +166,78 @@ bool isSameOrParent(const QString &candidate, const QString &folder)
     return folder.startsWith(prefix);
 }
 
+// The place of a path as written and with the folders above it resolved, its own name kept
+// (a link stays a link).
+QStringList placesByParent(const QString &path)
+{
+    const QString cleaned = QDir::cleanPath(path);
+    QStringList places{cleaned};
+    const QFileInfo info(cleaned);
+    const QString parent = QFileInfo(info.path()).canonicalFilePath();
+    if (!parent.isEmpty()) {
+        const QString resolved = QDir::cleanPath(parent + QLatin1Char('/') + info.fileName());
+        if (resolved != cleaned)
+            places.append(resolved);
+    }
+    return places;
+}
+
+// The root, every folder directly in it and the direct children of the system's folders.
+// Installations live in /opt/<name> and /var/lib/<name>, so those two keep their children.
+bool isSystemFolder(const QString &cleaned)
+{
+    const QStringList parts = cleaned.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.size() <= 1)
+        return true;
+    if (parts.size() > 2)
+        return false;
+    static const QStringList withChildren{
+        QStringLiteral("bin"),  QStringLiteral("boot"), QStringLiteral("dev"), QStringLiteral("etc"),
+        QStringLiteral("home"), QStringLiteral("proc"), QStringLiteral("root"), QStringLiteral("run"),
+        QStringLiteral("sbin"), QStringLiteral("srv"),  QStringLiteral("sys"), QStringLiteral("tmp"),
+        QStringLiteral("usr"),  QStringLiteral("var")};
+    const QString &top = parts.first();
+    return withChildren.contains(top) || top.startsWith(QLatin1String("lib"));
+}
+
+// Every place is one of the folders' places or below one.
+bool liesWithin(const QStringList &places, const QStringList &folders)
+{
+    QStringList roots;
+    for (const QString &folder : folders) {
+        if (folder.isEmpty() || QDir::isRelativePath(folder))
+            continue;
+        roots += placesByParent(folder);
+        roots += placesOf(folder);
+    }
+    return std::all_of(places.cbegin(), places.cend(), [&roots](const QString &place) {
+        return std::any_of(roots.cbegin(), roots.cend(),
+                           [&place](const QString &root) { return isSameOrParent(root, place); });
+    });
+}
+
+QStringList specialFolderPlaces(std::initializer_list<int> csidls)
+{
+    QStringList places;
+    for (const int csidl : csidls) {
+        if (const std::optional<QString> folder = ZrSystemInfo::specialFolder(csidl); folder && !folder->isEmpty())
+            places += placesOf(*folder);
+    }
+    return places;
+}
+
+// Programs and start menu of the user and of all users.
+QStringList startMenuFolders()
+{
+    return specialFolderPlaces({2, 11, 22, 23});
+}
+
+// The same and the desktops of the user and of all users.
+QStringList linkFolders()
+{
+    return startMenuFolders() + specialFolderPlaces({0, 16, 25});
+}
+
 } // namespace
 
 namespace ZrProcessStepTools {
@@ -203,7 +277,7 @@ QByteArray applyRelaxedAliasChecking(const QByteArray &bytes)
     return lines.join(QLatin1Char('\n')).toLatin1();
 }
 
-QString removalRefusal(const QString &path)
+QString removalRefusal(const QString &path, const QStringList &installationFolders)
 {
     if (path.isEmpty())
         return QStringLiteral("the path is empty");
@@ -213,12 +287,12 @@ QString removalRefusal(const QString &path)
     if (cleaned == QLatin1String("/"))
         return QStringLiteral("it is the root of the file system");
 
-    // The place itself: its folder resolved, its own name kept (a link stays a link).
     const QFileInfo info(cleaned);
-    QStringList candidates{cleaned};
-    const QString parent = QFileInfo(info.path()).canonicalFilePath();
-    if (!parent.isEmpty())
-        candidates.append(QDir::cleanPath(parent + QLatin1Char('/') + info.fileName()));
+    const QStringList candidates = placesByParent(cleaned);
+    for (const QString &candidate : candidates) {
+        if (isSystemFolder(candidate))
+            return QStringLiteral("it is a folder of the system (\"%1\")").arg(candidate);
+    }
     if (!info.isSymLink() && info.isDir()) {
         const QString canonical = info.canonicalFilePath();
         const std::optional<ZrVolumes::ZrMount> mount = ZrVolumes::mountOf(canonical);
@@ -231,7 +305,37 @@ QString removalRefusal(const QString &path)
                 return QStringLiteral("it holds the folder \"%1\"").arg(folder);
         }
     }
+    if (!liesWithin(candidates, installationFolders))
+        return QStringLiteral("it is not a folder of the installation");
     return QString();
+}
+
+QString linkRemovalRefusal(const QString &path, const QStringList &ownFolders)
+{
+    if (path.isEmpty() || QDir::isRelativePath(path))
+        return QStringLiteral("the path is empty or relative");
+    const QString cleaned = QDir::cleanPath(path);
+    struct stat status {};
+    if (::lstat(QFile::encodeName(cleaned).constData(), &status) != 0)
+        return QStringLiteral("it cannot be read: error %1").arg(ZrWindowsError::fromErrno(errno));
+    const QString parent = QFileInfo(QFileInfo(cleaned).path()).canonicalFilePath();
+
+    if (S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)) {
+        // The link itself goes, never what it leads to.
+        if (cleaned.endsWith(QLatin1String(".desktop")) && !parent.isEmpty() && liesWithin({parent}, linkFolders()))
+            return QString();
+        return QStringLiteral("it is no .desktop file in a desktop or start-menu folder");
+    }
+    if (!S_ISDIR(status.st_mode))
+        return QStringLiteral("it is no file, link or folder");
+    const QStringList menus = startMenuFolders();
+    if (!parent.isEmpty() && menus.contains(parent))
+        return removalRefusal(cleaned, menus);
+    for (const QString &folder : ownFolders) {
+        if (!folder.isEmpty() && QDir::cleanPath(folder) == cleaned)
+            return removalRefusal(cleaned, {cleaned});
+    }
+    return QStringLiteral("it is no folder the installer makes");
 }
 
 bool removeFileAsking(const QString &path, const RetryQuestion &askRetry)

@@ -26,11 +26,20 @@ CORVELLAINSTALLERLIB_EXPORT QString commandLine(const QStringList &programAndArg
 CORVELLAINSTALLERLIB_EXPORT QByteArray applyRelaxedAliasChecking(const QByteArray &bytes);
 
 // Why the folder must not be removed as a whole, or empty when it may: an empty or relative
-// path, the file-system root, a mount point, a home folder or a parent of one, the platform's
-// special folders (program files, common data, documents, desktop, start menu, temporary
-// folder), the platform's state folders, and the parents of all these. A link is judged by
-// its own place, not by where it leads.
-CORVELLAINSTALLERLIB_EXPORT QString removalRefusal(const QString &path);
+// path, the file-system root, a folder directly in it, the direct children of the system's
+// folders (/bin, /boot, /dev, /etc, /home, /lib*, /proc, /root, /run, /sbin, /srv, /sys, /tmp,
+// /usr, /var), a mount point, a home folder or a parent of one, the platform's special folders
+// (program files, common data, documents, desktop, start menu, temporary folder), the
+// platform's state folders, the parents of all these, and any folder that is not one of the
+// installation's folders or below one. A link is judged by its own place, not by where it
+// leads; the folders above it are judged as written and as resolved.
+CORVELLAINSTALLERLIB_EXPORT QString removalRefusal(const QString &path, const QStringList &installationFolders);
+
+// Why an existing path among an install log's links must not be removed, or empty when it
+// may. The installer records ".desktop" files (or links) in the desktop and start-menu
+// folders, its own folder directly in a start-menu folder and folders it made itself
+// (ownFolders); nothing else is removed, and a folder also has to pass removalRefusal.
+CORVELLAINSTALLERLIB_EXPORT QString linkRemovalRefusal(const QString &path, const QStringList &ownFolders);
 
 // The user's answer for a file that could not be removed: true tries again.
 using RetryQuestion = std::function<bool(const QString &file)>;

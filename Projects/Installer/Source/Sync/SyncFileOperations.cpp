@@ -377,7 +377,8 @@ std::wstring Sync::removeBasePath(const std::wstring &base, const std::wstring &
     return normalizeSeparators(rest);
 }
 
-bool Sync::walkDirectory(const std::wstring &root, WalkCallback callback, bool noThrow)
+bool Sync::walkDirectory(const std::wstring &root, WalkCallback callback, bool noThrow,
+                         WalkCallback onOther)
 {
     const std::wstring start = normalizeSeparators(root);
     if (!isDirectory(start, noThrow) || !callback)
@@ -411,10 +412,14 @@ bool Sync::walkDirectory(const std::wstring &root, WalkCallback callback, bool n
         const fs::path entry = level->path();
         bool descend = false;
         try {
-            const fs::file_type type = fs::status(entry).type();
-            if (type != fs::file_type::directory && type != fs::file_type::regular)
-                return true;
-            const RecursiveDirectoryWalkerIterator answer = callback(entry);
+            // A link that leads nowhere or in a circle is no file either.
+            std::error_code statusError;
+            const fs::file_type type = fs::status(entry, statusError).type();
+            RecursiveDirectoryWalkerIterator answer = RecursiveDirectoryWalkerIterator::Continue;
+            if (type == fs::file_type::directory || type == fs::file_type::regular)
+                answer = callback(entry);
+            else if (onOther)
+                answer = onOther(entry);
             if (answer == RecursiveDirectoryWalkerIterator::Stop)
                 return true;
             descend = answer == RecursiveDirectoryWalkerIterator::Continue

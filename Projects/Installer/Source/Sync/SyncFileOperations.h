@@ -61,9 +61,10 @@ CORVELLAINSTALLERLIB_EXPORT std::wstring removeBasePath(const std::wstring &base
                                                         const std::wstring &path);
 
 // Presents every entry below the root, a directory before its content, until the callback
-// answers Stop or an entry is neither a file nor a directory (a dangling link). Directory links
-// are presented but not descended into; subdirectories that may not be read are skipped.
+// answers Stop. An entry that is neither a file nor a directory (a dangling link, a pipe) goes
+// to onOther instead, when given, and the walk goes on unless that answers Stop. Directory
+// links are presented but not descended into; subdirectories that may not be read are skipped.
 CORVELLAINSTALLERLIB_EXPORT bool walkDirectory(const std::wstring &root, WalkCallback callback,
-                                               bool noThrow = false);
+                                               bool noThrow = false, WalkCallback onOther = {});
 
 } // namespace Sync

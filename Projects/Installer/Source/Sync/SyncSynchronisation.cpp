@@ -133,7 +133,9 @@ void Sync::Synchronisation::execute()
         } catch (...) { }
     }
     try {
-        walkDirectory(source, [this](const fs::path &entry) { return synchroniseEntry(entry); });
+        walkDirectory(
+            source, [this](const fs::path &entry) { return synchroniseEntry(entry); }, false,
+            [this](const fs::path &entry) { return reportUncopiable(entry); });
     } catch (const Filesystem &failure) {
         report(SynchronisationStep::unknown, failure);
     } catch (const fs::filesystem_error &) { }
@@ -164,6 +166,21 @@ RecursiveDirectoryWalkerIterator Sync::Synchronisation::synchroniseEntry(const f
             return RecursiveDirectoryWalkerIterator::Stop;
     }
     return directory ? synchroniseDirectory(path) : synchroniseFile(path);
+}
+
+// A dangling link, a pipe or a device in the source: nothing to copy, but not left unsaid.
+RecursiveDirectoryWalkerIterator Sync::Synchronisation::reportUncopiable(const fs::path &entry)
+{
+    const std::wstring path = fromFileSystemPath(entry);
+    if (m_configuration.ignoreList().isFileIgnoredByNameOrSuffix(path)) {
+        fire(m_fileIgnored, path);
+        return RecursiveDirectoryWalkerIterator::Continue;
+    }
+    std::error_code error;
+    const ErrorCode code = fs::exists(fs::status(entry, error))
+        ? ErrorCode::no_such_file_or_directory
+        : ErrorCode::copy_failed_source_not_accessible;
+    return report(SynchronisationStep::copy_file_from_source_to_dest, Filesystem(code, path));
 }
 
 RecursiveDirectoryWalkerIterator

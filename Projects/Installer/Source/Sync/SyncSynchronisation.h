@@ -50,6 +50,7 @@ public:
 
 private:
     RecursiveDirectoryWalkerIterator synchroniseEntry(const std::filesystem::path &entry);
+    RecursiveDirectoryWalkerIterator reportUncopiable(const std::filesystem::path &entry);
     RecursiveDirectoryWalkerIterator synchroniseDirectory(const std::wstring &path);
     RecursiveDirectoryWalkerIterator synchroniseFile(const std::wstring &path);
     RecursiveDirectoryWalkerIterator cleanTargetEntry(const std::filesystem::path &entry);

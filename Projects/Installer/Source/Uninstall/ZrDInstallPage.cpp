@@ -280,18 +280,29 @@ void ZrDInstallPage::removeFiles()
 bool ZrDInstallPage::removeFileLinks(const QStringList &paths)
 {
     const char *const caller = "ZrDInstallPage::removeFileLinks";
+    // Besides links the installer records the folders it made of its own.
+    QStringList ownFolders{commonTempFolder()};
+    if (!m_installLog->workstationLocalPath().isEmpty())
+        ownFolders.append(m_installLog->workstationLocalPath());
     bool result = false;
     for (const QString &path : paths) {
         const QFileInfo info(path);
         // A link is removed as a link, also when it leads to a folder.
-        if (!info.isSymLink() && info.isDir()) {
+        const bool isDirectory = !info.isSymLink() && info.isDir();
+        if (!isDirectory && !info.exists() && !info.isSymLink()) {
+            ZR_LOG(s_logger, ZrLogger::Debug, caller, QStringLiteral("already gone: \"%1\""), path);
+            continue;
+        }
+        const QString refusal = ZrProcessStepTools::linkRemovalRefusal(path, ownFolders);
+        if (!refusal.isEmpty()) {
+            ZR_LOG(s_logger, ZrLogger::Warning, caller, QStringLiteral("not removed: \"%1\": %2"), path, refusal);
+            asyncError((isDirectory ? tr("The folder '%1' is not removed: %2") : tr("The file '%1' is not removed: %2"))
+                           .arg(path, refusal),
+                       ZrErrorLevel(1));
+            continue;
+        }
+        if (isDirectory) {
             const QString directory = info.absoluteFilePath();
-            const QString refusal = ZrProcessStepTools::removalRefusal(directory);
-            if (!refusal.isEmpty()) {
-                ZR_LOG(s_logger, ZrLogger::Warning, caller, QStringLiteral("not removed: \"%1\": %2"), directory, refusal);
-                asyncError(tr("The folder '%1' is not removed: %2").arg(directory, refusal), ZrErrorLevel(1));
-                continue;
-            }
             asyncDisplayInfo(tr("Delete directory \"%1\".").arg(directory), omtUninstall);
             try {
                 traced(caller, "DeleteDirectory",
@@ -342,7 +353,8 @@ void ZrDInstallPage::removeEmptyParentDirectory(const QString &path)
     if (!parent.cdUp())
         return;
     const QString parentPath = parent.absolutePath();
-    if (parentPath.size() <= 8 || !ZrProcessStepTools::removalRefusal(parentPath).isEmpty())
+    // The parent goes only when empty, so only the system's and the platform's folders matter.
+    if (parentPath.size() <= 8 || !ZrProcessStepTools::removalRefusal(parentPath, {parentPath}).isEmpty())
         return;
     const QStringList entries =
         parent.entryList(QDir::AllEntries | QDir::Drives | QDir::NoDotAndDotDot, QDir::Unsorted);

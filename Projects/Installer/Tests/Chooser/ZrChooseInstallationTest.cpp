@@ -6,10 +6,18 @@
 #include "ZrLineEdit.h"
 #include "ZrListView.h"
 
+#include <ZrTestSupport.h>
+
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <filesystem>
+
+#include <unistd.h>
 
 namespace {
 
@@ -172,4 +180,40 @@ TEST_F(ChooseInstallationPageTest, ModifiedInstallationAsksForThePathsAndChecksA
     EXPECT_EQ(answerer.seen().size(), 1);
     EXPECT_EQ(settings.appDataPath(), moved);
     EXPECT_TRUE(page.saveSettings());
+}
+
+// Without the folder of this process, the newest logging folder that is this user's own and
+// closed to others: anyone may make a folder of that name in the temporary folder.
+TEST(ZrChooseInstallationLogging, OnlyAPrivateFolderOfThisUserNamesTheLogFiles)
+{
+    QTemporaryDir temp;
+    const ZrTest::ScopedEnvironment tmpdir("TMPDIR", QFile::encodeName(temp.path()));
+    ASSERT_EQ(QDir::tempPath(), temp.path());
+    ZrChooseInstallation::setLoggingDirectory(QString());
+    EXPECT_TRUE(ZrChooseInstallation::loggingDirectory().isEmpty());
+
+    // The older a folder, the less its claim.
+    int age = 600;
+    const auto makeFolder = [&](const QString &path, QFile::Permissions permissions) {
+        EXPECT_TRUE(QDir().mkpath(path)) << path.toStdString();
+        EXPECT_TRUE(QFile::setPermissions(path, permissions)) << path.toStdString();
+        std::filesystem::last_write_time(QFile::encodeName(path).toStdString(),
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::seconds(age));
+        age -= 100;
+        return path;
+    };
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const QString own = makeFolder(temp.filePath("Corvella_logging_own"), owner);
+    makeFolder(temp.filePath("Corvella_logging_open"), owner | QFile::ReadOther | QFile::ExeOther);
+    if (::geteuid() == 0) {
+        const QString other = makeFolder(temp.filePath("Corvella_logging_other"), owner);
+        ASSERT_EQ(::chown(QFile::encodeName(other).constData(), 65534, 65534), 0);
+    }
+    ASSERT_TRUE(QFile::link(makeFolder(temp.filePath("elsewhere"), owner), temp.filePath("Corvella_logging_link")));
+    EXPECT_EQ(ZrChooseInstallation::loggingDirectory(), own);
+
+    // The folder of this process wins.
+    ZrChooseInstallation::setLoggingDirectory(temp.filePath("mine"));
+    EXPECT_EQ(ZrChooseInstallation::loggingDirectory(), temp.filePath("mine"));
+    ZrChooseInstallation::setLoggingDirectory(QString());
 }

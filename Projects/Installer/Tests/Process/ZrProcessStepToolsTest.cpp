@@ -113,37 +113,132 @@ TEST(ZrProcessStepTools, RemovalRefusals)
     const QString outside = dir.filePath(QStringLiteral("outside"));
     ASSERT_TRUE(QDir().mkpath(outside));
     ASSERT_TRUE(QFile::link(box + QStringLiteral("/opt"), dir.filePath(QStringLiteral("link to opt"))));
+    ASSERT_TRUE(QFile::link(outside, program + QStringLiteral("/escape")));
 
     const struct
     {
         QString path;
+        QStringList installation; // the recorded folders
         bool refused;
     } cases[] = {
-        {QString(), true},
-        {QStringLiteral("opt/Corvella Roradi"), true},
-        {QStringLiteral("/"), true},
-        {QStringLiteral("/usr"), true}, // a parent of system homes
-        {QDir::homePath(), true},
-        {QDir::tempPath(), true},
-        {box, true},
-        {box + QStringLiteral("/opt"), true},
-        {box + QStringLiteral("/opt/"), true},
-        {box + QStringLiteral("/ProgramData"), true},
-        {box + QStringLiteral("/Documents"), true},
-        {box + QStringLiteral("/Desktop"), true},
-        {box + QStringLiteral("/Start Menu"), true},
-        {box + QStringLiteral("/machine"), true},
-        {box + QStringLiteral("/users"), true},
-        {program + QStringLiteral("/../../opt"), true},
-        {program, false},
-        {program + QStringLiteral("/Bin"), false},
-        {box + QStringLiteral("/ProgramData/Corvella"), false},
-        {outside, false},
+        {QString(), {program}, true},
+        {QStringLiteral("opt/Corvella Roradi"), {program}, true},
+        {QStringLiteral("/"), {QStringLiteral("/")}, true},
+        {QDir::homePath(), {QDir::homePath()}, true},
+        {QDir::tempPath(), {QDir::tempPath()}, true},
+        {box, {box}, true},
+        {box + QStringLiteral("/opt"), {box}, true},
+        {box + QStringLiteral("/opt/"), {box}, true},
+        {box + QStringLiteral("/ProgramData"), {box}, true},
+        {box + QStringLiteral("/Documents"), {box}, true},
+        {box + QStringLiteral("/Desktop"), {box}, true},
+        {box + QStringLiteral("/Start Menu"), {box}, true},
+        {box + QStringLiteral("/machine"), {box}, true},
+        {box + QStringLiteral("/users"), {box}, true},
+        {program + QStringLiteral("/../../opt"), {box}, true},
+        {program, {program}, false},
+        {program + QStringLiteral("/Bin"), {program}, false},
+        {box + QStringLiteral("/ProgramData/Corvella"), {box + QStringLiteral("/ProgramData/Corvella")}, false},
+        {outside, {outside}, false},
         // A link is judged where it lies: removing it removes only the link.
-        {dir.filePath(QStringLiteral("link to opt")), false},
+        {dir.filePath(QStringLiteral("link to opt")), {dir.filePath(QStringLiteral("link to opt"))}, false},
+        {program + QStringLiteral("/escape"), {program}, false},
+
+        // Only the installation's folders and what lies below them.
+        {outside, {program}, true},
+        {outside, {}, true},
+        {program + QStringLiteral("/escape/sub"), {program}, true}, // below a link that leads out
+        {program + QStringLiteral("-old"), {program}, true},
+        {program + QStringLiteral("/../Other"), {program}, true},
+        {program + QStringLiteral("/Bin"), {QStringLiteral("relative"), QString(), program}, false},
+
+        // The system's folders, even when an entry names them as the installation.
+        {QStringLiteral("/etc"), {QStringLiteral("/etc")}, true},
+        {QStringLiteral("/usr/lib"), {QStringLiteral("/usr")}, true},
+        {QStringLiteral("/boot"), {QStringLiteral("/boot")}, true},
+        {QStringLiteral("/srv"), {QStringLiteral("/srv")}, true},
+        {QStringLiteral("/srv/data"), {QStringLiteral("/srv/data")}, true},
+        {QStringLiteral("/lib64/x"), {QStringLiteral("/lib64/x")}, true},
+        {QStringLiteral("/libx32"), {QStringLiteral("/libx32")}, true},
+        {QStringLiteral("/var"), {QStringLiteral("/var")}, true},
+        {QStringLiteral("/var/lib"), {QStringLiteral("/var/lib")}, true},
+        {QStringLiteral("/var/log"), {QStringLiteral("/var/log")}, true},
+        {QStringLiteral("/tmp/x"), {QStringLiteral("/tmp/x")}, true},
+        {QStringLiteral("/home/nobody-here"), {QStringLiteral("/home/nobody-here")}, true},
+        {QStringLiteral("/opt"), {QStringLiteral("/opt")}, true},
+        {QStringLiteral("/mnt"), {QStringLiteral("/mnt")}, true},
+        {QStringLiteral("/etc/../etc/./ssl"), {QStringLiteral("/etc/ssl")}, true},
+        // Where the installer puts an installation by default.
+        {QStringLiteral("/opt/Corvella Roradi_1"), {QStringLiteral("/opt/Corvella Roradi_1")}, false},
+        {QStringLiteral("/opt/Corvella Roradi_1/Program"), {QStringLiteral("/opt/Corvella Roradi_1/Program")}, false},
+        {QStringLiteral("/var/lib/Corvella Roradi_1"), {QStringLiteral("/var/lib/Corvella Roradi_1")}, false},
+        {QStringLiteral("/var/lib/Corvella Roradi_1/AppData"), {QStringLiteral("/var/lib/Corvella Roradi_1/AppData")},
+         false},
+        {QStringLiteral("/srv/corvella/Database"), {QStringLiteral("/srv/corvella/Database")}, false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(!removalRefusal(c.path, c.installation).isEmpty(), c.refused)
+            << c.path.toStdString() << " in " << c.installation.join(QStringLiteral(", ")).toStdString();
+    }
+}
+
+TEST(ZrProcessStepTools, LinkRemovalRefusals)
+{
+    QTemporaryDir dir;
+    const QString box = dir.filePath(QStringLiteral("box"));
+    const ZrTest::ScopedEnvironment sandbox("ZR_PLATFORM_ROOT", QFile::encodeName(box));
+    const QString desktop = box + QStringLiteral("/Desktop");
+    const QString userDesktop = box + QStringLiteral("/users/%1/Desktop").arg(::geteuid());
+    const QString menu = box + QStringLiteral("/Start Menu/Programs");
+    const QString userMenu = box + QStringLiteral("/users/%1/.local/share/applications").arg(::geteuid());
+    const QString outside = dir.filePath(QStringLiteral("outside"));
+    const QString temp = box + QStringLiteral("/ProgramData/Corvella");
+    for (const QString &folder : {desktop, userDesktop, menu + QStringLiteral("/App/sub"), userMenu, outside, temp,
+                                  desktop + QStringLiteral("/folder.desktop")})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString &file : {desktop + QStringLiteral("/App.desktop"), userDesktop + QStringLiteral("/App.desktop"),
+                                menu + QStringLiteral("/App/App.desktop"), userMenu + QStringLiteral("/App.desktop"),
+                                desktop + QStringLiteral("/notes.txt"), outside + QStringLiteral("/x.desktop")})
+        ZrProcessTest::writeFile(file, "[Desktop Entry]\n");
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/x.desktop"), desktop + QStringLiteral("/linked.desktop")));
+    ASSERT_TRUE(QFile::link(outside, desktop + QStringLiteral("/escape")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(desktop + QStringLiteral("/pipe.desktop")).constData(), 0600), 0);
+
+    const struct
+    {
+        QString path;
+        QStringList ownFolders;
+        bool refused;
+    } cases[] = {
+        // What the installer records.
+        {desktop + QStringLiteral("/App.desktop"), {}, false},
+        {userDesktop + QStringLiteral("/App.desktop"), {}, false},
+        {menu + QStringLiteral("/App"), {}, false},
+        {menu + QStringLiteral("/App/App.desktop"), {}, false},
+        {userMenu + QStringLiteral("/App.desktop"), {}, false},
+        {desktop + QStringLiteral("/linked.desktop"), {}, false}, // the link, not its target
+        {temp, {temp}, false},
+        {outside, {outside}, false},
+        // Anything else.
+        {temp, {}, true},
+        {desktop + QStringLiteral("/notes.txt"), {}, true},
+        {desktop + QStringLiteral("/folder.desktop"), {}, true},
+        {desktop + QStringLiteral("/pipe.desktop"), {}, true},
+        {desktop + QStringLiteral("/escape/x.desktop"), {}, true},
+        {desktop + QStringLiteral("/escape"), {}, true},
+        {desktop, {}, true},
+        {menu, {}, true},
+        {menu + QStringLiteral("/App/sub"), {}, true},
+        {outside + QStringLiteral("/x.desktop"), {}, true},
+        {outside, {}, true},
+        {desktop + QStringLiteral("/missing.desktop"), {}, true},
+        {QStringLiteral("Desktop/App.desktop"), {}, true},
+        {QString(), {}, true},
+        {QStringLiteral("/etc/passwd"), {}, true},
+        {QStringLiteral("/etc"), {QStringLiteral("/etc")}, true},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(!removalRefusal(c.path).isEmpty(), c.refused) << c.path.toStdString();
+        EXPECT_EQ(!linkRemovalRefusal(c.path, c.ownFolders).isEmpty(), c.refused) << c.path.toStdString();
 }
 
 TEST(ZrProcessStepTools, RemoveTreeTakesLinksNotTheirTargets)
@@ -211,8 +306,8 @@ TEST(ZrProcessStepTools, ReadOnlyMountChild)
     ZrProcessTest::writeFile(tree + QStringLiteral("/f2"), "2");
     ASSERT_EQ(::mount("none", base.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
 
-    EXPECT_FALSE(removalRefusal(mountPoint).isEmpty());
-    EXPECT_TRUE(removalRefusal(tree).isEmpty());
+    EXPECT_FALSE(removalRefusal(mountPoint, {mountPoint}).isEmpty());
+    EXPECT_TRUE(removalRefusal(tree, {tree}).isEmpty());
 
     // Retry is tried three times in all, ignore gives up at once.
     int asked = 0;

@@ -26,13 +26,18 @@ TEST_F(ProcessPageTest, RefusedFoldersStayWithAWarning)
     const QString program = box(QStringLiteral("opt/Corvella Roradi"));
     ASSERT_TRUE(QDir().mkpath(program + QStringLiteral("/Bin")));
     writeFile(program + QStringLiteral("/Bin/prog"), "x");
+    const QString other = box(QStringLiteral("opt/Other Product"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    writeFile(other + QStringLiteral("/keep"), "x");
+    m_settings->setProgramPath(program);
     ZrWizardTest::ModalDriver driver;
-    for (const QString &path : {box(QStringLiteral("opt")), box(), QString(), QStringLiteral("relative")}) {
+    for (const QString &path : {box(QStringLiteral("opt")), box(), QString(), QStringLiteral("relative"), other}) {
         m_page->removeDirTree(path);
         settle();
     }
     EXPECT_TRUE(QFileInfo::exists(program + QStringLiteral("/Bin/prog")));
-    ASSERT_EQ(driver.boxes().size(), 4);
+    EXPECT_TRUE(QFileInfo::exists(other + QStringLiteral("/keep"))) << "not a folder of the installation";
+    ASSERT_EQ(driver.boxes().size(), 5);
     for (const ZrWizardTest::SeenBox &seen : driver.boxes())
         EXPECT_EQ(seen.icon, QMessageBox::Warning) << seen.text.toStdString();
     EXPECT_FALSE(m_settings->hasErrors());
@@ -155,6 +160,7 @@ TEST_F(ProcessPageTest, ReadOnlyMountPageChild)
     };
     ZrWizardTest::ModalDriver driver({ignore, ignore});
     LogCapture log("ZrProcessStepTools.cpp");
+    m_settings->setProgramPath(tree);
     m_page->removeDirTree(tree, 3, std::chrono::milliseconds(1));
     EXPECT_TRUE(driver.allStepsDone());
     EXPECT_FALSE(driver.timedOut());

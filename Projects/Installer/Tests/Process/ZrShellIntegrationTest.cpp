@@ -143,6 +143,7 @@ TEST_F(ProcessPageTest, OnlyRecordedLinkFilesAreDeleted)
         {folder + QStringLiteral("/folder.desktop"), false},
         {folder + QStringLiteral("/notes.txt"), false},
         {folder + QStringLiteral("/missing.desktop"), false},
+        {outside, false}, // a link file, but not in a desktop or start-menu folder
     };
     for (const auto &c : cases)
         m_log->addLink(c.path, QString());

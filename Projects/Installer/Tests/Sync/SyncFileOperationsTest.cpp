@@ -307,7 +307,7 @@ TEST(SyncFileOperations, WalkPresentsFoldersBeforeTheirContentAndHonoursTheAnswe
     EXPECT_EQ(count, 4u);
 }
 
-TEST(SyncFileOperations, WalkEndsAtADanglingLinkAndLeavesAFolderWhoseEntryFailed)
+TEST(SyncFileOperations, WalkSkipsWhatIsNoFileOrFolderAndLeavesAFolderWhoseEntryFailed)
 {
     TemporaryTree tree;
     writeFile(tree / "a/1", "");
@@ -332,13 +332,41 @@ TEST(SyncFileOperations, WalkEndsAtADanglingLinkAndLeavesAFolderWhoseEntryFailed
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "c"), 1);
     EXPECT_EQ(seen.size(), 4u);
 
-    // The walk ends at a link whose target is missing: it sees what the folder lists before it.
+    // Links that lead nowhere or in a circle and a pipe go to the other callback, whose Stop
+    // ends the walk; the files around them are all presented.
     fs::create_symlink(tree / "missing", tree / "a/dangling");
-    std::vector<std::string> before;
-    for (const auto &entry : fs::directory_iterator(tree / "a")) {
-        if (entry.path().filename() == "dangling")
-            break;
-        before.push_back(entry.path().filename().string());
-    }
-    EXPECT_EQ(walk(tree / "a", continueAll), before);
+    fs::create_symlink(tree / "a/loop", tree / "a/loop");
+    ASSERT_EQ(::mkfifo((tree / "a/pipe").c_str(), 0600), 0);
+    std::vector<std::string> others;
+    const auto other = [&](RecursiveDirectoryWalkerIterator answer) {
+        return [&others, answer](const fs::path &entry) {
+            others.push_back(entry.filename().string());
+            return answer;
+        };
+    };
+    std::vector<std::string> seenInA;
+    EXPECT_TRUE(walkDirectory(
+        wide(tree / "a"),
+        [&](const fs::path &entry) {
+            seenInA.push_back(entry.filename().string());
+            return RecursiveDirectoryWalkerIterator::Continue;
+        },
+        false, other(RecursiveDirectoryWalkerIterator::Continue)));
+    std::sort(seenInA.begin(), seenInA.end());
+    std::sort(others.begin(), others.end());
+    EXPECT_EQ(seenInA, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(others, (std::vector<std::string>{"dangling", "loop", "pipe"}));
+    EXPECT_EQ(walk(tree / "a", continueAll).size(), 3u) << "without the other callback they are skipped";
+
+    others.clear();
+    std::vector<std::string> all;
+    for (const auto &entry : fs::directory_iterator(tree / "a"))
+        all.push_back(entry.path().filename().string());
+    const auto first = std::find_if(all.begin(), all.end(), [](const std::string &name) {
+        return name == "dangling" || name == "loop" || name == "pipe";
+    });
+    walkDirectory(
+        wide(tree / "a"), [](const fs::path &) { return RecursiveDirectoryWalkerIterator::Continue; },
+        false, other(RecursiveDirectoryWalkerIterator::Stop));
+    EXPECT_EQ(others, std::vector<std::string>{*first});
 }

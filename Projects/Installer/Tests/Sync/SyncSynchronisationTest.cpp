@@ -304,6 +304,48 @@ TEST(SyncSynchronisation, FailuresGoToTheHandlerAndAbortEndsTheRun)
     }
 }
 
+// What the source holds besides files and folders is reported, not the end of the run.
+TEST(SyncSynchronisation, WhatCannotBeCopiedIsReportedAndTheRestIsCopied)
+{
+    for (const ErrorReaction reaction : {ErrorReaction::Skip, ErrorReaction::Abort}) {
+        SyncRun run;
+        run.reaction = reaction;
+        for (const char *name : {"a", "b", "c", "sub/d", "sub/e", "sub/f"})
+            writeFile(run.source() / name, name);
+        fs::create_symlink(run.source() / "missing", run.source() / "dangling");
+        fs::create_symlink(run.source() / "sub/missing", run.source() / "sub/dangling");
+        fs::create_symlink(run.source() / "gone", run.source() / "old.log");
+        ASSERT_EQ(::mkfifo((run.source() / "sub/pipe").c_str(), 0600), 0);
+        IgnoreList ignore;
+        ignore.addSuffix(L"log");
+        run.make(std::move(ignore))->execute();
+
+        std::map<std::string, ErrorCode> failures;
+        for (const auto &failure : run.failures) {
+            EXPECT_EQ(failure.step(), SynchronisationStep::copy_file_from_source_to_dest);
+            failures[run.relative(failure.cause().path())] = failure.cause().code();
+        }
+        if (reaction == ErrorReaction::Abort) {
+            EXPECT_EQ(failures.size(), 1u) << "the first report ends the run";
+            continue;
+        }
+        EXPECT_EQ(run.count("FileIgnored source/old.log"), 1u);
+        EXPECT_EQ(failures, (std::map<std::string, ErrorCode>{
+                                {"source/dangling", ErrorCode::copy_failed_source_not_accessible},
+                                {"source/sub/dangling", ErrorCode::copy_failed_source_not_accessible},
+                                {"source/sub/pipe", ErrorCode::no_such_file_or_directory},
+                            }));
+        EXPECT_EQ(run.count("FileCopied"), 6u);
+        EXPECT_EQ(snapshot(run.target()), (std::map<std::string, std::string>{{"a", "a"},
+                                                                              {"b", "b"},
+                                                                              {"c", "c"},
+                                                                              {"sub", "<dir>"},
+                                                                              {"sub/d", "sub/d"},
+                                                                              {"sub/e", "sub/e"},
+                                                                              {"sub/f", "sub/f"}}));
+    }
+}
+
 TEST(SyncSynchronisation, AFileInUseIsMovedAsideAndCopiedAgain)
 {
     SyncRun run;

@@ -27,6 +27,12 @@
 
 #include <memory>
 
+#include <cerrno>
+#include <cstring>
+
+#include <linux/magic.h>
+#include <sys/mount.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 using Setup::ZrSettings;
@@ -119,8 +125,8 @@ protected:
         writeFile(box("opt/Other Product/keep.txt"), "other");
         QDir().mkpath(box("var/corvella/Other"));
 
-        // Links: two desktop entries and a menu folder holding one.
-        const QString menu = box("usr/share/applications/Corvella Roradi-1");
+        // Links: a desktop entry and the menu folder holding another, where the installer puts them.
+        const QString menu = box("Start Menu/Programs/Corvella Roradi-1");
         writeFile(menu + "/CorvellaRoradi.desktop", "[Desktop Entry]\n");
         writeFile(box("Desktop/Corvella Roradi-1.desktop"), "[Desktop Entry]\n");
         m_log.addLink(box("Desktop/Corvella Roradi-1.desktop"), program() + "/CorvellaRoradi");
@@ -220,7 +226,7 @@ protected:
         EXPECT_FALSE(keyExists(ZrRegistryStore::LocalMachine, kUninstall + kEntry));
         EXPECT_FALSE(keyExists(ZrRegistryStore::ClassesRoot, ".Mod"));
         EXPECT_FALSE(QFileInfo::exists(box("Desktop/Corvella Roradi-1.desktop")));
-        EXPECT_FALSE(QFileInfo::exists(box("usr/share/applications/Corvella Roradi-1")));
+        EXPECT_FALSE(QFileInfo::exists(box("Start Menu/Programs/Corvella Roradi-1")));
         EXPECT_FALSE(shareExists("CorvellaProgram-1"));
         EXPECT_FALSE(shareExists("CorvellaAppData-1"));
         EXPECT_EQ(Services::getServiceNames(), QStringList{"OtherProductService"});
@@ -349,30 +355,117 @@ TEST_F(ZrDInstallPageTest, AnUnusableIdentifierRemovesNothing)
     }
 }
 
-// Link entries are what the entry says; only links and our own folders may go.
+// Link entries are what the entry says; only link files in the desktop and start-menu folders
+// and the folders the installer makes may go.
 TEST_F(ZrDInstallPageTest, LinkEntriesNeverReachBeyondLinks)
 {
     const QString other = box("opt/Other Product");
     writeFile(other + "/keep.txt", "other");
+    writeFile(other + "/keep.desktop", "[Desktop Entry]\n");
     const QString linkToOther = box("Desktop/Other.desktop");
     QDir().mkpath(box("Desktop"));
     ASSERT_TRUE(QFile::link(other, linkToOther));
-    m_log.addLink(QStringLiteral("/"), QString());
-    m_log.addLink(QDir::homePath(), QString());
+    ASSERT_TRUE(QFile::link(other, box("Desktop/escape")));
+    const struct
+    {
+        QString path;
+        const char *message;
+    } refused[] = {
+        {QStringLiteral("/"), "The folder '"},
+        {QDir::homePath(), "The folder '"},
+        {other, "The folder '"},
+        {other + "/keep.txt", "The file '"},
+        {other + "/keep.desktop", "The file '"},
+        {box("Desktop/escape/keep.desktop"), "The file '"}, // in the desktop only by its name
+    };
+    for (const auto &c : refused)
+        m_log.addLink(c.path, QString());
     m_log.addLink(linkToOther, QString());
+    m_log.addLink(box("Desktop/gone.desktop"), QString());
     makeInstallation(false);
 
     const auto boxes = run(stUninstall, 1, kEntry);
-    ASSERT_EQ(boxes.size(), 2);
+    ASSERT_EQ(boxes.size(), int(std::size(refused)));
+    QStringList texts;
     for (const auto &seen : boxes) {
         EXPECT_EQ(seen.icon, QMessageBox::Warning);
-        EXPECT_TRUE(seen.text.startsWith("The folder '")) << seen.text.toStdString();
+        texts << seen.text;
     }
+    for (const auto &c : refused)
+        EXPECT_EQ(texts.filter(c.message + c.path + "' is not removed").size(), 1) << c.path.toStdString();
     EXPECT_EQ(m_nextPages, 1);
     EXPECT_FALSE(QFileInfo(linkToOther).isSymLink());
     EXPECT_TRUE(QFileInfo::exists(other + "/keep.txt"));
+    EXPECT_TRUE(QFileInfo::exists(other + "/keep.desktop"));
     EXPECT_TRUE(QFileInfo::exists(QDir::homePath()));
     expectUninstalled(false);
+}
+
+// An entry that names system folders as the installation and a system file as its link, as
+// only someone who could write the machine's store could leave it. The child works on an
+// overlay of /etc in a mount namespace of its own, so nothing it removes reaches the machine.
+TEST_F(ZrDInstallPageTest, ACraftedEntryLeavesTheSystemFoldersAlone)
+{
+    if (::geteuid() != 0 || QProcess::execute("unshare", {"--mount", "true"}) != 0)
+        GTEST_SKIP() << "needs root and a private mount namespace";
+    const QByteArray passwd = ZrProcessTest::readFile("/etc/passwd");
+    ASSERT_FALSE(passwd.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(m_dir.filePath("overlay/upper")));
+    ASSERT_TRUE(QDir().mkpath(m_dir.filePath("overlay/work")));
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ZR_UNINSTALL_ETC_OVERLAY", m_dir.filePath("overlay"));
+    environment.insert("ZR_UNINSTALL_PARENT_NAMESPACE", QFile::symLinkTarget("/proc/self/ns/mnt"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start("unshare", {"--mount", "--propagation", "private", QFile::symLinkTarget("/proc/self/exe"),
+                            "--gtest_filter=ZrDInstallPageTest.CraftedEntryChild"});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    EXPECT_EQ(ZrProcessTest::readFile("/etc/passwd"), passwd);
+}
+
+// The child of the test above; skipped when run on its own.
+TEST_F(ZrDInstallPageTest, CraftedEntryChild)
+{
+    const QByteArray overlay = qgetenv("ZR_UNINSTALL_ETC_OVERLAY");
+    if (overlay.isEmpty())
+        GTEST_SKIP() << "run by ACraftedEntryLeavesTheSystemFoldersAlone";
+    // Never on the machine's own mount table.
+    const QString parentNamespace = qEnvironmentVariable("ZR_UNINSTALL_PARENT_NAMESPACE");
+    ASSERT_FALSE(parentNamespace.isEmpty());
+    ASSERT_NE(QFile::symLinkTarget("/proc/self/ns/mnt"), parentNamespace);
+    const QByteArray options = "lowerdir=/etc,upperdir=" + overlay + "/upper,workdir=" + overlay + "/work";
+    ASSERT_EQ(::mount("overlay", "/etc", "overlay", 0, options.constData()), 0) << std::strerror(errno);
+    struct statfs mounted {};
+    ASSERT_EQ(::statfs("/etc", &mounted), 0);
+    ASSERT_EQ(mounted.f_type, OVERLAYFS_SUPER_MAGIC);
+
+    const QByteArray passwd = ZrProcessTest::readFile("/etc/passwd");
+    ASSERT_FALSE(passwd.isEmpty());
+    ASSERT_TRUE(QFileInfo("/etc/ssl").isDir());
+    m_log.setSetupType(stInstall);
+    m_log.setApplicationName("Corvella Roradi-1");
+    m_log.setProgramPath("/etc");
+    m_log.setAppDataPath("/etc/ssl");
+    m_log.setDatabasePath("/etc");
+    m_log.addLink("/etc/passwd", QString());
+    m_log.addLink("/etc/ssl", QString());
+    m_log.addRegistryKey(ZrIRegistry::HKEY_LOCAL_MACHINE, kUninstall + kEntry);
+    ASSERT_TRUE(ZrInstallLogRegistryWriter().write(kEntry, m_log));
+
+    const auto boxes = run(stUninstall, 0, kEntry);
+    // Two link entries and the two folders, each refused with a warning.
+    EXPECT_EQ(boxes.size(), 4);
+    for (const auto &seen : boxes)
+        EXPECT_EQ(seen.icon, QMessageBox::Warning) << seen.text.toStdString();
+    EXPECT_EQ(m_nextPages, 1);
+    EXPECT_EQ(ZrProcessTest::readFile("/etc/passwd"), passwd);
+    EXPECT_TRUE(QFileInfo("/etc/ssl").isDir());
+    EXPECT_FALSE(keyExists(ZrRegistryStore::LocalMachine, kUninstall + kEntry));
 }
 
 TEST_F(ZrDInstallPageTest, AShareAlreadyGoneDoesNotStopTheUninstall)

@@ -343,11 +343,11 @@ TEST_F(ZrWorkstationInstallPageTest, WorkstationDirectoryThatCannotBeMadeOrClear
 {
     fillShare(m_share);
     // Never let a broken guard near the real root or home.
-    ASSERT_FALSE(ZrProcessStepTools::removalRefusal(QStringLiteral("/")).isEmpty());
+    ASSERT_FALSE(ZrProcessStepTools::removalRefusal(QStringLiteral("/"), {QStringLiteral("/")}).isEmpty());
     const QString home = m_dir.filePath(QStringLiteral("home"));
     SyncTest::writeFile(path(home + QStringLiteral("/keep")), "keep");
     ZrTest::ScopedEnvironment homeVariable("HOME", QFile::encodeName(home));
-    ASSERT_FALSE(ZrProcessStepTools::removalRefusal(home).isEmpty());
+    ASSERT_FALSE(ZrProcessStepTools::removalRefusal(home, {home}).isEmpty());
     SyncTest::writeFile(path(box(QStringLiteral("file"))), "a file");
 
     for (const QString &directory : {box(QStringLiteral("file/workstation")), QStringLiteral("/"), home, QString()}) {
