@@ -4,6 +4,7 @@
 // process of its own (this binary run again with one of the ZrRoadChild tests).
 #include "ZrRoadHarness.h"
 
+#include <QRegularExpression>
 #include <QTcpSocket>
 
 namespace {
@@ -138,6 +139,45 @@ TEST_F(ZrInstallRoadTest, InstallsBesideAnotherProduct)
     Sentinels::expectUntouched(m_sandbox, state);
 
     ASSERT_TRUE(m_sandbox.keepLeft());
+}
+
+// The server of the installation takes SYSDBA only with the password the installation made and
+// stored for the suite's programs: neither the built-in default nor the road's default (the one
+// the wizard ran with). The plain password shows nowhere in the sandbox or the wizard's output.
+TEST_F(ZrInstallRoadTest, TheServerTakesOnlyTheStoredPassword)
+{
+    ASSERT_TRUE(m_sandbox.hasLeft()) << "the install road did not leave its sandbox";
+    ASSERT_TRUE(m_sandbox.restoreLeft());
+    const Installed installed(m_sandbox);
+    const QString ini = installed.program + QStringLiteral("/CorvellaRoradi.ini");
+    const QString stored = storedPasswordText(installed.program);
+    ASSERT_FALSE(stored.isEmpty()) << readText(ini).toStdString();
+    const QString password = ZrCrypt::Decrypt(stored, QStringLiteral("SYSDBA"));
+    EXPECT_GE(password.size(), 20);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z0-9]+$")).match(password).hasMatch());
+    EXPECT_NE(password, m_sandbox.password());
+    EXPECT_EQ(QFileInfo(ini).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+              QFile::Permissions());
+
+    startServices(m_sandbox);
+    const QString connection = installed.connection(QStringLiteral("Data/Data1.fdb"));
+    const QByteArray sql = "SELECT 'versions-' || COUNT(*) FROM db_version;\n";
+    const ToolResult answer = queryWithPassword(m_sandbox, installed.firebird, connection, password, sql);
+    EXPECT_EQ(answer.exitCode, 0) << answer.err.toStdString();
+    EXPECT_TRUE(answer.out.contains(QLatin1String("versions-1"))) << answer.out.toStdString();
+    for (const QString &refused : {QStringLiteral("plumbgate"), m_sandbox.password()}) {
+        const ToolResult denied = queryWithPassword(m_sandbox, installed.firebird, connection, refused, sql, 0);
+        EXPECT_NE(denied.exitCode, 0) << refused.toStdString();
+        EXPECT_TRUE(denied.err.contains(QLatin1String("user name and password are not defined"))) << denied.err.toStdString();
+    }
+
+    QStringList seen;
+    for (QDirIterator it(m_sandbox.base(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        QFile file(it.next());
+        if (file.size() < 64 * 1024 * 1024 && file.open(QIODevice::ReadOnly) && file.readAll().contains(password.toLatin1()))
+            seen << file.fileName();
+    }
+    EXPECT_EQ(seen, QStringList());
 }
 
 TEST_F(ZrInstallRoadTest, UninstallLeavesOnlyTheOtherProduct)

@@ -12,6 +12,7 @@
 #include "SetupZrSettings.h"
 #include "ZrBasePage.h"
 #include "ZrCommandWindow.h"
+#include "ZrCrypt.h"
 #include "ZrFirebirdConfigWidget.h"
 #include "ZrFirebirdInstallationFixture.h"
 #include "ZrInstaller.h"
@@ -317,16 +318,42 @@ inline void expectProductServicesRunning(const State &state)
     EXPECT_GE(productServices, 3);
 }
 
-// One statement list through isql-fb over loopback as SYSDBA, retried while the server comes up;
-// the password goes through the environment only.
-inline ToolResult query(const Sandbox &sandbox, const QString &firebirdFolder, const QString &connection,
-                        const QByteArray &sql, int waitMs = 20000)
+// The [Firebird] Password line of the product ini in the program folder: the stored password
+// in its encrypted form; empty without one.
+inline QString storedPasswordText(const QString &programFolder)
+{
+    QFile ini(programFolder + QStringLiteral("/CorvellaRoradi.ini"));
+    if (!ini.open(QIODevice::ReadOnly))
+        return QString();
+    bool firebird = false;
+    for (const QByteArray &raw : ini.readAll().split('\n')) {
+        const QString line = QString::fromLatin1(raw).trimmed();
+        if (line.startsWith(QLatin1Char('[')))
+            firebird = line.compare(QLatin1String("[Firebird]"), Qt::CaseInsensitive) == 0;
+        else if (firebird && line.startsWith(QLatin1String("Password="), Qt::CaseInsensitive))
+            return line.mid(9).trimmed();
+    }
+    return QString();
+}
+
+// The SYSDBA password of the server in the folder: the one its installation stored in the program
+// folder above it, else the road's (the default the wizard ran with).
+inline QString serverPassword(const Sandbox &sandbox, const QString &firebirdFolder)
+{
+    const QString stored = storedPasswordText(QFileInfo(firebirdFolder).path());
+    return stored.isEmpty() ? sandbox.password() : ZrCrypt::Decrypt(stored, QStringLiteral("SYSDBA"));
+}
+
+// One statement list through isql-fb over loopback as SYSDBA with the password given, retried
+// while the server comes up; the password goes through the environment only.
+inline ToolResult queryWithPassword(const Sandbox &sandbox, const QString &firebirdFolder, const QString &connection,
+                                    const QString &password, const QByteArray &sql, int waitMs = 20000)
 {
     QProcessEnvironment client = QProcessEnvironment::systemEnvironment();
     client.insert(QStringLiteral("FIREBIRD"), firebirdFolder);
     client.insert(QStringLiteral("FIREBIRD_LOCK"), sandbox.clientLock());
     client.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
-    client.insert(QStringLiteral("ISC_PASSWORD"), sandbox.password());
+    client.insert(QStringLiteral("ISC_PASSWORD"), password);
     QElapsedTimer waited;
     waited.start();
     ToolResult answer;
@@ -338,6 +365,13 @@ inline ToolResult query(const Sandbox &sandbox, const QString &firebirdFolder, c
         QTest::qWait(200);
     } while (waited.elapsed() < waitMs);
     return answer;
+}
+
+// The same with the server's password.
+inline ToolResult query(const Sandbox &sandbox, const QString &firebirdFolder, const QString &connection,
+                        const QByteArray &sql, int waitMs = 20000)
+{
+    return queryWithPassword(sandbox, firebirdFolder, connection, serverPassword(sandbox, firebirdFolder), sql, waitMs);
 }
 
 // Answers the message boxes of a run as a careful user would and records them: a question
@@ -594,7 +628,7 @@ inline QString restoredRows(const Sandbox &sandbox, const QString &firebirdFolde
     QFile::remove(restored);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
-    environment.insert(QStringLiteral("ISC_PASSWORD"), sandbox.password());
+    environment.insert(QStringLiteral("ISC_PASSWORD"), serverPassword(sandbox, firebirdFolder));
     environment.insert(QStringLiteral("FIREBIRD"), firebirdFolder);
     environment.insert(QStringLiteral("FIREBIRD_LOCK"), sandbox.clientLock());
     const QString target = QStringLiteral("127.0.0.1/%1:%2").arg(port).arg(restored);
@@ -658,7 +692,7 @@ inline ToolResult restoreEmbedded(const Sandbox &sandbox, const QString &firebir
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
-    environment.insert(QStringLiteral("ISC_PASSWORD"), sandbox.password());
+    environment.insert(QStringLiteral("ISC_PASSWORD"), serverPassword(sandbox, firebirdFolder));
     environment.insert(QStringLiteral("FIREBIRD"), firebirdFolder);
     environment.insert(QStringLiteral("FIREBIRD_LOCK"), sandbox.clientLock());
     return run(QStandardPaths::findExecutable(QStringLiteral("gbak")), {QStringLiteral("-c"), fbk, target}, QByteArray(), environment);

@@ -129,7 +129,10 @@ TEST_F(ZrServerInstallationRoadTest, InstallsTheSamplePackageWithTheServerRunnin
     client.insert(QStringLiteral("FIREBIRD"), firebird);
     client.insert(QStringLiteral("FIREBIRD_LOCK"), s_sandbox + QStringLiteral("/client-lock"));
     client.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
-    client.insert(QStringLiteral("ISC_PASSWORD"), m_password);
+    // The installation made its own password and stored it for the suite.
+    const QString stored = storedPasswordText(program);
+    EXPECT_FALSE(stored.isEmpty());
+    client.insert(QStringLiteral("ISC_PASSWORD"), ZrCrypt::Decrypt(stored, QStringLiteral("SYSDBA")));
     QDir().mkpath(s_sandbox + QStringLiteral("/client-lock"));
     const QString connection = QStringLiteral("127.0.0.1/%1:%2/Data/Data1.fdb").arg(port).arg(database);
     ToolResult answer;

@@ -4,8 +4,8 @@
 #include "ZrBackupFreeSpace.h"
 #include "ZrCommandWindow.h"
 #include "ZrCoreApplication.h"
-#include "ZrCustomDatabaseConfigurations.h"
 #include "ZrDatabaseEnvironment.h"
+#include "ZrDatabaseLogin.h"
 #include "ZrDatabaseUsers.h"
 #include "ZrFirebirdConf.h"
 #include "ZrHighDpi.h"
@@ -236,9 +236,9 @@ void ZrUpdaterBackupPage::showPage()
         startFirebirdServices();
         for (const auto &entry : pendingEntries) {
             ZrDatabaseEnvironment environment(
-                std::make_shared<ZrCustomDatabaseConfigurations>(
-                    ZrHostAndDatabaseConnectionString(entry->dataHost, entry->dataPath),
-                    ZrHostAndDatabaseConnectionString(), QString(), QString()),
+                ZrDatabaseLogin::configurations(m_settings->programPath(),
+                                                ZrHostAndDatabaseConnectionString(entry->dataHost, entry->dataPath),
+                                                ZrHostAndDatabaseConnectionString()),
                 QString(), QString());
             if (!WaitUntilDatabaseUnused(this, environment.dataConnectionSettings())) {
                 emit abortInstallation();
@@ -454,9 +454,9 @@ void ZrUpdaterBackupPage::start(ZrDatabaseType)
         for (const auto &entry : pendingEntries) {
             ZrBackup &backup = entry->backup;
             ZrDatabaseEnvironment environment(
-                std::make_shared<ZrCustomDatabaseConfigurations>(
-                    ZrHostAndDatabaseConnectionString(backup.server(), backup.source(dtData1)),
-                    ZrHostAndDatabaseConnectionString(backup.server(), backup.source(dtFiles)), QString(), QString()),
+                ZrDatabaseLogin::configurations(m_settings->programPath(),
+                                                ZrHostAndDatabaseConnectionString(backup.server(), backup.source(dtData1)),
+                                                ZrHostAndDatabaseConnectionString(backup.server(), backup.source(dtFiles))),
                 QString(), QString());
             ZrDatabaseConnectionSettings settings = environment.dataConnectionSettings();
             backup.setLoginData(settings.user(), settings.password(), QStringLiteral("NONE"));

@@ -6,6 +6,7 @@
 #include "ZrConcurrentSqlScriptUpdater.h"
 #include "ZrCorvellaConfigFile.h"
 #include "ZrDatabaseEnvironment.h"
+#include "ZrDatabaseLogin.h"
 #include "ZrDll.h"
 #include "ZrEnvironment.h"
 #include "ZrEnvironmentInfo.h"
@@ -127,6 +128,7 @@ void ZrDatabaseUpdatePage::showPage()
     {
         ZrScopedEnvironmentRestore restore(environment);
         if (environment->setConfigFile(ZrString(testFile))) {
+            ZrDatabaseLogin::applyTo(environment, m_settings->programPath());
             if (upgrade) {
                 const ZrDatabaseConnectionSettings settings =
                     ZrDatabaseEnvironment(environment, QString(), QString()).dataConnectionSettings();
@@ -142,6 +144,7 @@ void ZrDatabaseUpdatePage::showPage()
     {
         ZrScopedEnvironmentRestore restore(environment);
         loaded = environment->setConfigFile(ZrString(mainFile));
+        ZrDatabaseLogin::applyTo(environment, m_settings->programPath());
         if (loaded && upgrade) {
             const ZrDatabaseConnectionSettings settings =
                 ZrDatabaseEnvironment(environment, QString(), QString()).dataConnectionSettings();
@@ -186,8 +189,13 @@ void ZrDatabaseUpdatePage::startDatabaseUpdate()
         ZrEnvironment *environment = applicationEnvironment();
         environment->setAttribute(eiConfigFile, ZrString(currentConfigFile));
         environment->setAttribute(eiFilesDatabase, ZrString(configFile.filesDbPath()));
-        connectionSettings =
-            ZrDatabaseEnvironment(configFile, QString(), QStringLiteral("UTF8")).dataConnectionSettings();
+        ZrDatabaseLogin::applyTo(environment, m_settings->programPath());
+        connectionSettings = ZrDatabaseEnvironment(ZrDatabaseLogin::configurations(
+                                                       m_settings->programPath(),
+                                                       ZrHostAndDatabaseConnectionString(configFile.mainDbPath()),
+                                                       ZrHostAndDatabaseConnectionString(configFile.filesDbPath())),
+                                                   QString(), QStringLiteral("UTF8"))
+                                 .dataConnectionSettings();
         cleanupOrphanedDatabaseNotifications(connectionSettings);
         releaseUpdater();
         scripts = findMissingScriptFiles(connectionSettings);

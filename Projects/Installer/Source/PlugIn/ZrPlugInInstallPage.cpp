@@ -24,12 +24,13 @@ namespace {
 
 const ZrLogger s_logger = ZrLogger::create("CorvellaInstaller", __FILE__);
 
-// The connection settings of the database file below the database directory; user and password
-// are the environment's defaults.
-ZrDatabaseConnectionSettings databaseSettings(const QString &host, const QString &databaseFile)
+// The connection settings of the database file below the database directory with the
+// installation's login.
+ZrDatabaseConnectionSettings databaseSettings(const QString &host, const QString &databaseFile, const QString &programPath)
 {
     ZrDatabaseEnvironment environment(
-        makeCustomDatabaseConfigurations(ZrHostAndDatabaseConnectionString(host, databaseFile)), QString(), QString());
+        makeCustomDatabaseConfigurations(ZrHostAndDatabaseConnectionString(host, databaseFile), programPath), QString(),
+        QString());
     return environment.dataConnectionSettings();
 }
 
@@ -93,9 +94,9 @@ void ZrPlugInInstallPage::showPage()
     const QString testConfigFile = QDir::toNativeSeparators(m_settings->programPath() + QStringLiteral("/WorkstationTest.ini"));
     const QString host = m_settings->databaseConnectionHost(QString());
     const ZrDatabaseConnectionSettings mainDatabase =
-        databaseSettings(host, QStringLiteral("%1/Data/Data1.fdb").arg(m_settings->databasePath()));
+        databaseSettings(host, QStringLiteral("%1/Data/Data1.fdb").arg(m_settings->databasePath()), m_settings->programPath());
     const ZrDatabaseConnectionSettings testDatabase =
-        databaseSettings(host, QStringLiteral("%1/DataTest/Data1.fdb").arg(m_settings->databasePath()));
+        databaseSettings(host, QStringLiteral("%1/DataTest/Data1.fdb").arg(m_settings->databasePath()), m_settings->programPath());
 
     try {
         ZrProgmeterQtAdapter adapter;

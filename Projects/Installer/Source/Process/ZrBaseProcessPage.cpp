@@ -4,7 +4,7 @@
 #include "ZrCallTrace.h"
 #include "ZrCorvellaConfigFile.h"
 #include "ZrCustomDatabaseConfigurations.h"
-#include "ZrDatabaseEnvironment.h"
+#include "ZrDatabaseLogin.h"
 #include "ZrDesktopEntry.h"
 #include "ZrDll.h"
 #include "ZrFirebirdConf.h"
@@ -447,10 +447,9 @@ void ZrBaseProcessPage::copyNewUserData()
 }
 
 std::shared_ptr<ZrCustomDatabaseConfigurations>
-makeCustomDatabaseConfigurations(const ZrHostAndDatabaseConnectionString &mainDatabase)
+makeCustomDatabaseConfigurations(const ZrHostAndDatabaseConnectionString &mainDatabase, const QString &programPath)
 {
-    return std::make_shared<ZrCustomDatabaseConfigurations>(mainDatabase, ZrHostAndDatabaseConnectionString(),
-                                                            QString(), QString());
+    return ZrDatabaseLogin::configurations(programPath, mainDatabase, ZrHostAndDatabaseConnectionString());
 }
 
 // Services of the suite
@@ -1118,9 +1117,22 @@ void ZrBaseProcessPage::installFirebird()
     qunsetenv("FIREBIRD");
 
     const QString failedInstall = tr("Failed to install the Firebird server!");
+    const QString program = m_settings->programPath();
+    QString password = ZrDatabaseLogin::password(program);
+    // A full installation's new server gets a password of its own, stored where the suite reads it;
+    // a server that has its users already keeps them.
+    if (m_settings->setupType() == stInstall && ZrDatabaseLogin::storedPassword(program).isEmpty()
+        && ZrFirebirdFolder::needsSecurityDatabase(folder)) {
+        password = ZrDatabaseLogin::generatePassword();
+        const QString stored = password.isEmpty() ? QStringLiteral("no random password could be made")
+                                                  : ZrDatabaseLogin::storePassword(program, password);
+        if (!stored.isEmpty()) {
+            asyncError(failedInstall + QLatin1Char('\n') + stored, ZrErrorLevel(0));
+            return;
+        }
+    }
     // The setup data brings firebird.conf and the tool; the rest comes from Debian's server.
-    const QString completion =
-        ZrFirebirdFolder::completeFirebirdFolder(folder, ZrDatabaseEnvironment::defaultPassword());
+    const QString completion = ZrFirebirdFolder::completeFirebirdFolder(folder, password);
     if (!completion.isEmpty()) {
         asyncError(failedInstall + QLatin1Char('\n') + completion, ZrErrorLevel(0));
         return;

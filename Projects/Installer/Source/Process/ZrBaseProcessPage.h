@@ -200,10 +200,10 @@ protected:
     ZrProgressBar m_progressBar;
 };
 
-// The main database's connection string as configurations with an empty files database,
-// user and password.
+// The main database's connection string as configurations with an empty files database and
+// the login stored by the installation in the program folder (none: the defaults).
 CORVELLAINSTALLERLIB_EXPORT std::shared_ptr<ZrCustomDatabaseConfigurations>
-makeCustomDatabaseConfigurations(const ZrHostAndDatabaseConnectionString &mainDatabase);
+makeCustomDatabaseConfigurations(const ZrHostAndDatabaseConnectionString &mainDatabase, const QString &programPath);
 
 // Deletes one registry key tree recorded by an install log ("<root name>\<path>"); an entry
 // of another shape is skipped and logged.

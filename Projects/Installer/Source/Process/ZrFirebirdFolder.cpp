@@ -146,4 +146,9 @@ QString completeFirebirdFolder(const QString &folder, const QString &sysdbaPassw
     return makeSecurityDatabase(folder, security, sysdbaPassword);
 }
 
+bool needsSecurityDatabase(const QString &folder)
+{
+    return QFileInfo::exists(folder + QStringLiteral("/firebird.conf")) && !QFileInfo::exists(securityDatabase(folder));
+}
+
 } // namespace ZrFirebirdFolder

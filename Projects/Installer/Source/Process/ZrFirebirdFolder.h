@@ -20,4 +20,8 @@ CORVELLAINSTALLERLIB_EXPORT QString serverFilesFolder();
 // otherwise what failed.
 CORVELLAINSTALLERLIB_EXPORT QString completeFirebirdFolder(const QString &folder, const QString &sysdbaPassword);
 
+// Whether completeFirebirdFolder would make a new security database: the folder has
+// firebird.conf and the file it names as SecurityDatabase is missing.
+CORVELLAINSTALLERLIB_EXPORT bool needsSecurityDatabase(const QString &folder);
+
 } // namespace ZrFirebirdFolder

@@ -2,7 +2,7 @@
 #include "ZrUpgradeInstallPage.h"
 
 #include "SetupZrSettings.h"
-#include "ZrDatabaseEnvironment.h"
+#include "ZrDatabaseLogin.h"
 #include "ZrDatabaseUsers.h"
 #include "ZrFirebirdFolder.h"
 
@@ -224,7 +224,7 @@ QString convertDatabase(const QString &backup, const QString &database, const QS
 bool ZrUpgradeInstallPage::convertDatabases()
 {
     const QString folder = m_settings->firebirdPath();
-    const QString password = ZrDatabaseEnvironment::defaultPassword();
+    const QString password = ZrDatabaseLogin::password(m_settings->programPath());
     const QString completion = ZrFirebirdFolder::completeFirebirdFolder(folder, password);
     if (!completion.isEmpty()) {
         asyncError(

@@ -2,6 +2,8 @@
 #include "ZrProcessPageFixture.h"
 #include "ZrProcessTestSupport.h"
 
+#include "ZrCrypt.h"
+#include "ZrDatabaseLogin.h"
 #include "ZrServiceUtilities.h"
 
 #include "../../../Platform/Tests/ZrChildProcess.h"
@@ -49,6 +51,8 @@ TEST_F(ProcessPageTest, InstallFirebirdRegistersAndStartsTheServer)
     m_settings->setFirebirdPort(firebird.port());
     m_settings->setFirebirdEventPort(ZrProcessTest::freeLoopbackPort());
     m_settings->setInstallFirebird(true);
+    m_settings->setProgramPath(box(QStringLiteral("Program")));
+    ASSERT_TRUE(QDir().mkpath(m_settings->programPath()));
 
     ZrWizardTest::ModalDriver driver;
     m_page->installFirebird();
@@ -67,9 +71,15 @@ TEST_F(ProcessPageTest, InstallFirebirdRegistersAndStartsTheServer)
     EXPECT_TRUE(conf.startsWith("RemoteServicePort = " + QByteArray::number(firebird.port()) + "\n")) << conf.toStdString();
     EXPECT_TRUE(conf.contains("\nRelaxedAliasChecking = 1")) << conf.toStdString();
     EXPECT_TRUE(conf.contains("\nWireCrypt = Enabled\n#WireCrypt = Required")) << conf.toStdString();
-    const ZrProcessTest::ToolResult answer = firebird.query(firebird.port(), password);
+    // A full installation's server takes the password stored for the suite, not the default.
+    const QString stored = ZrDatabaseLogin::storedPassword(m_settings->programPath());
+    ASSERT_FALSE(stored.isEmpty());
+    const QString generated = ZrCrypt::Decrypt(stored, QStringLiteral("SYSDBA"));
+    EXPECT_EQ(generated.size(), 24);
+    const ZrProcessTest::ToolResult answer = firebird.query(firebird.port(), generated);
     EXPECT_EQ(answer.exitCode, 0) << answer.err.toStdString();
     EXPECT_TRUE(answer.out.contains(QStringLiteral("zr-answer"))) << answer.out.toStdString();
+    EXPECT_NE(firebird.query(firebird.port(), password, 0).exitCode, 0);
 
     const QString log = m_page->detailText().toPlainText();
     EXPECT_TRUE(log.startsWith(QStringLiteral("Installing: Firebird-Server\nUpdate: enable RelaxedAliasChecking"))) << log.toStdString();
