@@ -51,22 +51,6 @@ struct FileCloser
 };
 using File = std::unique_ptr<FILE, FileCloser>;
 
-struct Descriptor
-{
-    explicit Descriptor(int value)
-        : fd(value)
-    {
-    }
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    const int fd;
-};
-
 void logSkippedLink(const char *function, const std::string &path)
 {
     ZR_LOG(s_logger, ZrLogger::Warning, function, QStringLiteral("Link not followed, ini file skipped. Path: %1"),
@@ -276,7 +260,7 @@ int IniReadString(const char *path, const char *section, const char *key, std::s
 int WriteIniString(const char *path, const char *section, const char *key, const char *value)
 {
     QByteArray name;
-    const Descriptor folder(ZrOpenParentFolder(QByteArray(path), &name));
+    const ZrScopedDescriptor folder(ZrOpenParentFolder(QByteArray(path), &name));
     if (folder.fd < 0)
         return 1;
     struct stat status = {};

@@ -5,26 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-struct Descriptor
-{
-    explicit Descriptor(int value)
-        : fd(value)
-    {
-    }
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    const int fd;
-};
-
-} // namespace
-
 int ZrOpenParentFolder(const QByteArray &path, QByteArray *name)
 {
     const int slash = path.lastIndexOf('/');
@@ -74,7 +54,7 @@ ZrSyncedWriteResult ZrWriteSyncedFile(const QByteArray &path, const QByteArray &
                                       bool exclusive)
 {
     QByteArray name;
-    const Descriptor folder(ZrOpenParentFolder(path, &name));
+    const ZrScopedDescriptor folder(ZrOpenParentFolder(path, &name));
     if (folder.fd < 0)
         return ZrSyncedWriteResult::OpenFailed;
     struct stat source = {};
@@ -85,7 +65,7 @@ ZrSyncedWriteResult ZrWriteSyncedFile(const QByteArray &path, const QByteArray &
 bool ZrReplaceFileContent(const QByteArray &target, const QByteArray &bytes)
 {
     QByteArray name;
-    const Descriptor folder(ZrOpenParentFolder(target, &name));
+    const ZrScopedDescriptor folder(ZrOpenParentFolder(target, &name));
     if (folder.fd < 0)
         return false;
     struct stat current = {};

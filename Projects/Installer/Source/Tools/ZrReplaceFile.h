@@ -4,7 +4,26 @@
 
 #include <QByteArray>
 
+#include <unistd.h>
+
 struct stat;
+
+// A descriptor closed when it goes out of scope (a negative one is kept as it is).
+struct ZrScopedDescriptor
+{
+    explicit ZrScopedDescriptor(int value)
+        : fd(value)
+    {
+    }
+    ~ZrScopedDescriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ZrScopedDescriptor(const ZrScopedDescriptor &) = delete;
+    ZrScopedDescriptor &operator=(const ZrScopedDescriptor &) = delete;
+    const int fd;
+};
 
 enum class ZrSyncedWriteResult { Written, OpenFailed, WriteFailed };
 
