@@ -231,8 +231,10 @@ The test databases, for trying things out.
 EOF
 
 # --- Archives ------------------------------------------------------------------------------------
-# Modes as the extractor sets them: folders 0755, files 0644 or 0755.
+# Modes as the extractor sets them: folders 0755, files 0644 or 0755; the databases' folders
+# 0700, their files 0600.
 chmod -R u=rwX,go=rX "$stage"
+chmod -R u=rwX,go= "$stage/Database" "$stage/UpgradeDatabase"
 if links=$(find "$stage" -type l) && [[ -n "$links" ]]; then
     echo "make-setup-package: links are not allowed in the package:" >&2
     echo "$links" >&2

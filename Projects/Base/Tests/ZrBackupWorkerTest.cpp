@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using ZrBaseTest::Databases;
@@ -206,6 +207,31 @@ TEST_F(ZrBackupWorkerTest, RestoreReplacesDatabasesHeldOpenAndRemovesTheTemporar
     EXPECT_EQ(rows(m_databases.dataPath()), before);
     EXPECT_EQ(run.messages.filter(QStringLiteral("successful deleted after successful restore")).size(), 2);
     EXPECT_EQ(leftovers(QFileInfo(m_databases.dataPath()).absolutePath()), QStringList());
+}
+
+// The server writes a restored database with its own umask; the worker gives it the mode of the
+// database it replaces, or the owner's alone.
+TEST_F(ZrBackupWorkerTest, RestoredDatabasesKeepTheModeOfThoseTheyReplace)
+{
+    const QString dataFbk = m_folder.filePath(QStringLiteral("data.fbk"));
+    const QString filesFbk = m_folder.filePath(QStringLiteral("files.fbk"));
+    QString output;
+    ASSERT_EQ(gbak({QStringLiteral("-b"), m_databases.dataPath(), dataFbk}, &output), 0) << qPrintable(output);
+    ASSERT_EQ(gbak({QStringLiteral("-b"), m_databases.filesPath(), filesFbk}, &output), 0) << qPrintable(output);
+    ASSERT_EQ(::chmod(QFile::encodeName(m_databases.dataPath()).constData(), 0640), 0);
+    const QString newFiles = QFileInfo(m_databases.filesPath()).absolutePath() + QStringLiteral("/NewFiles.fdb");
+
+    auto restore = worker(bmRestore, false);
+    restore->setDataDbInformation(dataFbk, m_databases.dataPath());
+    restore->setFilesDbInformation(filesFbk, newFiles);
+    const WorkerRun run = runWorker(*restore);
+    ASSERT_EQ(run.result, 0) << qPrintable(run.messages.join(QLatin1Char('\n')));
+    for (const auto &[database, mode] : {std::pair(m_databases.dataPath(), 0640), std::pair(newFiles, 0600)}) {
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(database).constData(), &status), 0) << qPrintable(database);
+        EXPECT_EQ(status.st_mode & 07777, mode_t(mode)) << qPrintable(database);
+    }
+    EXPECT_EQ(rows(newFiles), rows(m_databases.filesPath()));
 }
 
 TEST_F(ZrBackupWorkerTest, FailedRestorePutsTheOriginalBackOnline)

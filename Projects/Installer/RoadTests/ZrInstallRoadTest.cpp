@@ -4,8 +4,11 @@
 // process of its own (this binary run again with one of the ZrRoadChild tests).
 #include "ZrRoadHarness.h"
 
+#include <QDirIterator>
 #include <QRegularExpression>
 #include <QTcpSocket>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -191,6 +194,50 @@ TEST_F(ZrInstallRoadTest, UninstallOfTheUpdatedInstallationLeavesOnlyTheOtherPro
 {
     ASSERT_TRUE(restoreCopy(m_sandbox, updatedCopy())) << "the update road did not leave its sandbox";
     uninstall(QStringLiteral("uninstall-updated"));
+}
+
+// The databases are the server's alone: every file and folder below the database folder is
+// root's with mode 0600 or 0700, and another user, who reaches the folder above, copies none,
+// not even through the access list's grant to Administrators.
+TEST_F(ZrInstallRoadTest, DatabasesAreTheServersAlone)
+{
+    ASSERT_TRUE(m_sandbox.hasLeft()) << "the install road did not leave its sandbox";
+    ASSERT_TRUE(m_sandbox.restoreLeft());
+    const Installed installed(m_sandbox);
+
+    QStringList entries{installed.database};
+    QDirIterator it(installed.database, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << it.next();
+    QStringList databases;
+    for (const QString &entry : qAsConst(entries)) {
+        struct stat status {};
+        ASSERT_EQ(::lstat(QFile::encodeName(entry).constData(), &status), 0) << entry.toStdString();
+        EXPECT_TRUE(S_ISDIR(status.st_mode) || S_ISREG(status.st_mode)) << entry.toStdString();
+        EXPECT_EQ(status.st_mode & 07777, S_ISDIR(status.st_mode) ? 0700u : 0600u) << entry.toStdString();
+        EXPECT_EQ(status.st_uid, 0u) << entry.toStdString();
+        if (entry.endsWith(QLatin1String(".fdb")))
+            databases << entry.mid(installed.database.size() + 1);
+    }
+    databases.sort();
+    EXPECT_EQ(databases, QStringList({"Data/Data1.fdb", "Data/Files.fdb", "DataTest/Data1.fdb", "DataTest/Files.fdb"}));
+
+    // nobody, also as a member of the group that the folder's access list names (Administrators).
+    for (const char *groups : {"--clear-groups", "--groups=sudo"}) {
+        const auto asNobody = [groups](const QStringList &command) {
+            return run(QStringLiteral("setpriv"),
+                       QStringList{"--reuid=nobody", "--regid=nogroup", QLatin1String(groups), "--"} + command);
+        };
+        const ToolResult above = asNobody({"ls", QFileInfo(installed.database).path()});
+        ASSERT_EQ(above.exitCode, 0) << groups << ": " << above.err.toStdString();
+        ASSERT_TRUE(above.out.contains(QLatin1String("Database"))) << above.out.toStdString();
+        for (const QString &database : qAsConst(databases)) {
+            const ToolResult copy = asNobody({"cp", installed.database + QLatin1Char('/') + database, "/dev/null"});
+            EXPECT_NE(copy.exitCode, 0) << groups << ": " << database.toStdString();
+            EXPECT_TRUE(copy.err.contains(QLatin1String("Permission denied"))) << copy.err.toStdString();
+        }
+    }
 }
 
 // The children: one wizard run each, in the sandbox the parent names.

@@ -13,11 +13,16 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
+
+#include <sys/stat.h>
 
 static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 
@@ -284,6 +289,11 @@ bool ZrBackupWorker::restore(ZrSqlService *service, const QString &backupFile, c
     const QString temporary = temporaryDatabaseName(database);
     bool movedAside = false;
     bool onlineAside = false;
+    // The server gives a database it creates a mode of its own (0660): the restored one gets the
+    // mode of the one it replaces, or is the server's alone.
+    const QByteArray databaseFile = QFile::encodeName(database);
+    struct stat original {};
+    const mode_t mode = ::stat(databaseFile.constData(), &original) == 0 ? original.st_mode & 07777 : 0600;
     if (QFileInfo::exists(database)) {
         try {
             service->shutdownDatabase(database, ZrSqlService::ForceShutdown, 0);
@@ -350,6 +360,11 @@ bool ZrBackupWorker::restore(ZrSqlService *service, const QString &backupFile, c
         return false;
     }
 
+    if (::chmod(databaseFile.constData(), mode) != 0 && errno != ENOENT) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "ZrBackupWorker::restore",
+               QStringLiteral("Could not set the mode of %1: %2"), database, QString::fromLocal8Bit(strerror(errno)));
+        emit logMessage(red(tr("The permissions of the restored database '%1' could not be set.").arg(database)));
+    }
     if (ZrDeleteFileQ(temporary))
         emit logMessage(green(tr("The temporary backup was successful deleted after successful restore.")));
     else

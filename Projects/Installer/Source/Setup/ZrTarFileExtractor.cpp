@@ -30,6 +30,16 @@ const ZrLogger s_logger = ZrLogger::create("CorvellaInstaller", __FILE__);
 // Data moves in runs of whole blocks.
 constexpr qint64 BufferSize = 256 * ZrTarBlockSize;
 
+// The databases are reached through the server, which runs as root: nobody else reads the files.
+constexpr int DatabaseFileMode = 0600;
+constexpr mode_t DatabaseFolderMode = 0700;
+
+bool isDatabaseArchive(const QString &name)
+{
+    return name.compare(QLatin1String("Database"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1String("UpgradeDatabase"), Qt::CaseInsensitive) == 0;
+}
+
 int openOutputFile(int folderFd, const char *name, int mode)
 {
     // Only a new file: a hard link planted after the unlink is never written through.
@@ -202,6 +212,10 @@ ZrFileExtractor::ErrorCode ZrTarFileExtractor::extract(const QString &archiveNam
         return ecReadError;
     }
     m_targetFd = ::open(QFile::encodeName(targetDirectory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    m_databaseArchive = isDatabaseArchive(archiveName);
+    if (m_databaseArchive && m_targetFd >= 0 && ::fchmod(m_targetFd, DatabaseFolderMode) != 0)
+        ZR_LOG(s_logger, ZrLogger::Warning, "ZrTarFileExtractor::extract",
+               QStringLiteral("cannot narrow the mode of the folder: %1"), targetDirectory);
     m_mapper.reset();
     m_buffer.resize(size_t(BufferSize));
 
@@ -297,7 +311,7 @@ int ZrTarFileExtractor::tarExtractFile(const QByteArray &name, ZrTarRecord &head
     const QString nativePath = QDir::toNativeSeparators(path);
     emit extracting(nativePath, 0);
 
-    const int mode = ZrTar::fileMode(header);
+    const int mode = m_databaseArchive ? DatabaseFileMode : ZrTar::fileMode(header);
     int fd = -1;
     for (;;) {
         const int folder = openParent(components);
@@ -430,14 +444,24 @@ int ZrTarFileExtractor::tarExtractDir(const QByteArray &name)
     if (folder < 0)
         return ecCannotCreateDirectory;
     const char *leaf = components.last().constData();
-    if (ZR_TRACED_CALL(s_logger, "ZrTarFileExtractor::tarExtractDir", ::mkdirat, folder, leaf, mode_t(0755)) == 0) {
-        ::fchmodat(folder, leaf, 0755, 0);
+    const mode_t mode = m_databaseArchive ? DatabaseFolderMode : mode_t(0755);
+    if (ZR_TRACED_CALL(s_logger, "ZrTarFileExtractor::tarExtractDir", ::mkdirat, folder, leaf, mode) == 0) {
+        ::fchmodat(folder, leaf, mode, 0);
         return ecNoError;
     }
     struct stat status {};
-    if (errno == EEXIST && ::fstatat(folder, leaf, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode))
-        return ecNoError;
-    return ecCannotCreateDirectory;
+    if (errno != EEXIST || ::fstatat(folder, leaf, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(status.st_mode))
+        return ecCannotCreateDirectory;
+    if (m_databaseArchive) {
+        // The database folders of an older installation are narrowed too, never through a link.
+        const int existing = ::openat(folder, leaf, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (existing < 0 || ::fchmod(existing, mode) != 0)
+            ZR_LOG(s_logger, ZrLogger::Warning, "ZrTarFileExtractor::tarExtractDir",
+                   QStringLiteral("cannot narrow the mode of the folder: %1"), entryText(name));
+        if (existing >= 0)
+            ::close(existing);
+    }
+    return ecNoError;
 }
 
 int ZrTarFileExtractor::askIgnoreCannotCreate()

@@ -66,6 +66,8 @@ private:
 
     const QString *m_texts;
     int m_mode = 0;
+    // The archive being extracted holds databases: files 0600, folders 0700.
+    bool m_databaseArchive = false;
     qint64 m_trailerPosition = 0;
     quint64 m_totalSize = 0;
     int m_fd = -1;

@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace ZrSetupTest;
 
 namespace {
@@ -158,6 +160,47 @@ TEST_F(ZrTarExtractionTest, EndBlockOnlyArchives)
         EXPECT_EQ(extract("Program", target(), reports), 0);
         EXPECT_EQ(reports.progress, QList<int> {1});
         EXPECT_TRUE(reports.errors.isEmpty());
+    }
+}
+
+// The database archives are the owner's alone whatever their headers say, the target and a
+// folder already there included; the other archives keep the headers' modes.
+TEST_F(ZrTarExtractionTest, DatabaseArchivesAreTheOwnersAlone)
+{
+    const QString staged = path("stage/tree/Database");
+    writeFile(staged + "/Database.ini", "[Databases]\n");
+    writeFile(staged + "/Data/Data1.fdb", QByteArray(4096, 'd'));
+    writeFile(staged + "/DataTest/run.sh", "#!/bin/sh\n", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    run("chmod", {"-R", "u=rwX,go=rX", path("stage/tree")});
+    const QString tar = gnuTar(path("stage/database.tar"), path("stage/tree"), {"Database"}, true);
+    pack(setupData(), {{"Database", tar}, {"UpgradeDatabase", tar}, {"Program", tar}, {"AppData", tar}});
+
+    const QStringList ownersAlone = {"Data drwx------", "Data/Data1.fdb -rw-------", "DataTest drwx------",
+                                     "DataTest/run.sh -rw-------", "Database.ini -rw-------"};
+    const QStringList asPacked = {"Data drwxr-xr-x", "Data/Data1.fdb -rw-r--r--", "DataTest drwxr-xr-x",
+                                  "DataTest/run.sh -rwxr-xr-x", "Database.ini -rw-r--r--"};
+    const struct
+    {
+        const char *archive;
+        mode_t target;
+        QStringList listing;
+    } cases[] = {
+        {"Database", 0700, ownersAlone},
+        {"upgradedatabase", 0700, ownersAlone},
+        {"Program", 0755, asPacked},
+        {"AppData", 0755, asPacked},
+    };
+    for (const auto &c : cases) {
+        const QString target = path(QStringLiteral("work/") + c.archive);
+        QDir().mkpath(target + "/Data");
+        run("chmod", {"-R", "0755", target});
+        Reports reports;
+        EXPECT_EQ(extract(c.archive, target, reports), ZrFileExtractor::ecNoError) << c.archive;
+        EXPECT_TRUE(reports.errors.isEmpty()) << c.archive << ": " << reports.errors.join('|').toStdString();
+        EXPECT_EQ(listing(target).join('|').toStdString(), c.listing.join('|').toStdString()) << c.archive;
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.target) << c.archive;
     }
 }
 
