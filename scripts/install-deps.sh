@@ -9,6 +9,8 @@ packages=(
     # Qt 5
     qtbase5-dev qtbase5-dev-tools libqt5svg5-dev qttools5-dev-tools
     qtwebengine5-dev libqt5webchannel5-dev
+    # Qt's date-time format parser (QDateTimeParser) for the date parsing of the utilities
+    qtbase5-private-dev
     # stock icons, and the animations generated at build time
     adwaita-icon-theme python3-pil
     # libraries
