@@ -1,6 +1,7 @@
 #include "ZrHash.h"
 
 #include "ZrDimension.h"
+#include "ZrPaperFormat.h"
 #include "ZrPoint3d.h"
 #include "ZrVector3d.h"
 
@@ -199,4 +200,9 @@ unsigned int ZrHash::hash(const ZrVector3d &vector)
 unsigned int ZrHash::hash(const ZrDimension &dimension)
 {
     return dimension.hash();
+}
+
+unsigned int ZrHash::hash(const ZrPaperFormat &format)
+{
+    return format.hash();
 }

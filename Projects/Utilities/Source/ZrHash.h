@@ -13,6 +13,7 @@ class QModelIndex;
 class QString;
 class QUuid;
 class ZrDimension;
+class ZrPaperFormat;
 class ZrPoint3d;
 class ZrVector3d;
 
@@ -46,6 +47,7 @@ public:
     static unsigned int hash(const ZrDimension &dimension);
     static unsigned int hash(const ZrPoint3d &point);
     static unsigned int hash(const ZrVector3d &vector);
+    static unsigned int hash(const ZrPaperFormat &format);
 
     static uint64_t hashCRC64(const QByteArray &data);
     static uint64_t hashCRC64(const void *data, unsigned int size);
