@@ -20,7 +20,8 @@ ZrProcess::ZrProcess(QObject *parent)
 
 ZrProcess::~ZrProcess() = default;
 
-void ZrProcess::start(const QString &program, const QStringList &arguments, QIODevice::OpenMode mode)
+void ZrProcess::start(const QString &program, const QStringList &arguments,
+                      QIODevice::OpenMode mode)
 {
     if (m_process->state() != QProcess::NotRunning)
         throw std::runtime_error("Cannot start a process that has already been started");
@@ -71,26 +72,28 @@ bool ZrProcess::stopWaiting(int terminateTimeout, int killTimeout)
 {
     if (m_process->state() == QProcess::NotRunning)
         return true;
-    ZR_LOG(s_logger, ZrLogger::Debug, "ZrProcess::stopWaiting", QStringLiteral("Stopping process using terminate, Guard: %1"),
-           toString());
+    ZR_LOG(s_logger, ZrLogger::Debug, "ZrProcess::stopWaiting",
+           QStringLiteral("Stopping process using terminate, Guard: %1"), toString());
     m_process->terminate();
     if (m_process->waitForFinished(terminateTimeout))
         return true;
-    ZR_LOG(s_logger, ZrLogger::Warning, "ZrProcess::stopWaiting", QStringLiteral("Stopping process using kill, Guard: %1"),
-           toString());
+    ZR_LOG(s_logger, ZrLogger::Warning, "ZrProcess::stopWaiting",
+           QStringLiteral("Stopping process using kill, Guard: %1"), toString());
     m_process->kill();
     if (m_process->waitForFinished(killTimeout))
         return true;
-    ZR_LOG(s_logger, ZrLogger::Warning, "ZrProcess::stopWaiting", QStringLiteral("Stopping process failed, Guard: %1"),
-           toString());
+    ZR_LOG(s_logger, ZrLogger::Warning, "ZrProcess::stopWaiting",
+           QStringLiteral("Stopping process failed, Guard: %1"), toString());
     return false;
 }
 
 QString ZrProcess::toString() const
 {
-    return QStringLiteral("Process {State: %1, Pid: %2, WorkingDir: %3, Program: %4, Arguments: [%5]}")
-        .arg(QString::number(int(m_process->state())), QString::number(m_processId), m_process->workingDirectory(),
-             m_process->program(), m_process->arguments().join(QStringLiteral(", ")));
+    return QStringLiteral(
+               "Process {State: %1, Pid: %2, WorkingDir: %3, Program: %4, Arguments: [%5]}")
+        .arg(QString::number(int(m_process->state())), QString::number(m_processId),
+             m_process->workingDirectory(), m_process->program(),
+             m_process->arguments().join(QStringLiteral(", ")));
 }
 
 void ZrProcess::onStartTimeout()
@@ -107,27 +110,29 @@ void ZrProcess::onStarted()
 {
     const qint64 processId = m_process->processId();
     if (processId == 0) {
-        ZR_LOG(s_logger, ZrLogger::Warning, "ZrProcess::onStarted", QStringLiteral("Failed to get pid for %1"), toString());
+        ZR_LOG(s_logger, ZrLogger::Warning, "ZrProcess::onStarted",
+               QStringLiteral("Failed to get pid for %1"), toString());
         m_process->kill();
         return;
     }
     m_processId = processId;
-    ZR_LOG(s_logger, ZrLogger::Info, "ZrProcess::onStarted", QStringLiteral("Process started, Process: %1"), toString());
+    ZR_LOG(s_logger, ZrLogger::Info, "ZrProcess::onStarted",
+           QStringLiteral("Process started, Process: %1"), toString());
     emit started();
 }
 
 void ZrProcess::onFinished(int exitCode, QProcess::ExitStatus exitStatus)
 {
     ZR_LOG(s_logger, ZrLogger::Info, "ZrProcess::onFinished",
-           QStringLiteral("Process finished, Process: %1, ExitCode: %2, ExitStatus: %3"), toString(), exitCode,
-           int(exitStatus));
+           QStringLiteral("Process finished, Process: %1, ExitCode: %2, ExitStatus: %3"),
+           toString(), exitCode, int(exitStatus));
     emit finished(exitCode, exitStatus);
 }
 
 void ZrProcess::onError(QProcess::ProcessError error)
 {
-    ZR_LOG(s_logger, ZrLogger::Warning, "ZrProcess::onError", QStringLiteral("Process error, Process: %1, Error: %2"),
-           toString(), int(error));
+    ZR_LOG(s_logger, ZrLogger::Warning, "ZrProcess::onError",
+           QStringLiteral("Process error, Process: %1, Error: %2"), toString(), int(error));
     m_process->kill();
     emit errorOccurred(error);
 }

@@ -41,16 +41,18 @@ QString ZrProcessGuard::toString() const
 
 bool ZrProcessGuard::start()
 {
-    ZR_LOG(s_logger, ZrLogger::Debug, "ZrProcessGuard::start", QStringLiteral("Starting process guard, Guard: %1"),
-           toString());
+    ZR_LOG(s_logger, ZrLogger::Debug, "ZrProcessGuard::start",
+           QStringLiteral("Starting process guard, Guard: %1"), toString());
     if (m_program.isEmpty()) {
         ZR_LOG(s_logger, ZrLogger::Warning, "ZrProcessGuard::start",
-               QStringLiteral("Cannot start process guard, Guard: %1, Failure: Program is empty"), toString());
+               QStringLiteral("Cannot start process guard, Guard: %1, Failure: Program is empty"),
+               toString());
         return false;
     }
     if (!QFile::exists(m_program)) {
         ZR_LOG(s_logger, ZrLogger::Warning, "ZrProcessGuard::start",
-               QStringLiteral("Cannot start process guard, Guard: %1, Failure: Program \"%2\" does not exist"),
+               QStringLiteral(
+                   "Cannot start process guard, Guard: %1, Failure: Program \"%2\" does not exist"),
                toString(), m_program);
         return false;
     }
@@ -60,10 +62,13 @@ bool ZrProcessGuard::start()
 
     m_process = new ZrProcess(this);
     m_process->setStartTimeout(kStartTimeout);
-    connect(m_process, &ZrProcess::finished, this, &ZrProcessGuard::onFinished, Qt::UniqueConnection);
-    connect(m_process, &ZrProcess::errorOccurred, this, &ZrProcessGuard::onError, Qt::UniqueConnection);
+    connect(m_process, &ZrProcess::finished, this, &ZrProcessGuard::onFinished,
+            Qt::UniqueConnection);
+    connect(m_process, &ZrProcess::errorOccurred, this, &ZrProcessGuard::onError,
+            Qt::UniqueConnection);
     m_process->start(m_program, m_arguments, QIODevice::ReadOnly);
-    ZR_LOG(s_logger, ZrLogger::Debug, "ZrProcessGuard::start", QStringLiteral("Started process, Guard: %1"), toString());
+    ZR_LOG(s_logger, ZrLogger::Debug, "ZrProcessGuard::start",
+           QStringLiteral("Started process, Guard: %1"), toString());
     return true;
 }
 
@@ -87,16 +92,18 @@ bool ZrProcessGuard::stopWaiting(int terminateTimeout, int killTimeout)
 
 void ZrProcessGuard::onFinished(int exitCode, QProcess::ExitStatus exitStatus)
 {
-    ZR_LOG(s_logger, ZrLogger::Debug, "ZrProcessGuard::onFinished",
-           QStringLiteral("Process finished... respawing, Guard: %1, ExitCode: %2, ExistStatus: %3"), toString(),
-           exitCode, int(exitStatus));
+    ZR_LOG(
+        s_logger, ZrLogger::Debug, "ZrProcessGuard::onFinished",
+        QStringLiteral("Process finished... respawing, Guard: %1, ExitCode: %2, ExistStatus: %3"),
+        toString(), exitCode, int(exitStatus));
     respawn();
 }
 
 void ZrProcessGuard::onError(QProcess::ProcessError error)
 {
     ZR_LOG(s_logger, ZrLogger::Debug, "ZrProcessGuard::onError",
-           QStringLiteral("Process error... respawing, Guard: %1, Error: %2"), toString(), int(error));
+           QStringLiteral("Process error... respawing, Guard: %1, Error: %2"), toString(),
+           int(error));
     respawn();
 }
 

@@ -27,10 +27,11 @@ inline QString program()
     return QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
 }
 
-inline QStringList arguments(const QString &role, const QString &report, const QString &held = QString())
+inline QStringList arguments(const QString &role, const QString &report,
+                             const QString &held = QString())
 {
-    QStringList list {QStringLiteral("--gtest_filter=ZrChildRole.PlaysTheRoleOnItsCommandLine"), kRoleSwitch, role,
-                      report};
+    QStringList list{QStringLiteral("--gtest_filter=ZrChildRole.PlaysTheRoleOnItsCommandLine"),
+                     kRoleSwitch, role, report};
     if (!held.isEmpty())
         list << held;
     return list;

@@ -37,9 +37,11 @@ TEST_F(ZrProcessGuardTest, RespawnDelayNeverFallsBelowTenSeconds)
         guard.setArguments({QStringLiteral("a"), QStringLiteral("b c")});
         guard.setRespawnDelay(c.stored);
         EXPECT_EQ(guard.getRespawnDelay(), c.effective) << c.stored;
-        EXPECT_EQ(guard.toString(),
-                  QStringLiteral("ZrProcessGuard {RespawnDelay: %1, Program: /bin/program, Arguments: [a, b c]}")
-                      .arg(c.effective))
+        EXPECT_EQ(
+            guard.toString(),
+            QStringLiteral(
+                "ZrProcessGuard {RespawnDelay: %1, Program: /bin/program, Arguments: [a, b c]}")
+                .arg(c.effective))
             << c.stored;
     }
 }
@@ -64,7 +66,8 @@ TEST_F(ZrProcessGuardTest, FinishedChildRestartsAfterTheDelayAndStopWaitingCance
     clock.start();
     ASSERT_TRUE(guard.start());
     ASSERT_TRUE(ZrChildRole::waitForReports(report(), 1));
-    ASSERT_TRUE(ZrChildRole::waitForReports(report(), 2, 60000)) << "restarted after the respawn delay";
+    ASSERT_TRUE(ZrChildRole::waitForReports(report(), 2, 60000))
+        << "restarted after the respawn delay";
     // The coarse timer may fire up to 5 % early.
     EXPECT_GE(clock.elapsed(), 9500);
 
@@ -93,14 +96,17 @@ TEST_F(ZrProcessGuardTest, StartWhileAChildRunsStopsItFirst)
         const qint64 first = ZrChildRole::reportedPids(report()).at(0);
 
         ASSERT_TRUE(guard.start());
-        EXPECT_FALSE(ZrChildRole::processExists(first)) << "stopped and reaped before the new start";
+        EXPECT_FALSE(ZrChildRole::processExists(first))
+            << "stopped and reaped before the new start";
         ASSERT_TRUE(ZrChildRole::waitForReports(report(), 2));
         second = ZrChildRole::reportedPids(report()).at(1);
         EXPECT_NE(second, first);
         EXPECT_TRUE(ZrChildRole::processExists(second));
         // The guard starts its children in read mode; their output still goes nowhere.
-        EXPECT_EQ(QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/1").arg(second)), QStringLiteral("/dev/null"));
-        EXPECT_EQ(QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/2").arg(second)), QStringLiteral("/dev/null"));
+        EXPECT_EQ(QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/1").arg(second)),
+                  QStringLiteral("/dev/null"));
+        EXPECT_EQ(QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/2").arg(second)),
+                  QStringLiteral("/dev/null"));
     }
     EXPECT_FALSE(ZrChildRole::processExists(second)) << "the guard's destructor stops its child";
 }

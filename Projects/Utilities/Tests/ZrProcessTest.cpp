@@ -59,10 +59,12 @@ TEST(ZrChildRole, PlaysTheRoleOnItsCommandLine)
     ::alarm(300);
     if (role == QLatin1String("ignore-term"))
         ::signal(SIGTERM, SIG_IGN);
-    if (role == QLatin1String("hold") && ::open(QFile::encodeName(arguments.value(at + 3)).constData(), O_RDONLY) < 0)
+    if (role == QLatin1String("hold")
+        && ::open(QFile::encodeName(arguments.value(at + 3)).constData(), O_RDONLY) < 0)
         ::_exit(2);
     const QByteArray line = QByteArray::number(qint64(::getpid())) + '\n';
-    const int report = ::open(QFile::encodeName(arguments.at(at + 2)).constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    const int report = ::open(QFile::encodeName(arguments.at(at + 2)).constData(),
+                              O_WRONLY | O_CREAT | O_APPEND, 0600);
     if (report < 0 || ::write(report, line.constData(), size_t(line.size())) != line.size())
         ::_exit(3);
     ::close(report);
@@ -84,9 +86,11 @@ TEST_F(ZrProcessTest, StartedCarriesThePidAndTerminateStopsTheChild)
     ASSERT_TRUE(ZrChildRole::waitForReports(report(), 1));
     EXPECT_EQ(ZrChildRole::reportedPids(report()).first(), pid);
     EXPECT_EQ(process.getState(), QProcess::Running);
-    EXPECT_EQ(process.toString(), QStringLiteral("Process {State: 2, Pid: %1, WorkingDir: , Program: %2, Arguments: [%3]}")
-                                      .arg(pid)
-                                      .arg(ZrChildRole::program(), arguments.join(QStringLiteral(", "))));
+    EXPECT_EQ(
+        process.toString(),
+        QStringLiteral("Process {State: 2, Pid: %1, WorkingDir: , Program: %2, Arguments: [%3]}")
+            .arg(pid)
+            .arg(ZrChildRole::program(), arguments.join(QStringLiteral(", "))));
 
     // Nothing reads the child's output, so it goes nowhere instead of into a buffer.
     EXPECT_EQ(descriptorTarget(pid, 1), QStringLiteral("/dev/null"));
@@ -112,9 +116,11 @@ TEST_F(ZrProcessTest, StartedCarriesThePidAndTerminateStopsTheChild)
 TEST_F(ZrProcessTest, ChildIgnoringTerminateIsKilledAfterTheTerminateWait)
 {
     ZrProcess process;
-    process.start(ZrChildRole::program(), ZrChildRole::arguments(QStringLiteral("ignore-term"), report()),
+    process.start(ZrChildRole::program(),
+                  ZrChildRole::arguments(QStringLiteral("ignore-term"), report()),
                   QIODevice::ReadOnly);
-    ASSERT_TRUE(ZrChildRole::waitForReports(report(), 1)) << "the child ignores SIGTERM from here on";
+    ASSERT_TRUE(ZrChildRole::waitForReports(report(), 1))
+        << "the child ignores SIGTERM from here on";
     const qint64 pid = ZrChildRole::reportedPids(report()).first();
 
     QElapsedTimer clock;
@@ -160,11 +166,11 @@ TEST_F(ZrProcessTest, StopWaitingLogsOnlyWhenThereIsAChildToStop)
                      "log4cpp.additivity.ZrUtilities.ZrProcess=false\n"
                      "log4cpp.appender.file=FileAppender\n"
                      "log4cpp.appender.file.fileName="
-                     + QFile::encodeName(logFile)
-                     + "\nlog4cpp.appender.file.layout=BasicLayout\n");
+                     + QFile::encodeName(logFile) + "\nlog4cpp.appender.file.layout=BasicLayout\n");
     properties.close();
     ZrLogger::initialize(m_dir.path());
-    const QtMessageHandler previousHandler = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    const QtMessageHandler previousHandler
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     const auto logged = [&] {
         QFile file(logFile);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -186,7 +192,9 @@ TEST_F(ZrProcessTest, StopWaitingLogsOnlyWhenThereIsAChildToStop)
                   QIODevice::ReadOnly);
     ASSERT_TRUE(ZrChildRole::waitForReports(report(), 2));
     EXPECT_TRUE(process.stopWaiting(30000, 30000));
-    EXPECT_TRUE(logged().contains(QStringLiteral("Stopping process using terminate, Guard: Process {State: 2"))) << logged().toStdString();
+    EXPECT_TRUE(logged().contains(
+        QStringLiteral("Stopping process using terminate, Guard: Process {State: 2")))
+        << logged().toStdString();
 
     qInstallMessageHandler(previousHandler);
     category.removeAllAppenders();
