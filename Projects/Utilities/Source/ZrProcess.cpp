@@ -25,6 +25,7 @@ void ZrProcess::start(const QString &program, const QStringList &arguments,
 {
     if (m_process->state() != QProcess::NotRunning)
         throw std::runtime_error("Cannot start a process that has already been started");
+    m_crashed = false;
     if (m_startTimeout > 0)
         QTimer::singleShot(m_startTimeout, Qt::CoarseTimer, this, &ZrProcess::onStartTimeout);
     // Nothing reads the child's output; buffered, it would grow for as long as the child runs.
@@ -70,7 +71,8 @@ void ZrProcess::terminate()
 
 bool ZrProcess::stopWaiting(int terminateTimeout, int killTimeout)
 {
-    if (m_process->state() == QProcess::NotRunning)
+    // A crashed child has no process left to wait for; waiting would only run out both times.
+    if (m_process->state() == QProcess::NotRunning || m_crashed)
         return true;
     ZR_LOG(s_logger, ZrLogger::Debug, "ZrProcess::stopWaiting",
            QStringLiteral("Stopping process using terminate, Guard: %1"), toString());
@@ -133,6 +135,10 @@ void ZrProcess::onError(QProcess::ProcessError error)
 {
     ZR_LOG(s_logger, ZrLogger::Warning, "ZrProcess::onError",
            QStringLiteral("Process error, Process: %1, Error: %2"), toString(), int(error));
-    m_process->kill();
+    // After a crash the child's pid is already free again and may name another process.
+    if (error == QProcess::Crashed)
+        m_crashed = true;
+    else
+        m_process->kill();
     emit errorOccurred(error);
 }

@@ -58,4 +58,6 @@ private:
     QProcess *m_process;
     qint64 m_processId = 0;
     int m_startTimeout = 0;
+    // Set while QProcess reports a crash: the child is already reaped, though still Running.
+    bool m_crashed = false;
 };

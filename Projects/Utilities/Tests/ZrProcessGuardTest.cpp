@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace {
 
 class ZrProcessGuardTest : public ::testing::Test
@@ -109,4 +111,32 @@ TEST_F(ZrProcessGuardTest, StartWhileAChildRunsStopsItFirst)
                   QStringLiteral("/dev/null"));
     }
     EXPECT_FALSE(ZrChildRole::processExists(second)) << "the guard's destructor stops its child";
+}
+
+TEST_F(ZrProcessGuardTest, ChildKilledFromOutsideIsReleasedWithoutStoppingItAgain)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &, const QString &message) {
+            if (type == QtWarningMsg)
+                warnings << message;
+        });
+    ZrProcessGuard guard;
+    guard.setProgram(ZrChildRole::program());
+    guard.setArguments(ZrChildRole::arguments(QStringLiteral("run"), report()));
+    ASSERT_TRUE(guard.start());
+    ASSERT_TRUE(ZrChildRole::waitForReports(report(), 1));
+    ASSERT_EQ(::kill(pid_t(ZrChildRole::reportedPids(report()).at(0)), SIGKILL), 0);
+
+    // QProcess reports the crash while its state is still Running; the child is reaped by then,
+    // so there is nothing to terminate, kill or wait for.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return guard.findChildren<ZrProcess *>().isEmpty(); }, 30000));
+    qInstallMessageHandler(previous);
+    for (const QString &warning : qAsConst(warnings)) {
+        EXPECT_FALSE(warning.contains(QLatin1String("Stopping process"))
+                     || warning.contains(QLatin1String("Failed to stop")))
+            << warning.toStdString();
+    }
 }
