@@ -19,10 +19,11 @@ class QTimer;
 // Watches one directory, not recursively, and reports in batches which files appeared,
 // disappeared or got a new modification time. QFileSystemWatcher only says that the directory
 // changed; 500 ms after the first change the directory is listed again and compared with the
-// previous listing by name and modification time. With blocked files ignored, a file that
-// another process holds open is left out of the listing; each update then scans /proc once per
-// listed file. Made only by Create, owned by shared pointers, destroyed with deleteLater; runs on
-// its thread's event loop.
+// previous listing by name and modification time. inotify's directory watch hears files created,
+// removed, renamed and touched, not a write alone: that shows with the next update. With blocked
+// files ignored, a file that another process holds open is left out of the listing; each update
+// then scans /proc once per listed file. Made only by Create, owned by shared pointers, destroyed
+// with deleteLater; runs on its thread's event loop.
 class ZRUTILITIES_EXPORT ZrFileSystemWatcher
     : public QObject,
       public std::enable_shared_from_this<ZrFileSystemWatcher>

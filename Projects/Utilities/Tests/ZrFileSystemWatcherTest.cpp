@@ -16,13 +16,13 @@
 
 namespace {
 
-QStringList sorted(QStringList list)
+QStringList sortedNames(QStringList list)
 {
     list.sort();
     return list;
 }
 
-struct Report
+struct WatcherReport
 {
     QStringList added;
     QStringList removed;
@@ -52,11 +52,12 @@ protected:
         return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
     }
     // The report of the i-th signal, each list sorted.
-    Report report(int i) const
+    WatcherReport report(int i) const
     {
         const QList<QVariant> &arguments = m_spy->at(i);
-        return {sorted(arguments.at(0).toStringList()), sorted(arguments.at(1).toStringList()),
-                sorted(arguments.at(2).toStringList())};
+        return {sortedNames(arguments.at(0).toStringList()),
+                sortedNames(arguments.at(1).toStringList()),
+                sortedNames(arguments.at(2).toStringList())};
     }
     // An update at once, as the end of a halt with update-now set makes one.
     void updateNow()
