@@ -1,5 +1,6 @@
 #include "ZrHash.h"
 
+#include "ZrDecimal.h"
 #include "ZrDimension.h"
 #include "ZrPoint3d.h"
 #include "ZrVector3d.h"
@@ -199,4 +200,9 @@ unsigned int ZrHash::hash(const ZrVector3d &vector)
 unsigned int ZrHash::hash(const ZrDimension &dimension)
 {
     return dimension.hash();
+}
+
+unsigned int ZrHash::hash(const ZrDecimal &decimal)
+{
+    return decimal.hash();
 }

@@ -12,6 +12,7 @@ class QChar;
 class QModelIndex;
 class QString;
 class QUuid;
+class ZrDecimal;
 class ZrDimension;
 class ZrPoint3d;
 class ZrVector3d;
@@ -46,6 +47,7 @@ public:
     static unsigned int hash(const ZrDimension &dimension);
     static unsigned int hash(const ZrPoint3d &point);
     static unsigned int hash(const ZrVector3d &vector);
+    static unsigned int hash(const ZrDecimal &decimal);
 
     static uint64_t hashCRC64(const QByteArray &data);
     static uint64_t hashCRC64(const void *data, unsigned int size);
