@@ -57,7 +57,8 @@ void large_reference(benchmark::State &state)
     std::iota(indices.begin(), indices.end(), 0u);
     std::vector<uint32_t> out(LargeCount);
     for (auto _ : state) {
-        QtConcurrent::blockingMap(indices, [&out](const uint32_t &index) { out[index] = work(index); });
+        QtConcurrent::blockingMap(indices,
+                                  [&out](const uint32_t &index) { out[index] = work(index); });
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * LargeCount);
@@ -89,7 +90,8 @@ void handOver_reference(benchmark::State &state)
     std::vector<uint32_t> out(SmallCount);
     for (auto _ : state) {
         for (unsigned int job = 0; job < SmallJobs; ++job)
-            QtConcurrent::blockingMap(indices, [&out](const uint32_t &index) { out[index] = work(index); });
+            QtConcurrent::blockingMap(indices,
+                                      [&out](const uint32_t &index) { out[index] = work(index); });
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * SmallJobs);
@@ -97,7 +99,23 @@ void handOver_reference(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(large_ours)->Name("ParallelLarge/ours")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(large_reference)->Name("ParallelLarge/reference")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(handOver_ours)->Name("ParallelHandOver/ours")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(handOver_reference)->Name("ParallelHandOver/reference")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(large_ours)
+    ->Name("ParallelLarge/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
+BENCHMARK(large_reference)
+    ->Name("ParallelLarge/reference")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
+BENCHMARK(handOver_ours)
+    ->Name("ParallelHandOver/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
+BENCHMARK(handOver_reference)
+    ->Name("ParallelHandOver/reference")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);

@@ -13,11 +13,26 @@ using u64 = unsigned long long;
 constexpr u64 kMultiplier = 1000000;
 
 // Wrap-around arithmetic goes through unsigned 64 bits: signed overflow is undefined.
-long long fromUnsigned(u64 value) { return static_cast<long long>(value); }
-long long wrappingAdd(long long a, long long b) { return fromUnsigned(u64(a) + u64(b)); }
-long long wrappingSubtract(long long a, long long b) { return fromUnsigned(u64(a) - u64(b)); }
-u64 magnitude(long long value) { return value < 0 ? 0 - u64(value) : u64(value); }
-long long withSign(u64 magnitude, bool negative) { return fromUnsigned(negative ? 0 - magnitude : magnitude); }
+long long fromUnsigned(u64 value)
+{
+    return static_cast<long long>(value);
+}
+long long wrappingAdd(long long a, long long b)
+{
+    return fromUnsigned(u64(a) + u64(b));
+}
+long long wrappingSubtract(long long a, long long b)
+{
+    return fromUnsigned(u64(a) - u64(b));
+}
+u64 magnitude(long long value)
+{
+    return value < 0 ? 0 - u64(value) : u64(value);
+}
+long long withSign(u64 magnitude, bool negative)
+{
+    return fromUnsigned(negative ? 0 - magnitude : magnitude);
+}
 
 std::optional<ZrDecimal> parse(QStringView text, QChar decimalPoint, QChar groupSeparator)
 {
@@ -42,7 +57,8 @@ std::optional<ZrDecimal> parse(QStringView text, QChar decimalPoint, QChar group
     u64 fraction = 0;
     if (at + 1 < size && text[at] == decimalPoint) {
         int digits = 0;
-        for (++at; at < size && text[at] >= QLatin1Char('0') && text[at] <= QLatin1Char('9'); ++at) {
+        for (++at; at < size && text[at] >= QLatin1Char('0') && text[at] <= QLatin1Char('9');
+             ++at) {
             if (digits < ZrDecimal::DEFAULT_SCALE) {
                 fraction = fraction * 10 + u64(text[at].unicode() - '0');
                 ++digits;
@@ -56,9 +72,13 @@ std::optional<ZrDecimal> parse(QStringView text, QChar decimalPoint, QChar group
 
 } // namespace
 
-ZrDecimal::ZrDecimal(int value) : m_raw(ScaleWholeValue(value)) {}
+ZrDecimal::ZrDecimal(int value)
+    : m_raw(ScaleWholeValue(value))
+{ }
 
-ZrDecimal::ZrDecimal(long long value) : m_raw(ScaleWholeValue(value)) {}
+ZrDecimal::ZrDecimal(long long value)
+    : m_raw(ScaleWholeValue(value))
+{ }
 
 ZrDecimal::ZrDecimal(double value)
 {
@@ -105,7 +125,8 @@ ZrDecimal &ZrDecimal::operator*=(const ZrDecimal &other)
     const bool negative = (m_raw < 0) != (other.m_raw < 0);
     u64 remainder = 0;
     u64 quotient = ZrUInt128::Divide128By64(
-        ZrUInt128::Multiply64x64(magnitude(m_raw), magnitude(other.m_raw)), kMultiplier, &remainder);
+        ZrUInt128::Multiply64x64(magnitude(m_raw), magnitude(other.m_raw)), kMultiplier,
+        &remainder);
     if (remainder >= kMultiplier / 2)
         ++quotient;
     m_raw = withSign(quotient, negative);
@@ -310,12 +331,14 @@ ZrDecimal ZrDecimal::PercentFromGrossAndTax(const ZrDecimal &gross, const ZrDeci
     return PercentFromNetAndTax(gross - tax, tax);
 }
 
-ZrDecimal ZrDecimal::BasisFromDiscountedValueAndAmount(const ZrDecimal &discounted, const ZrDecimal &amount)
+ZrDecimal ZrDecimal::BasisFromDiscountedValueAndAmount(const ZrDecimal &discounted,
+                                                       const ZrDecimal &amount)
 {
     return discounted + amount;
 }
 
-ZrDecimal ZrDecimal::BasisFromDiscountedValueAndPercent(const ZrDecimal &discounted, const ZrDecimal &percent)
+ZrDecimal ZrDecimal::BasisFromDiscountedValueAndPercent(const ZrDecimal &discounted,
+                                                        const ZrDecimal &percent)
 {
     const ZrDecimal divisor = Hundred() - percent;
     return divisor.isZero() ? Zero() : (discounted * Hundred()) / divisor;

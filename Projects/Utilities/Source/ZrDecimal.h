@@ -108,8 +108,10 @@ public:
     static ZrDecimal PercentFromNetAndTax(const ZrDecimal &net, const ZrDecimal &tax);
     static ZrDecimal PercentFromNetAndGross(const ZrDecimal &net, const ZrDecimal &gross);
     static ZrDecimal PercentFromGrossAndTax(const ZrDecimal &gross, const ZrDecimal &tax);
-    static ZrDecimal BasisFromDiscountedValueAndAmount(const ZrDecimal &discounted, const ZrDecimal &amount);
-    static ZrDecimal BasisFromDiscountedValueAndPercent(const ZrDecimal &discounted, const ZrDecimal &percent);
+    static ZrDecimal BasisFromDiscountedValueAndAmount(const ZrDecimal &discounted,
+                                                       const ZrDecimal &amount);
+    static ZrDecimal BasisFromDiscountedValueAndPercent(const ZrDecimal &discounted,
+                                                        const ZrDecimal &percent);
 
     // Each completes the set from the first pair of its arguments that is present.
     static std::optional<ZrDecimal> ResolveGross(const std::optional<ZrDecimal> &percent,
@@ -139,7 +141,9 @@ private:
         long long value;
     };
 
-    explicit ZrDecimal(Raw raw) : m_raw(raw.value) {}
+    explicit ZrDecimal(Raw raw)
+        : m_raw(raw.value)
+    { }
     static long long ScaleWholeValue(long long value);
 
     long long m_raw = 0;

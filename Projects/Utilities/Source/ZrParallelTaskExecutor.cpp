@@ -155,8 +155,7 @@ uint32_t ZrParallelTaskExecutor::setThreadIdle(unsigned int worker)
 {
     const uint32_t bit = 1u << (worker % 32u);
     uint32_t mask = m_busyMask.load();
-    while (!m_busyMask.compare_exchange_weak(mask, mask & ~bit)) {
-    }
+    while (!m_busyMask.compare_exchange_weak(mask, mask & ~bit)) { }
     return mask & ~bit;
 }
 
@@ -167,13 +166,17 @@ void ZrParallelTaskExecutor::signalThreadIdle(unsigned int worker)
         return;
     // Passing through the mutex orders the change before a waiter's test of it; notifying
     // after leaving it spares the woken thread from blocking on it at once.
-    { std::lock_guard<std::mutex> idle(m_idleMutex); }
+    {
+        std::lock_guard<std::mutex> idle(m_idleMutex);
+    }
     m_idleCondition.notify_one();
 }
 
 void ZrParallelTaskExecutor::signalThreadsNotIdle()
 {
-    { std::lock_guard<std::mutex> idle(m_idleMutex); }
+    {
+        std::lock_guard<std::mutex> idle(m_idleMutex);
+    }
     m_wakeCondition.notify_all();
 }
 

@@ -153,7 +153,8 @@ unsigned long long ZrUInt128::Divide128By64(const ZrUInt128 &dividend, unsigned 
     u64 quotient = 0;
     for (int bit = 127; bit >= 0; --bit) {
         const bool carry = rest >> 63;
-        rest = rest << 1 | ((bit >= 64 ? dividend.m_high >> (bit - 64) : dividend.m_low >> bit) & 1u);
+        rest = rest << 1
+            | ((bit >= 64 ? dividend.m_high >> (bit - 64) : dividend.m_low >> bit) & 1u);
         const bool subtract = carry || rest >= divisor;
         if (subtract)
             rest -= divisor;

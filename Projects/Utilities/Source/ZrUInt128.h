@@ -10,8 +10,13 @@ class ZRUTILITIES_EXPORT ZrUInt128
 {
 public:
     constexpr ZrUInt128() = default;
-    constexpr ZrUInt128(unsigned long long low) : m_low(low) {}
-    constexpr ZrUInt128(unsigned long long high, unsigned long long low) : m_low(low), m_high(high) {}
+    constexpr ZrUInt128(unsigned long long low)
+        : m_low(low)
+    { }
+    constexpr ZrUInt128(unsigned long long high, unsigned long long low)
+        : m_low(low)
+        , m_high(high)
+    { }
 
     constexpr unsigned long long high() const { return m_high; }
     constexpr unsigned long long low() const { return m_low; }

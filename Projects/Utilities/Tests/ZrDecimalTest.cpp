@@ -17,11 +17,23 @@ namespace {
 using u64 = unsigned long long;
 using u128 = unsigned __int128;
 
-ZrDecimal raw(long long value) { return ZrDecimal::FromRawValue(value); }
-ZrDecimal dec(const char *text) { return *ZrDecimal::FromString(std::string(text)); }
+ZrDecimal raw(long long value)
+{
+    return ZrDecimal::FromRawValue(value);
+}
+ZrDecimal dec(const char *text)
+{
+    return *ZrDecimal::FromString(std::string(text));
+}
 
-u64 magnitude(long long value) { return value < 0 ? 0 - u64(value) : u64(value); }
-long long signedFrom(u64 magnitude, bool negative) { return static_cast<long long>(negative ? 0 - magnitude : magnitude); }
+u64 magnitude(long long value)
+{
+    return value < 0 ? 0 - u64(value) : u64(value);
+}
+long long signedFrom(u64 magnitude, bool negative)
+{
+    return static_cast<long long>(negative ? 0 - magnitude : magnitude);
+}
 
 // Products and quotients by the compiler's 128-bit type: six places, ties away from zero.
 long long referenceProduct(long long a, long long b)
@@ -54,22 +66,32 @@ TEST(ZrDecimal, ProductsAndQuotientsRoundTiesAwayFromZero)
         const char *b;
         const char *expected;
     } cases[] = {
-        {"0.000001", '*', "0.5", "0.000001"},  {"0.000001", '*', "0.4999", "0"},
-        {"-1.5", '*', "0.000001", "-0.000002"}, {"1", '/', "3", "0.333333"},
-        {"2", '/', "3", "0.666667"},            {"-2", '/', "3", "-0.666667"},
-        {"0.000001", '/', "2", "0.000001"},     {"-7", '/', "-2", "3.5"},
+        {"0.000001", '*', "0.5", "0.000001"},
+        {"0.000001", '*', "0.4999", "0"},
+        {"-1.5", '*', "0.000001", "-0.000002"},
+        {"1", '/', "3", "0.333333"},
+        {"2", '/', "3", "0.666667"},
+        {"-2", '/', "3", "-0.666667"},
+        {"0.000001", '/', "2", "0.000001"},
+        {"-7", '/', "-2", "3.5"},
         {"12.5", '*', "-4", "-50"},
     };
     for (const Case &c : cases) {
         const ZrDecimal result = c.op == '*' ? dec(c.a) * dec(c.b) : dec(c.a) / dec(c.b);
-        EXPECT_EQ(result, dec(c.expected)) << c.a << ' ' << c.op << ' ' << c.b << " gave " << result.toString(6).toStdString();
+        EXPECT_EQ(result, dec(c.expected))
+            << c.a << ' ' << c.op << ' ' << c.b << " gave " << result.toString(6).toStdString();
     }
 }
 
 TEST(ZrDecimal, RandomProductsAndQuotientsMatchA128BitReference)
 {
     std::mt19937_64 random(118);
-    const long long extremes[] = {0, 1, -1, 1000000, -1000000, std::numeric_limits<long long>::max(),
+    const long long extremes[] = {0,
+                                  1,
+                                  -1,
+                                  1000000,
+                                  -1000000,
+                                  std::numeric_limits<long long>::max(),
                                   std::numeric_limits<long long>::min()};
     auto next = [&]() -> long long {
         if (random() % 16 == 0)
@@ -81,13 +103,15 @@ TEST(ZrDecimal, RandomProductsAndQuotientsMatchA128BitReference)
         ZrDecimal product = raw(a);
         product *= raw(b);
         if (product.rawValue() != referenceProduct(a, b))
-            FAIL() << a << " * " << b << " gave " << product.rawValue() << ", expected " << referenceProduct(a, b);
+            FAIL() << a << " * " << b << " gave " << product.rawValue() << ", expected "
+                   << referenceProduct(a, b);
         if (b == 0)
             continue;
         ZrDecimal quotient = raw(a);
         quotient /= raw(b);
         if (quotient.rawValue() != referenceQuotient(a, b))
-            FAIL() << a << " / " << b << " gave " << quotient.rawValue() << ", expected " << referenceQuotient(a, b);
+            FAIL() << a << " / " << b << " gave " << quotient.rawValue() << ", expected "
+                   << referenceQuotient(a, b);
     }
 }
 
@@ -119,18 +143,41 @@ TEST(ZrDecimal, Rounding)
         int mode;
         const char *expected;
     } cases[] = {
-        {"1.005", 2, Floor, "1.00"},       {"1.005", 2, TowardZero, "1.00"},  {"1.005", 2, HalfToEven, "1.00"},
-        {"1.005", 2, Ceil, "1.01"},        {"1.005", 2, AwayFromZero, "1.01"}, {"1.005", 2, Closest, "1.01"},
-        {"1.005", 2, HalfUp, "1.01"},      {"-1.005", 2, Floor, "-1.01"},     {"-1.005", 2, AwayFromZero, "-1.01"},
-        {"-1.005", 2, Closest, "-1.01"},   {"-1.005", 2, Ceil, "-1.00"},      {"-1.005", 2, TowardZero, "-1.00"},
-        {"-1.005", 2, HalfUp, "-1.00"},    {"-1.005", 2, HalfToEven, "-1.00"}, {"1.015", 2, HalfToEven, "1.02"},
-        {"2.5", 0, HalfToEven, "2"},       {"-2.5", 0, HalfToEven, "-2"},     {"2.5", 0, Closest, "3"},
-        {"-2.5", 0, Closest, "-3"},        {"2.5", 0, HalfUp, "3"},           {"-2.5", 0, HalfUp, "-2"},
-        {"1.025", 0, Swiss5Rappen, "1.05"}, {"1.0249", 0, Swiss5Rappen, "1"}, {"-1.025", 0, Swiss5Rappen, "-1.05"},
-        {"0.125", 0, Swiss5Rappen, "0.15"}, {"2.5", 0, Swiss5Rappen, "2.5"},  {"1.0249", 6, Swiss5Rappen, "1"},
-        {"1.234567", 6, Floor, "1.234567"}, {"1.234567", 9, Ceil, "1.234567"}, {"1.234567", 2, 0, "1.234567"},
-        {"1.234567", 2, 9, "1.234567"},    {"1.5", -3, Floor, "1"},           {"-1.5", -1, Ceil, "-1"},
-        {"0.000001", 5, Ceil, "0.00001"},  {"-0.000001", 0, Floor, "-1"},
+        {"1.005", 2, Floor, "1.00"},
+        {"1.005", 2, TowardZero, "1.00"},
+        {"1.005", 2, HalfToEven, "1.00"},
+        {"1.005", 2, Ceil, "1.01"},
+        {"1.005", 2, AwayFromZero, "1.01"},
+        {"1.005", 2, Closest, "1.01"},
+        {"1.005", 2, HalfUp, "1.01"},
+        {"-1.005", 2, Floor, "-1.01"},
+        {"-1.005", 2, AwayFromZero, "-1.01"},
+        {"-1.005", 2, Closest, "-1.01"},
+        {"-1.005", 2, Ceil, "-1.00"},
+        {"-1.005", 2, TowardZero, "-1.00"},
+        {"-1.005", 2, HalfUp, "-1.00"},
+        {"-1.005", 2, HalfToEven, "-1.00"},
+        {"1.015", 2, HalfToEven, "1.02"},
+        {"2.5", 0, HalfToEven, "2"},
+        {"-2.5", 0, HalfToEven, "-2"},
+        {"2.5", 0, Closest, "3"},
+        {"-2.5", 0, Closest, "-3"},
+        {"2.5", 0, HalfUp, "3"},
+        {"-2.5", 0, HalfUp, "-2"},
+        {"1.025", 0, Swiss5Rappen, "1.05"},
+        {"1.0249", 0, Swiss5Rappen, "1"},
+        {"-1.025", 0, Swiss5Rappen, "-1.05"},
+        {"0.125", 0, Swiss5Rappen, "0.15"},
+        {"2.5", 0, Swiss5Rappen, "2.5"},
+        {"1.0249", 6, Swiss5Rappen, "1"},
+        {"1.234567", 6, Floor, "1.234567"},
+        {"1.234567", 9, Ceil, "1.234567"},
+        {"1.234567", 2, 0, "1.234567"},
+        {"1.234567", 2, 9, "1.234567"},
+        {"1.5", -3, Floor, "1"},
+        {"-1.5", -1, Ceil, "-1"},
+        {"0.000001", 5, Ceil, "0.00001"},
+        {"-0.000001", 0, Floor, "-1"},
     };
     for (const Case &c : cases) {
         const ZrDecimal value = dec(c.value);
@@ -216,9 +263,12 @@ TEST(ZrDecimal, Formatting)
         {"0.05", QLocale::c(), 7, false, "0.050000"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(dec(c.value).toString(c.locale, c.places, c.groups), QString::fromLatin1(c.expected)) << c.value;
+        EXPECT_EQ(dec(c.value).toString(c.locale, c.places, c.groups),
+                  QString::fromLatin1(c.expected))
+            << c.value;
     EXPECT_EQ(ZrDecimal::Min().toString(6), QStringLiteral("-9223372036854.775808"));
-    EXPECT_EQ(ZrDecimal::Max().toString(QLocale::c(), 6, true), QStringLiteral("9,223,372,036,854.775807"));
+    EXPECT_EQ(ZrDecimal::Max().toString(QLocale::c(), 6, true),
+              QStringLiteral("9,223,372,036,854.775807"));
 }
 
 TEST(ZrDecimal, Parsing)
@@ -228,9 +278,9 @@ TEST(ZrDecimal, Parsing)
         const char *text;
         long long expectedRaw;
     } cases[] = {
-        {"   ", 0},           {"-0.0000019", -1},  {"+7", 7000000},           {"abc", 0},
-        {"12abc", 12000000}, {"1,234.5", 1234500000}, {"1.234,5", 1234000}, {" -3.5 ", -3500000},
-        {"1.", 1000000},      {".5", 500000},      {"0.1234567", 123456},    {"-", 0},
+        {"   ", 0},          {"-0.0000019", -1},      {"+7", 7000000},       {"abc", 0},
+        {"12abc", 12000000}, {"1,234.5", 1234500000}, {"1.234,5", 1234000},  {" -3.5 ", -3500000},
+        {"1.", 1000000},     {".5", 500000},          {"0.1234567", 123456}, {"-", 0},
     };
     for (const Case &c : cases) {
         const std::optional<ZrDecimal> parsed = ZrDecimal::FromString(std::string(c.text));
@@ -239,7 +289,8 @@ TEST(ZrDecimal, Parsing)
     }
     EXPECT_FALSE(ZrDecimal::FromString(std::string()).has_value());
     EXPECT_FALSE(ZrDecimal::FromString(QStringView()).has_value());
-    EXPECT_EQ(ZrDecimal::FromString(QStringView(u"1.234.567,89"), QLocale(QLocale::German)), dec("1234567.89"));
+    EXPECT_EQ(ZrDecimal::FromString(QStringView(u"1.234.567,89"), QLocale(QLocale::German)),
+              dec("1234567.89"));
 }
 
 TEST(ZrDecimal, TextRoundTripsForEveryNumberOfPlaces)
@@ -265,11 +316,13 @@ TEST(ZrDecimal, WrapAroundAndConversionsStayDefined)
 {
     const long long min = std::numeric_limits<long long>::min();
     EXPECT_EQ((ZrDecimal::Max() + ZrDecimal::One()).rawValue(), min + 999999);
-    EXPECT_EQ((ZrDecimal::Min() - ZrDecimal::One()).rawValue(), std::numeric_limits<long long>::max() - 999999);
+    EXPECT_EQ((ZrDecimal::Min() - ZrDecimal::One()).rawValue(),
+              std::numeric_limits<long long>::max() - 999999);
     EXPECT_EQ(-ZrDecimal::Min(), ZrDecimal::Min());
     EXPECT_EQ(ZrDecimal::Min().abs(), ZrDecimal::Min());
     EXPECT_EQ(ZrDecimal::Min().modulo(raw(-1)), ZrDecimal());
-    EXPECT_EQ(ZrDecimal::Min().modulo(-1), raw(-775808)) << "the whole number -1 is a plain remainder";
+    EXPECT_EQ(ZrDecimal::Min().modulo(-1), raw(-775808))
+        << "the whole number -1 is a plain remainder";
     EXPECT_EQ(ZrDecimal(1e300), ZrDecimal::Max());
     EXPECT_EQ(ZrDecimal(-1e300), ZrDecimal::Min());
     EXPECT_EQ(ZrDecimal(std::numeric_limits<double>::infinity()), ZrDecimal::Max());
@@ -278,10 +331,12 @@ TEST(ZrDecimal, WrapAroundAndConversionsStayDefined)
     EXPECT_EQ(ZrDecimal(-0.0000005).rawValue(), -1);
     EXPECT_EQ(ZrDecimal(2.5).rawValue(), 2500000);
     EXPECT_EQ(ZrDecimal(ZrDecimal::MAX_WHOLE_VALUE).rawValue(), 9223372036854000000LL);
-    EXPECT_EQ(ZrDecimal(ZrDecimal::MAX_WHOLE_VALUE + 1).rawValue(), static_cast<long long>(9223372036855000000ULL));
+    EXPECT_EQ(ZrDecimal(ZrDecimal::MAX_WHOLE_VALUE + 1).rawValue(),
+              static_cast<long long>(9223372036855000000ULL));
     EXPECT_EQ(ZrDecimal::FromCents(std::numeric_limits<long long>::max()).rawValue(), -10000);
     EXPECT_EQ(ZrDecimal::FromCents(-250).rawValue(), -2500000);
-    EXPECT_EQ(ZrDecimal::Max().rounded(0, Ceil).rawValue(), static_cast<long long>(9223372036855000000ULL));
+    EXPECT_EQ(ZrDecimal::Max().rounded(0, Ceil).rawValue(),
+              static_cast<long long>(9223372036855000000ULL));
     EXPECT_EQ(ZrDecimal::Min().rounded(2, Floor).rawValue(), 9223372036854771616LL);
     EXPECT_EQ(ZrDecimal::Min().rounded(0, Swiss5Rappen).rawValue(), 9223372036854751616LL);
     EXPECT_TRUE(ZrDecimal::FromString(std::string("99999999999999999999999")).has_value());

@@ -43,19 +43,22 @@ TEST_F(ZrParallelTaskExecutorTest, EveryIndexRunsExactlyOnceOnTheRequestedWorker
             for (unsigned int chunk : {1u, 3u, 1024u, count}) {
                 std::unique_ptr<std::atomic<uint8_t>[]> calls(new std::atomic<uint8_t>[count]());
                 std::atomic<unsigned int> highestWorker{0};
-                const bool ran = executor->execute(count, chunk, [&](unsigned int index, unsigned int worker) {
-                    calls[index].fetch_add(1, std::memory_order_relaxed);
-                    unsigned int seen = highestWorker.load();
-                    while (worker > seen && !highestWorker.compare_exchange_weak(seen, worker)) {
-                    }
-                    return true;
-                });
-                const auto wrong = std::find_if(calls.get(), calls.get() + count,
-                                                [](const std::atomic<uint8_t> &c) { return c.load() != 1; });
+                const bool ran
+                    = executor->execute(count, chunk, [&](unsigned int index, unsigned int worker) {
+                          calls[index].fetch_add(1, std::memory_order_relaxed);
+                          unsigned int seen = highestWorker.load();
+                          while (worker > seen
+                                 && !highestWorker.compare_exchange_weak(seen, worker)) { }
+                          return true;
+                      });
+                const auto wrong
+                    = std::find_if(calls.get(), calls.get() + count,
+                                   [](const std::atomic<uint8_t> &c) { return c.load() != 1; });
                 EXPECT_TRUE(ran);
                 EXPECT_EQ(wrong, calls.get() + count)
                     << "threads " << threads << ", count " << count << ", chunk " << chunk
-                    << ": index " << (wrong - calls.get()) << " ran " << int(wrong->load()) << " times";
+                    << ": index " << (wrong - calls.get()) << " ran " << int(wrong->load())
+                    << " times";
                 EXPECT_LT(highestWorker.load(), threads);
             }
         }
@@ -84,14 +87,16 @@ TEST_F(ZrParallelTaskExecutorTest, WorkersTakeWholeChunksInOrder)
             chunks.insert({first, last + 1});
         }
     }
-    const std::multiset<std::pair<unsigned int, unsigned int>> expected{{0, 3}, {3, 6}, {6, 9}, {9, 10}};
+    const std::multiset<std::pair<unsigned int, unsigned int>> expected{
+        {0, 3}, {3, 6}, {6, 9}, {9, 10}};
     EXPECT_EQ(chunks, expected);
 }
 
 TEST_F(ZrParallelTaskExecutorTest, RefusalsReturnFalseAndCallNothing)
 {
     std::atomic<int> calls{0};
-    const ZrParallelTaskExecutor::Task count = [&](unsigned int, unsigned int) { return ++calls, true; };
+    const ZrParallelTaskExecutor::Task count
+        = [&](unsigned int, unsigned int) { return ++calls, true; };
 
     EXPECT_FALSE(executor->stop());
     EXPECT_FALSE(executor->execute(5, 1, count)) << "not started";
@@ -170,7 +175,8 @@ TEST_F(ZrParallelTaskExecutorTest, AThrowingTaskIsRethrownAndThePoolKeepsWorking
 
     EXPECT_TRUE(executor->started());
     std::atomic<int> after{0};
-    EXPECT_TRUE(executor->execute(1000, 7, [&](unsigned int, unsigned int) { return ++after, true; }));
+    EXPECT_TRUE(
+        executor->execute(1000, 7, [&](unsigned int, unsigned int) { return ++after, true; }));
     EXPECT_EQ(after.load(), 1000);
 }
 
@@ -202,7 +208,8 @@ TEST_F(ZrParallelTaskExecutorTest, StartsAndStopsRepeatedlyWithChangingCounts)
     for (int cycle = 0; cycle < 100; ++cycle) {
         const unsigned int requested = requests[cycle % std::size(requests)];
         ASSERT_TRUE(executor->start(requested)) << "cycle " << cycle;
-        ASSERT_EQ(executor->getThreadCount(), expectedWorkers(requested)) << "requested " << requested;
+        ASSERT_EQ(executor->getThreadCount(), expectedWorkers(requested))
+            << "requested " << requested;
         std::atomic<unsigned int> sum{0};
         ASSERT_TRUE(executor->execute(100, 3, [&](unsigned int index, unsigned int) {
             sum += index;

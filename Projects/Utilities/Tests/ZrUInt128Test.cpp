@@ -9,8 +9,14 @@ namespace {
 using u64 = unsigned long long;
 using u128 = unsigned __int128;
 
-u128 native(const ZrUInt128 &value) { return u128(value.high()) << 64 | value.low(); }
-ZrUInt128 ours(u128 value) { return ZrUInt128(u64(value >> 64), u64(value)); }
+u128 native(const ZrUInt128 &value)
+{
+    return u128(value.high()) << 64 | value.low();
+}
+ZrUInt128 ours(u128 value)
+{
+    return ZrUInt128(u64(value >> 64), u64(value));
+}
 
 // Values of every magnitude, the extremes among them.
 class Values
@@ -19,8 +25,10 @@ public:
     u128 next()
     {
         switch (m_random() % 8) {
-        case 0: return 0;
-        case 1: return ~u128(0) >> (m_random() % 128);
+        case 0:
+            return 0;
+        case 1:
+            return ~u128(0) >> (m_random() % 128);
         default: {
             const u128 value = u128(m_random()) << 64 | m_random();
             return value >> (m_random() % 128);
