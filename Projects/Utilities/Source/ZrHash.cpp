@@ -1,5 +1,6 @@
 #include "ZrHash.h"
 
+#include "ZrDecimal.h"
 #include "ZrDimension.h"
 #include "ZrPaperFormat.h"
 #include "ZrPoint3d.h"
@@ -205,4 +206,9 @@ unsigned int ZrHash::hash(const ZrDimension &dimension)
 unsigned int ZrHash::hash(const ZrPaperFormat &format)
 {
     return format.hash();
+}
+
+unsigned int ZrHash::hash(const ZrDecimal &decimal)
+{
+    return decimal.hash();
 }

@@ -12,6 +12,7 @@ class QChar;
 class QModelIndex;
 class QString;
 class QUuid;
+class ZrDecimal;
 class ZrDimension;
 class ZrPaperFormat;
 class ZrPoint3d;
@@ -48,6 +49,7 @@ public:
     static unsigned int hash(const ZrPoint3d &point);
     static unsigned int hash(const ZrVector3d &vector);
     static unsigned int hash(const ZrPaperFormat &format);
+    static unsigned int hash(const ZrDecimal &decimal);
 
     static uint64_t hashCRC64(const QByteArray &data);
     static uint64_t hashCRC64(const void *data, unsigned int size);
