@@ -173,6 +173,24 @@ TEST_F(ZrBackupWorkerTest, ValidatedBackupRestoresWithGbakAndReportsAllOutputInB
     }
 }
 
+TEST_F(ZrBackupWorkerTest, BackupsGetTheModeOfTheirDatabase)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(m_databases.dataPath()).constData(), 0600), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(m_databases.filesPath()).constData(), 0640), 0);
+    const QString dataFbk = m_folder.filePath(QStringLiteral("Data1.fbk"));
+    const QString filesFbk = m_folder.filePath(QStringLiteral("Files.fbk"));
+    auto backup = worker(bmBackup, true);
+    backup->setDataDbInformation(m_databases.dataPath(), dataFbk);
+    backup->setFilesDbInformation(m_databases.filesPath(), filesFbk);
+    const WorkerRun run = runWorker(*backup);
+    ASSERT_EQ(run.result, 0) << qPrintable(run.messages.join(QLatin1Char('\n')));
+    for (const auto &[fbk, mode] : {std::pair(dataFbk, 0600), std::pair(filesFbk, 0640)}) {
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(fbk).constData(), &status), 0) << qPrintable(fbk);
+        EXPECT_EQ(status.st_mode & 07777, mode_t(mode)) << qPrintable(fbk);
+    }
+}
+
 TEST_F(ZrBackupWorkerTest, RestoreReplacesDatabasesHeldOpenAndRemovesTheTemporaryCopy)
 {
     const QString dataFbk = m_folder.filePath(QStringLiteral("data.fbk"));

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include <fcntl.h>
+
 // Defaults of the sanitizer runtimes for every test executable, so that a test run by CTest,
 // by hand or for discovery behaves the same; the environment still overrides them. They live
 // in the object file of main() so that the linker always takes them from the static library.
@@ -24,6 +26,20 @@ __attribute__((visibility("default"))) const char *__lsan_default_options()
 __attribute__((visibility("default"))) const char *__ubsan_default_options()
 {
     return "print_stacktrace=1:halt_on_error=1";
+}
+
+// Tests write only into folders they throw away, so nothing they write needs to reach the disk,
+// and one synced write can wait a second on a busy machine (the state store syncs every value it
+// writes). These take the C library's place in the whole test process (the link exports them):
+// a valid descriptor succeeds at once, a bad one fails as before.
+__attribute__((visibility("default"))) int fsync(int fd)
+{
+    return ::fcntl(fd, F_GETFD) == -1 ? -1 : 0;
+}
+
+__attribute__((visibility("default"))) int fdatasync(int fd)
+{
+    return ::fcntl(fd, F_GETFD) == -1 ? -1 : 0;
 }
 }
 

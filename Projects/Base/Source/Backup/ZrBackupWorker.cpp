@@ -54,6 +54,23 @@ QString exceptionText(const std::exception &exception, const QString &database)
     return QStringLiteral("%1\n\ndatabase: %2").arg(QString::fromLatin1(exception.what()), database);
 }
 
+// The mode of a database on this machine, or the owner's alone when it is not there to ask.
+mode_t databaseMode(const QString &database)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(database).constData(), &status) == 0 ? status.st_mode & 07777 : 0600;
+}
+
+// True when the file has the mode now (or is gone); logs why not.
+bool setFileMode(const QString &path, mode_t mode, const char *function)
+{
+    if (::chmod(QFile::encodeName(path).constData(), mode) == 0 || errno == ENOENT)
+        return true;
+    ZR_LOG(s_logger, ZrLogger::Warning, function, QStringLiteral("Could not set the mode of %1: %2"), path,
+           QString::fromLocal8Bit(strerror(errno)));
+    return false;
+}
+
 } // namespace
 
 ZrBackupWorker::ZrBackupWorker(ZrBackupMode mode, const QString &server, bool unloadClientLibrary)
@@ -221,6 +238,9 @@ bool ZrBackupWorker::backup(ZrSqlService *service, const QString &database, cons
     try {
         service->startBackup(database, partFile, ZrSqlService::Verbose);
         readOutput(service, s_backupClosed);
+        // The server writes backups readable by everyone; a backup is as private as its database.
+        if (!setFileMode(partFile, databaseMode(database), "ZrBackupWorker::backup"))
+            emit logMessage(red(tr("The permissions of the backup '%1' could not be set.").arg(backupFile)));
     } catch (const std::exception &exception) {
         writeLastToOutput();
         ZrDeleteFileQ(partFile);
@@ -291,9 +311,7 @@ bool ZrBackupWorker::restore(ZrSqlService *service, const QString &backupFile, c
     bool onlineAside = false;
     // The server gives a database it creates a mode of its own (0660): the restored one gets the
     // mode of the one it replaces, or is the server's alone.
-    const QByteArray databaseFile = QFile::encodeName(database);
-    struct stat original {};
-    const mode_t mode = ::stat(databaseFile.constData(), &original) == 0 ? original.st_mode & 07777 : 0600;
+    const mode_t mode = databaseMode(database);
     if (QFileInfo::exists(database)) {
         try {
             service->shutdownDatabase(database, ZrSqlService::ForceShutdown, 0);
@@ -360,11 +378,8 @@ bool ZrBackupWorker::restore(ZrSqlService *service, const QString &backupFile, c
         return false;
     }
 
-    if (::chmod(databaseFile.constData(), mode) != 0 && errno != ENOENT) {
-        ZR_LOG(s_logger, ZrLogger::Warning, "ZrBackupWorker::restore",
-               QStringLiteral("Could not set the mode of %1: %2"), database, QString::fromLocal8Bit(strerror(errno)));
+    if (!setFileMode(database, mode, "ZrBackupWorker::restore"))
         emit logMessage(red(tr("The permissions of the restored database '%1' could not be set.").arg(database)));
-    }
     if (ZrDeleteFileQ(temporary))
         emit logMessage(green(tr("The temporary backup was successful deleted after successful restore.")));
     else
