@@ -74,6 +74,9 @@ protected:
     {
         m_page.reset();
         m_settings.reset();
+        // The old sandbox's variable goes first: made before it went, the new one would be undone
+        // by the old one's restore, and the page would work in the machine's own state.
+        m_root.reset();
         m_root = std::make_unique<ZrTest::ScopedEnvironment>("ZR_PLATFORM_ROOT", QFile::encodeName(sandbox));
         m_settings = std::make_unique<Setup::ZrSettings>(type);
         m_log = std::make_unique<ZrInstallLog>(QStringLiteral("test"));
@@ -335,25 +338,25 @@ TEST_F(InstallPageTest, ReadOnlyProgramFolderWarnsAndTheRunGoesOn)
 }
 
 // What one run leaves behind, by setup type and shares.
-TEST_F(InstallPageTest, RunExtractsConfiguresAndMovesOn)
+namespace {
+
+// One whole run of the page per setup type: the sample package extracted, configured and the
+// wizard moved on.
+struct RunCase
 {
-    makeSetupData();
-    struct Case
+    const char *name;
+    ZrSetupType type;
+    bool shares;
+    QStringList programFiles;
+    QStringList appDataFiles;
+};
+
+class InstallPageRunTest : public InstallPageTest
+{
+protected:
+    void run(const RunCase &c)
     {
-        const char *name;
-        ZrSetupType type;
-        bool shares;
-        QStringList programFiles;
-        QStringList appDataFiles;
-    };
-    const QStringList all{"Workstation.ini", "WorkstationSetup.ini", "WorkstationTest.ini"};
-    const Case cases[] = {
-        {"install with shares", stInstall, true, all, {"Forms/Standard.ini", "cv.ini"}},
-        {"install without shares", stInstall, false, {"Workstation.ini", "WorkstationTest.ini"}, {"Forms/Standard.ini", "cv.ini"}},
-        {"upgrade", stUpgrade, true, all, {"Forms/Standard.ini"}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
+        makeSetupData();
         const QString target = path(QString::fromLatin1(c.name));
         makePage(c.type, target + QStringLiteral("/box"));
         choose(target);
@@ -417,6 +420,34 @@ TEST_F(InstallPageTest, RunExtractsConfiguresAndMovesOn)
         EXPECT_FALSE(appDataEntries.contains(QRegularExpression(QStringLiteral("other::.w")))) << appDataEntries.toStdString();
         EXPECT_TRUE(acl(program).contains(QLatin1String("other::r-x")));
     }
+
+    const QStringList m_allWorkstationInis{"Workstation.ini", "WorkstationSetup.ini",
+                                           "WorkstationTest.ini"};
+};
+
+} // namespace
+
+TEST_F(InstallPageRunTest, InstallWithSharesExtractsConfiguresAndMovesOn)
+{
+    run({"install with shares",
+         stInstall,
+         true,
+         m_allWorkstationInis,
+         {"Forms/Standard.ini", "cv.ini"}});
+}
+
+TEST_F(InstallPageRunTest, InstallWithoutSharesExtractsConfiguresAndMovesOn)
+{
+    run({"install without shares",
+         stInstall,
+         false,
+         {"Workstation.ini", "WorkstationTest.ini"},
+         {"Forms/Standard.ini", "cv.ini"}});
+}
+
+TEST_F(InstallPageRunTest, UpgradeExtractsConfiguresAndMovesOn)
+{
+    run({"upgrade", stUpgrade, true, m_allWorkstationInis, {"Forms/Standard.ini"}});
 }
 
 TEST_F(InstallPageTest, FailedExtractionStopsTheRun)

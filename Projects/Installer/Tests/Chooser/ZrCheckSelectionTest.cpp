@@ -103,17 +103,58 @@ TEST_F(CheckSelectionTest, PassingUpdateTakesTheRecordedValuesOver)
     EXPECT_EQ(m_log.applicationName(), "Corvella Roradi-2");
 }
 
-TEST_F(CheckSelectionTest, ConsistencyTestsFindManualChanges)
+namespace {
+
+class CheckSelectionConsistencyTest : public CheckSelectionTest
 {
-    installServices(productServices());
-    const struct
+protected:
+    // A manual change to a consistent installation, and whether the check still passes.
+    struct ConsistencyCase
     {
         const char *name;
         std::function<void(Installation &)> change; // before the installation is made
         std::function<void(const QString &displayName)> after;
         QStringList missingServices;
         bool passes;
-    } cases[] = {
+    };
+
+    // Each case in an installation of its own, next to those of the cases before it.
+    void expectOutcomes(const std::vector<ConsistencyCase> &cases)
+    {
+        installServices(productServices());
+        int number = 1;
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            Installation installation;
+            installation.displayName = QStringLiteral("Corvella Roradi-%1").arg(number);
+            installation.suffix = QString::number(number++);
+            if (c.change)
+                c.change(installation);
+            makeInstallation(installation);
+            for (const QString &name : c.missingServices)
+                ASSERT_TRUE(ZrServiceUtilities::uninstallService(name));
+
+            ZrSettings settings(stUpdate);
+            const Outcome outcome = check(settings, installation, false, [&] {
+                if (c.after)
+                    c.after(installation.displayName);
+            });
+            if (c.passes) {
+                EXPECT_EQ(outcome.signal, "finished") << outcome.text.toStdString();
+            } else {
+                EXPECT_EQ(outcome.signal, "modifiedInstallation");
+                EXPECT_EQ(outcome.text, kModified);
+            }
+            installServices(c.missingServices);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(CheckSelectionConsistencyTest, FolderChangesAreFound)
+{
+    expectOutcomes({
         {"consistent", {}, {}, {}, true},
         {"files database in another directory", [](Installation &i) { i.filesDirectory = "Files"; }, {}, {}, false},
         {"no Program folder",
@@ -131,6 +172,12 @@ TEST_F(CheckSelectionTest, ConsistencyTestsFindManualChanges)
          [this](const QString &name) { ASSERT_TRUE(QFile::remove(programPath(name) + "/Workstation.ini")); },
          {},
          false},
+    });
+}
+
+TEST_F(CheckSelectionConsistencyTest, MissingServicesAreFound)
+{
+    expectOutcomes({
         {"find server missing", {}, {}, {"CorvellaFulltextSearch"}, false},
         {"find server test variant missing", {}, {}, {"CorvellaFulltextSearchTest"}, false},
         {"mail agent missing", {}, {}, {"CorvellaMailAgent"}, false},
@@ -142,32 +189,7 @@ TEST_F(CheckSelectionTest, ConsistencyTestsFindManualChanges)
          {},
          {"CorvellaMobileAgent", "CorvellaBackend", "CorvellaBackendTest"},
          false},
-    };
-    int number = 1;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        Installation installation;
-        installation.displayName = QStringLiteral("Corvella Roradi-%1").arg(number);
-        installation.suffix = QString::number(number++);
-        if (c.change)
-            c.change(installation);
-        makeInstallation(installation);
-        for (const QString &name : c.missingServices)
-            ASSERT_TRUE(ZrServiceUtilities::uninstallService(name));
-
-        ZrSettings settings(stUpdate);
-        const Outcome outcome = check(settings, installation, false, [&] {
-            if (c.after)
-                c.after(installation.displayName);
-        });
-        if (c.passes) {
-            EXPECT_EQ(outcome.signal, "finished") << outcome.text.toStdString();
-        } else {
-            EXPECT_EQ(outcome.signal, "modifiedInstallation");
-            EXPECT_EQ(outcome.text, kModified);
-        }
-        installServices(c.missingServices);
-    }
+    });
 }
 
 TEST_F(CheckSelectionTest, VersionTestsOfUpdateAndUpgrade)
