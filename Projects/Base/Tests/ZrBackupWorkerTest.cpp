@@ -80,6 +80,15 @@ protected:
         return result;
     }
 
+    // A backup of both databases into the test's folder: Data1.fbk and Files.fbk.
+    WorkerRun backUpBoth(bool validate) const
+    {
+        auto backup = worker(bmBackup, validate);
+        backup->setDataDbInformation(m_databases.dataPath(), m_folder.filePath(QStringLiteral("Data1.fbk")));
+        backup->setFilesDbInformation(m_databases.filesPath(), m_folder.filePath(QStringLiteral("Files.fbk")));
+        return runWorker(*backup);
+    }
+
     // gbak on the fixture's server, login through the environment.
     int gbak(const QStringList &arguments, QString *output = nullptr) const
     {
@@ -126,10 +135,7 @@ TEST_F(ZrBackupWorkerTest, ValidatedBackupRestoresWithGbakAndReportsAllOutputInB
 {
     const QString dataFbk = m_folder.filePath(QStringLiteral("Data1.fbk"));
     const QString filesFbk = m_folder.filePath(QStringLiteral("Files.fbk"));
-    auto backup = worker(bmBackup, true);
-    backup->setDataDbInformation(m_databases.dataPath(), dataFbk);
-    backup->setFilesDbInformation(m_databases.filesPath(), filesFbk);
-    const WorkerRun run = runWorker(*backup);
+    const WorkerRun run = backUpBoth(true);
     ASSERT_EQ(run.result, 0) << qPrintable(run.messages.join(QLatin1Char('\n')));
     EXPECT_TRUE(run.failures.isEmpty());
     EXPECT_EQ(run.order.last(), QStringLiteral("finished"));
@@ -179,10 +185,7 @@ TEST_F(ZrBackupWorkerTest, BackupsGetTheModeOfTheirDatabase)
     ASSERT_EQ(::chmod(QFile::encodeName(m_databases.filesPath()).constData(), 0640), 0);
     const QString dataFbk = m_folder.filePath(QStringLiteral("Data1.fbk"));
     const QString filesFbk = m_folder.filePath(QStringLiteral("Files.fbk"));
-    auto backup = worker(bmBackup, true);
-    backup->setDataDbInformation(m_databases.dataPath(), dataFbk);
-    backup->setFilesDbInformation(m_databases.filesPath(), filesFbk);
-    const WorkerRun run = runWorker(*backup);
+    const WorkerRun run = backUpBoth(true);
     ASSERT_EQ(run.result, 0) << qPrintable(run.messages.join(QLatin1Char('\n')));
     for (const auto &[fbk, mode] : {std::pair(dataFbk, 0600), std::pair(filesFbk, 0640)}) {
         struct stat status {};
