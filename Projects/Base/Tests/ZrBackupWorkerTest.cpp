@@ -52,6 +52,7 @@ class ZrBackupWorkerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(m_server.isRunning()) << qPrintable(m_server.error());
         QString error;
         ASSERT_TRUE(m_databases.create(&error)) << qPrintable(error);
         ASSERT_TRUE(m_folder.isValid());
@@ -125,6 +126,9 @@ protected:
         return result;
     }
 
+    // Full volumes, forced shutdowns and failed restores on a server of the test's own: the
+    // shared one has reset other tests' connections after them.
+    ZrTest::PrivateFirebirdServer m_server;
     Databases m_databases;
     QTemporaryDir m_folder {QDir::tempPath() + QStringLiteral("/zrbk-XXXXXX")};
 };

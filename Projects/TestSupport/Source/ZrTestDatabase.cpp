@@ -1,5 +1,7 @@
 #include "ZrTestDatabase.h"
 
+#include "ZrTestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -84,6 +86,34 @@ bool firebirdServer(FirebirdServer &server, QString *error)
     }
     server = result;
     return true;
+}
+
+PrivateFirebirdServer::PrivateFirebirdServer(const QString &folder)
+    : m_folder(folder)
+{
+    if (m_folder.isEmpty()) {
+        m_temporary = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zrfb-XXXXXX"));
+        m_folder = m_temporary->path();
+    }
+    QProcess script;
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start(QStringLiteral(ZR_FIREBIRD_SERVER_SCRIPT), {QStringLiteral("start"), m_folder});
+    script.waitForFinished(-1);
+    const QString output = QString::fromLocal8Bit(script.readAll());
+    if (script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0) {
+        m_error = QStringLiteral("The private Firebird server did not start in %1: %2").arg(m_folder, output);
+        return;
+    }
+    m_running = true;
+    m_serverFile = std::make_unique<ScopedEnvironment>(
+        "ZR_TEST_FIREBIRD_SERVER", QFile::encodeName(m_folder + QStringLiteral("/server.conf")));
+}
+
+PrivateFirebirdServer::~PrivateFirebirdServer()
+{
+    m_serverFile.reset();
+    // Also after a failed start: the script may have left a server behind.
+    QProcess::execute(QStringLiteral(ZR_FIREBIRD_SERVER_SCRIPT), {QStringLiteral("stop"), m_folder});
 }
 
 QString useFirebirdTestConfiguration()

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QTemporaryDir;
+
 namespace ZrTest {
 
 // The throw-away Firebird server that the CTest fixture FirebirdServer runs on 127.0.0.1.
@@ -26,6 +30,33 @@ struct FirebirdServer
 // Reads the fixture's file (named by ZR_TEST_FIREBIRD_SERVER, else the build tree's default).
 // False, with the reason in error, when the fixture's server is not running.
 bool firebirdServer(FirebirdServer &server, QString *error = nullptr);
+
+class ScopedEnvironment;
+
+// A throw-away server of the caller's own, started the way the fixture's is, for tests that drive
+// a server into failures (full volumes, aborted restores): the server does not always come out
+// of those whole, and the tests sharing the fixture's must not pay for it. While it lives,
+// firebirdServer() reads its file; the server stops when it goes.
+class PrivateFirebirdServer
+{
+public:
+    // In folder (a short path), or in a new temporary folder.
+    explicit PrivateFirebirdServer(const QString &folder = QString());
+    ~PrivateFirebirdServer();
+    PrivateFirebirdServer(const PrivateFirebirdServer &) = delete;
+    PrivateFirebirdServer &operator=(const PrivateFirebirdServer &) = delete;
+
+    // False, with the script's output in error(), when the server did not start.
+    bool isRunning() const { return m_running; }
+    QString error() const { return m_error; }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_temporary;
+    QString m_folder;
+    bool m_running = false;
+    QString m_error;
+    std::unique_ptr<ScopedEnvironment> m_serverFile;
+};
 
 // Points this process, and the programs it starts, at a Firebird configuration folder of the
 // tests: the fixture's when it ran, otherwise one made for this process. Embedded access uses

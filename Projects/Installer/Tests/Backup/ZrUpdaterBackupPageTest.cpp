@@ -450,21 +450,14 @@ protected:
         m_full = base + QStringLiteral("/full");
         ASSERT_TRUE(QDir().mkpath(m_full));
         ASSERT_EQ(::mount("none", QFile::encodeName(m_full).constData(), "tmpfs", 0, "size=12k"), 0);
-        m_serverDir = base + QStringLiteral("/fb");
-        ASSERT_EQ(QProcess::execute(QStringLiteral(ZR_FIREBIRD_SERVER_SCRIPT), {QStringLiteral("start"), m_serverDir}), 0);
-        m_serverConf = std::make_unique<ZrTest::ScopedEnvironment>("ZR_TEST_FIREBIRD_SERVER",
-                                                                   QFile::encodeName(m_serverDir + "/server.conf"));
+        m_server = std::make_unique<ZrTest::PrivateFirebirdServer>(base + QStringLiteral("/fb"));
+        ASSERT_TRUE(m_server->isRunning()) << qPrintable(m_server->error());
         ZrUpdaterBackupPageTest::SetUp();
     }
-    void TearDown() override
-    {
-        if (!m_serverDir.isEmpty())
-            QProcess::execute(QStringLiteral(ZR_FIREBIRD_SERVER_SCRIPT), {QStringLiteral("stop"), m_serverDir});
-    }
+    void TearDown() override { m_server.reset(); }
 
     QString m_full;
-    QString m_serverDir;
-    std::unique_ptr<ZrTest::ScopedEnvironment> m_serverConf;
+    std::unique_ptr<ZrTest::PrivateFirebirdServer> m_server;
 };
 
 } // namespace
