@@ -1,11 +1,16 @@
-// Typed puts and gets of the byte buffer against the same values copied by hand into a
-// std::vector<uint8_t> with memcpy and, for big-endian, a byte swap. Times are per value.
+// Typed puts and gets of the byte buffer against two references: the same values copied by
+// hand into a std::vector<uint8_t> with memcpy and, for big-endian, a byte swap (a loop the
+// compiler vectorises, which no per-value bound check can match), and "reference-checked", a
+// hand-written writer and reader that keep position and limit as members, check the bound at
+// every value and throw past it, as the buffer does. Times are per value.
 #include "ZrByteBuffer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -19,6 +24,57 @@ T byteSwapped(T value)
         return static_cast<T>(__builtin_bswap32(static_cast<uint32_t>(value)));
     else
         return static_cast<T>(__builtin_bswap64(static_cast<uint64_t>(value)));
+}
+
+// The order is a property of the instance, as in the buffer, not of the type. Made by
+// makeCheckedBytes, out of the compiler's sight like the buffer built in the library, so that
+// it cannot prove the checks away and vectorise the loop.
+class CheckedBytes
+{
+public:
+    CheckedBytes(size_t size, ZrByteOrder order)
+        : m_bytes(size)
+        , m_limit(size)
+        , m_swap(order != LittleEndian)
+    {
+    }
+
+    uint8_t *data() { return m_bytes.data(); }
+    void rewind() { m_position = 0; }
+
+    template <typename T>
+    void put(T value)
+    {
+        if (m_limit - m_position < sizeof value)
+            throw std::out_of_range("put past the limit");
+        if (m_swap)
+            value = byteSwapped(value);
+        std::memcpy(m_bytes.data() + m_position, &value, sizeof value);
+        m_position += sizeof value;
+    }
+
+    template <typename T>
+    void get(T *value)
+    {
+        if (m_limit - m_position < sizeof *value)
+            throw std::out_of_range("get past the limit");
+        std::memcpy(value, m_bytes.data() + m_position, sizeof *value);
+        if (m_swap)
+            *value = byteSwapped(*value);
+        m_position += sizeof *value;
+    }
+
+private:
+    std::vector<uint8_t> m_bytes;
+    size_t m_limit = 0;
+    size_t m_position = 0;
+    bool m_swap = false;
+};
+
+__attribute__((noipa)) void makeCheckedBytes(std::unique_ptr<CheckedBytes> *bytes, size_t size,
+                                             ZrByteOrder order)
+{
+    *bytes = std::make_unique<CheckedBytes>(size, order);
 }
 
 template <ZrByteOrder Order>
@@ -46,6 +102,20 @@ void putUint32_reference(benchmark::State &state)
             position += sizeof value;
         }
         benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * Values);
+}
+
+template <ZrByteOrder Order>
+void putUint32_checked(benchmark::State &state)
+{
+    std::unique_ptr<CheckedBytes> bytes;
+    makeCheckedBytes(&bytes, Values * sizeof(uint32_t), Order);
+    for (auto _ : state) {
+        bytes->rewind();
+        for (uint32_t i = 0; i < Values; ++i)
+            bytes->put(i);
+        benchmark::DoNotOptimize(bytes->data());
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * Values);
 }
@@ -91,13 +161,37 @@ void getUint64_reference(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()) * Values);
 }
 
+template <ZrByteOrder Order>
+void getUint64_checked(benchmark::State &state)
+{
+    std::unique_ptr<CheckedBytes> bytes;
+    makeCheckedBytes(&bytes, Values * sizeof(uint64_t), Order);
+    for (uint64_t i = 0; i < Values; ++i)
+        bytes->put(i * 0x0101010101ull);
+    for (auto _ : state) {
+        bytes->rewind();
+        uint64_t sum = 0;
+        for (size_t i = 0; i < Values; ++i) {
+            uint64_t value;
+            bytes->get(&value);
+            sum += value;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * Values);
+}
+
 } // namespace
 
 BENCHMARK_TEMPLATE(putUint32_ours, LittleEndian)->Name("PutUint32LittleEndian/ours");
 BENCHMARK_TEMPLATE(putUint32_reference, LittleEndian)->Name("PutUint32LittleEndian/reference");
+BENCHMARK_TEMPLATE(putUint32_checked, LittleEndian)->Name("PutUint32LittleEndian/reference-checked");
 BENCHMARK_TEMPLATE(putUint32_ours, BigEndian)->Name("PutUint32BigEndian/ours");
 BENCHMARK_TEMPLATE(putUint32_reference, BigEndian)->Name("PutUint32BigEndian/reference");
+BENCHMARK_TEMPLATE(putUint32_checked, BigEndian)->Name("PutUint32BigEndian/reference-checked");
 BENCHMARK_TEMPLATE(getUint64_ours, LittleEndian)->Name("GetUint64LittleEndian/ours");
 BENCHMARK_TEMPLATE(getUint64_reference, LittleEndian)->Name("GetUint64LittleEndian/reference");
+BENCHMARK_TEMPLATE(getUint64_checked, LittleEndian)->Name("GetUint64LittleEndian/reference-checked");
 BENCHMARK_TEMPLATE(getUint64_ours, BigEndian)->Name("GetUint64BigEndian/ours");
 BENCHMARK_TEMPLATE(getUint64_reference, BigEndian)->Name("GetUint64BigEndian/reference");
+BENCHMARK_TEMPLATE(getUint64_checked, BigEndian)->Name("GetUint64BigEndian/reference-checked");

@@ -166,47 +166,37 @@ void ZrByteBuffer::setByteOrder(ZrByteOrder byteOrder)
 // The messages name the value type as written; three of the original texts close the
 // sizeof with two parentheses, which callers may match on, so the closing is a parameter.
 #define ZR_BYTE_BUFFER_TYPED(T, name, putClose, putIndexClose)                                   \
-    void ZrByteBuffer::checked_get_##name(T *value)                                              \
+    void ZrByteBuffer::fail_get_##name() const                                                   \
     {                                                                                            \
-        if (!fits(m_position, sizeof(T)))                                                        \
-            throw ZrBufferUnderflowException(                                                    \
-                __FILE__, __LINE__,                                                              \
-                "ZrByteBuffer::get_" #name "(" #T "*) Remaining data < sizeof(" #T               \
-                ") | Position: %zu, Limit: %zu",                                                 \
-                m_position, m_limit);                                                            \
-        load(value, m_position);                                                                 \
-        m_position += sizeof(T);                                                                 \
+        throw ZrBufferUnderflowException(__FILE__, __LINE__,                                     \
+                                         "ZrByteBuffer::get_" #name "(" #T                       \
+                                         "*) Remaining data < sizeof(" #T                        \
+                                         ") | Position: %zu, Limit: %zu",                        \
+                                         m_position, m_limit);                                   \
     }                                                                                            \
-    void ZrByteBuffer::checked_get_##name(T *value, size_t index) const                          \
+    void ZrByteBuffer::fail_get_##name(size_t index) const                                       \
     {                                                                                            \
-        if (!fits(index, sizeof(T)))                                                             \
-            throw ZrBufferUnderflowException(                                                    \
-                __FILE__, __LINE__,                                                              \
-                "ZrByteBuffer::get_" #name "(" #T "*, size_t) Remaining data < sizeof(" #T       \
-                ") | Position: %zu, Limit: %zu",                                                 \
-                index, m_limit);                                                                 \
-        load(value, index);                                                                      \
+        throw ZrBufferUnderflowException(__FILE__, __LINE__,                                     \
+                                         "ZrByteBuffer::get_" #name "(" #T                       \
+                                         "*, size_t) Remaining data < sizeof(" #T                \
+                                         ") | Position: %zu, Limit: %zu",                        \
+                                         index, m_limit);                                        \
     }                                                                                            \
-    void ZrByteBuffer::checked_put_##name(T value)                                               \
+    void ZrByteBuffer::fail_put_##name() const                                                   \
     {                                                                                            \
-        if (!fits(m_position, sizeof(T)))                                                        \
-            throw ZrBufferOverflowException(                                                     \
-                __FILE__, __LINE__,                                                              \
-                "ZrByteBuffer::put_" #name "(" #T ") Remaining capacity < sizeof(" #T putClose   \
-                " | Position: %zu, Limit: %zu",                                                  \
-                m_position, m_limit);                                                            \
-        store(value, m_position);                                                                \
-        m_position += sizeof(T);                                                                 \
+        throw ZrBufferOverflowException(__FILE__, __LINE__,                                      \
+                                        "ZrByteBuffer::put_" #name "(" #T                        \
+                                        ") Remaining capacity < sizeof(" #T putClose             \
+                                        " | Position: %zu, Limit: %zu",                          \
+                                        m_position, m_limit);                                    \
     }                                                                                            \
-    void ZrByteBuffer::checked_put_##name(T value, size_t index)                                 \
+    void ZrByteBuffer::fail_put_##name(size_t index) const                                       \
     {                                                                                            \
-        if (!fits(index, sizeof(T)))                                                             \
-            throw ZrBufferOverflowException(                                                     \
-                __FILE__, __LINE__,                                                              \
-                "ZrByteBuffer::put_" #name "(" #T ", size_t) Remaining capacity < sizeof(" #T    \
-                    putIndexClose " | Position: %zu, Limit: %zu",                                \
-                index, m_limit);                                                                 \
-        store(value, index);                                                                     \
+        throw ZrBufferOverflowException(__FILE__, __LINE__,                                      \
+                                        "ZrByteBuffer::put_" #name "(" #T                        \
+                                        ", size_t) Remaining capacity < sizeof(" #T              \
+                                            putIndexClose " | Position: %zu, Limit: %zu",        \
+                                        index, m_limit);                                         \
     }
 
 ZR_BYTE_BUFFER_TYPED(int8_t, int8, "))", "))")

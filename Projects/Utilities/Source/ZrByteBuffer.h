@@ -13,43 +13,39 @@
 class QByteArray;
 class QIODevice;
 
-// The fast path of a typed access: the bound check and the copy inline, the checked
-// out-of-line form (which throws) only when the value does not fit. The relative forms rely on
-// position <= limit, which every member keeps.
+// A typed access: the bound check and the copy inline. Past the bound an out-of-line function
+// throws; since it never returns, a run of accesses keeps the position in a register. A put
+// stores the position after the value, so that the value's byte store, which may alias any
+// member, cannot force a reload of it. The relative forms rely on position <= limit, which
+// every member keeps.
 #define ZR_BYTE_BUFFER_TYPED(T, name)                                                            \
     void get_##name(T *value)                                                                    \
     {                                                                                            \
         const size_t position = m_position;                                                      \
-        if (Q_LIKELY(m_limit - position >= sizeof(T))) {                                         \
-            load(value, position);                                                               \
-            m_position = position + sizeof(T);                                                   \
-        } else {                                                                                 \
-            checked_get_##name(value);                                                           \
-        }                                                                                        \
+        if (Q_UNLIKELY(m_limit - position < sizeof(T)))                                          \
+            fail_get_##name();                                                                   \
+        load(value, position);                                                                   \
+        m_position = position + sizeof(T);                                                       \
     }                                                                                            \
     void get_##name(T *value, size_t index) const                                                \
     {                                                                                            \
-        if (Q_LIKELY(fits(index, sizeof(T))))                                                    \
-            load(value, index);                                                                  \
-        else                                                                                     \
-            checked_get_##name(value, index);                                                    \
+        if (Q_UNLIKELY(!fits(index, sizeof(T))))                                                 \
+            fail_get_##name(index);                                                              \
+        load(value, index);                                                                      \
     }                                                                                            \
     void put_##name(T value)                                                                     \
     {                                                                                            \
         const size_t position = m_position;                                                      \
-        if (Q_LIKELY(m_limit - position >= sizeof(T))) {                                         \
-            m_position = position + sizeof(T);                                                   \
-            store(value, position);                                                              \
-        } else {                                                                                 \
-            checked_put_##name(value);                                                           \
-        }                                                                                        \
+        if (Q_UNLIKELY(m_limit - position < sizeof(T)))                                          \
+            fail_put_##name();                                                                   \
+        store(value, position);                                                                  \
+        m_position = position + sizeof(T);                                                       \
     }                                                                                            \
     void put_##name(T value, size_t index)                                                       \
     {                                                                                            \
-        if (Q_LIKELY(fits(index, sizeof(T))))                                                    \
-            store(value, index);                                                                 \
-        else                                                                                     \
-            checked_put_##name(value, index);                                                    \
+        if (Q_UNLIKELY(!fits(index, sizeof(T))))                                                 \
+            fail_put_##name(index);                                                              \
+        store(value, index);                                                                     \
     }
 
 // A fixed-capacity byte buffer with a position and a limit (position <= limit <= capacity).
@@ -95,7 +91,7 @@ public:
 
     // Relative forms read or write at the position and advance it; the forms with an index
     // leave the position alone. The bound of all of them is the limit.
-    // Inline when the value fits; the checked forms behind them throw.
+    // Inline; past the limit they throw and change nothing.
     ZR_BYTE_BUFFER_TYPED(int8_t, int8)
     ZR_BYTE_BUFFER_TYPED(uint8_t, uint8)
     ZR_BYTE_BUFFER_TYPED(int16_t, int16)
@@ -147,47 +143,48 @@ private:
     }
     void release();
 
-    // The checked forms: the same access with the bound check, out of line and throwing.
-    void checked_get_int8(int8_t *value);
-    void checked_get_int8(int8_t *value, size_t index) const;
-    void checked_put_int8(int8_t value);
-    void checked_put_int8(int8_t value, size_t index);
-    void checked_get_uint8(uint8_t *value);
-    void checked_get_uint8(uint8_t *value, size_t index) const;
-    void checked_put_uint8(uint8_t value);
-    void checked_put_uint8(uint8_t value, size_t index);
-    void checked_get_int16(int16_t *value);
-    void checked_get_int16(int16_t *value, size_t index) const;
-    void checked_put_int16(int16_t value);
-    void checked_put_int16(int16_t value, size_t index);
-    void checked_get_uint16(uint16_t *value);
-    void checked_get_uint16(uint16_t *value, size_t index) const;
-    void checked_put_uint16(uint16_t value);
-    void checked_put_uint16(uint16_t value, size_t index);
-    void checked_get_int32(int32_t *value);
-    void checked_get_int32(int32_t *value, size_t index) const;
-    void checked_put_int32(int32_t value);
-    void checked_put_int32(int32_t value, size_t index);
-    void checked_get_uint32(uint32_t *value);
-    void checked_get_uint32(uint32_t *value, size_t index) const;
-    void checked_put_uint32(uint32_t value);
-    void checked_put_uint32(uint32_t value, size_t index);
-    void checked_get_int64(int64_t *value);
-    void checked_get_int64(int64_t *value, size_t index) const;
-    void checked_put_int64(int64_t value);
-    void checked_put_int64(int64_t value, size_t index);
-    void checked_get_uint64(uint64_t *value);
-    void checked_get_uint64(uint64_t *value, size_t index) const;
-    void checked_put_uint64(uint64_t value);
-    void checked_put_uint64(uint64_t value, size_t index);
-    void checked_get_float(float *value);
-    void checked_get_float(float *value, size_t index) const;
-    void checked_put_float(float value);
-    void checked_put_float(float value, size_t index);
-    void checked_get_double(double *value);
-    void checked_get_double(double *value, size_t index) const;
-    void checked_put_double(double value);
-    void checked_put_double(double value, size_t index);
+    // The throwing halves of the typed accesses: the exception with the position (or index) and
+    // the limit in its message.
+    [[noreturn]] void fail_get_int8() const;
+    [[noreturn]] void fail_get_int8(size_t index) const;
+    [[noreturn]] void fail_put_int8() const;
+    [[noreturn]] void fail_put_int8(size_t index) const;
+    [[noreturn]] void fail_get_uint8() const;
+    [[noreturn]] void fail_get_uint8(size_t index) const;
+    [[noreturn]] void fail_put_uint8() const;
+    [[noreturn]] void fail_put_uint8(size_t index) const;
+    [[noreturn]] void fail_get_int16() const;
+    [[noreturn]] void fail_get_int16(size_t index) const;
+    [[noreturn]] void fail_put_int16() const;
+    [[noreturn]] void fail_put_int16(size_t index) const;
+    [[noreturn]] void fail_get_uint16() const;
+    [[noreturn]] void fail_get_uint16(size_t index) const;
+    [[noreturn]] void fail_put_uint16() const;
+    [[noreturn]] void fail_put_uint16(size_t index) const;
+    [[noreturn]] void fail_get_int32() const;
+    [[noreturn]] void fail_get_int32(size_t index) const;
+    [[noreturn]] void fail_put_int32() const;
+    [[noreturn]] void fail_put_int32(size_t index) const;
+    [[noreturn]] void fail_get_uint32() const;
+    [[noreturn]] void fail_get_uint32(size_t index) const;
+    [[noreturn]] void fail_put_uint32() const;
+    [[noreturn]] void fail_put_uint32(size_t index) const;
+    [[noreturn]] void fail_get_int64() const;
+    [[noreturn]] void fail_get_int64(size_t index) const;
+    [[noreturn]] void fail_put_int64() const;
+    [[noreturn]] void fail_put_int64(size_t index) const;
+    [[noreturn]] void fail_get_uint64() const;
+    [[noreturn]] void fail_get_uint64(size_t index) const;
+    [[noreturn]] void fail_put_uint64() const;
+    [[noreturn]] void fail_put_uint64(size_t index) const;
+    [[noreturn]] void fail_get_float() const;
+    [[noreturn]] void fail_get_float(size_t index) const;
+    [[noreturn]] void fail_put_float() const;
+    [[noreturn]] void fail_put_float(size_t index) const;
+    [[noreturn]] void fail_get_double() const;
+    [[noreturn]] void fail_get_double(size_t index) const;
+    [[noreturn]] void fail_put_double() const;
+    [[noreturn]] void fail_put_double(size_t index) const;
 
     uint8_t *m_data = nullptr;
     size_t m_capacity = 0;

@@ -4,6 +4,7 @@
 #include "ZrMemoryStream_p.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -20,7 +21,9 @@ ZrDynamicMemoryOutputStream::ZrDynamicMemoryOutputStream(size_t initialCapacity,
     , m_swap(byteOrder != LittleEndian)
 {
     if (initialCapacity > 0) {
-        m_data = new char[initialCapacity]();
+        m_data = static_cast<char *>(std::calloc(initialCapacity, 1));
+        if (!m_data)
+            throw std::bad_alloc();
         m_capacity = initialCapacity;
     }
 }
@@ -43,7 +46,7 @@ QByteArray ZrDynamicMemoryOutputStream::toByteArray() const
 
 void ZrDynamicMemoryOutputStream::close()
 {
-    delete[] m_data;
+    std::free(m_data);
     m_data = nullptr;
     m_capacity = 0;
     m_position = 0;
@@ -80,10 +83,13 @@ void ZrDynamicMemoryOutputStream::ensureCapacity(size_t capacity)
     if (__builtin_add_overflow(capacity, capacity / 2, &grown))
         throw std::bad_alloc();
     const size_t newCapacity = std::max(grown, MinimumGrowth);
-    char *data = new char[newCapacity]();
-    if (m_position > 0)
-        std::memcpy(data, m_data, m_position);
-    delete[] m_data;
+    // realloc grows the heap's top block or a mapped block in place, so filling a large stream
+    // neither copies nor touches fresh pages at every step. The new part is zeroed, as a fresh
+    // buffer would be, so that skipped bytes never show old heap contents.
+    char *data = static_cast<char *>(std::realloc(m_data, newCapacity));
+    if (!data)
+        throw std::bad_alloc();
+    std::memset(data + m_capacity, 0, newCapacity - m_capacity);
     m_data = data;
     m_capacity = newCapacity;
 }

@@ -230,6 +230,20 @@ TEST(ZrByteBuffer, TypedAccessAtTheLimitFitsAndOneByteShortThrows)
     EXPECT_THROW(empty.put_uint8(1, 0), ZrBufferOverflowException);
 }
 
+TEST(ZrByteBuffer, FailedGetLeavesTheDestinationAlone)
+{
+    ZrByteBuffer buffer(16, BigEndian);
+    buffer.setLimit(6);
+    buffer.setPosition(4);
+    uint32_t relative = 0xDEADBEEF;
+    EXPECT_THROW(buffer.get_uint32(&relative), ZrBufferUnderflowException);
+    EXPECT_EQ(relative, 0xDEADBEEFu);
+    double indexed = 2.5;
+    EXPECT_THROW(buffer.get_double(&indexed, 0), ZrBufferUnderflowException);
+    EXPECT_EQ(indexed, 2.5);
+    EXPECT_EQ(buffer.getPosition(), 4u);
+}
+
 TEST(ZrByteBuffer, CapacityEightTakesExactlyEightBytes)
 {
     ZrByteBuffer buffer(8, LittleEndian);

@@ -131,6 +131,26 @@ TEST(ZrDynamicMemoryOutputStream, PositionIsTheLengthOfTheContent)
     EXPECT_FALSE(fresh.isEof());
 }
 
+TEST(ZrDynamicMemoryOutputStream, GrowingKeepsTheContentAndShowsNoOldHeapBytes)
+{
+    // Growth reallocates in place where it can; what lies beyond the old capacity starts zeroed
+    // (the sanitizer build fills fresh heap blocks, so a missing fill shows here).
+    ZrDynamicMemoryOutputStream stream;
+    stream.write(tenBytes);
+    stream.skip(3000);
+    stream.write("end", 3);
+    const QByteArray content = stream.toByteArray();
+    ASSERT_EQ(content.size(), 3013);
+    EXPECT_EQ(content.left(10), tenBytes);
+    EXPECT_EQ(content.mid(10, 3000), QByteArray(3000, '\0'));
+    EXPECT_EQ(content.right(3), "end");
+    for (int i = 0; i < 100000; ++i)
+        stream.writeUInt8(uint8_t(i));
+    EXPECT_EQ(stream.getPosition(), 103013u);
+    EXPECT_EQ(stream.toByteArray().left(3013), content);
+    EXPECT_EQ(stream.toByteArray().at(103012), char(uint8_t(99999)));
+}
+
 TEST(ZrDynamicMemoryOutputStream, ClosedStreamFailsUntilItGrowsAgain)
 {
     ZrDynamicMemoryOutputStream stream(0);
