@@ -1,11 +1,13 @@
 // Backup and restore of a database of about 200 MB through ZrBackupWorker (the services manager,
 // validation off) against gbak over the same services manager by hand, in the same run, over
 // loopback to the server that `make bench` starts (ZR_BENCH_FIREBIRD_SERVER); skipped without one.
+// The log has the time of each step: each gbak run and each report of the worker.
 #include "ZrBackupWorker.h"
 #include "ZrFirebirdBench.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -16,9 +18,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +55,8 @@ public:
         environment.insert(QStringLiteral("ISC_PASSWORD"), m_password);
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);
+        QElapsedTimer clock;
+        clock.start();
         process.start(m_gbak, arguments + QStringList {QStringLiteral("-se"),
                                                        m_hostAndPort + QStringLiteral(":service_mgr")});
         // The verbose output is read as it comes, as the worker reads it.
@@ -57,6 +64,8 @@ public:
             if (process.waitForReadyRead(-1))
                 process.readAll();
         process.waitForFinished(-1);
+        std::fprintf(stderr, "%8.1f ms  gbak %s\n", static_cast<double>(clock.nsecsElapsed()) / 1e6,
+                     qPrintable(arguments.join(QLatin1Char(' '))));
         return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     }
 
@@ -102,6 +111,9 @@ private:
         if (!gbak({QStringLiteral("-b"), file(QStringLiteral("Data1.fdb")), file(QStringLiteral("Data1.fbk"))})
             || !gbak({QStringLiteral("-b"), file(QStringLiteral("Files.fdb")), file(QStringLiteral("Files.fbk"))}))
             m_error = QStringLiteral("the first backup failed");
+        // The setup's writes reach the disk before the first measurement, which would pay for
+        // them otherwise.
+        ::sync();
     }
 
     std::unique_ptr<QCoreApplication> m_application;
@@ -123,7 +135,18 @@ void runWorker(benchmark::State &state, ZrBackupMode mode, const QString &dataSo
     worker.setDataDbInformation(dataSource, dataDestination);
     worker.setFilesDbInformation(filesSource, filesDestination);
     int result = -1;
-    QObject::connect(&worker, &ZrBackupWorker::finished, [&result](int value) { result = value; });
+    // Each step's time in the log: the worker's reports and its end.
+    QElapsedTimer clock;
+    const auto step = [&clock](const QString &text) {
+        std::fprintf(stderr, "%8.1f ms  %s\n", static_cast<double>(clock.nsecsElapsed()) / 1e6,
+                     qPrintable(text.section(QLatin1Char('\n'), 0, 0).left(100)));
+    };
+    QObject::connect(&worker, &ZrBackupWorker::logMessage, step);
+    QObject::connect(&worker, &ZrBackupWorker::finished, [&result, &step](int value) {
+        result = value;
+        step(QStringLiteral("finished %1").arg(value));
+    });
+    clock.start();
     worker.execute();
     if (result != 0)
         state.SkipWithError("the worker failed");
