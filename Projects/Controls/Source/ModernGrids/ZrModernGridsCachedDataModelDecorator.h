@@ -31,10 +31,42 @@ private slots:
     void clearCacheRange(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 
 private:
-    // Keyed by the persistent index's identity, which stays put when rows move, are re-sorted
-    // or removed (an ordering by position would not).
-    using Roles = std::vector<std::pair<int, QVariant>>;
-    mutable QHash<QPersistentModelIndex, Roles> m_cache;
+    struct Value
+    {
+        // The cell's internal id when last seen at the top level in the current structure: an
+        // index with that row, column and id is this cell, so finding it needs no parent.
+        quintptr id;
+        unsigned structure;
+        QVariant value;
+    };
+    // The values of one row, found by column and role (one key each, scanned side by side).
+    struct Cells
+    {
+        std::vector<quint64> keys;
+        std::vector<Value> values;
+    };
+    // The cells of one parent's rows, by row: inserting or removing rows shifts a vector instead
+    // of re-keying every cell below.
+    using Rows = std::vector<Cells>;
+    // A cached cell held by a persistent index while the proxy moves cells in ways the vectors
+    // do not follow (layout changes, row moves, column changes).
+    using MovingCell = std::pair<QPersistentModelIndex, std::vector<std::pair<int, QVariant>>>;
+
+    Rows *rowsUnder(const QModelIndex &parent, bool create) const;
+    Cells *cellsAt(const QModelIndex &parent, int row, bool create) const;
+    void insertRows(const QModelIndex &parent, int first, int last);
+    void removeRows(const QModelIndex &parent, int first, int last);
+    void dropRemovedParents();
+    void holdCells();
+    void placeHeldCells();
+
+    mutable Rows m_topLevel;
+    // Rows under other parents, keyed by the parent's persistent index, which follows it.
+    mutable QHash<QPersistentModelIndex, Rows> m_children;
+    std::vector<MovingCell> m_moving;
+    // Counts the changes of structure; ids seen before the last one prove nothing.
+    unsigned m_structure = 0;
+    bool m_holding = false;
 };
 
 class ZRCONTROLS_EXPORT CachedColumnBasedDataModelDecorator : public CachedDataModelDecorator
