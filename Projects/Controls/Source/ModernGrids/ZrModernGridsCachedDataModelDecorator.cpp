@@ -60,34 +60,25 @@ QVariant CachedDataModelDecorator::cachedData(const QModelIndex &index, int role
     const int row = index.row();
     const quint64 key = cellKey(index.column(), role);
     const quintptr id = index.internalId();
-    if (size_t(row) < m_topLevel.size()) {
-        const Cells &cells = m_topLevel[size_t(row)];
-        const auto found = std::find(cells.keys.begin(), cells.keys.end(), key);
-        if (found != cells.keys.end()) {
-            const Value &value = cells.values[size_t(found - cells.keys.begin())];
-            if (value.structure == m_structure && value.id == id)
-                return value.value;
-        }
+    if (const Value *value = m_topLevel.find(row, key)) {
+        if (value->structure == m_structure && value->id == id)
+            return value->value;
     }
     const QModelIndex parent = index.parent();
-    if (Cells *cells = cellsAt(parent, row, false)) {
-        const auto found = std::find(cells->keys.begin(), cells->keys.end(), key);
-        if (found != cells->keys.end()) {
-            Value &value = cells->values[size_t(found - cells->keys.begin())];
-            value.id = id;
-            value.structure = m_structure;
-            return value.value;
+    if (Level *level = levelUnder(parent, false)) {
+        if (Value *value = level->find(row, key)) {
+            value->id = id;
+            value->structure = m_structure;
+            return value->value;
         }
     }
     // Looked up again after asking the source, which may have read through this cache.
     const QVariant value = QAbstractProxyModel::data(index, role);
-    Cells &cells = *cellsAt(parent, row, true);
-    cells.keys.push_back(key);
-    cells.values.push_back({id, m_structure, value});
+    levelUnder(parent, true)->add(row, key, {id, m_structure, value});
     return value;
 }
 
-CachedDataModelDecorator::Rows *CachedDataModelDecorator::rowsUnder(const QModelIndex &parent, bool create) const
+CachedDataModelDecorator::Level *CachedDataModelDecorator::levelUnder(const QModelIndex &parent, bool create) const
 {
     if (!parent.isValid())
         return &m_topLevel;
@@ -96,23 +87,96 @@ CachedDataModelDecorator::Rows *CachedDataModelDecorator::rowsUnder(const QModel
     if (found == m_children.end()) {
         if (!create)
             return nullptr;
-        found = m_children.insert(key, Rows());
+        found = m_children.insert(key, Level());
     }
     return &found.value();
 }
 
-CachedDataModelDecorator::Cells *CachedDataModelDecorator::cellsAt(const QModelIndex &parent, int row,
-                                                                   bool create) const
+CachedDataModelDecorator::Value *CachedDataModelDecorator::Level::find(int row, quint64 key)
 {
-    Rows *rows = rowsUnder(parent, create);
-    if (!rows)
+    if (size_t(row) >= rows.size())
         return nullptr;
-    if (size_t(row) >= rows->size()) {
-        if (!create)
-            return nullptr;
-        rows->resize(size_t(row) + 1);
+    const Row &at = rows[size_t(row)];
+    const auto first = keys.begin() + at.offset;
+    const auto found = std::find(first, first + at.count, key);
+    return found == first + at.count ? nullptr : &values[size_t(found - keys.begin())];
+}
+
+void CachedDataModelDecorator::Level::add(int row, quint64 key, Value value)
+{
+    if (size_t(row) >= rows.size())
+        rows.resize(size_t(row) + 1);
+    Row &at = rows[size_t(row)];
+    if (at.count == at.capacity) {
+        const int capacity = std::max(4, at.capacity * 2);
+        if (size_t(at.offset + at.capacity) == keys.size() && at.capacity > 0) {
+            // The last run grows in place (a level filled row by row never moves a run).
+        } else {
+            // Moved to the end; the old place stays unused until the level is compacted.
+            const int offset = int(keys.size());
+            keys.resize(keys.size() + size_t(at.count));
+            values.resize(values.size() + size_t(at.count));
+            for (int i = 0; i < at.count; ++i) {
+                keys[size_t(offset + i)] = keys[size_t(at.offset + i)];
+                values[size_t(offset + i)] = std::move(values[size_t(at.offset + i)]);
+            }
+            unused += size_t(at.capacity);
+            at.offset = offset;
+        }
+        keys.resize(size_t(at.offset + capacity));
+        values.resize(size_t(at.offset + capacity));
+        at.capacity = capacity;
     }
-    return &(*rows)[size_t(row)];
+    keys[size_t(at.offset + at.count)] = key;
+    values[size_t(at.offset + at.count)] = std::move(value);
+    ++at.count;
+}
+
+void CachedDataModelDecorator::Level::drop(int row, int column)
+{
+    Row &at = rows[size_t(row)];
+    int kept = at.offset;
+    for (int i = at.offset; i < at.offset + at.count; ++i) {
+        if (keyColumn(keys[size_t(i)]) == column)
+            continue;
+        keys[size_t(kept)] = keys[size_t(i)];
+        values[size_t(kept)] = std::move(values[size_t(i)]);
+        ++kept;
+    }
+    for (int i = kept; i < at.offset + at.count; ++i)
+        values[size_t(i)].value = QVariant();
+    at.count = kept - at.offset;
+}
+
+void CachedDataModelDecorator::Level::removeRows(int first, int last)
+{
+    if (size_t(first) >= rows.size())
+        return;
+    const auto end = rows.begin() + std::min(size_t(last) + 1, rows.size());
+    for (auto row = rows.begin() + first; row != end; ++row) {
+        for (int i = row->offset; i < row->offset + row->count; ++i)
+            values[size_t(i)].value = QVariant();
+        unused += size_t(row->capacity);
+    }
+    rows.erase(rows.begin() + first, end);
+    // The unused places are dropped once they are the majority.
+    if (unused * 2 <= keys.size())
+        return;
+    std::vector<quint64> keptKeys;
+    std::vector<Value> keptValues;
+    keptKeys.reserve(keys.size() - unused);
+    keptValues.reserve(keys.size() - unused);
+    for (Row &row : rows) {
+        const int offset = int(keptKeys.size());
+        for (int i = row.offset; i < row.offset + row.count; ++i) {
+            keptKeys.push_back(keys[size_t(i)]);
+            keptValues.push_back(std::move(values[size_t(i)]));
+        }
+        row = {offset, row.count, row.count};
+    }
+    keys.swap(keptKeys);
+    values.swap(keptValues);
+    unused = 0;
 }
 
 void CachedDataModelDecorator::setSourceModel(QAbstractItemModel *source)
@@ -133,7 +197,7 @@ void CachedDataModelDecorator::setSourceModel(QAbstractItemModel *source)
 void CachedDataModelDecorator::clearCache()
 {
     ++m_structure;
-    m_topLevel.clear();
+    m_topLevel = Level();
     m_children.clear();
     m_moving.clear();
     m_holding = false;
@@ -142,7 +206,7 @@ void CachedDataModelDecorator::clearCache()
 void CachedDataModelDecorator::clearCacheRange(const QModelIndex &topLeft, const QModelIndex &bottomRight)
 {
     const QModelIndex first = mapFromSource(topLeft);
-    if (!first.isValid() || (m_topLevel.empty() && m_children.isEmpty() && m_moving.empty()))
+    if (!first.isValid() || (m_topLevel.rows.empty() && m_children.isEmpty() && m_moving.empty()))
         return;
     const auto inRange = [&](int row, int column) {
         return row >= topLeft.row() && row <= bottomRight.row() && column >= topLeft.column()
@@ -150,26 +214,16 @@ void CachedDataModelDecorator::clearCacheRange(const QModelIndex &topLeft, const
     };
     // Every role of a cell goes, and only for a cell that exists.
     const QModelIndex parent = first.parent();
-    if (Rows *rows = rowsUnder(parent, false)) {
-        const int lastRow = std::min(bottomRight.row(), int(rows->size()) - 1);
+    if (Level *level = levelUnder(parent, false)) {
+        const int lastRow = std::min(bottomRight.row(), int(level->rows.size()) - 1);
         for (int row = topLeft.row(); row <= lastRow; ++row) {
-            Cells &cells = (*rows)[size_t(row)];
-            for (size_t at = 0; at < cells.keys.size();) {
-                const int column = keyColumn(cells.keys[at]);
-                if (!inRange(row, column) || !first.sibling(row, column).isValid()) {
-                    ++at;
-                    continue;
-                }
-                size_t kept = 0;
-                for (size_t entry = 0; entry < cells.keys.size(); ++entry) {
-                    if (keyColumn(cells.keys[entry]) == column)
-                        continue;
-                    cells.keys[kept] = cells.keys[entry];
-                    cells.values[kept] = std::move(cells.values[entry]);
-                    ++kept;
-                }
-                cells.keys.resize(kept);
-                cells.values.resize(kept);
+            const Row &at = level->rows[size_t(row)];
+            for (int i = at.offset; i < at.offset + at.count;) {
+                const int column = keyColumn(level->keys[size_t(i)]);
+                if (inRange(row, column) && first.sibling(row, column).isValid())
+                    level->drop(row, column);
+                else
+                    ++i;
             }
         }
     }
@@ -184,17 +238,16 @@ void CachedDataModelDecorator::clearCacheRange(const QModelIndex &topLeft, const
 void CachedDataModelDecorator::insertRows(const QModelIndex &parent, int first, int last)
 {
     ++m_structure;
-    Rows *rows = rowsUnder(parent, false);
-    if (rows && size_t(first) < rows->size())
-        rows->insert(rows->begin() + first, size_t(last - first + 1), Cells());
+    Level *level = levelUnder(parent, false);
+    if (level && size_t(first) < level->rows.size())
+        level->rows.insert(level->rows.begin() + first, size_t(last - first + 1), Row());
 }
 
 void CachedDataModelDecorator::removeRows(const QModelIndex &parent, int first, int last)
 {
     ++m_structure;
-    Rows *rows = rowsUnder(parent, false);
-    if (rows && size_t(first) < rows->size())
-        rows->erase(rows->begin() + first, rows->begin() + std::min(size_t(last) + 1, rows->size()));
+    if (Level *level = levelUnder(parent, false))
+        level->removeRows(first, last);
     dropRemovedParents();
 }
 
@@ -216,19 +269,19 @@ void CachedDataModelDecorator::holdCells()
         return;
     m_holding = true;
     dropRemovedParents();
-    const auto hold = [this](const QModelIndex &parent, Rows &rows) {
-        for (size_t row = 0; row < rows.size(); ++row) {
-            Cells &cells = rows[row];
-            std::vector<bool> taken(cells.keys.size(), false);
-            for (size_t at = 0; at < cells.keys.size(); ++at) {
-                if (taken[at])
-                    continue;
-                const int column = keyColumn(cells.keys[at]);
+    const auto hold = [this](const QModelIndex &parent, Level &level) {
+        for (size_t row = 0; row < level.rows.size(); ++row) {
+            const Row &at = level.rows[row];
+            for (int i = at.offset; i < at.offset + at.count; ++i) {
+                const int column = keyColumn(level.keys[size_t(i)]);
+                if (column < 0)
+                    continue; // taken with an earlier value of its cell
                 MovingCell moving {QPersistentModelIndex(index(int(row), column, parent)), {}};
-                for (size_t entry = at; entry < cells.keys.size(); ++entry) {
-                    if (!taken[entry] && keyColumn(cells.keys[entry]) == column) {
-                        taken[entry] = true;
-                        moving.second.emplace_back(keyRole(cells.keys[entry]), std::move(cells.values[entry].value));
+                for (int other = i; other < at.offset + at.count; ++other) {
+                    if (keyColumn(level.keys[size_t(other)]) == column) {
+                        moving.second.emplace_back(keyRole(level.keys[size_t(other)]),
+                                                   std::move(level.values[size_t(other)].value));
+                        level.keys[size_t(other)] = cellKey(-1, 0);
                     }
                 }
                 if (moving.first.isValid())
@@ -239,7 +292,7 @@ void CachedDataModelDecorator::holdCells()
     hold(QModelIndex(), m_topLevel);
     for (auto child = m_children.begin(); child != m_children.end(); ++child)
         hold(child.key(), child.value());
-    m_topLevel.clear();
+    m_topLevel = Level();
     m_children.clear();
 }
 
@@ -249,7 +302,7 @@ void CachedDataModelDecorator::placeHeldCells()
     if (!m_holding)
         return;
     m_holding = false;
-    m_topLevel.clear();
+    m_topLevel = Level();
     m_children.clear();
     std::vector<MovingCell> moving;
     moving.swap(m_moving);
@@ -257,11 +310,10 @@ void CachedDataModelDecorator::placeHeldCells()
         const QModelIndex index = cell.first;
         if (!index.isValid() || cell.second.empty())
             continue;
-        Cells &cells = *cellsAt(index.parent(), index.row(), true);
-        for (auto &role : cell.second) {
-            cells.keys.push_back(cellKey(index.column(), role.first));
-            cells.values.push_back({index.internalId(), m_structure, std::move(role.second)});
-        }
+        Level &level = *levelUnder(index.parent(), true);
+        for (auto &role : cell.second)
+            level.add(index.row(), cellKey(index.column(), role.first),
+                      {index.internalId(), m_structure, std::move(role.second)});
     }
 }
 
