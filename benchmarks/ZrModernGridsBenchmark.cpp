@@ -30,13 +30,15 @@ constexpr int kInserted = 1000;
 
 const QLocale kGerman(QLocale::German, QLocale::Germany);
 
-// Locale-aware sorting collates by the default locale: German on both sides.
+// Locale-aware sorting collates by the default locale: German on both sides. The application
+// lives until the process ends: destroyed at exit, after the collators' thread storage, it
+// printed a warning below the ratios.
 QCoreApplication &application()
 {
     static int argc = 1;
     static char name[] = "bench";
     static char *argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    static QCoreApplication &app = *new QCoreApplication(argc, argv);
     static const bool german = [] {
         QLocale::setDefault(kGerman);
         return true;

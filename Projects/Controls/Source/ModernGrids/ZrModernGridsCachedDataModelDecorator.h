@@ -31,10 +31,54 @@ private slots:
     void clearCacheRange(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 
 private:
-    // Keyed by the persistent index's identity, which stays put when rows move, are re-sorted
-    // or removed (an ordering by position would not).
-    using Roles = std::vector<std::pair<int, QVariant>>;
-    mutable QHash<QPersistentModelIndex, Roles> m_cache;
+    struct Value
+    {
+        // The cell's internal id when last seen at the top level in the current structure: an
+        // index with that row, column and id is this cell, so finding it needs no parent.
+        quintptr id;
+        unsigned structure;
+        QVariant value;
+    };
+    // Where a row's values lie in its level's blocks.
+    struct Row
+    {
+        int offset = 0;
+        int count = 0;
+        int capacity = 0;
+    };
+    // The values under one parent: each row a run of keys (column and role) and a run of values
+    // at the same place in two blocks. Inserting or removing rows shifts the small vector of
+    // rows instead of re-keying every cell below, and a level is freed in a few allocations.
+    struct Level
+    {
+        std::vector<Row> rows;
+        std::vector<quint64> keys;
+        std::vector<Value> values;
+        size_t unused = 0;
+
+        Value *find(int row, quint64 key);
+        void add(int row, quint64 key, Value value);
+        void drop(int row, int column);
+        void removeRows(int first, int last);
+    };
+    // A cached cell held by a persistent index while the proxy moves cells in ways the levels
+    // do not follow (layout changes, row moves, column changes).
+    using MovingCell = std::pair<QPersistentModelIndex, std::vector<std::pair<int, QVariant>>>;
+
+    Level *levelUnder(const QModelIndex &parent, bool create) const;
+    void insertRows(const QModelIndex &parent, int first, int last);
+    void removeRows(const QModelIndex &parent, int first, int last);
+    void dropRemovedParents();
+    void holdCells();
+    void placeHeldCells();
+
+    mutable Level m_topLevel;
+    // Levels under other parents, keyed by the parent's persistent index, which follows it.
+    mutable QHash<QPersistentModelIndex, Level> m_children;
+    std::vector<MovingCell> m_moving;
+    // Counts the changes of structure; ids seen before the last one prove nothing.
+    unsigned m_structure = 0;
+    bool m_holding = false;
 };
 
 class ZRCONTROLS_EXPORT CachedColumnBasedDataModelDecorator : public CachedDataModelDecorator

@@ -2,6 +2,10 @@
 
 #include "ZrModernGridsCachedDataModelDecorator.h"
 
+#include <QStringListModel>
+
+#include <functional>
+
 using namespace ZrModernGrids;
 using namespace ZrGridsTest;
 
@@ -44,6 +48,32 @@ void readAll(const QAbstractItemModel &model)
     for (int row = 0; row < model.rowCount(); ++row) {
         for (int column = 0; column < model.columnCount(); ++column)
             model.index(row, column).data();
+    }
+}
+
+// The display texts of every cell, children below their parent's column 0.
+QStringList tree(const QAbstractItemModel &model, const QModelIndex &parent = QModelIndex())
+{
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        for (int column = 0; column < model.columnCount(parent); ++column)
+            texts.append(model.index(row, column, parent).data().toString());
+        texts.append(tree(model, model.index(row, 0, parent)).join(' ').prepend('[').append(']'));
+    }
+    return texts;
+}
+
+// Gives every cell of the tree a new text behind the cache's back.
+void changeEverySilently(QStandardItemModel &model, QStandardItem *parent)
+{
+    const QSignalBlocker blocker(&model);
+    for (int row = 0; row < parent->rowCount(); ++row) {
+        for (int column = 0; column < parent->columnCount(); ++column) {
+            if (QStandardItem *cell = parent->child(row, column)) {
+                cell->setText("silent");
+                changeEverySilently(model, cell);
+            }
+        }
     }
 }
 
@@ -181,4 +211,67 @@ TEST_F(ZrModernGridsTest, CacheKeepsTheModelContract)
     readAll(cache);
     drive(source);
     expectSameAsSource(cache, source, "driven");
+}
+
+// Cached cells of child levels follow columns inserted, removed and moved, and child rows
+// inserted and removed; rows under a removed parent are never answered for a new one. The source
+// is changed silently after the first read, so every old cell must still answer its cached text
+// (that of a twin model changed the same way with signals) and new cells their own.
+TEST_F(ZrModernGridsTest, CacheFollowsCellsOfEveryLevel)
+{
+    QStandardItemModel source;
+    QStandardItemModel twin;
+    fill(source);
+    fill(twin);
+    CachedDataModelDecorator cache;
+    cache.setSourceModel(&source);
+    const auto contract = ZrTest::expectModelContract(&cache);
+    ASSERT_EQ(tree(cache), tree(twin));
+    changeEverySilently(source, source.invisibleRootItem());
+
+    const auto row = [](const QString &text) {
+        return QList<QStandardItem *> {new QStandardItem(text + " 0"), new QStandardItem(text + " 1"),
+                                        new QStandardItem(text + " 2")};
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void(QStandardItemModel &)> change;
+    } steps[] = {
+        {"child row inserted", [&](QStandardItemModel &model) { model.item(0)->insertRow(0, row("child")); }},
+        {"child row removed", [](QStandardItemModel &model) { model.item(0)->removeRow(1); }},
+        {"column inserted", [](QStandardItemModel &model) { model.insertColumn(1, {new QStandardItem("new")}); }},
+        {"child column removed", [](QStandardItemModel &model) { model.item(0)->removeColumn(0); }},
+        {"column removed", [](QStandardItemModel &model) { model.removeColumn(0); }},
+        {"row above inserted", [&](QStandardItemModel &model) { model.insertRow(0, row("top")); }},
+        {"parent removed", [](QStandardItemModel &model) { model.removeRow(1); }},
+        {"new parent", [&](QStandardItemModel &model) {
+             model.insertRow(1, row("parent"));
+             model.item(1)->appendRow(row("new child"));
+         }},
+    };
+    for (const auto &step : steps) {
+        step.change(source);
+        step.change(twin);
+        EXPECT_EQ(tree(cache), tree(twin)) << step.name;
+    }
+}
+
+// Moved rows take their cached cells along, also the rows they pass.
+TEST_F(ZrModernGridsTest, CacheFollowsMovedRows)
+{
+    QStringListModel source({"a", "b", "c", "d", "e"});
+    CachedDataModelDecorator cache;
+    cache.setSourceModel(&source);
+    const auto contract = ZrTest::expectModelContract(&cache);
+    readAll(cache);
+    {
+        const QSignalBlocker blocker(&source);
+        source.setStringList({"silent", "silent", "silent", "silent", "silent"});
+    }
+
+    ASSERT_TRUE(source.moveRows(QModelIndex(), 0, 2, QModelIndex(), 4));
+    EXPECT_EQ(column(cache), QStringList({"c", "d", "a", "b", "e"}));
+    ASSERT_TRUE(source.moveRows(QModelIndex(), 4, 1, QModelIndex(), 1));
+    EXPECT_EQ(column(cache), QStringList({"c", "e", "d", "a", "b"}));
 }
