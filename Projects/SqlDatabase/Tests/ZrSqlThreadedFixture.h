@@ -6,6 +6,8 @@
 
 #include "ZrIBPPUtils.h"
 #include "ZrSqlDatabase.h"
+#include "ZrSqlStatement.h"
+#include "ZrSqlTransaction.h"
 #include "ZrTestDatabase.h"
 
 #include <QCoreApplication>
@@ -69,6 +71,21 @@ protected:
             statement->Get(1, value);
         transaction->Commit();
         return value;
+    }
+
+    // Every row of a select run with its values on the connection under test.
+    static QList<ZrSqlVariantList> select(ZrSqlDatabase &database, const QString &sql,
+                                          const ZrSqlVariantList &params = {})
+    {
+        ZrSqlTransaction transaction(database, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);
+        ZrSqlStatement statement(database, transaction);
+        statement.executeWaiting(sql, params);
+        QList<ZrSqlVariantList> rows;
+        ZrSqlVariantList row;
+        while (statement.fetchRow(row))
+            rows.append(row);
+        transaction.commitWaiting();
+        return rows;
     }
 
     // Processes events until done() or the time is up.

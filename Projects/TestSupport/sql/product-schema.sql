@@ -480,4 +480,145 @@ BEGIN
 END^
 SET TERM ; ^
 
+
+/* Row-change notifications: a registration per watched table (and condition) of a connection,
+   and the changes recorded for it until it resolves them. */
+CREATE SEQUENCE sys_events_gen;
+CREATE TABLE SYS_EVENT_REG (
+    id INTEGER NOT NULL PRIMARY KEY,
+    ID_CONNECTION BIGINT,
+    USER_NAME VARCHAR(63),
+    id_session INTEGER,
+    table_name VARCHAR(255),
+    condition BLOB SUB_TYPE TEXT,
+    replace_string VARCHAR(255),
+    extra INTEGER,
+    types VARCHAR(3)
+);
+
+CREATE TABLE sys_events_changes (
+    id_event INTEGER NOT NULL REFERENCES SYS_EVENT_REG (id) ON DELETE CASCADE,
+    id_ref INTEGER,
+    type VARCHAR(1)
+);
+
+SET TERM ^ ;
+/* The test of a registration's condition for one row; null for no condition. A simple condition
+   is a WHERE condition on the table itself, run with the row id as its parameter; a complex one a
+   whole select, in which the replace string stands for the row id. */
+CREATE PROCEDURE sys_events_condition_sql (i_table_name VARCHAR(255), i_condition BLOB SUB_TYPE TEXT,
+    i_replace_string VARCHAR(255), i_id_ref INTEGER)
+RETURNS (o_sql BLOB SUB_TYPE TEXT, o_with_param SMALLINT)
+AS
+BEGIN
+    o_sql = NULL;
+    o_with_param = 0;
+    IF (COALESCE(i_condition, '') = '') THEN
+        EXIT;
+    IF (i_replace_string IS NULL) THEN
+    BEGIN
+        o_sql = 'select 1 from "' || REPLACE(UPPER(i_table_name), '"', '""') || '" where id = ? and ('
+            || i_condition || ')';
+        o_with_param = 1;
+    END
+    ELSE
+        o_sql = 'select 1 from rdb$database where exists ('
+            || REPLACE(i_condition, i_replace_string, COALESCE(i_id_ref, 0)) || ')';
+END^
+
+/* Whether the condition holds for the row: 1 or null. */
+CREATE PROCEDURE sys_events_matches (i_table_name VARCHAR(255), i_condition BLOB SUB_TYPE TEXT,
+    i_replace_string VARCHAR(255), i_id_ref INTEGER)
+RETURNS (o_found INTEGER)
+AS
+DECLARE check_sql BLOB SUB_TYPE TEXT;
+DECLARE with_param SMALLINT;
+BEGIN
+    o_found = NULL;
+    EXECUTE PROCEDURE sys_events_condition_sql (:i_table_name, :i_condition, :i_replace_string, :i_id_ref)
+        RETURNING_VALUES :check_sql, :with_param;
+    IF (check_sql IS NULL) THEN
+        o_found = 1;
+    ELSE IF (with_param = 1) THEN
+        FOR EXECUTE STATEMENT (check_sql) (:i_id_ref) INTO :o_found DO
+            LEAVE;
+    ELSE
+        FOR EXECUTE STATEMENT check_sql INTO :o_found DO
+            LEAVE;
+END^
+
+/* Registers with a simple condition; a condition the database cannot run is refused here rather
+   than by every later change of the table. */
+CREATE PROCEDURE sys_events_register (i_id_session INTEGER, i_table_name VARCHAR(255),
+    i_condition VARCHAR(255), i_extra INTEGER, i_types VARCHAR(3))
+RETURNS (id INTEGER)
+AS
+DECLARE found INTEGER;
+BEGIN
+    EXECUTE PROCEDURE sys_events_matches (:i_table_name, :i_condition, NULL, NULL) RETURNING_VALUES :found;
+    id = NEXT VALUE FOR sys_events_gen;
+    INSERT INTO SYS_EVENT_REG (id, ID_CONNECTION, USER_NAME, id_session, table_name, condition, replace_string,
+        extra, types)
+    VALUES (:id, CURRENT_CONNECTION, CURRENT_USER, :i_id_session, :i_table_name, :i_condition, NULL,
+        :i_extra, :i_types);
+END^
+
+CREATE PROCEDURE sys_events_register_complex (i_id_session INTEGER, i_table_name VARCHAR(255),
+    i_condition BLOB SUB_TYPE TEXT, i_replace_string VARCHAR(255), i_extra INTEGER, i_types VARCHAR(3))
+RETURNS (id INTEGER)
+AS
+DECLARE found INTEGER;
+BEGIN
+    EXECUTE PROCEDURE sys_events_matches (:i_table_name, :i_condition, COALESCE(:i_replace_string, ''), 0)
+        RETURNING_VALUES :found;
+    id = NEXT VALUE FOR sys_events_gen;
+    INSERT INTO SYS_EVENT_REG (id, ID_CONNECTION, USER_NAME, id_session, table_name, condition, replace_string,
+        extra, types)
+    VALUES (:id, CURRENT_CONNECTION, CURRENT_USER, :i_id_session, :i_table_name, :i_condition,
+        IIF(COALESCE(:i_condition, '') = '', NULL, COALESCE(:i_replace_string, '')), :i_extra, :i_types);
+END^
+
+CREATE PROCEDURE sys_events_unregister (i_id INTEGER)
+AS
+BEGIN
+    DELETE FROM SYS_EVENT_REG WHERE id = :i_id;
+END^
+
+/* The changes recorded for a registration; each row handed out is deleted. */
+CREATE PROCEDURE sys_events_resolve (i_id INTEGER)
+RETURNS (o_id_ref INTEGER, o_type VARCHAR(1))
+AS
+BEGIN
+    FOR SELECT id_ref, type FROM sys_events_changes WHERE id_event = :i_id INTO :o_id_ref, :o_type AS CURSOR changes
+    DO BEGIN
+        DELETE FROM sys_events_changes WHERE CURRENT OF changes;
+        SUSPEND;
+    END
+END^
+
+/* Called by the triggers of a watched table (after insert and update, before delete) with the
+   table's name, the row's id and C, U or D: records the change for every registration of the
+   table that wants the type and whose condition holds for the row, and posts its event. */
+CREATE PROCEDURE sys_events_record (i_table_name VARCHAR(255), i_id_ref INTEGER, i_type VARCHAR(1))
+AS
+DECLARE reg_id INTEGER;
+DECLARE reg_condition BLOB SUB_TYPE TEXT;
+DECLARE reg_replace VARCHAR(255);
+DECLARE found INTEGER;
+BEGIN
+    FOR SELECT id, condition, replace_string FROM SYS_EVENT_REG
+        WHERE UPPER(table_name) = UPPER(:i_table_name) AND POSITION(:i_type IN types) > 0
+        INTO :reg_id, :reg_condition, :reg_replace
+    DO BEGIN
+        EXECUTE PROCEDURE sys_events_matches (:i_table_name, :reg_condition, :reg_replace, :i_id_ref)
+            RETURNING_VALUES :found;
+        IF (found IS NOT NULL) THEN
+        BEGIN
+            INSERT INTO sys_events_changes (id_event, id_ref, type) VALUES (:reg_id, :i_id_ref, :i_type);
+            POST_EVENT 'notification_' || reg_id;
+        END
+    END
+END^
+SET TERM ; ^
+
 COMMIT;
