@@ -40,4 +40,40 @@ BEGIN
 END^
 SET TERM ; ^
 
+/* Tables of the entity mapper's tests: users, colours with two references to users, the
+   colours' notes (a one-to-many child) and a table whose two ids come from two sequences. */
+CREATE TABLE ent_users (
+    id INTEGER NOT NULL PRIMARY KEY,
+    u_us VARCHAR(20) CHARACTER SET UTF8,
+    name VARCHAR(60) CHARACTER SET UTF8
+);
+
+CREATE TABLE ent_colors (
+    systemId INTEGER NOT NULL PRIMARY KEY,
+    id_color INTEGER,
+    creationdate TIMESTAMP,
+    lastchangedate TIMESTAMP,
+    usercreated INTEGER REFERENCES ent_users (id),
+    userlastchanged INTEGER REFERENCES ent_users (id)
+);
+
+CREATE SEQUENCE ent_colors_gen;
+
+CREATE TABLE ent_color_notes (
+    id INTEGER NOT NULL PRIMARY KEY,
+    color_id INTEGER NOT NULL REFERENCES ent_colors (systemId) ON DELETE CASCADE,
+    note VARCHAR(60) CHARACTER SET UTF8
+);
+
+CREATE TABLE ent_pairs (
+    id_a INTEGER NOT NULL,
+    id_b INTEGER NOT NULL,
+    label VARCHAR(40) CHARACTER SET UTF8,
+    PRIMARY KEY (id_a, id_b)
+);
+
+CREATE SEQUENCE ent_pairs_a_gen;
+CREATE SEQUENCE ent_pairs_b_gen;
+ALTER SEQUENCE ent_pairs_b_gen RESTART WITH 1000;
+
 COMMIT;

@@ -1,0 +1,3 @@
+#include "WithIds.h"
+
+WithIds::~WithIds() = default;

@@ -1,0 +1,8 @@
+#include "ZrSqlEntityDatabaseException.h"
+
+ZrSqlEntityDatabaseException::ZrSqlEntityDatabaseException(const std::exception &aCause)
+    : std::runtime_error(aCause.what())
+{
+}
+
+ZrSqlEntityDatabaseException::~ZrSqlEntityDatabaseException() = default;
