@@ -97,13 +97,29 @@ CachedDataModelDecorator::Value *CachedDataModelDecorator::Level::find(int row, 
     if (size_t(row) >= rows.size())
         return nullptr;
     const Row &at = rows[size_t(row)];
-    const auto first = keys.begin() + at.offset;
-    const auto found = std::find(first, first + at.count, key);
-    return found == first + at.count ? nullptr : &values[size_t(found - keys.begin())];
+    // Cells are mostly read again in the order they were cached; a row holds each key once.
+    const quint64 *first = keys.data() + at.offset;
+    const int start = next < at.count ? next : 0;
+    for (int i = start; i < at.count; ++i) {
+        if (first[i] == key) {
+            next = i + 1;
+            return &values[size_t(at.offset + i)];
+        }
+    }
+    for (int i = 0; i < start; ++i) {
+        if (first[i] == key) {
+            next = i + 1;
+            return &values[size_t(at.offset + i)];
+        }
+    }
+    return nullptr;
 }
 
 void CachedDataModelDecorator::Level::add(int row, quint64 key, Value value)
 {
+    // A value cached while the source was asked (it may read through this cache) stays.
+    if (find(row, key))
+        return;
     if (size_t(row) >= rows.size())
         rows.resize(size_t(row) + 1);
     Row &at = rows[size_t(row)];

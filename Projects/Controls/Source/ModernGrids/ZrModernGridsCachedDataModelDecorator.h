@@ -55,6 +55,8 @@ private:
         std::vector<quint64> keys;
         std::vector<Value> values;
         size_t unused = 0;
+        // Where in its row the search for the next key starts: right after the last one found.
+        int next = 0;
 
         Value *find(int row, quint64 key);
         void add(int row, quint64 key, Value value);
