@@ -1,10 +1,12 @@
 // A program of the suite for the start-up tests: copied into a program folder of its own, it
 // starts on the application object and reports what it found, or serves as a running first
-// instance, or hands its command line to one. ZR_PROBE_MODE: report (default), first, second;
+// instance, or hands its command line to one, or prints the ids of its first two window
+// handles. ZR_PROBE_MODE: report (default), first, second, handles;
 // ZR_PROBE_TYPE: the application type as a number (default 1); ZR_PROBE_OUTPUT: a file.
 #include "ZrCommandLine.h"
 #include "ZrCoreApplication.h"
 #include "ZrEnvironmentInfo.h"
+#include "ZrGlobalWindowHandle.h"
 #include "ZrICommandLine.h"
 #include "ZrIEnvironment.h"
 #include "ZrProcessWindows.h"
@@ -97,6 +99,17 @@ int second(ZrCoreApplication &application)
     return 0;
 }
 
+int handles()
+{
+    QWidget first;
+    QWidget second;
+    const auto firstHandle = ZrGlobalWindowHandle::GetOrCreateHandle(&first, ZrWindowTypeStandard, {});
+    const auto secondHandle = ZrGlobalWindowHandle::GetOrCreateHandle(&second, ZrWindowTypeStandard, {});
+    print("firstHandle", QString::number(firstHandle->handleId()));
+    print("secondHandle", QString::number(secondHandle->handleId()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -111,5 +124,7 @@ int main(int argc, char **argv)
         return first(application, QFile::decodeName(qgetenv("ZR_PROBE_OUTPUT")));
     if (mode == "second")
         return second(application);
+    if (mode == "handles")
+        return handles();
     return report(application);
 }
