@@ -1,0 +1,8 @@
+#include "ZrWindowSwitcher.h"
+
+ZrWindowSwitcher::ZrWindowSwitcher(QObject *parent)
+    : QObject(parent)
+{
+}
+
+ZrWindowSwitcher::~ZrWindowSwitcher() = default;
