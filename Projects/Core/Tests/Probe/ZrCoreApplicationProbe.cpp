@@ -1,12 +1,15 @@
 // A program of the suite for the start-up tests: copied into a program folder of its own, it
 // starts on the application object and reports what it found, or serves as a running first
 // instance, or hands its command line to one, or prints the ids of its first two window
-// handles. ZR_PROBE_MODE: report (default), first, second, handles;
+// handles, or opens the CAD window through the openable windows. ZR_PROBE_MODE: report
+// (default), first, second, handles, opencad;
 // ZR_PROBE_TYPE: the application type as a number (default 1); ZR_PROBE_OUTPUT: a file.
 #include "ZrCommandLine.h"
 #include "ZrCoreApplication.h"
 #include "ZrEnvironmentInfo.h"
 #include "ZrGlobalWindowHandle.h"
+#include "ZrIpcObject.h"
+#include "ZrIpcOpenableWindows.h"
 #include "ZrICommandLine.h"
 #include "ZrIEnvironment.h"
 #include "ZrProcessWindows.h"
@@ -16,6 +19,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QRegExp>
 #include <QTimer>
 #include <QWidget>
@@ -110,6 +114,34 @@ int handles()
     return 0;
 }
 
+// The CAD program brings its own main window to the front, without IPC and without a key press.
+int openCad(ZrCoreApplication &application)
+{
+    QWidget plain;
+    QMainWindow main;
+    int keyPresses = 0;
+    struct KeyCounter : QObject
+    {
+        int *count;
+        explicit KeyCounter(int *c) : count(c) {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::KeyPress)
+                ++*count;
+            return false;
+        }
+    } counter(&keyPresses);
+    application.installEventFilter(&counter);
+    ZrIIpcObject *object = ZrIpcObjectCreate();
+    ZrIpcOpenableWindows(([object] { return object; })).openCad();
+    QCoreApplication::processEvents();
+    print("mainVisible", QString::number(main.isVisible()));
+    print("plainVisible", QString::number(plain.isVisible()));
+    print("keyPresses", QString::number(keyPresses));
+    object->deleteObject();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -126,5 +158,7 @@ int main(int argc, char **argv)
         return second(application);
     if (mode == "handles")
         return handles();
+    if (mode == "opencad")
+        return openCad(application);
     return report(application);
 }
