@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ZrCoreExport.h"
-#include "ZrOpenWindow.h"
 #include "ZrDecoratedWindow.h"
+#include "ZrOpenWindow.h"
 
 #include <QtGlobal>
 

@@ -1,16 +1,16 @@
 #include "ZrControllableWindowDescription.h"
 
-ZrControllableWindowDescription::ZrControllableWindowDescription(QWidget *)
-{
-}
+ZrControllableWindowDescription::ZrControllableWindowDescription(QWidget *) { }
 
-ZrControllableWindowDescription::ZrControllableWindowDescription(ZrDockWindow *)
-{
-}
+ZrControllableWindowDescription::ZrControllableWindowDescription(ZrDockWindow *) { }
 
-ZrControllableWindowDescription::ZrControllableWindowDescription(const ZrControllableWindowDescription &other) = default;
+ZrControllableWindowDescription::ZrControllableWindowDescription(
+    const ZrControllableWindowDescription &other)
+    = default;
 
-ZrControllableWindowDescription &ZrControllableWindowDescription::operator=(const ZrControllableWindowDescription &other) = default;
+ZrControllableWindowDescription &
+ZrControllableWindowDescription::operator=(const ZrControllableWindowDescription &other)
+    = default;
 
 ZrControllableWindowDescription::~ZrControllableWindowDescription() = default;
 
@@ -79,9 +79,7 @@ bool ZrControllableWindowDescription::isHidden() const
     return !m_visible;
 }
 
-void ZrControllableWindowDescription::activate()
-{
-}
+void ZrControllableWindowDescription::activate() { }
 
 void ZrControllableWindowDescription::setName(const QString &value)
 {

@@ -10,7 +10,8 @@
 namespace {
 
 // Click and wheel focus without tab focus.
-constexpr Qt::FocusPolicy kEmbeddedWindowFocusPolicy = static_cast<Qt::FocusPolicy>(Qt::WheelFocus & ~Qt::TabFocus);
+constexpr Qt::FocusPolicy kEmbeddedWindowFocusPolicy
+    = static_cast<Qt::FocusPolicy>(Qt::WheelFocus & ~Qt::TabFocus);
 
 // Direct child widgets with an empty object name, in child order.
 QList<QWidget *> unnamedChildWidgets(QWidget *widget)
@@ -29,7 +30,8 @@ ZrEmbeddedWindowFocusExtension::ZrEmbeddedWindowFocusExtension(QWidget *window)
 {
     // The outer extension lets go of the window's subtree before this one becomes the window's
     // child: afterwards it would take the window for another extension's and keep it.
-    if (ZrEmbeddedWindowFocusExtension *outer = GetNextFocusExtensionInParents(window->parentWidget()))
+    if (ZrEmbeddedWindowFocusExtension *outer
+        = GetNextFocusExtensionInParents(window->parentWidget()))
         outer->removeChildsRecursive(window);
     setParent(window);
     window->setFocusPolicy(kEmbeddedWindowFocusPolicy);
@@ -46,7 +48,8 @@ ZrEmbeddedWindowFocusExtension *ZrEmbeddedWindowFocusExtension::GetFocusExtensio
 {
     if (!widget)
         return nullptr;
-    return widget->findChild<ZrEmbeddedWindowFocusExtension *>(QLatin1String(""), Qt::FindDirectChildrenOnly);
+    return widget->findChild<ZrEmbeddedWindowFocusExtension *>(QLatin1String(""),
+                                                               Qt::FindDirectChildrenOnly);
 }
 
 bool ZrEmbeddedWindowFocusExtension::CheckForFocusExtension(QWidget *widget)
@@ -54,11 +57,13 @@ bool ZrEmbeddedWindowFocusExtension::CheckForFocusExtension(QWidget *widget)
     return GetFocusExtension(widget) != nullptr;
 }
 
-ZrEmbeddedWindowFocusExtension *ZrEmbeddedWindowFocusExtension::GetNextFocusExtensionInParents(QWidget *widget)
+ZrEmbeddedWindowFocusExtension *
+ZrEmbeddedWindowFocusExtension::GetNextFocusExtensionInParents(QWidget *widget)
 {
     if (!widget)
         return nullptr;
-    for (QWidget *ancestor = widget->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+    for (QWidget *ancestor = widget->parentWidget(); ancestor;
+         ancestor = ancestor->parentWidget()) {
         if (ZrEmbeddedWindowFocusExtension *extension = GetFocusExtension(ancestor))
             return extension;
     }

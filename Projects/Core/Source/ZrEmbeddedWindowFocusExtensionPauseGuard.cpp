@@ -14,8 +14,8 @@ ZrEmbeddedWindowFocusExtensionPauseGuard::~ZrEmbeddedWindowFocusExtensionPauseGu
     --s_pauseCount;
 }
 
-ZrEmbeddedWindowFocusExtensionPauseGuard &
-ZrEmbeddedWindowFocusExtensionPauseGuard::operator=(const ZrEmbeddedWindowFocusExtensionPauseGuard &)
+ZrEmbeddedWindowFocusExtensionPauseGuard &ZrEmbeddedWindowFocusExtensionPauseGuard::operator=(
+    const ZrEmbeddedWindowFocusExtensionPauseGuard &)
 {
     return *this;
 }

@@ -9,8 +9,10 @@ class ZRCORE_EXPORT ZrEmbeddedWindowFocusExtensionPauseGuard
 public:
     ZrEmbeddedWindowFocusExtensionPauseGuard();
     ~ZrEmbeddedWindowFocusExtensionPauseGuard();
-    ZrEmbeddedWindowFocusExtensionPauseGuard(const ZrEmbeddedWindowFocusExtensionPauseGuard &) = delete;
-    ZrEmbeddedWindowFocusExtensionPauseGuard &operator=(const ZrEmbeddedWindowFocusExtensionPauseGuard &);
+    ZrEmbeddedWindowFocusExtensionPauseGuard(const ZrEmbeddedWindowFocusExtensionPauseGuard &)
+        = delete;
+    ZrEmbeddedWindowFocusExtensionPauseGuard &
+    operator=(const ZrEmbeddedWindowFocusExtensionPauseGuard &);
 
     static bool IsPaused();
 };

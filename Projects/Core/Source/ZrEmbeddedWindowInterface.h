@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ZrCoreExport.h"
 #include "ZrActivatableWindow.h"
+#include "ZrCoreExport.h"
 
 // A window embedded in another top-level window that can be activated.
 class ZRCORE_EXPORT ZrEmbeddedWindowInterface : public ZrActivatableWindow
@@ -11,5 +11,4 @@ public:
     ZrEmbeddedWindowInterface(const ZrEmbeddedWindowInterface &) = default;
     ZrEmbeddedWindowInterface &operator=(const ZrEmbeddedWindowInterface &) = default;
     virtual ~ZrEmbeddedWindowInterface() = default;
-
 };

@@ -24,7 +24,9 @@ ZrGlobalDelpiWindowHandle *formHandle(unsigned int handleId, ZrGlobalWindowHandl
 
 ZrShowInWindowListExtension *windowListMarker(QWidget *widget)
 {
-    return widget ? widget->findChild<ZrShowInWindowListExtension *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    return widget
+        ? widget->findChild<ZrShowInWindowListExtension *>(QString(), Qt::FindDirectChildrenOnly)
+        : nullptr;
 }
 
 QList<QWidget *> visibleListedWindows()
@@ -161,7 +163,8 @@ void GetAllVisibleQWindows(char **titles, int *windowIds, int *windowTypes, int 
         QWidget *widget = windows.at(i);
         const quint32 windowId = GetWindowIdForWidget(widget);
         if (titles && titles[i]) {
-            const QByteArray title = ToLocal8BitBounded(widget->windowTitle(), kTitleBufferSize - 1);
+            const QByteArray title
+                = ToLocal8BitBounded(widget->windowTitle(), kTitleBufferSize - 1);
             std::memcpy(titles[i], title.constData(), static_cast<size_t>(title.size()));
             titles[i][title.size()] = '\0';
         }

@@ -32,7 +32,8 @@ ZRCORE_EXPORT int GetAllVisibleQWindowCount();
 // Fills up to capacity entries in top-level order: titles[i] (a buffer of 255 bytes) receives
 // the local 8-bit title shortened by whole characters to 254 bytes and a zero. Null arrays and
 // null title buffers are skipped.
-ZRCORE_EXPORT void GetAllVisibleQWindows(char **titles, int *windowIds, int *windowTypes, int capacity);
+ZRCORE_EXPORT void GetAllVisibleQWindows(char **titles, int *windowIds, int *windowTypes,
+                                         int capacity);
 }
 
 // The widget has a ZrShowInWindowListExtension as a direct child.

@@ -3,7 +3,8 @@
 #include <QDebug>
 
 ZrGlobalQtRawWindowHandle::ZrGlobalQtRawWindowHandle(QWidget *window, const Pointer &parent,
-                                                     std::function<void()> activateCallback, ZrWindowType type)
+                                                     std::function<void()> activateCallback,
+                                                     ZrWindowType type)
     : ZrGlobalWindowHandle(window, parent, type)
     , m_activateCallback(std::move(activateCallback))
 {

@@ -33,8 +33,8 @@ signals:
     void widgetEmitDestroyed();
 
 private:
-    ZrGlobalQtRawWindowHandle(QWidget *window, const Pointer &parent, std::function<void()> activateCallback,
-                              ZrWindowType type);
+    ZrGlobalQtRawWindowHandle(QWidget *window, const Pointer &parent,
+                              std::function<void()> activateCallback, ZrWindowType type);
 
     QList<QMetaObject::Connection> m_connections;
     std::function<void()> m_activateCallback;

@@ -28,7 +28,8 @@ void disconnectAll(QList<QMetaObject::Connection> &connections)
 
 } // namespace
 
-ZrGlobalQtWindowHandle::ZrGlobalQtWindowHandle(QWidget *window, const Pointer &parent, ZrWindowType type,
+ZrGlobalQtWindowHandle::ZrGlobalQtWindowHandle(QWidget *window, const Pointer &parent,
+                                               ZrWindowType type,
                                                std::function<void()> activateCallback)
     : ZrGlobalWindowHandle(window, parent, type)
     , m_activateCallback(std::move(activateCallback))
@@ -77,10 +78,13 @@ void ZrGlobalQtWindowHandle::setupDefaultConnections(QWidget *window)
     auto *hidden = new ZrWidgetHiddenExtension(window);
     auto *closed = new ZrWindowClosedExtension(window);
     auto *state = new ZrWindowStateChangedExtension(window);
-    m_defaultConnections << connect(enabled, &ZrWidgetEnabledStateChangedExtension::enabledStateChanged, this,
-                                    [this](bool value) { reportEnabled(value); });
-    m_defaultConnections << connect(shown, &ZrWidgetShownExtension::shown, this, [this] { reportShown(); });
-    m_defaultConnections << connect(hidden, &ZrWidgetHiddenExtension::hidden, this, [this] { reportHidden(); });
+    m_defaultConnections << connect(enabled,
+                                    &ZrWidgetEnabledStateChangedExtension::enabledStateChanged,
+                                    this, [this](bool value) { reportEnabled(value); });
+    m_defaultConnections << connect(shown, &ZrWidgetShownExtension::shown, this,
+                                    [this] { reportShown(); });
+    m_defaultConnections << connect(hidden, &ZrWidgetHiddenExtension::hidden, this,
+                                    [this] { reportHidden(); });
     m_defaultConnections << connect(closed, &ZrWindowClosedExtension::closed, this, [this, window] {
         reportClosed();
         checkStillShownAfterClose(window);
@@ -88,8 +92,8 @@ void ZrGlobalQtWindowHandle::setupDefaultConnections(QWidget *window)
     m_defaultConnections << connect(state, &ZrWindowStateChangedExtension::windowStateChanged, this,
                                     [this](Qt::WindowStates value) { reportWindowState(value); });
 
-    setInitialState(window->windowTitle(), window->windowIcon(), window->isEnabled(), window->isVisible(), false,
-                    window->windowState());
+    setInitialState(window->windowTitle(), window->windowIcon(), window->isEnabled(),
+                    window->isVisible(), false, window->windowState());
 }
 
 // The closed extension speaks before the widget decides on the close; a widget that refused it
@@ -116,18 +120,21 @@ void ZrGlobalQtWindowHandle::switchToEmbeddedWindow(QWidget *window)
         m_focusExtension = new ZrEmbeddedWindowFocusExtension(window);
     m_activeStateConnections << connect(m_focusExtension, &QObject::destroyed, this,
                                         [this] { m_focusExtension = nullptr; });
-    m_activeStateConnections << connect(m_focusExtension, &ZrEmbeddedWindowFocusExtension::activeStateChanged, this,
+    m_activeStateConnections << connect(m_focusExtension,
+                                        &ZrEmbeddedWindowFocusExtension::activeStateChanged, this,
                                         &ZrGlobalQtWindowHandle::setActive);
-    m_activeStateConnections << connect(this, &ZrGlobalQtWindowHandle::triggerActivateWindow, m_focusExtension,
+    m_activeStateConnections << connect(this, &ZrGlobalQtWindowHandle::triggerActivateWindow,
+                                        m_focusExtension,
                                         &ZrEmbeddedWindowFocusExtension::activateWindow);
-    m_activeStateConnections << connect(this, SIGNAL(windowActiveStateChanged(bool)), window, SLOT(update()));
+    m_activeStateConnections << connect(this, SIGNAL(windowActiveStateChanged(bool)), window,
+                                        SLOT(update()));
 }
 
 void ZrGlobalQtWindowHandle::setupReparentConnections(QWidget *window)
 {
     auto *parentChanged = new ZrWidgeParentChangedExtension(window);
-    m_defaultConnections << connect(parentChanged, &ZrWidgeParentChangedExtension::parentChanged, this,
-                                    [this, window] { updateTopLevelState(window); });
+    m_defaultConnections << connect(parentChanged, &ZrWidgeParentChangedExtension::parentChanged,
+                                    this, [this, window] { updateTopLevelState(window); });
     if (auto *dockWidget = qobject_cast<QDockWidget *>(window)) {
         m_defaultConnections << connect(dockWidget, &QDockWidget::topLevelChanged, this,
                                         [this, window] { updateTopLevelState(window); });

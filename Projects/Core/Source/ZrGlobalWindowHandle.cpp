@@ -42,7 +42,8 @@ ZrGlobalWindowHandle::Pointer findHandle(Match match)
 
 } // namespace
 
-ZrGlobalWindowHandle::ZrGlobalWindowHandle(InternalWindowPointer window, const Pointer &parent, ZrWindowType type)
+ZrGlobalWindowHandle::ZrGlobalWindowHandle(InternalWindowPointer window, const Pointer &parent,
+                                           ZrWindowType type)
     : m_handleId(createNewHandleId())
     , m_logicalParent(parent)
     , m_windowType(type)
@@ -50,7 +51,8 @@ ZrGlobalWindowHandle::ZrGlobalWindowHandle(InternalWindowPointer window, const P
 {
     qRegisterMetaType<Qt::WindowStates>("Qt::WindowStates");
     // The first receiver of windowActivated: only one handle stays flagged active.
-    connect(this, &ZrGlobalWindowHandle::windowActivated, this, &ZrGlobalWindowHandle::deactivateOthers);
+    connect(this, &ZrGlobalWindowHandle::windowActivated, this,
+            &ZrGlobalWindowHandle::deactivateOthers);
 }
 
 ZrGlobalWindowHandle::~ZrGlobalWindowHandle()
@@ -168,40 +170,43 @@ bool ZrGlobalWindowHandle::isQtWidget() const
     return m_window.index() == QtWidget;
 }
 
-ZrGlobalWindowHandle::Pointer ZrGlobalWindowHandle::GetOrCreateHandle(QWidget *window, const Pointer &parent,
-                                                                      ZrWindowType type,
-                                                                      std::function<void()> activateCallback)
+ZrGlobalWindowHandle::Pointer
+ZrGlobalWindowHandle::GetOrCreateHandle(QWidget *window, const Pointer &parent, ZrWindowType type,
+                                        std::function<void()> activateCallback)
 {
     if (Pointer handle = GetHandle(static_cast<const QWidget *>(window)))
         return handle;
     return makeHandle<ZrGlobalQtWindowHandle>(window, parent, type, std::move(activateCallback));
 }
 
-ZrGlobalWindowHandle::Pointer ZrGlobalWindowHandle::GetOrCreateHandle(QWidget *window, ZrWindowType type,
-                                                                      std::function<void()> activateCallback)
+ZrGlobalWindowHandle::Pointer
+ZrGlobalWindowHandle::GetOrCreateHandle(QWidget *window, ZrWindowType type,
+                                        std::function<void()> activateCallback)
 {
     return GetOrCreateHandle(window, GetMainWindowHandle(), type, std::move(activateCallback));
 }
 
-ZrGlobalWindowHandle::Pointer ZrGlobalWindowHandle::GetOrCreateHandle(unsigned int *form, ZrWindowType type)
+ZrGlobalWindowHandle::Pointer ZrGlobalWindowHandle::GetOrCreateHandle(unsigned int *form,
+                                                                      ZrWindowType type)
 {
     if (Pointer handle = GetHandle(form))
         return handle;
     return makeHandle<ZrGlobalDelpiWindowHandle>(form, type);
 }
 
-ZrGlobalWindowHandle::Pointer ZrGlobalWindowHandle::GetOrCreateRawHandle(QWidget *window, const Pointer &parent,
-                                                                         std::function<void()> activateCallback,
-                                                                         ZrWindowType type)
+ZrGlobalWindowHandle::Pointer
+ZrGlobalWindowHandle::GetOrCreateRawHandle(QWidget *window, const Pointer &parent,
+                                           std::function<void()> activateCallback,
+                                           ZrWindowType type)
 {
     if (Pointer handle = GetHandle(static_cast<const QWidget *>(window)))
         return handle;
     return makeHandle<ZrGlobalQtRawWindowHandle>(window, parent, std::move(activateCallback), type);
 }
 
-ZrGlobalWindowHandle::Pointer ZrGlobalWindowHandle::GetOrCreateRawHandle(QWidget *window,
-                                                                         std::function<void()> activateCallback,
-                                                                         ZrWindowType type)
+ZrGlobalWindowHandle::Pointer
+ZrGlobalWindowHandle::GetOrCreateRawHandle(QWidget *window, std::function<void()> activateCallback,
+                                           ZrWindowType type)
 {
     return GetOrCreateRawHandle(window, GetMainWindowHandle(), std::move(activateCallback), type);
 }
@@ -263,7 +268,8 @@ void ZrGlobalWindowHandle::AddToHandleList(const Pointer &handle)
     s_handles.push_back(handle);
     const unsigned int id = handle->handleId();
     // Made before any other receiver can connect: the handle leaves the list first.
-    connect(handle.get(), &ZrGlobalWindowHandle::windowDestroyed, handle.get(), [id] { RemoveFromHandleList(id); });
+    connect(handle.get(), &ZrGlobalWindowHandle::windowDestroyed, handle.get(),
+            [id] { RemoveFromHandleList(id); });
 }
 
 void ZrGlobalWindowHandle::RemoveFromHandleList(unsigned int id)
@@ -367,8 +373,8 @@ bool ZrGlobalWindowHandle::activeFlag() const
     return m_active;
 }
 
-void ZrGlobalWindowHandle::setInitialState(const QString &title, const QIcon &icon, bool enabled, bool visible,
-                                           bool closed, Qt::WindowStates state)
+void ZrGlobalWindowHandle::setInitialState(const QString &title, const QIcon &icon, bool enabled,
+                                           bool visible, bool closed, Qt::WindowStates state)
 {
     m_windowTitle = title;
     m_windowIcon = icon;

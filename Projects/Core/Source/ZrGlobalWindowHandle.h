@@ -56,11 +56,13 @@ public:
 
     static Pointer GetOrCreateHandle(QWidget *window, const Pointer &parent, ZrWindowType type,
                                      std::function<void()> activateCallback);
-    static Pointer GetOrCreateHandle(QWidget *window, ZrWindowType type, std::function<void()> activateCallback);
+    static Pointer GetOrCreateHandle(QWidget *window, ZrWindowType type,
+                                     std::function<void()> activateCallback);
     static Pointer GetOrCreateHandle(unsigned int *form, ZrWindowType type);
     static Pointer GetOrCreateRawHandle(QWidget *window, const Pointer &parent,
                                         std::function<void()> activateCallback, ZrWindowType type);
-    static Pointer GetOrCreateRawHandle(QWidget *window, std::function<void()> activateCallback, ZrWindowType type);
+    static Pointer GetOrCreateRawHandle(QWidget *window, std::function<void()> activateCallback,
+                                        ZrWindowType type);
     static Pointer GetHandle(unsigned int id);
     static Pointer GetHandle(const QWidget *window);
     static Pointer GetHandle(unsigned int *form);
@@ -106,8 +108,8 @@ protected:
     bool activeFlag() const;
 
     // Set by a variant right after construction, and by the Qt variant's top-level update.
-    void setInitialState(const QString &title, const QIcon &icon, bool enabled, bool visible, bool closed,
-                         Qt::WindowStates state);
+    void setInitialState(const QString &title, const QIcon &icon, bool enabled, bool visible,
+                         bool closed, Qt::WindowStates state);
     void setWindowFlag(bool window);
     void setDockWindowFlag(bool dockWindow);
     void setTabbifiedFlag(bool tabbified);
@@ -115,9 +117,8 @@ protected:
     template<class Handle, class... Arguments>
     static Pointer makeHandle(Arguments &&...arguments)
     {
-        Pointer handle(new Handle(std::forward<Arguments>(arguments)...), [](ZrGlobalWindowHandle *object) {
-            object->deleteLater();
-        });
+        Pointer handle(new Handle(std::forward<Arguments>(arguments)...),
+                       [](ZrGlobalWindowHandle *object) { object->deleteLater(); });
         AddToHandleList(handle);
         return handle;
     }

@@ -2,13 +2,13 @@
 
 #include "ZrIIpcObject.h"
 
-ZrIpcOpenWindow::ZrIpcOpenWindow(quint32 winId, qint32 type, const QString &name, ZrIpcObjectFactory factory)
+ZrIpcOpenWindow::ZrIpcOpenWindow(quint32 winId, qint32 type, const QString &name,
+                                 ZrIpcObjectFactory factory)
     : m_winId(winId)
     , m_type(type)
     , m_name(name)
     , m_factory(std::move(factory))
-{
-}
+{ }
 
 QString ZrIpcOpenWindow::name()
 {

@@ -38,11 +38,14 @@ QList<std::shared_ptr<ZrOpenWindow>> ZrIpcOpenWindows::asList()
             if (winIds[i] == 0)
                 continue;
             const char *name = names[i];
-            const QString text = QString::fromLocal8Bit(name, static_cast<int>(strnlen(name, ZrIIpcObject::kNameBufferSize)));
-            windows.append(std::make_shared<ZrIpcOpenWindow>(static_cast<quint32>(winIds[i]), types[i], text, factory));
+            const QString text = QString::fromLocal8Bit(
+                name, static_cast<int>(strnlen(name, ZrIIpcObject::kNameBufferSize)));
+            windows.append(std::make_shared<ZrIpcOpenWindow>(static_cast<quint32>(winIds[i]),
+                                                             types[i], text, factory));
         }
     }
-    std::stable_sort(windows.begin(), windows.end(),
-                     [](const auto &left, const auto &right) { return left->type() < right->type(); });
+    std::stable_sort(windows.begin(), windows.end(), [](const auto &left, const auto &right) {
+        return left->type() < right->type();
+    });
     return windows;
 }

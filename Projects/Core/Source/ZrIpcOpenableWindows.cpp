@@ -9,8 +9,7 @@
 
 ZrIpcOpenableWindows::ZrIpcOpenableWindows(ZrIpcObjectFactory factory)
     : m_factory(std::move(factory))
-{
-}
+{ }
 
 void ZrIpcOpenableWindows::execute(const char *command)
 {
@@ -101,6 +100,7 @@ void ZrIpcOpenableWindows::openCad()
     }
     // The application's global shortcuts take it up.
     QCoreApplication::postEvent(QCoreApplication::instance(),
-                                new QKeyEvent(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier,
-                                              QString(), false, 1));
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_C,
+                                              Qt::ControlModifier | Qt::ShiftModifier, QString(),
+                                              false, 1));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ZrActivatableWindow.h"
 #include "ZrCoreExport.h"
 #include "ZrNamedWindow.h"
-#include "ZrActivatableWindow.h"
 
 // One of the open windows of a program: a name, a window id and a type.
 class ZRCORE_EXPORT ZrOpenWindow : public ZrNamedWindow, public ZrActivatableWindow

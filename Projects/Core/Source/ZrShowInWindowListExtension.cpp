@@ -5,8 +5,7 @@
 ZrShowInWindowListExtension::ZrShowInWindowListExtension(QWidget *widget, ZrWindowType type)
     : QObject(widget)
     , m_type(type)
-{
-}
+{ }
 
 ZrShowInWindowListExtension::~ZrShowInWindowListExtension() = default;
 

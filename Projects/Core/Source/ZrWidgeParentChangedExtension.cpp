@@ -5,8 +5,7 @@
 
 ZrWidgeParentChangedExtension::ZrWidgeParentChangedExtension(QWidget *widget)
     : ZrWidgeParentChangedExtension(widget, widget)
-{
-}
+{ }
 
 ZrWidgeParentChangedExtension::ZrWidgeParentChangedExtension(QWidget *widget, QObject *parent)
     : QObject(parent)

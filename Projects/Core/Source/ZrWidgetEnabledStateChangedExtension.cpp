@@ -5,10 +5,10 @@
 
 ZrWidgetEnabledStateChangedExtension::ZrWidgetEnabledStateChangedExtension(QWidget *widget)
     : ZrWidgetEnabledStateChangedExtension(widget, widget)
-{
-}
+{ }
 
-ZrWidgetEnabledStateChangedExtension::ZrWidgetEnabledStateChangedExtension(QWidget *widget, QObject *parent)
+ZrWidgetEnabledStateChangedExtension::ZrWidgetEnabledStateChangedExtension(QWidget *widget,
+                                                                           QObject *parent)
     : QObject(parent)
 {
     widget->installEventFilter(this);

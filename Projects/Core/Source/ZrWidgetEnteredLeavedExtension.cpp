@@ -5,8 +5,7 @@
 
 ZrWidgetEnteredLeavedExtension::ZrWidgetEnteredLeavedExtension(QWidget *widget)
     : ZrWidgetEnteredLeavedExtension(widget, widget)
-{
-}
+{ }
 
 ZrWidgetEnteredLeavedExtension::ZrWidgetEnteredLeavedExtension(QWidget *widget, QObject *parent)
     : QObject(parent)

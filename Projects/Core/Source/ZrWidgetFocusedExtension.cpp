@@ -5,8 +5,7 @@
 
 ZrWidgetFocusedExtension::ZrWidgetFocusedExtension(QWidget *widget)
     : ZrWidgetFocusedExtension(widget, widget)
-{
-}
+{ }
 
 ZrWidgetFocusedExtension::ZrWidgetFocusedExtension(QWidget *widget, QObject *parent)
     : QObject(parent)

@@ -5,8 +5,7 @@
 
 ZrWidgetHiddenExtension::ZrWidgetHiddenExtension(QWidget *widget)
     : ZrWidgetHiddenExtension(widget, widget)
-{
-}
+{ }
 
 ZrWidgetHiddenExtension::ZrWidgetHiddenExtension(QWidget *widget, QObject *parent)
     : QObject(parent)

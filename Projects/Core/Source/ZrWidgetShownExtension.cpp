@@ -5,8 +5,7 @@
 
 ZrWidgetShownExtension::ZrWidgetShownExtension(QWidget *widget)
     : ZrWidgetShownExtension(widget, widget)
-{
-}
+{ }
 
 ZrWidgetShownExtension::ZrWidgetShownExtension(QWidget *widget, QObject *parent)
     : QObject(parent)

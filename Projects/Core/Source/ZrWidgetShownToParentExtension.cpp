@@ -5,8 +5,7 @@
 
 ZrWidgetShownToParentExtension::ZrWidgetShownToParentExtension(QWidget *widget)
     : ZrWidgetShownToParentExtension(widget, widget)
-{
-}
+{ }
 
 ZrWidgetShownToParentExtension::ZrWidgetShownToParentExtension(QWidget *widget, QObject *parent)
     : QObject(parent)

@@ -5,10 +5,10 @@
 
 ZrWindowActivatedDeactivatedExtension::ZrWindowActivatedDeactivatedExtension(QWidget *widget)
     : ZrWindowActivatedDeactivatedExtension(widget, widget)
-{
-}
+{ }
 
-ZrWindowActivatedDeactivatedExtension::ZrWindowActivatedDeactivatedExtension(QWidget *widget, QObject *parent)
+ZrWindowActivatedDeactivatedExtension::ZrWindowActivatedDeactivatedExtension(QWidget *widget,
+                                                                             QObject *parent)
     : QObject(parent)
 {
     widget->installEventFilter(this);

@@ -5,10 +5,10 @@
 
 ZrWindowActiveStateChangedExtension::ZrWindowActiveStateChangedExtension(QWidget *widget)
     : ZrWindowActiveStateChangedExtension(widget, widget)
-{
-}
+{ }
 
-ZrWindowActiveStateChangedExtension::ZrWindowActiveStateChangedExtension(QWidget *widget, QObject *parent)
+ZrWindowActiveStateChangedExtension::ZrWindowActiveStateChangedExtension(QWidget *widget,
+                                                                         QObject *parent)
     : QObject(parent)
 {
     widget->installEventFilter(this);

@@ -5,8 +5,7 @@
 
 ZrWindowClosedExtension::ZrWindowClosedExtension(QWidget *widget)
     : ZrWindowClosedExtension(widget, widget)
-{
-}
+{ }
 
 ZrWindowClosedExtension::ZrWindowClosedExtension(QWidget *widget, QObject *parent)
     : QObject(parent)

@@ -25,8 +25,7 @@ ZrWindowManagerWindowConfig &invalidConfig()
 
 ZrWindowManager::ZrWindowManager()
     : m_model(std::make_shared<ZrWindowManagerWindowListModel>())
-{
-}
+{ }
 
 ZrWindowManager::~ZrWindowManager() = default;
 
@@ -45,33 +44,37 @@ void ZrWindowManager::registerWindow(const ZrGlobalWindowHandle::Pointer &handle
         s_configs.emplace(id, ZrWindowManagerWindowConfig(id));
 }
 
-ZrGlobalWindowHandle::Pointer ZrWindowManager::registerWindow(QWidget *window,
-                                                              const ZrGlobalWindowHandle::Pointer &parent,
-                                                              ZrWindowType type, std::function<void()> activateCallback)
+ZrGlobalWindowHandle::Pointer
+ZrWindowManager::registerWindow(QWidget *window, const ZrGlobalWindowHandle::Pointer &parent,
+                                ZrWindowType type, std::function<void()> activateCallback)
 {
-    ZrGlobalWindowHandle::Pointer handle =
-        ZrGlobalWindowHandle::GetOrCreateHandle(window, parent, type, std::move(activateCallback));
+    ZrGlobalWindowHandle::Pointer handle = ZrGlobalWindowHandle::GetOrCreateHandle(
+        window, parent, type, std::move(activateCallback));
     registerWindow(handle);
     return handle;
 }
 
-ZrGlobalWindowHandle::Pointer ZrWindowManager::registerWindow(QWidget *window, QWidget *parent, ZrWindowType type,
-                                                              std::function<void()> activateCallback)
+ZrGlobalWindowHandle::Pointer
+ZrWindowManager::registerWindow(QWidget *window, QWidget *parent, ZrWindowType type,
+                                std::function<void()> activateCallback)
 {
-    const ZrGlobalWindowHandle::Pointer parentHandle =
-        ZrGlobalWindowHandle::GetOrCreateHandle(parent, ZrWindowTypeStandard, {});
+    const ZrGlobalWindowHandle::Pointer parentHandle
+        = ZrGlobalWindowHandle::GetOrCreateHandle(parent, ZrWindowTypeStandard, {});
     return registerWindow(window, parentHandle, type, std::move(activateCallback));
 }
 
-ZrGlobalWindowHandle::Pointer ZrWindowManager::registerWindow(QWidget *window, ZrWindowType type,
-                                                              std::function<void()> activateCallback)
+ZrGlobalWindowHandle::Pointer
+ZrWindowManager::registerWindow(QWidget *window, ZrWindowType type,
+                                std::function<void()> activateCallback)
 {
-    return registerWindow(window, ZrGlobalWindowHandle::GetMainWindowHandle(), type, std::move(activateCallback));
+    return registerWindow(window, ZrGlobalWindowHandle::GetMainWindowHandle(), type,
+                          std::move(activateCallback));
 }
 
 unsigned int ZrWindowManager::registerWindow(unsigned int *form)
 {
-    const ZrGlobalWindowHandle::Pointer handle = ZrGlobalWindowHandle::GetOrCreateHandle(form, ZrWindowTypeStandard);
+    const ZrGlobalWindowHandle::Pointer handle
+        = ZrGlobalWindowHandle::GetOrCreateHandle(form, ZrWindowTypeStandard);
     registerWindow(handle);
     return handle->handleId();
 }
@@ -151,7 +154,8 @@ ZrWindowManagerWindowConfig &ZrWindowManager::getConfigForHandle(unsigned int ha
     return entry->second;
 }
 
-ZrWindowManagerWindowConfig &ZrWindowManager::getConfigForHandle(const ZrGlobalWindowHandle::Pointer &handle)
+ZrWindowManagerWindowConfig &
+ZrWindowManager::getConfigForHandle(const ZrGlobalWindowHandle::Pointer &handle)
 {
     return getConfigForHandle(handle->handleId());
 }
@@ -161,22 +165,26 @@ ZrWindowManagerWindowListSortFilterModel *ZrWindowManager::createWindowListModel
     return new ZrWindowManagerWindowListSortFilterModel(m_model, parent);
 }
 
-ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel *ZrWindowManager::createWindowSwitcherDocksAndTabsModel(QObject *parent)
+ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel *
+ZrWindowManager::createWindowSwitcherDocksAndTabsModel(QObject *parent)
 {
     return new ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel(m_model, parent);
 }
 
-ZrWindowSwitcherShowOnlyMainWindowFilterModel *ZrWindowManager::createWindowSwitcherMainWindowModel(QObject *parent)
+ZrWindowSwitcherShowOnlyMainWindowFilterModel *
+ZrWindowManager::createWindowSwitcherMainWindowModel(QObject *parent)
 {
     return new ZrWindowSwitcherShowOnlyMainWindowFilterModel(m_model, parent);
 }
 
-void ZrWindowManager::setDeleteDialogSettingsForKeyHandler(DeleteDialogSettingsForKeyHandler handler)
+void ZrWindowManager::setDeleteDialogSettingsForKeyHandler(
+    DeleteDialogSettingsForKeyHandler handler)
 {
     m_deleteDialogSettingsForKey = std::move(handler);
 }
 
-void ZrWindowManager::setDeleteAllDialogSettingsAfterConfirmationHandler(DeleteAllDialogSettingsHandler handler)
+void ZrWindowManager::setDeleteAllDialogSettingsAfterConfirmationHandler(
+    DeleteAllDialogSettingsHandler handler)
 {
     m_deleteAllDialogSettings = std::move(handler);
 }
@@ -193,10 +201,12 @@ int ZrWindowManager::deleteAllDialogSettingsAfterConfirmation(QWidget *parent)
 
 extern "C" {
 
-unsigned int WindowManagerRegisterDelphiFormAsWindow(unsigned int *form, void (*activateCallback)(unsigned int))
+unsigned int WindowManagerRegisterDelphiFormAsWindow(unsigned int *form,
+                                                     void (*activateCallback)(unsigned int))
 {
     const unsigned int id = ZrWindowManager::Instance()->registerWindow(form);
-    if (auto *handle = dynamic_cast<ZrGlobalDelpiWindowHandle *>(ZrGlobalWindowHandle::GetHandle(id).get()))
+    if (auto *handle
+        = dynamic_cast<ZrGlobalDelpiWindowHandle *>(ZrGlobalWindowHandle::GetHandle(id).get()))
         handle->setActivateDelphiFormHandler(activateCallback);
     return id;
 }
@@ -208,7 +218,8 @@ void WindowManagerUnregisterDelphiForm(unsigned int handleId)
 
 unsigned int *WindowManagerGetDelphiFormForHandleId(unsigned int handleId)
 {
-    const ZrGlobalWindowHandle::Pointer handle = ZrWindowManager::Instance()->getGlobalWindowHandle(handleId);
+    const ZrGlobalWindowHandle::Pointer handle
+        = ZrWindowManager::Instance()->getGlobalWindowHandle(handleId);
     if (!dynamic_cast<ZrGlobalDelpiWindowHandle *>(handle.get()))
         return nullptr;
     const auto pointer = handle->internalWindowPointer();

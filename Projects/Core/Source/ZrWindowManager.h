@@ -31,9 +31,12 @@ public:
     static std::shared_ptr<ZrWindowManager> Instance();
 
     void registerWindow(const ZrGlobalWindowHandle::Pointer &handle);
-    ZrGlobalWindowHandle::Pointer registerWindow(QWidget *window, const ZrGlobalWindowHandle::Pointer &parent,
-                                                 ZrWindowType type, std::function<void()> activateCallback);
-    ZrGlobalWindowHandle::Pointer registerWindow(QWidget *window, QWidget *parent, ZrWindowType type,
+    ZrGlobalWindowHandle::Pointer registerWindow(QWidget *window,
+                                                 const ZrGlobalWindowHandle::Pointer &parent,
+                                                 ZrWindowType type,
+                                                 std::function<void()> activateCallback);
+    ZrGlobalWindowHandle::Pointer registerWindow(QWidget *window, QWidget *parent,
+                                                 ZrWindowType type,
                                                  std::function<void()> activateCallback);
     ZrGlobalWindowHandle::Pointer registerWindow(QWidget *window, ZrWindowType type,
                                                  std::function<void()> activateCallback);
@@ -56,8 +59,10 @@ public:
     ZrWindowManagerWindowConfig &getConfigForHandle(const ZrGlobalWindowHandle::Pointer &handle);
 
     ZrWindowManagerWindowListSortFilterModel *createWindowListModel(QObject *parent);
-    ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel *createWindowSwitcherDocksAndTabsModel(QObject *parent);
-    ZrWindowSwitcherShowOnlyMainWindowFilterModel *createWindowSwitcherMainWindowModel(QObject *parent);
+    ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel *
+    createWindowSwitcherDocksAndTabsModel(QObject *parent);
+    ZrWindowSwitcherShowOnlyMainWindowFilterModel *
+    createWindowSwitcherMainWindowModel(QObject *parent);
 
     void setDeleteDialogSettingsForKeyHandler(DeleteDialogSettingsForKeyHandler handler);
     void setDeleteAllDialogSettingsAfterConfirmationHandler(DeleteAllDialogSettingsHandler handler);
@@ -77,8 +82,9 @@ private:
 // For a foreign host: its forms enter and leave the window list by these, and it is called
 // back with the handle id when one of its forms is to be activated.
 extern "C" {
-ZRCORE_EXPORT unsigned int WindowManagerRegisterDelphiFormAsWindow(unsigned int *form,
-                                                                   void (*activateCallback)(unsigned int handleId));
+ZRCORE_EXPORT unsigned int
+WindowManagerRegisterDelphiFormAsWindow(unsigned int *form,
+                                        void (*activateCallback)(unsigned int handleId));
 ZRCORE_EXPORT void WindowManagerUnregisterDelphiForm(unsigned int handleId);
 ZRCORE_EXPORT unsigned int *WindowManagerGetDelphiFormForHandleId(unsigned int handleId);
 ZRCORE_EXPORT int WindowManagerDeleteDialogSettingsForKey(const char *key);

@@ -4,8 +4,7 @@ ZrWindowManagerWindowConfig::ZrWindowManagerWindowConfig() = default;
 
 ZrWindowManagerWindowConfig::ZrWindowManagerWindowConfig(unsigned int handleId)
     : m_valid(handleId != 0)
-{
-}
+{ }
 
 bool ZrWindowManagerWindowConfig::isValid() const
 {
@@ -29,7 +28,8 @@ ZrWindowManagerWindowConfig &ZrWindowManagerWindowConfig::setWindowListOptions(L
     return *this;
 }
 
-ZrWindowManagerWindowConfig &ZrWindowManagerWindowConfig::setWindowSwitcherOptions(ListOptions options)
+ZrWindowManagerWindowConfig &
+ZrWindowManagerWindowConfig::setWindowSwitcherOptions(ListOptions options)
 {
     if (m_valid)
         m_windowSwitcherOptions = options;

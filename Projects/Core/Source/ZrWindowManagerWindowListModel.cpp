@@ -58,7 +58,8 @@ Qt::ItemFlags ZrWindowManagerWindowListModel::flags(const QModelIndex &index) co
     return QAbstractTableModel::flags(index);
 }
 
-void ZrWindowManagerWindowListModel::registerWindowHandle(const ZrGlobalWindowHandle::Pointer &handle)
+void ZrWindowManagerWindowListModel::registerWindowHandle(
+    const ZrGlobalWindowHandle::Pointer &handle)
 {
     if (exists(handle))
         return;
@@ -69,7 +70,8 @@ void ZrWindowManagerWindowListModel::registerWindowHandle(const ZrGlobalWindowHa
     endInsertRows();
 }
 
-void ZrWindowManagerWindowListModel::unregisterWindowHandle(const ZrGlobalWindowHandle::Pointer &handle)
+void ZrWindowManagerWindowListModel::unregisterWindowHandle(
+    const ZrGlobalWindowHandle::Pointer &handle)
 {
     const unsigned int id = handle->handleId();
     const auto connections = m_connections.find(id);
@@ -86,12 +88,14 @@ void ZrWindowManagerWindowListModel::unregisterWindowHandle(const ZrGlobalWindow
     const int row = static_cast<int>(position - m_items.cbegin());
     beginRemoveRows(QModelIndex(), row, row);
     // Released after the row is gone: the item may hold the handle's last share.
-    std::unique_ptr<ZrWindowManagerWindowListModelItem> removed = std::move(m_items[static_cast<size_t>(row)]);
+    std::unique_ptr<ZrWindowManagerWindowListModelItem> removed
+        = std::move(m_items[static_cast<size_t>(row)]);
     m_items.erase(m_items.begin() + row);
     endRemoveRows();
 }
 
-bool ZrWindowManagerWindowListModel::isWindowHandleRegistred(const ZrGlobalWindowHandle::Pointer &handle) const
+bool ZrWindowManagerWindowListModel::isWindowHandleRegistred(
+    const ZrGlobalWindowHandle::Pointer &handle) const
 {
     return isWindowHandleRegistred(handle->handleId());
 }
@@ -118,16 +122,19 @@ void ZrWindowManagerWindowListModel::connectWindow(const ZrGlobalWindowHandle::P
     using H = ZrGlobalWindowHandle;
     ZrGlobalWindowHandle *plain = handle.get();
     QList<QMetaObject::Connection> &connections = m_connections[handle->handleId()];
-    const QVector<int> itemOnly {itemRole};
-    connections << connect(plain, &H::windowDestroyed, this, [this, handle] { unregisterWindowHandle(handle); });
+    const QVector<int> itemOnly{itemRole};
+    connections << connect(plain, &H::windowDestroyed, this,
+                           [this, handle] { unregisterWindowHandle(handle); });
     connections << connect(plain, &H::windowActiveStateChanged, this, [this, handle](bool active) {
         if (active)
             setWindowOnTop(handle);
     });
-    connections << connect(plain, &H::windowTitleChanged, this,
-                           [this, plain] { updateModelItem(plain, {Qt::DisplayRole, itemRole}); });
-    connections << connect(plain, &H::windowIconChanged, this,
-                           [this, plain] { updateModelItem(plain, {Qt::DecorationRole, itemRole}); });
+    connections << connect(plain, &H::windowTitleChanged, this, [this, plain] {
+        updateModelItem(plain, {Qt::DisplayRole, itemRole});
+    });
+    connections << connect(plain, &H::windowIconChanged, this, [this, plain] {
+        updateModelItem(plain, {Qt::DecorationRole, itemRole});
+    });
     const auto update = [this, plain, itemOnly] { updateModelItem(plain, itemOnly); };
     connections << connect(plain, &H::windowStateChanged, this, update);
     connections << connect(plain, &H::windowTopLevelStateChanged, this, update);
@@ -154,13 +161,15 @@ ZrWindowManagerWindowListModel::find(const ZrGlobalWindowHandle *handle) const
     return find(handle->handleId());
 }
 
-ZrWindowManagerWindowListModel::Items::const_iterator ZrWindowManagerWindowListModel::find(unsigned int id) const
+ZrWindowManagerWindowListModel::Items::const_iterator
+ZrWindowManagerWindowListModel::find(unsigned int id) const
 {
     return std::find_if(m_items.cbegin(), m_items.cend(),
                         [id](const auto &item) { return item->handle()->handleId() == id; });
 }
 
-ZrWindowManagerWindowListModel::Items::const_iterator ZrWindowManagerWindowListModel::find(HWND window) const
+ZrWindowManagerWindowListModel::Items::const_iterator
+ZrWindowManagerWindowListModel::find(HWND window) const
 {
     return std::find_if(m_items.cbegin(), m_items.cend(), [window](const auto &item) {
         const auto pointer = item->handle()->internalWindowPointer();
@@ -169,7 +178,8 @@ ZrWindowManagerWindowListModel::Items::const_iterator ZrWindowManagerWindowListM
     });
 }
 
-ZrWindowManagerWindowListModel::Items::const_iterator ZrWindowManagerWindowListModel::find(QWidget *window) const
+ZrWindowManagerWindowListModel::Items::const_iterator
+ZrWindowManagerWindowListModel::find(QWidget *window) const
 {
     return std::find_if(m_items.cbegin(), m_items.cend(), [window](const auto &item) {
         const auto pointer = item->handle()->internalWindowPointer();
@@ -178,7 +188,8 @@ ZrWindowManagerWindowListModel::Items::const_iterator ZrWindowManagerWindowListM
     });
 }
 
-QModelIndex ZrWindowManagerWindowListModel::getModelIndex(Items::const_iterator position, int column) const
+QModelIndex ZrWindowManagerWindowListModel::getModelIndex(Items::const_iterator position,
+                                                          int column) const
 {
     if (position == m_items.end())
         return {};
@@ -195,7 +206,8 @@ void ZrWindowManagerWindowListModel::setWindowOnTop(const ZrGlobalWindowHandle::
     emit dataChanged(changed, changed, {lastActiveTimestampRole, itemRole});
 }
 
-void ZrWindowManagerWindowListModel::updateModelItem(ZrGlobalWindowHandle *handle, const QVector<int> &roles)
+void ZrWindowManagerWindowListModel::updateModelItem(ZrGlobalWindowHandle *handle,
+                                                     const QVector<int> &roles)
 {
     const auto position = find(handle);
     const QModelIndex first = getModelIndex(position, 0);

@@ -2,12 +2,12 @@
 
 #include <QDateTime>
 
-ZrWindowManagerWindowListModelItem::ZrWindowManagerWindowListModelItem(const ZrGlobalWindowHandle::Pointer &handle)
+ZrWindowManagerWindowListModelItem::ZrWindowManagerWindowListModelItem(
+    const ZrGlobalWindowHandle::Pointer &handle)
     : m_handle(handle)
     , m_createdTimestamp(currentTimestamp())
     , m_lastActiveTimestamp(m_createdTimestamp)
-{
-}
+{ }
 
 ZrGlobalWindowHandle::Pointer ZrWindowManagerWindowListModelItem::handle()
 {

@@ -2,7 +2,8 @@
 
 #include "ZrWindowManagerWindowListModel.h"
 
-ZrWindowManagerWindowListSortFilterModel::ZrWindowManagerWindowListSortFilterModel(const std::shared_ptr<ZrWindowManagerWindowListModel> &model, QObject *parent)
+ZrWindowManagerWindowListSortFilterModel::ZrWindowManagerWindowListSortFilterModel(
+    const std::shared_ptr<ZrWindowManagerWindowListModel> &model, QObject *parent)
     : QSortFilterProxyModel(parent)
     , m_model(model)
 {
@@ -19,7 +20,9 @@ int ZrWindowManagerWindowListSortFilterModel::columnCount(const QModelIndex &) c
     return 1;
 }
 
-ZrWindowManagerWindowListModelItem *ZrWindowManagerWindowListSortFilterModel::itemOfRow(int sourceRow, const QModelIndex &sourceParent) const
+ZrWindowManagerWindowListModelItem *
+ZrWindowManagerWindowListSortFilterModel::itemOfRow(int sourceRow,
+                                                    const QModelIndex &sourceParent) const
 {
     const QModelIndex index = m_model->index(sourceRow, filterKeyColumn(), sourceParent);
     return m_model->data(index, filterRole()).value<ZrWindowManagerWindowListModelItem *>();
@@ -55,7 +58,8 @@ bool ZrWindowManagerWindowListSortFilterModel::showClosedWindows() const
     return m_showClosedWindows;
 }
 
-bool ZrWindowManagerWindowListSortFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+bool ZrWindowManagerWindowListSortFilterModel::filterAcceptsRow(
+    int sourceRow, const QModelIndex &sourceParent) const
 {
     ZrWindowManagerWindowListModelItem *item = itemOfRow(sourceRow, sourceParent);
     if (!item || !item->isValid())
@@ -74,7 +78,9 @@ QVariant ZrWindowManagerWindowListSortFilterModel::data(const QModelIndex &index
         return {};
     if (index.row() <= rowCount() - 1 && index.column() <= columnCount() - 1 && index.column() == 0
         && role == Qt::DisplayRole) {
-        auto *item = sourceModel()->data(mapToSource(index), m_model->itemRole).value<ZrWindowManagerWindowListModelItem *>();
+        auto *item = sourceModel()
+                         ->data(mapToSource(index), m_model->itemRole)
+                         .value<ZrWindowManagerWindowListModelItem *>();
         if (item && item->isDockWindow()) {
             const ZrGlobalWindowHandle::Pointer parent = item->handle()->logicalParent();
             if (!parent)

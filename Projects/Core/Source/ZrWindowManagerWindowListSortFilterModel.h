@@ -17,7 +17,8 @@ class ZRCORE_EXPORT ZrWindowManagerWindowListSortFilterModel : public QSortFilte
 {
     Q_OBJECT
 public:
-    ZrWindowManagerWindowListSortFilterModel(const std::shared_ptr<ZrWindowManagerWindowListModel> &model, QObject *parent);
+    ZrWindowManagerWindowListSortFilterModel(
+        const std::shared_ptr<ZrWindowManagerWindowListModel> &model, QObject *parent);
     ~ZrWindowManagerWindowListSortFilterModel() override;
 
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -35,7 +36,8 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 
 private:
-    ZrWindowManagerWindowListModelItem *itemOfRow(int sourceRow, const QModelIndex &sourceParent) const;
+    ZrWindowManagerWindowListModelItem *itemOfRow(int sourceRow,
+                                                  const QModelIndex &sourceParent) const;
 
     std::shared_ptr<ZrWindowManagerWindowListModel> m_model;
     bool m_showVisibleWindows = true;

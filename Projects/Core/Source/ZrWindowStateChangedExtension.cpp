@@ -5,8 +5,7 @@
 
 ZrWindowStateChangedExtension::ZrWindowStateChangedExtension(QWidget *widget)
     : ZrWindowStateChangedExtension(widget, widget)
-{
-}
+{ }
 
 ZrWindowStateChangedExtension::ZrWindowStateChangedExtension(QWidget *widget, QObject *parent)
     : QObject(parent)

@@ -2,7 +2,6 @@
 
 ZrWindowSwitcher::ZrWindowSwitcher(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 ZrWindowSwitcher::~ZrWindowSwitcher() = default;

@@ -51,16 +51,19 @@ ZrWindowSwitcherShortcutEventFilterExtension *tabFilter()
 
 } // namespace
 
-ZrWindowSwitcherShortcutEventFilterExtension::ZrWindowSwitcherShortcutEventFilterExtension(Qt::Key key)
+ZrWindowSwitcherShortcutEventFilterExtension::ZrWindowSwitcherShortcutEventFilterExtension(
+    Qt::Key key)
     : QObject(QCoreApplication::instance())
     , m_triggerKey(key)
 {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-ZrWindowSwitcherShortcutEventFilterExtension::~ZrWindowSwitcherShortcutEventFilterExtension() = default;
+ZrWindowSwitcherShortcutEventFilterExtension::~ZrWindowSwitcherShortcutEventFilterExtension()
+    = default;
 
-ZrWindowSwitcherShortcutEventFilterExtension *ZrWindowSwitcherShortcutEventFilterExtension::Instance(Qt::Key key)
+ZrWindowSwitcherShortcutEventFilterExtension *
+ZrWindowSwitcherShortcutEventFilterExtension::Instance(Qt::Key key)
 {
     if (!s_instance)
         s_instance = new ZrWindowSwitcherShortcutEventFilterExtension(key);
@@ -82,7 +85,8 @@ bool ZrWindowSwitcherShortcutEventFilterExtension::processKeyEvent(QEvent::Type 
     return false;
 }
 
-bool ZrWindowSwitcherShortcutEventFilterExtension::processKeyPress(int key, Qt::KeyboardModifiers modifiers)
+bool ZrWindowSwitcherShortcutEventFilterExtension::processKeyPress(int key,
+                                                                   Qt::KeyboardModifiers modifiers)
 {
     const Qt::KeyboardModifiers controlShift = Qt::ControlModifier | Qt::ShiftModifier;
     if (key == Qt::Key_Backtab && modifiers == controlShift && m_triggerKey == Qt::Key_Tab) {
@@ -129,7 +133,8 @@ bool ZrWindowSwitcherShortcutEventFilterExtension::processKeyPress(int key, Qt::
     return true;
 }
 
-bool ZrWindowSwitcherShortcutEventFilterExtension::processKeyRelease(int key, Qt::KeyboardModifiers modifiers)
+bool ZrWindowSwitcherShortcutEventFilterExtension::processKeyRelease(
+    int key, Qt::KeyboardModifiers modifiers)
 {
     if (!isSwitcherStateActive())
         return false;
@@ -191,7 +196,8 @@ void ZrWindowSwitcherShortcutEventFilterExtension::triggerSelectNextWindow()
         emit selectNextWindow();
         return;
     }
-    qDebug("Control-Tab pressed: Switch to second entry in window stack. Go to state WindowSwitcher.");
+    qDebug(
+        "Control-Tab pressed: Switch to second entry in window stack. Go to state WindowSwitcher.");
     m_state = Active;
     emit windowSwitcherActivated(ZrWindowSwitcher::Direction::forward);
 }
@@ -199,11 +205,13 @@ void ZrWindowSwitcherShortcutEventFilterExtension::triggerSelectNextWindow()
 void ZrWindowSwitcherShortcutEventFilterExtension::triggerSelectPreviousWindow()
 {
     if (isSwitcherStateActive()) {
-        qDebug("  WindowSwitcher: Control-Shift-Tab pressed: Switch to previous (up) in window stack.");
+        qDebug("  WindowSwitcher: Control-Shift-Tab pressed: Switch to previous (up) in window "
+               "stack.");
         emit selectPreviousWindow();
         return;
     }
-    qDebug("Control-Shift-Tab pressed: Switch to bottom in window stack. Go to state WindowSwitcher.");
+    qDebug(
+        "Control-Shift-Tab pressed: Switch to bottom in window stack. Go to state WindowSwitcher.");
     m_state = Active;
     emit windowSwitcherActivated(ZrWindowSwitcher::Direction::backward);
 }
@@ -211,11 +219,13 @@ void ZrWindowSwitcherShortcutEventFilterExtension::triggerSelectPreviousWindow()
 void ZrWindowSwitcherShortcutEventFilterExtension::triggerReleaseWindowSwitcher()
 {
     if (!isSwitcherStateActive()) {
-        qDebug("WindowSwitcher: triggerReleaseWindowSwitcher(): warning: SwitcherState is already inactive! do "
+        qDebug("WindowSwitcher: triggerReleaseWindowSwitcher(): warning: SwitcherState is already "
+               "inactive! do "
                "nothing.");
         return;
     }
-    qDebug("  WindowSwitcher: Control key released or Control-Return/Enter pressed: Leave state WindowSwitcher.");
+    qDebug("  WindowSwitcher: Control key released or Control-Return/Enter pressed: Leave state "
+           "WindowSwitcher.");
     m_state = Inactive;
     emit windowSwitcherReleased();
 }
@@ -223,7 +233,8 @@ void ZrWindowSwitcherShortcutEventFilterExtension::triggerReleaseWindowSwitcher(
 void ZrWindowSwitcherShortcutEventFilterExtension::triggerCancelWindowSwitcher()
 {
     if (!isSwitcherStateActive()) {
-        qDebug("WindowSwitcher: triggerCancelWindowSwitcher(): warning: SwitcherState is already inactive! do "
+        qDebug("WindowSwitcher: triggerCancelWindowSwitcher(): warning: SwitcherState is already "
+               "inactive! do "
                "nothing.");
         return;
     }
@@ -261,8 +272,9 @@ bool IsWindowSwitcherInActiveState()
 
 bool WindowSwitcherProcessKeyEvent(int type, int key, int modifiers)
 {
-    return tabFilter()->processKeyEvent(static_cast<QEvent::Type>(type), key,
-                                        Qt::KeyboardModifiers(static_cast<Qt::KeyboardModifier>(modifiers)));
+    return tabFilter()->processKeyEvent(
+        static_cast<QEvent::Type>(type), key,
+        Qt::KeyboardModifiers(static_cast<Qt::KeyboardModifier>(modifiers)));
 }
 
 bool WindowSwitcherProcessWindowsKeyEvent(HWND, UINT message, WPARAM virtualKey)

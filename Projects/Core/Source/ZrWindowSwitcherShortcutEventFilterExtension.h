@@ -66,7 +66,8 @@ ZRCORE_EXPORT bool IsWindowSwitcherInActiveState();
 ZRCORE_EXPORT bool WindowSwitcherProcessKeyEvent(int type, int key, int modifiers);
 // WM_KEYDOWN and WM_KEYUP of nine virtual keys (Tab, Return, Shift, Control, Escape and the
 // arrows); false for every other message or key.
-ZRCORE_EXPORT bool WindowSwitcherProcessWindowsKeyEvent(HWND window, UINT message, WPARAM virtualKey);
+ZRCORE_EXPORT bool WindowSwitcherProcessWindowsKeyEvent(HWND window, UINT message,
+                                                        WPARAM virtualKey);
 ZRCORE_EXPORT void WindowSwitcherTriggerSelectNextWindow();
 ZRCORE_EXPORT void WindowSwitcherTriggerSelectPreviousWindow();
 ZRCORE_EXPORT void WindowSwitcherTriggerReleaseWindowSwitcher();

@@ -2,7 +2,8 @@
 
 #include "ZrWindowManagerWindowListModel.h"
 
-ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel::ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel(const std::shared_ptr<ZrWindowManagerWindowListModel> &model, QObject *parent)
+ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel::ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel(
+    const std::shared_ptr<ZrWindowManagerWindowListModel> &model, QObject *parent)
     : QSortFilterProxyModel(parent)
     , m_model(model)
 {
@@ -12,27 +13,31 @@ ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel::ZrWindowSwitcherShowOnlyDocksAn
     setFilterKeyColumn(0);
 }
 
-ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel::~ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel() = default;
+ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel::~ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel()
+    = default;
 
 int ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel::columnCount(const QModelIndex &) const
 {
     return 1;
 }
 
-ZrWindowManagerWindowListModelItem *ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel::itemOfRow(int sourceRow, const QModelIndex &sourceParent) const
+ZrWindowManagerWindowListModelItem *
+ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel::itemOfRow(int sourceRow,
+                                                           const QModelIndex &sourceParent) const
 {
     const QModelIndex index = m_model->index(sourceRow, filterKeyColumn(), sourceParent);
     return m_model->data(index, filterRole()).value<ZrWindowManagerWindowListModelItem *>();
 }
 
-void ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel::setShowOnlyDocksAndTabsFilterForHandle(unsigned int handleId)
+void ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel::setShowOnlyDocksAndTabsFilterForHandle(
+    unsigned int handleId)
 {
     m_filterHandleId = handleId;
     invalidate();
 }
 
-bool ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel::filterAcceptsRow(int sourceRow,
-                                                                       const QModelIndex &sourceParent) const
+bool ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel::filterAcceptsRow(
+    int sourceRow, const QModelIndex &sourceParent) const
 {
     ZrWindowManagerWindowListModelItem *item = itemOfRow(sourceRow, sourceParent);
     if (!item || !item->isValid() || !item->isDockWindow())

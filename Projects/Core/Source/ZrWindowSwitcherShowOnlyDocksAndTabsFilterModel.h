@@ -17,7 +17,8 @@ class ZRCORE_EXPORT ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel : public QSo
 {
     Q_OBJECT
 public:
-    ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel(const std::shared_ptr<ZrWindowManagerWindowListModel> &model, QObject *parent);
+    ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel(
+        const std::shared_ptr<ZrWindowManagerWindowListModel> &model, QObject *parent);
     ~ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel() override;
 
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -27,7 +28,8 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 
 private:
-    ZrWindowManagerWindowListModelItem *itemOfRow(int sourceRow, const QModelIndex &sourceParent) const;
+    ZrWindowManagerWindowListModelItem *itemOfRow(int sourceRow,
+                                                  const QModelIndex &sourceParent) const;
 
     std::shared_ptr<ZrWindowManagerWindowListModel> m_model;
     unsigned int m_filterHandleId = 0;

@@ -2,7 +2,8 @@
 
 #include "ZrWindowManagerWindowListModel.h"
 
-ZrWindowSwitcherShowOnlyMainWindowFilterModel::ZrWindowSwitcherShowOnlyMainWindowFilterModel(const std::shared_ptr<ZrWindowManagerWindowListModel> &model, QObject *parent)
+ZrWindowSwitcherShowOnlyMainWindowFilterModel::ZrWindowSwitcherShowOnlyMainWindowFilterModel(
+    const std::shared_ptr<ZrWindowManagerWindowListModel> &model, QObject *parent)
     : QSortFilterProxyModel(parent)
     , m_model(model)
 {
@@ -12,21 +13,24 @@ ZrWindowSwitcherShowOnlyMainWindowFilterModel::ZrWindowSwitcherShowOnlyMainWindo
     setFilterKeyColumn(0);
 }
 
-ZrWindowSwitcherShowOnlyMainWindowFilterModel::~ZrWindowSwitcherShowOnlyMainWindowFilterModel() = default;
+ZrWindowSwitcherShowOnlyMainWindowFilterModel::~ZrWindowSwitcherShowOnlyMainWindowFilterModel()
+    = default;
 
 int ZrWindowSwitcherShowOnlyMainWindowFilterModel::columnCount(const QModelIndex &) const
 {
     return 1;
 }
 
-ZrWindowManagerWindowListModelItem *ZrWindowSwitcherShowOnlyMainWindowFilterModel::itemOfRow(int sourceRow, const QModelIndex &sourceParent) const
+ZrWindowManagerWindowListModelItem *
+ZrWindowSwitcherShowOnlyMainWindowFilterModel::itemOfRow(int sourceRow,
+                                                         const QModelIndex &sourceParent) const
 {
     const QModelIndex index = m_model->index(sourceRow, filterKeyColumn(), sourceParent);
     return m_model->data(index, filterRole()).value<ZrWindowManagerWindowListModelItem *>();
 }
 
-bool ZrWindowSwitcherShowOnlyMainWindowFilterModel::filterAcceptsRow(int sourceRow,
-                                                                     const QModelIndex &sourceParent) const
+bool ZrWindowSwitcherShowOnlyMainWindowFilterModel::filterAcceptsRow(
+    int sourceRow, const QModelIndex &sourceParent) const
 {
     ZrWindowManagerWindowListModelItem *item = itemOfRow(sourceRow, sourceParent);
     if (!item || !item->isValid() || item->handle()->isDockWindow())

@@ -17,7 +17,8 @@ class ZRCORE_EXPORT ZrWindowSwitcherShowOnlyMainWindowFilterModel : public QSort
 {
     Q_OBJECT
 public:
-    ZrWindowSwitcherShowOnlyMainWindowFilterModel(const std::shared_ptr<ZrWindowManagerWindowListModel> &model, QObject *parent);
+    ZrWindowSwitcherShowOnlyMainWindowFilterModel(
+        const std::shared_ptr<ZrWindowManagerWindowListModel> &model, QObject *parent);
     ~ZrWindowSwitcherShowOnlyMainWindowFilterModel() override;
 
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -26,7 +27,8 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 
 private:
-    ZrWindowManagerWindowListModelItem *itemOfRow(int sourceRow, const QModelIndex &sourceParent) const;
+    ZrWindowManagerWindowListModelItem *itemOfRow(int sourceRow,
+                                                  const QModelIndex &sourceParent) const;
 
     std::shared_ptr<ZrWindowManagerWindowListModel> m_model;
 };

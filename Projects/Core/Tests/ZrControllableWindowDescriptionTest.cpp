@@ -14,7 +14,7 @@ protected:
     int m_argc = 1;
     char m_name[5] = "test";
     char *m_argv[2] = {m_name, nullptr};
-    QApplication m_application {m_argc, m_argv};
+    QApplication m_application{m_argc, m_argv};
 };
 
 } // namespace
@@ -38,7 +38,8 @@ TEST_F(ZrControllableWindowDescriptionTest, StartsEmptyWhateverTheWidget)
     EXPECT_FALSE(description.isClosed());
     EXPECT_FALSE(description.isDestroyed());
     EXPECT_TRUE(description.isHidden()) << "not visible until set";
-    EXPECT_TRUE(ZrControllableWindowDescription(static_cast<ZrDockWindow *>(nullptr)).name().isEmpty());
+    EXPECT_TRUE(
+        ZrControllableWindowDescription(static_cast<ZrDockWindow *>(nullptr)).name().isEmpty());
 }
 
 TEST_F(ZrControllableWindowDescriptionTest, ACopyKeepsEveryValueAndChangesAlone)

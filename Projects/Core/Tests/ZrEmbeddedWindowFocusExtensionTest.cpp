@@ -39,17 +39,21 @@ protected:
     {
         QObject::connect(extension, &ZrEmbeddedWindowFocusExtension::activeStateChanged,
                          [this](bool active) { m_log << (active ? "true" : "false"); });
-        QObject::connect(extension, &ZrEmbeddedWindowFocusExtension::activated, [this] { m_log << "+"; });
-        QObject::connect(extension, &ZrEmbeddedWindowFocusExtension::deactivated, [this] { m_log << "-"; });
-        QObject::connect(extension, &ZrEmbeddedWindowFocusExtension::focusWidgetChanged, [this](QWidget *widget) {
-            m_log << (widget ? "f:" + widget->objectName() : QStringLiteral("f:null"));
-        });
+        QObject::connect(extension, &ZrEmbeddedWindowFocusExtension::activated,
+                         [this] { m_log << "+"; });
+        QObject::connect(extension, &ZrEmbeddedWindowFocusExtension::deactivated,
+                         [this] { m_log << "-"; });
+        QObject::connect(extension, &ZrEmbeddedWindowFocusExtension::focusWidgetChanged,
+                         [this](QWidget *widget) {
+                             m_log << (widget ? "f:" + widget->objectName()
+                                              : QStringLiteral("f:null"));
+                         });
     }
 
     int m_argc = 1;
     char m_name[5] = "test";
     char *m_argv[2] = {m_name, nullptr};
-    QApplication m_application {m_argc, m_argv};
+    QApplication m_application{m_argc, m_argv};
     QStringList m_log;
     QWidget m_window;
     QWidget *m_embedded = nullptr;
@@ -60,7 +64,8 @@ protected:
 
 } // namespace
 
-TEST_F(ZrEmbeddedWindowFocusExtensionTest, AFocusMoveInsideDeactivatesThenActivatesAndRemembersTheWidget)
+TEST_F(ZrEmbeddedWindowFocusExtensionTest,
+       AFocusMoveInsideDeactivatesThenActivatesAndRemembersTheWidget)
 {
     auto *extension = new ZrEmbeddedWindowFocusExtension(m_embedded);
     EXPECT_EQ(ZrEmbeddedWindowFocusExtension::GetFocusExtension(m_embedded), extension);
@@ -99,7 +104,8 @@ TEST_F(ZrEmbeddedWindowFocusExtensionTest, WhilePausedFocusInIsIgnoredButFocusOu
     EXPECT_FALSE(extension->isActive());
 }
 
-TEST_F(ZrEmbeddedWindowFocusExtensionTest, AClickOnlyWidgetActivatesWithoutBecomingTheLastFocusWidget)
+TEST_F(ZrEmbeddedWindowFocusExtensionTest,
+       AClickOnlyWidgetActivatesWithoutBecomingTheLastFocusWidget)
 {
     auto *extension = new ZrEmbeddedWindowFocusExtension(m_embedded);
     m_first->setFocusPolicy(Qt::ClickFocus);
@@ -108,7 +114,8 @@ TEST_F(ZrEmbeddedWindowFocusExtensionTest, AClickOnlyWidgetActivatesWithoutBecom
     EXPECT_EQ(m_embedded->focusProxy(), nullptr);
 }
 
-TEST_F(ZrEmbeddedWindowFocusExtensionTest, ActivateWindowPicksTheNextFocusWidgetOnceAndIgnoresAnActiveWindow)
+TEST_F(ZrEmbeddedWindowFocusExtensionTest,
+       ActivateWindowPicksTheNextFocusWidgetOnceAndIgnoresAnActiveWindow)
 {
     auto *extension = new ZrEmbeddedWindowFocusExtension(m_embedded);
     m_first->setObjectName(QStringLiteral("first"));
@@ -138,16 +145,18 @@ TEST_F(ZrEmbeddedWindowFocusExtensionTest, ANestedExtensionOwnsItsSubtree)
     };
     // A nested window one level deeper than the outer one takes its subtree from an outer
     // extension made before it; an outer extension made later does not descend into it.
-    for (const Case &c : {Case {"outer first", true}, Case {"nested first", false}}) {
+    for (const Case &c : {Case{"outer first", true}, Case{"nested first", false}}) {
         SCOPED_TRACE(c.name);
         auto *container = new QWidget(m_embedded);
         auto *nested = new QWidget(container);
         auto *nestedEdit = new QLineEdit(nested);
-        ZrEmbeddedWindowFocusExtension *outer = c.outerFirst ? new ZrEmbeddedWindowFocusExtension(m_embedded) : nullptr;
+        ZrEmbeddedWindowFocusExtension *outer
+            = c.outerFirst ? new ZrEmbeddedWindowFocusExtension(m_embedded) : nullptr;
         auto *inner = new ZrEmbeddedWindowFocusExtension(nested);
         if (!outer)
             outer = new ZrEmbeddedWindowFocusExtension(m_embedded);
-        EXPECT_EQ(ZrEmbeddedWindowFocusExtension::GetNextFocusExtensionInParents(nestedEdit), inner);
+        EXPECT_EQ(ZrEmbeddedWindowFocusExtension::GetNextFocusExtensionInParents(nestedEdit),
+                  inner);
         EXPECT_EQ(ZrEmbeddedWindowFocusExtension::GetNextFocusExtensionInParents(nested), outer);
         EXPECT_EQ(ZrEmbeddedWindowFocusExtension::GetNextFocusExtensionInParents(nullptr), nullptr);
         container->show();
@@ -180,13 +189,15 @@ TEST_F(ZrEmbeddedWindowFocusExtensionTest, NamedChildrenAreSkippedUntilAddedLate
     EXPECT_EQ(m_embedded->focusProxy(), added);
 }
 
-TEST_F(ZrEmbeddedWindowFocusExtensionTest, DestroyingTheExtensionStopsWatchingAndClearsTheFocusProxy)
+TEST_F(ZrEmbeddedWindowFocusExtensionTest,
+       DestroyingTheExtensionStopsWatchingAndClearsTheFocusProxy)
 {
     auto *extension = new ZrEmbeddedWindowFocusExtension(m_embedded);
     m_first->setFocus();
     ASSERT_EQ(m_embedded->focusProxy(), m_first);
     bool activatedAfterDeath = false;
-    QObject::connect(extension, &ZrEmbeddedWindowFocusExtension::activated, [&] { activatedAfterDeath = true; });
+    QObject::connect(extension, &ZrEmbeddedWindowFocusExtension::activated,
+                     [&] { activatedAfterDeath = true; });
     delete extension;
     EXPECT_EQ(m_embedded->focusProxy(), nullptr);
     EXPECT_EQ(ZrEmbeddedWindowFocusExtension::GetFocusExtension(m_embedded), nullptr);

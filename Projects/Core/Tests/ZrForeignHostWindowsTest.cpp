@@ -1,5 +1,5 @@
-#include "ZrForeignHost.h"
 #include "ZrForeignHostWindows.h"
+#include "ZrForeignHost.h"
 #include "ZrGlobalDelpiWindowHandle.h"
 #include "ZrProcessWindows.h"
 #include "ZrShowInWindowListExtension.h"
@@ -39,7 +39,7 @@ protected:
     int m_argc = 1;
     char m_name[5] = "test";
     char *m_argv[2] = {m_name, nullptr};
-    QApplication m_application {m_argc, m_argv};
+    QApplication m_application{m_argc, m_argv};
 };
 
 struct HandleSignals
@@ -51,13 +51,13 @@ struct HandleSignals
         , closed(handle, &ZrGlobalWindowHandle::windowClosed)
         , destroyed(handle, &ZrGlobalWindowHandle::windowDestroyed)
         , title(handle, &ZrGlobalWindowHandle::windowTitleChanged)
-    {
-    }
+    { }
     QSignalSpy active, shown, hidden, closed, destroyed, title;
 };
 
 // A visible top-level widget, marked for the window list with the type unless it is 0.
-QWidget *window(std::vector<std::unique_ptr<QWidget>> &owner, const QString &title, int type, bool visible = true)
+QWidget *window(std::vector<std::unique_ptr<QWidget>> &owner, const QString &title, int type,
+                bool visible = true)
 {
     owner.push_back(std::make_unique<QWidget>());
     QWidget *widget = owner.back().get();
@@ -88,9 +88,10 @@ TEST_F(ZrForeignHostWindowsTest, AFormReportsThroughItsHandleIntoTheWindowList)
         ZrWindowManager::Instance()->createWindowListModel(nullptr));
     EXPECT_EQ(list->rowCount(), 0) << "a form is closed until shown";
 
-    const char *sequence[] = {"DelphiFormEmitShown",     "DelphiFormEmitShown",   "DelphiFormEmitActivated",
-                              "DelphiFormEmitActivated", "DelphiFormEmitDeactivated", "DelphiFormEmitHidden",
-                              "DelphiFormEmitShown"};
+    const char *sequence[]
+        = {"DelphiFormEmitShown",     "DelphiFormEmitShown",       "DelphiFormEmitActivated",
+           "DelphiFormEmitActivated", "DelphiFormEmitDeactivated", "DelphiFormEmitHidden",
+           "DelphiFormEmitShown"};
     for (const char *name : sequence)
         ASSERT_EQ(zrHostFormEvent(name, id), 0) << zrHostError();
     EXPECT_EQ(spies.shown.count(), 2);
@@ -110,7 +111,8 @@ TEST_F(ZrForeignHostWindowsTest, AFormReportsThroughItsHandleIntoTheWindowList)
         zrHostFormEvent(name, id);
     EXPECT_EQ(spies.closed.count(), 1);
     EXPECT_EQ(list->rowCount(), 0);
-    for (const char *name : {"DelphiFormEmitDestroyed", "DelphiFormEmitDestroyed", "DelphiFormEmitShown"})
+    for (const char *name :
+         {"DelphiFormEmitDestroyed", "DelphiFormEmitDestroyed", "DelphiFormEmitShown"})
         zrHostFormEvent(name, id);
     EXPECT_EQ(spies.destroyed.count(), 1);
     EXPECT_EQ(spies.shown.count(), 2) << "a destroyed form reports nothing";
@@ -120,16 +122,17 @@ TEST_F(ZrForeignHostWindowsTest, AFormReportsThroughItsHandleIntoTheWindowList)
 TEST_F(ZrForeignHostWindowsTest, EventsForUnknownIdsAndQtWindowsChangeNothing)
 {
     QWidget widget;
-    const auto qtHandle = ZrWindowManager::Instance()->registerWindow(&widget, ZrWindowTypeStandard, {});
+    const auto qtHandle
+        = ZrWindowManager::Instance()->registerWindow(&widget, ZrWindowTypeStandard, {});
     HandleSignals spies(qtHandle.get());
     for (unsigned int id : {qtHandle->handleId(), 4711u, 0u}) {
-        for (const char *name : {"DelphiFormEmitActivated", "DelphiFormEmitShown", "DelphiFormEmitClosed",
-                                 "DelphiFormEmitDestroyed"})
+        for (const char *name : {"DelphiFormEmitActivated", "DelphiFormEmitShown",
+                                 "DelphiFormEmitClosed", "DelphiFormEmitDestroyed"})
             ASSERT_EQ(zrHostFormEvent(name, id), 0) << zrHostError();
         DelphiFormEmitWindowTitleChanged(id, QStringLiteral("Other"));
     }
-    EXPECT_EQ(spies.active.count() + spies.shown.count() + spies.closed.count() + spies.destroyed.count()
-                  + spies.title.count(),
+    EXPECT_EQ(spies.active.count() + spies.shown.count() + spies.closed.count()
+                  + spies.destroyed.count() + spies.title.count(),
               0);
     unsigned int *form = reinterpret_cast<unsigned int *>(1);
     zrHostFormForId(qtHandle->handleId(), &form);
@@ -224,9 +227,12 @@ TEST_F(ZrForeignHostWindowsTest, TheHostDrivesTheWindowSwitcher)
     EXPECT_EQ(zrHostSwitcherIsActive(), 0);
     for (const char *name :
          {"WindowSwitcherTriggerSelectNextWindow", "WindowSwitcherTriggerSelectPreviousWindow",
-          "WindowSwitcherTriggerKeyUpOnWindowSwitcher", "WindowSwitcherTriggerKeyDownOnWindowSwitcher",
-          "WindowSwitcherTriggerKeyLeftOnWindowSwitcher", "WindowSwitcherTriggerKeyRightOnWindowSwitcher",
-          "WindowSwitcherTriggerReleaseWindowSwitcher", "WindowSwitcherTriggerCancelWindowSwitcher"})
+          "WindowSwitcherTriggerKeyUpOnWindowSwitcher",
+          "WindowSwitcherTriggerKeyDownOnWindowSwitcher",
+          "WindowSwitcherTriggerKeyLeftOnWindowSwitcher",
+          "WindowSwitcherTriggerKeyRightOnWindowSwitcher",
+          "WindowSwitcherTriggerReleaseWindowSwitcher",
+          "WindowSwitcherTriggerCancelWindowSwitcher"})
         ASSERT_EQ(zrHostSwitcherCall(name), 0) << zrHostError();
     EXPECT_EQ(zrHostSwitcherIsActive(), 0);
     EXPECT_EQ(zrHostSwitcherCall("WindowSwitcherTriggerSelectPreviousWindow"), 0);

@@ -1,7 +1,7 @@
+#include "ZrGlobalWindowHandle.h"
 #include "ZrGlobalDelpiWindowHandle.h"
 #include "ZrGlobalQtRawWindowHandle.h"
 #include "ZrGlobalQtWindowHandle.h"
-#include "ZrGlobalWindowHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ protected:
     int m_argc = 1;
     char m_name[5] = "test";
     char *m_argv[2] = {m_name, nullptr};
-    QApplication m_application {m_argc, m_argv};
+    QApplication m_application{m_argc, m_argv};
 };
 
 class RefusingWidget : public QWidget
@@ -57,7 +57,9 @@ protected:
 void recordHandle(ZrGlobalWindowHandle *handle, QStringList *log, QObject *context)
 {
     using H = ZrGlobalWindowHandle;
-    const auto connect = [handle, context](auto signal, auto slot) { QObject::connect(handle, signal, context, slot); };
+    const auto connect = [handle, context](auto signal, auto slot) {
+        QObject::connect(handle, signal, context, slot);
+    };
     connect(&H::windowActiveStateChanged, [log](bool a) { *log << (a ? "active" : "inactive"); });
     connect(&H::windowActivated, [log] { *log << "activated"; });
     connect(&H::windowDeactivated, [log] { *log << "deactivated"; });
@@ -69,7 +71,7 @@ void recordHandle(ZrGlobalWindowHandle *handle, QStringList *log, QObject *conte
     connect(&H::windowIconChanged, [log](const QIcon &) { *log << "icon"; });
     connect(&H::windowEnabledStateChanged, [log](bool e) { *log << (e ? "enabled" : "disabled"); });
     connect(&H::windowStateChanged,
-                     [log](Qt::WindowStates s) { *log << "state:" + QString::number(static_cast<int>(s)); });
+            [log](Qt::WindowStates s) { *log << "state:" + QString::number(static_cast<int>(s)); });
 }
 
 // A shown window becomes active on the test platform; these drop the activation reports.
@@ -109,15 +111,19 @@ TEST(ZrGlobalWindowHandleIds, CountFromTheApplicationType)
         const char *first;
         const char *second;
     };
-    const Case cases[] = {{"1", "100000", "100001"}, {"2", "200000", "200001"}, {"13", "900000", "900001"}};
+    const Case cases[]
+        = {{"1", "100000", "100001"}, {"2", "200000", "200001"}, {"13", "900000", "900001"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.type);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("ZR_PROBE_MODE"), QStringLiteral("handles"));
         environment.insert(QStringLiteral("ZR_PROBE_TYPE"), QString::fromLatin1(c.type));
-        environment.insert(QStringLiteral("ZR_PLATFORM_ROOT"), folder.filePath(QStringLiteral("platform")));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.filePath(QStringLiteral("runtime")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("ZR_PLATFORM_ROOT"),
+                           folder.filePath(QStringLiteral("platform")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                           folder.filePath(QStringLiteral("runtime")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"),
+                           folder.filePath(QStringLiteral("data")));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         QProcess process;
@@ -126,25 +132,31 @@ TEST(ZrGlobalWindowHandleIds, CountFromTheApplicationType)
         ASSERT_TRUE(process.waitForFinished(60000));
         const QByteArray output = process.readAllStandardOutput();
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
-        EXPECT_TRUE(output.contains(QByteArray("firstHandle=") + c.first + "\n")) << output.constData();
-        EXPECT_TRUE(output.contains(QByteArray("secondHandle=") + c.second + "\n")) << output.constData();
+        EXPECT_TRUE(output.contains(QByteArray("firstHandle=") + c.first + "\n"))
+            << output.constData();
+        EXPECT_TRUE(output.contains(QByteArray("secondHandle=") + c.second + "\n"))
+            << output.constData();
     }
 }
 
-TEST_F(ZrGlobalWindowHandleTest, WithoutASuiteApplicationIdsStartAt900000AndTheFirstHandleIsTheMainWindow)
+TEST_F(ZrGlobalWindowHandleTest,
+       WithoutASuiteApplicationIdsStartAt900000AndTheFirstHandleIsTheMainWindow)
 {
     EXPECT_EQ(ZrGlobalWindowHandle::GetMainWindowHandle(), nullptr);
     QWidget main;
     QWidget other;
-    const Handle mainHandle = ZrGlobalWindowHandle::GetOrCreateHandle(&main, ZrWindowTypeStandard, {});
-    const Handle otherHandle = ZrGlobalWindowHandle::GetOrCreateRawHandle(&other, {}, ZrWindowTypeStandard);
+    const Handle mainHandle
+        = ZrGlobalWindowHandle::GetOrCreateHandle(&main, ZrWindowTypeStandard, {});
+    const Handle otherHandle
+        = ZrGlobalWindowHandle::GetOrCreateRawHandle(&other, {}, ZrWindowTypeStandard);
     EXPECT_EQ(mainHandle->handleId(), 900000u);
     EXPECT_EQ(otherHandle->handleId(), 900001u);
     EXPECT_EQ(ZrGlobalWindowHandle::GetMainWindowHandle(), mainHandle);
     EXPECT_EQ(mainHandle->logicalParent(), nullptr);
     EXPECT_EQ(otherHandle->logicalParent(), mainHandle);
     unsigned int form = 0;
-    EXPECT_EQ(ZrGlobalWindowHandle::GetOrCreateHandle(&form, ZrWindowTypeStandard)->logicalParent(), mainHandle);
+    EXPECT_EQ(ZrGlobalWindowHandle::GetOrCreateHandle(&form, ZrWindowTypeStandard)->logicalParent(),
+              mainHandle);
 }
 
 TEST_F(ZrGlobalWindowHandleTest, LookupsFindOneHandlePerWindowAndNothingForZeroOrNull)
@@ -152,11 +164,15 @@ TEST_F(ZrGlobalWindowHandleTest, LookupsFindOneHandlePerWindowAndNothingForZeroO
     QWidget window;
     QWidget parentWindow;
     unsigned int form = 7;
-    const Handle handle = ZrGlobalWindowHandle::GetOrCreateHandle(&window, ZrWindowTypeStandard, {});
+    const Handle handle
+        = ZrGlobalWindowHandle::GetOrCreateHandle(&window, ZrWindowTypeStandard, {});
     const Handle formHandle = ZrGlobalWindowHandle::GetOrCreateHandle(&form, ZrWindowTypeStandard);
-    const Handle parent = ZrGlobalWindowHandle::GetOrCreateHandle(&parentWindow, ZrWindowTypeStandard, {});
-    EXPECT_EQ(ZrGlobalWindowHandle::GetOrCreateHandle(&window, parent, ZrWindowTypeDialog, [] {}), handle);
-    EXPECT_EQ(ZrGlobalWindowHandle::GetOrCreateRawHandle(&window, {}, ZrWindowTypeStandard), handle);
+    const Handle parent
+        = ZrGlobalWindowHandle::GetOrCreateHandle(&parentWindow, ZrWindowTypeStandard, {});
+    EXPECT_EQ(ZrGlobalWindowHandle::GetOrCreateHandle(&window, parent, ZrWindowTypeDialog, [] {}),
+              handle);
+    EXPECT_EQ(ZrGlobalWindowHandle::GetOrCreateRawHandle(&window, {}, ZrWindowTypeStandard),
+              handle);
     EXPECT_NE(as<ZrGlobalQtWindowHandle>(handle), nullptr);
     EXPECT_EQ(ZrGlobalWindowHandle::GetOrCreateHandle(&form, ZrWindowTypeStandard), formHandle);
     EXPECT_EQ(ZrGlobalWindowHandle::GetHandle(handle->handleId()), handle);
@@ -192,9 +208,12 @@ TEST_F(ZrGlobalWindowHandleTest, InitialFlagsPerVariant)
         bool visible, closed, enabled;
     };
     const Case cases[] = {
-        {"qt", ZrGlobalWindowHandle::GetOrCreateHandle(&hidden, ZrWindowTypeStandard, {}), "Hidden", false, false, true},
-        {"raw", ZrGlobalWindowHandle::GetOrCreateRawHandle(&raw, {}, ZrWindowTypeStandard), "", false, true, true},
-        {"form", ZrGlobalWindowHandle::GetOrCreateHandle(&form, ZrWindowTypeStandard), "", false, true, true},
+        {"qt", ZrGlobalWindowHandle::GetOrCreateHandle(&hidden, ZrWindowTypeStandard, {}), "Hidden",
+         false, false, true},
+        {"raw", ZrGlobalWindowHandle::GetOrCreateRawHandle(&raw, {}, ZrWindowTypeStandard), "",
+         false, true, true},
+        {"form", ZrGlobalWindowHandle::GetOrCreateHandle(&form, ZrWindowTypeStandard), "", false,
+         true, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,7 +253,8 @@ TEST_F(ZrGlobalWindowHandleTest, AQtHandleReportsWhatItsWidgetDoes)
              w->setEnabled(true);
          },
          {"disabled", "enabled"}},
-        {"shown, hidden, shown", [](QWidget *w) {
+        {"shown, hidden, shown",
+         [](QWidget *w) {
              w->show();
              w->hide();
              w->show();
@@ -252,7 +272,8 @@ TEST_F(ZrGlobalWindowHandleTest, AQtHandleReportsWhatItsWidgetDoes)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QWidget window;
-        const Handle handle = ZrGlobalWindowHandle::GetOrCreateHandle(&window, ZrWindowTypeStandard, {});
+        const Handle handle
+            = ZrGlobalWindowHandle::GetOrCreateHandle(&window, ZrWindowTypeStandard, {});
         QStringList log;
         QObject context;
         recordHandle(handle.get(), &log, &context);
@@ -269,7 +290,8 @@ TEST_F(ZrGlobalWindowHandleTest, ARefusedCloseIsReportedClosedAndThenShownAgain)
 {
     RefusingWidget window;
     window.show();
-    const Handle handle = ZrGlobalWindowHandle::GetOrCreateHandle(&window, ZrWindowTypeStandard, {});
+    const Handle handle
+        = ZrGlobalWindowHandle::GetOrCreateHandle(&window, ZrWindowTypeStandard, {});
     QStringList log;
     QObject context;
     recordHandle(handle.get(), &log, &context);
@@ -295,7 +317,8 @@ TEST_F(ZrGlobalWindowHandleTest, RawAndFormHandlesReportWhatTheirOwnersEmit)
 {
     QWidget widget;
     unsigned int form = 0;
-    const Handle rawHandle = ZrGlobalWindowHandle::GetOrCreateRawHandle(&widget, {}, ZrWindowTypeStandard);
+    const Handle rawHandle
+        = ZrGlobalWindowHandle::GetOrCreateRawHandle(&widget, {}, ZrWindowTypeStandard);
     const Handle formHandle = ZrGlobalWindowHandle::GetOrCreateHandle(&form, ZrWindowTypeStandard);
     auto *raw = as<ZrGlobalQtRawWindowHandle>(rawHandle);
     auto *delphi = as<ZrGlobalDelpiWindowHandle>(formHandle);
@@ -319,8 +342,9 @@ TEST_F(ZrGlobalWindowHandleTest, RawAndFormHandlesReportWhatTheirOwnersEmit)
     emit raw->widgetEmitActivated();
     emit raw->widgetEmitVisibilityChanged(true);
     emit raw->widgetEmitActiveStateChanged(true);
-    EXPECT_EQ(rawLog, QStringList({"title:T", "icon", "icon", "disabled", "shown", "hidden", "closed", "shown",
-                                   "closed", "active", "activated"}));
+    EXPECT_EQ(rawLog,
+              QStringList({"title:T", "icon", "icon", "disabled", "shown", "hidden", "closed",
+                           "shown", "closed", "active", "activated"}));
     EXPECT_FALSE(raw->isActive()) << "a raw handle never answers active";
 
     emit delphi->formEmitWindowTitleChanged("F");
@@ -330,19 +354,24 @@ TEST_F(ZrGlobalWindowHandleTest, RawAndFormHandlesReportWhatTheirOwnersEmit)
     EXPECT_TRUE(delphi->isActive());
     emit delphi->formEmitHidden();
     emit delphi->formEmitClosed();
-    EXPECT_EQ(formLog, QStringList({"title:F", "shown", "active", "activated", "hidden", "closed"}));
+    EXPECT_EQ(formLog,
+              QStringList({"title:F", "shown", "active", "activated", "hidden", "closed"}));
 }
 
 TEST_F(ZrGlobalWindowHandleTest, OnlyOneHandleIsFlaggedActive)
 {
     unsigned int formA = 0;
     unsigned int formB = 0;
-    auto *a = as<ZrGlobalDelpiWindowHandle>(ZrGlobalWindowHandle::GetOrCreateHandle(&formA, ZrWindowTypeStandard));
-    auto *b = as<ZrGlobalDelpiWindowHandle>(ZrGlobalWindowHandle::GetOrCreateHandle(&formB, ZrWindowTypeStandard));
+    auto *a = as<ZrGlobalDelpiWindowHandle>(
+        ZrGlobalWindowHandle::GetOrCreateHandle(&formA, ZrWindowTypeStandard));
+    auto *b = as<ZrGlobalDelpiWindowHandle>(
+        ZrGlobalWindowHandle::GetOrCreateHandle(&formB, ZrWindowTypeStandard));
     QStringList log;
-    QObject::connect(a, &ZrGlobalWindowHandle::windowActiveStateChanged, [&](bool v) { log << (v ? "A:true" : "A:false"); });
+    QObject::connect(a, &ZrGlobalWindowHandle::windowActiveStateChanged,
+                     [&](bool v) { log << (v ? "A:true" : "A:false"); });
     QObject::connect(a, &ZrGlobalWindowHandle::windowDeactivated, [&] { log << "A:deactivated"; });
-    QObject::connect(b, &ZrGlobalWindowHandle::windowActiveStateChanged, [&](bool v) { log << (v ? "B:true" : "B:false"); });
+    QObject::connect(b, &ZrGlobalWindowHandle::windowActiveStateChanged,
+                     [&](bool v) { log << (v ? "B:true" : "B:false"); });
     QObject::connect(b, &ZrGlobalWindowHandle::windowActivated, [&] { log << "B:activated"; });
     emit a->formEmitActiveStateChanged(true);
     log.clear();
@@ -376,7 +405,8 @@ TEST_F(ZrGlobalWindowHandleTest, ADeletedWidgetIsReportedDestroyedOnceAndLeavesT
     EXPECT_TRUE(ZrGlobalWindowHandle::GetAllHandles().empty());
 
     QWidget rawWidget;
-    auto rawHandle = ZrGlobalWindowHandle::GetOrCreateRawHandle(&rawWidget, {}, ZrWindowTypeStandard);
+    auto rawHandle
+        = ZrGlobalWindowHandle::GetOrCreateRawHandle(&rawWidget, {}, ZrWindowTypeStandard);
     QSignalSpy destroyed(rawHandle.get(), &ZrGlobalWindowHandle::windowDestroyed);
     emit as<ZrGlobalQtRawWindowHandle>(rawHandle)->widgetEmitDestroyed();
     emit as<ZrGlobalQtRawWindowHandle>(rawHandle)->widgetEmitDestroyed();
@@ -412,12 +442,14 @@ TEST_F(ZrGlobalWindowHandleTest, ActivateRunsTheCallbackOrTheFocusExtension)
 
     int calls = 0;
     QWidget other;
-    const Handle withCallback = ZrGlobalWindowHandle::GetOrCreateHandle(&other, ZrWindowTypeStandard, [&] { ++calls; });
+    const Handle withCallback
+        = ZrGlobalWindowHandle::GetOrCreateHandle(&other, ZrWindowTypeStandard, [&] { ++calls; });
     withCallback->activate();
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(withCallback->isActive());
 
-    const Handle handle = ZrGlobalWindowHandle::GetOrCreateHandle(embedded, ZrWindowTypeStandard, {});
+    const Handle handle
+        = ZrGlobalWindowHandle::GetOrCreateHandle(embedded, ZrWindowTypeStandard, {});
     QSignalSpy activated(handle.get(), &ZrGlobalWindowHandle::windowActivated);
     handle->activate();
     EXPECT_TRUE(edit->hasFocus());
@@ -427,7 +459,8 @@ TEST_F(ZrGlobalWindowHandleTest, ActivateRunsTheCallbackOrTheFocusExtension)
     EXPECT_FALSE(handle->isActive());
 
     unsigned int form = 0;
-    auto *delphi = as<ZrGlobalDelpiWindowHandle>(ZrGlobalWindowHandle::GetOrCreateHandle(&form, ZrWindowTypeStandard));
+    auto *delphi = as<ZrGlobalDelpiWindowHandle>(
+        ZrGlobalWindowHandle::GetOrCreateHandle(&form, ZrWindowTypeStandard));
     delphi->activate();
     static unsigned int s_calledWith = 0;
     static int s_handlerCalls = 0;
@@ -467,7 +500,8 @@ TEST_F(ZrGlobalWindowHandleTest, DockAndTabFlagsFollowTheParent)
     QTabWidget tabs;
     auto *page = new QWidget;
     auto *inner = new QWidget;
-    const Handle innerHandle = ZrGlobalWindowHandle::GetOrCreateHandle(inner, ZrWindowTypeStandard, {});
+    const Handle innerHandle
+        = ZrGlobalWindowHandle::GetOrCreateHandle(inner, ZrWindowTypeStandard, {});
     EXPECT_FALSE(innerHandle->isTabbified());
     tabs.addTab(page, QStringLiteral("Page"));
     inner->setParent(page);

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -100,8 +100,10 @@ protected:
         g_cadSide = ServedWindows();
         serve<g_roradiSide>(m_roradi.get(), "roradi");
         serve<g_cadSide>(m_cad.get(), "cad");
-        ASSERT_TRUE(m_server.registerObject(*static_cast<ZrIpcObject *>(m_roradi.get()), QStringLiteral("roradi")));
-        ASSERT_TRUE(m_server.registerObject(*static_cast<ZrIpcObject *>(m_cad.get()), QStringLiteral("cad")));
+        ASSERT_TRUE(m_server.registerObject(*static_cast<ZrIpcObject *>(m_roradi.get()),
+                                            QStringLiteral("roradi")));
+        ASSERT_TRUE(m_server.registerObject(*static_cast<ZrIpcObject *>(m_cad.get()),
+                                            QStringLiteral("cad")));
         m_roradiProxy->setName("roradiProxy", ZrAppType::Roradi, "roradi");
         m_cadProxy->setName("cadProxy", ZrAppType::Roradi, "cad");
         ZrApplicationIpc::setServer(&m_server);
@@ -121,21 +123,24 @@ protected:
     int m_argc = 1;
     char m_name[5] = "test";
     char *m_argv[2] = {m_name, nullptr};
-    QApplication m_application {m_argc, m_argv};
+    QApplication m_application{m_argc, m_argv};
     QTemporaryDir m_runtime;
-    ZrTest::ScopedEnvironment m_environment {"XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path())};
-    ZrLocalIpcServer m_server {{}, ZrAppType::Roradi, QString(), QStringLiteral("1-open")};
-    OpenWindowsObject m_roradi {ZrIpcObjectCreate()};
-    OpenWindowsObject m_cad {ZrIpcObjectCreate()};
-    OpenWindowsObject m_roradiProxy {ZrIpcObjectCreate()};
-    OpenWindowsObject m_cadProxy {ZrIpcObjectCreate()};
+    ZrTest::ScopedEnvironment m_environment{"XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path())};
+    ZrLocalIpcServer m_server{{}, ZrAppType::Roradi, QString(), QStringLiteral("1-open")};
+    OpenWindowsObject m_roradi{ZrIpcObjectCreate()};
+    OpenWindowsObject m_cad{ZrIpcObjectCreate()};
+    OpenWindowsObject m_roradiProxy{ZrIpcObjectCreate()};
+    OpenWindowsObject m_cadProxy{ZrIpcObjectCreate()};
 };
 
 QStringList describe(const QList<std::shared_ptr<ZrOpenWindow>> &windows)
 {
     QStringList result;
     for (const auto &window : windows)
-        result << QStringLiteral("%1:%2:%3").arg(window->type()).arg(window->winId()).arg(window->name());
+        result << QStringLiteral("%1:%2:%3")
+                      .arg(window->type())
+                      .arg(window->winId())
+                      .arg(window->name());
     return result;
 }
 
@@ -148,7 +153,8 @@ TEST_F(ZrIpcOpenWindowsTest, BothProgramsWindowsComeTogetherByTypeAndActivateWhe
     ZrIpcOpenWindows open(roradi());
     open.addIpcCallback(cad());
     const auto windows = open.asList();
-    EXPECT_EQ(describe(windows), QStringList({"3:100001:Projects", "5:200000:Drawing", "12:100000:Addresses"}));
+    EXPECT_EQ(describe(windows),
+              QStringList({"3:100001:Projects", "5:200000:Drawing", "12:100000:Addresses"}));
     ASSERT_EQ(windows.size(), 3);
     EXPECT_FALSE(windows[1]->isActive());
     windows[1]->activate();
@@ -168,12 +174,9 @@ TEST_F(ZrIpcOpenWindowsTest, UnfilledOrRefusedListsAndMissingObjectsGiveNoWindow
         int windows;
     };
     const Case cases[] = {
-        {"all filled", -1, -1, 3},
-        {"a short answer", -1, 1, 1},
-        {"an empty answer", -1, 0, 0},
-        {"32 windows counted", 32, -1, 0},
-        {"40 windows counted", 40, -1, 0},
-        {"none counted", 0, -1, 0},
+        {"all filled", -1, -1, 3},         {"a short answer", -1, 1, 1},
+        {"an empty answer", -1, 0, 0},     {"32 windows counted", 32, -1, 0},
+        {"40 windows counted", 40, -1, 0}, {"none counted", 0, -1, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,8 +193,10 @@ TEST_F(ZrIpcOpenWindowsTest, UnfilledOrRefusedListsAndMissingObjectsGiveNoWindow
     ZrIpcOpenWindows withNull([] { return static_cast<ZrIIpcObject *>(nullptr); });
     withNull.addIpcCallback(roradi());
     EXPECT_EQ(describe(withNull.asList()), QStringList({"12:100000:A"}));
-    ZrIpcOpenWindow(5, 12, QStringLiteral("Gone"), [] { return static_cast<ZrIIpcObject *>(nullptr); }).activate();
-    ZrIpcOpenWindows empty {ZrIpcObjectFactory()};
+    ZrIpcOpenWindow(5, 12, QStringLiteral("Gone"), [] {
+        return static_cast<ZrIIpcObject *>(nullptr);
+    }).activate();
+    ZrIpcOpenWindows empty{ZrIpcObjectFactory()};
     EXPECT_THROW(empty.asList(), std::bad_function_call);
 }
 
@@ -231,7 +236,8 @@ TEST_F(ZrIpcOpenWindowsTest, EachOpenOperationSendsItsCommand)
     ZrIpcOpenableWindows nothing([] { return static_cast<ZrIIpcObject *>(nullptr); });
     nothing.openAddresses();
     nothing.openCad();
-    EXPECT_THROW(ZrIpcOpenableWindows(ZrIpcObjectFactory()).openAddresses(), std::bad_function_call);
+    EXPECT_THROW(ZrIpcOpenableWindows(ZrIpcObjectFactory()).openAddresses(),
+                 std::bad_function_call);
 }
 
 TEST_F(ZrIpcOpenWindowsTest, OpenCadOutsideTheCadProgramPostsControlShiftC)
@@ -275,8 +281,10 @@ TEST(ZrIpcOpenableWindowsInCad, OpenCadBringsTheMainWindowForwardWithoutAKeyPres
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ZR_PROBE_MODE"), QStringLiteral("opencad"));
     environment.insert(QStringLiteral("ZR_PROBE_TYPE"), QStringLiteral("2"));
-    environment.insert(QStringLiteral("ZR_PLATFORM_ROOT"), folder.filePath(QStringLiteral("platform")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.filePath(QStringLiteral("runtime")));
+    environment.insert(QStringLiteral("ZR_PLATFORM_ROOT"),
+                       folder.filePath(QStringLiteral("platform")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                       folder.filePath(QStringLiteral("runtime")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));

@@ -73,7 +73,8 @@ public:
             if (method.methodType() != QMetaMethod::Signal)
                 continue;
             // The spy is connected first, so it holds the arguments when hit runs.
-            m_spies[i] = std::make_shared<QSignalSpy>(sender, QByteArray("2" + method.methodSignature()).constData());
+            m_spies[i] = std::make_shared<QSignalSpy>(
+                sender, QByteArray("2" + method.methodSignature()).constData());
             connect(sender, method, this, hit);
         }
     }
@@ -105,7 +106,7 @@ protected:
     int m_argc = 1;
     char m_name[5] = "test";
     char *m_argv[2] = {m_name, nullptr};
-    QApplication m_application {m_argc, m_argv};
+    QApplication m_application{m_argc, m_argv};
 };
 
 void send(QWidget *widget, QEvent::Type type)
@@ -141,21 +142,24 @@ std::function<QObject *(QWidget *)> make()
 TEST_F(ZrWindowExtensionsTest, EachExtensionSignalsItsEventsInOrderAndPassesThemOn)
 {
     const ExtensionCase cases[] = {
-        {"enabled", make<ZrWidgetEnabledStateChangedExtension>(),
+        {"enabled",
+         make<ZrWidgetEnabledStateChangedExtension>(),
          [](EventRecordingWidget *w) {
              w->setEnabled(false);
              w->setEnabled(true);
          },
          {"enabledStateChanged(false)", "enabledStateChanged(true)"},
          {QEvent::EnabledChange}},
-        {"entered and left", make<ZrWidgetEnteredLeavedExtension>(),
+        {"entered and left",
+         make<ZrWidgetEnteredLeavedExtension>(),
          [](EventRecordingWidget *w) {
              send(w, QEvent::Enter);
              send(w, QEvent::Leave);
          },
          {"entered", "left"},
          {QEvent::Enter, QEvent::Leave}},
-        {"focused", make<ZrWidgetFocusedExtension>(),
+        {"focused",
+         make<ZrWidgetFocusedExtension>(),
          [](EventRecordingWidget *w) {
              QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
              QCoreApplication::sendEvent(w, &in);
@@ -166,14 +170,16 @@ TEST_F(ZrWindowExtensionsTest, EachExtensionSignalsItsEventsInOrderAndPassesThem
          },
          {"focused", "focused"},
          {QEvent::FocusIn, QEvent::FocusOut}},
-        {"hidden", make<ZrWidgetHiddenExtension>(),
+        {"hidden",
+         make<ZrWidgetHiddenExtension>(),
          [](EventRecordingWidget *w) {
              w->show();
              w->hide();
          },
          {"hidden"},
          {QEvent::Show, QEvent::Hide}},
-        {"parent", make<ZrWidgeParentChangedExtension>(),
+        {"parent",
+         make<ZrWidgeParentChangedExtension>(),
          [](EventRecordingWidget *w) {
              // Only a created widget hears of the parent it is about to leave.
              w->winId();
@@ -181,7 +187,8 @@ TEST_F(ZrWindowExtensionsTest, EachExtensionSignalsItsEventsInOrderAndPassesThem
          },
          {"parentAboutToChange", "parentChanged"},
          {QEvent::ParentAboutToChange, QEvent::ParentChange}},
-        {"shown", make<ZrWidgetShownExtension>(),
+        {"shown",
+         make<ZrWidgetShownExtension>(),
          [](EventRecordingWidget *w) {
              w->show();
              w->hide();
@@ -189,25 +196,29 @@ TEST_F(ZrWindowExtensionsTest, EachExtensionSignalsItsEventsInOrderAndPassesThem
          },
          {"shown", "shown"},
          {QEvent::Show}},
-        {"shown to parent", make<ZrWidgetShownToParentExtension>(),
+        {"shown to parent",
+         make<ZrWidgetShownToParentExtension>(),
          [](EventRecordingWidget *w) { send(w, QEvent::ShowToParent); },
          {"shownToParent"},
          {QEvent::ShowToParent}},
-        {"activated and deactivated", make<ZrWindowActivatedDeactivatedExtension>(),
+        {"activated and deactivated",
+         make<ZrWindowActivatedDeactivatedExtension>(),
          [](EventRecordingWidget *w) {
              send(w, QEvent::WindowActivate);
              send(w, QEvent::WindowDeactivate);
          },
          {"activeStateChanged(true)", "activated", "activeStateChanged(false)", "deactivated"},
          {QEvent::WindowActivate, QEvent::WindowDeactivate}},
-        {"active state", make<ZrWindowActiveStateChangedExtension>(),
+        {"active state",
+         make<ZrWindowActiveStateChangedExtension>(),
          [](EventRecordingWidget *w) {
              send(w, QEvent::ActivationChange);
              activate(w);
          },
          {"activeStateChanged(false)", "deactivated", "activeStateChanged(true)", "activated"},
          {QEvent::ActivationChange}},
-        {"closed, also when refused", make<ZrWindowClosedExtension>(),
+        {"closed, also when refused",
+         make<ZrWindowClosedExtension>(),
          [](EventRecordingWidget *w) {
              w->show();
              w->refuseClose = true;
@@ -218,7 +229,8 @@ TEST_F(ZrWindowExtensionsTest, EachExtensionSignalsItsEventsInOrderAndPassesThem
          },
          {"closed", "closed"},
          {QEvent::Close}},
-        {"window state", make<ZrWindowStateChangedExtension>(),
+        {"window state",
+         make<ZrWindowStateChangedExtension>(),
          [](EventRecordingWidget *w) {
              w->setWindowState(Qt::WindowMaximized);
              w->setWindowState(Qt::WindowMinimized | Qt::WindowMaximized);
@@ -319,8 +331,11 @@ TEST_F(ZrWindowExtensionsTest, TheWindowListMarkerKeepsItsTypeAndMarksOnlyItsPar
     auto *marker = new ZrShowInWindowListExtension(child, ZrWindowTypeStandard);
     EXPECT_EQ(marker->getWindowType(), ZrWindowTypeStandard);
     EXPECT_EQ(marker->parent(), child);
-    EXPECT_EQ(window.findChild<ZrShowInWindowListExtension *>(QString(), Qt::FindDirectChildrenOnly), nullptr);
-    EXPECT_EQ(ZrShowInWindowListExtension(&window, ZrWindowTypeDialog).getWindowType(), ZrWindowTypeDialog);
+    EXPECT_EQ(
+        window.findChild<ZrShowInWindowListExtension *>(QString(), Qt::FindDirectChildrenOnly),
+        nullptr);
+    EXPECT_EQ(ZrShowInWindowListExtension(&window, ZrWindowTypeDialog).getWindowType(),
+              ZrWindowTypeDialog);
 }
 
 #include "ZrWindowExtensionsTest.moc"

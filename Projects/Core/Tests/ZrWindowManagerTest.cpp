@@ -1,7 +1,7 @@
+#include "ZrWindowManager.h"
 #include "ZrGlobalDelpiWindowHandle.h"
 #include "ZrGlobalQtRawWindowHandle.h"
 #include "ZrModelContract.h"
-#include "ZrWindowManager.h"
 #include "ZrWindowManagerWindowListModel.h"
 #include "ZrWindowManagerWindowListSortFilterModel.h"
 #include "ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel.h"
@@ -41,7 +41,8 @@ protected:
     // A raw handle whose state the test sets by its signals.
     Handle rawHandle(QWidget *widget, const Handle &parent, const QString &title)
     {
-        Handle handle = ZrGlobalWindowHandle::GetOrCreateRawHandle(widget, parent, {}, ZrWindowTypeStandard);
+        Handle handle
+            = ZrGlobalWindowHandle::GetOrCreateRawHandle(widget, parent, {}, ZrWindowTypeStandard);
         emit raw(handle)->widgetEmitWindowTitleChanged(title);
         return handle;
     }
@@ -62,7 +63,7 @@ protected:
     int m_argc = 1;
     char m_name[5] = "test";
     char *m_argv[2] = {m_name, nullptr};
-    QApplication m_application {m_argc, m_argv};
+    QApplication m_application{m_argc, m_argv};
 };
 
 ZrWindowManagerWindowListModelItem *itemOf(const QModelIndex &index, int role)
@@ -96,7 +97,8 @@ TEST_F(ZrWindowManagerTest, TheModelKeepsOneRowPerHandleAndAnswersItsColumns)
     EXPECT_EQ(model.index(1, 1).data().toString(), QStringLiteral("Main"));
     EXPECT_EQ(itemOf(model.index(1, 1), model.itemRole)->handle(), child);
     EXPECT_TRUE(model.index(1, 1).data(model.lastActiveTimestampRole).isValid());
-    for (int role : {int(Qt::DisplayRole), int(Qt::DecorationRole), model.itemRole, model.lastActiveTimestampRole})
+    for (int role : {int(Qt::DisplayRole), int(Qt::DecorationRole), model.itemRole,
+                     model.lastActiveTimestampRole})
         EXPECT_FALSE(model.index(0, 1).data(role).isValid()) << "role " << role;
     EXPECT_EQ(itemOf(model.index(0, 0), model.itemRole)->handle(), main);
     EXPECT_TRUE(model.index(0, 0).data(model.lastActiveTimestampRole).isValid());
@@ -133,14 +135,20 @@ TEST_F(ZrWindowManagerTest, EachHandleSignalChangesItsRowWithItsRoles)
     };
     const Case cases[] = {
         {"title", [&] { emit r->widgetEmitWindowTitleChanged("T"); }, 1, {Qt::DisplayRole, item}},
-        {"icon", [&] { emit r->widgetEmitWindowIconChanged(QIcon()); }, 1, {Qt::DecorationRole, item}},
+        {"icon",
+         [&] { emit r->widgetEmitWindowIconChanged(QIcon()); },
+         1,
+         {Qt::DecorationRole, item}},
         {"shown", [&] { emit r->widgetEmitShown(); }, 1, {item}},
         {"hidden", [&] { emit r->widgetEmitHidden(); }, 1, {item}},
         {"closed", [&] { emit r->widgetEmitClosed(); }, 1, {item}},
         {"enabled", [&] { emit r->widgetEmitEnabledStateChanged(false); }, 1, {item}},
         {"top level", [&] { emit handle->windowTopLevelStateChanged(false); }, 1, {item}},
         {"state", [&] { emit handle->windowStateChanged(Qt::WindowMaximized); }, 1, {item}},
-        {"activated", [&] { emit r->widgetEmitActiveStateChanged(true); }, 0, {model.lastActiveTimestampRole, item}},
+        {"activated",
+         [&] { emit r->widgetEmitActiveStateChanged(true); },
+         0,
+         {model.lastActiveTimestampRole, item}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,7 +199,8 @@ TEST_F(ZrWindowManagerTest, TheWindowListFiltersByItsFlagsAndLabelsDocks)
     emit raw(visible)->widgetEmitShown();
     emit raw(hidden)->widgetEmitShown();
     emit raw(hidden)->widgetEmitHidden();
-    std::unique_ptr<ZrWindowManagerWindowListSortFilterModel> list(manager->createWindowListModel(nullptr));
+    std::unique_ptr<ZrWindowManagerWindowListSortFilterModel> list(
+        manager->createWindowListModel(nullptr));
     const auto contract = ZrTest::expectModelContract(list.get());
     // Destroyed after the proxy exists: its row must leave the proxy too.
     manager->unregisterWindow(gone);
@@ -244,10 +253,14 @@ TEST_F(ZrWindowManagerTest, DockWindowsAreLabelledWithTheirParentsTitle)
     orphanDock.setWindowTitle(QStringLiteral("Orphan"));
     manager->registerWindow(&dock, ZrWindowTypeStandard, {});
     manager->registerWindow(&orphanDock, Handle(), ZrWindowTypeStandard, {});
-    std::unique_ptr<ZrWindowManagerWindowListSortFilterModel> list(manager->createWindowListModel(nullptr));
+    std::unique_ptr<ZrWindowManagerWindowListSortFilterModel> list(
+        manager->createWindowListModel(nullptr));
     EXPECT_EQ(titles(list.get()),
               QStringList({"Addresses", QStringLiteral("Notes  \u2014  (Addresses)"), "Orphan"}));
-    EXPECT_EQ(list->index(1, 0).data(list->filterRole()).value<ZrWindowManagerWindowListModelItem *>()->title(),
+    EXPECT_EQ(list->index(1, 0)
+                  .data(list->filterRole())
+                  .value<ZrWindowManagerWindowListModelItem *>()
+                  ->title(),
               QStringLiteral("Notes"));
     EXPECT_FALSE(list->index(1, 0).data(Qt::ToolTipRole).isValid());
 }
@@ -300,14 +313,18 @@ TEST_F(ZrWindowManagerTest, ProxiesSortByTheLastActivation)
     manager->registerWindow(second);
     emit raw(first)->widgetEmitShown();
     emit raw(second)->widgetEmitShown();
-    std::unique_ptr<ZrWindowManagerWindowListSortFilterModel> list(manager->createWindowListModel(nullptr));
+    std::unique_ptr<ZrWindowManagerWindowListSortFilterModel> list(
+        manager->createWindowListModel(nullptr));
     const auto contract = ZrTest::expectModelContract(list.get());
     list->sort(0, Qt::DescendingOrder);
     ASSERT_EQ(list->rowCount(), 2);
-    auto *firstItem = list->index(0, 0).data(list->filterRole()).value<ZrWindowManagerWindowListModelItem *>();
-    auto *secondItem = list->index(1, 0).data(list->filterRole()).value<ZrWindowManagerWindowListModelItem *>();
+    auto *firstItem
+        = list->index(0, 0).data(list->filterRole()).value<ZrWindowManagerWindowListModelItem *>();
+    auto *secondItem
+        = list->index(1, 0).data(list->filterRole()).value<ZrWindowManagerWindowListModelItem *>();
     // Activation stamps are milliseconds: wait until the clock has moved on.
-    const quint64 stamp = std::max(firstItem->lastActiveTimestamp(), secondItem->lastActiveTimestamp());
+    const quint64 stamp
+        = std::max(firstItem->lastActiveTimestamp(), secondItem->lastActiveTimestamp());
     while (static_cast<quint64>(QDateTime::currentMSecsSinceEpoch()) <= stamp)
         QThread::yieldCurrentThread();
     const QString older = list->index(1, 0).data().toString();
@@ -383,16 +400,17 @@ TEST_F(ZrWindowManagerTest, ForeignFormsRegisterByPointerAndAreCalledBackWithThe
     static unsigned int s_activatedId = 0;
     unsigned int form = 0;
     QWidget widget;
-    const Handle qtHandle = ZrWindowManager::Instance()->registerWindow(&widget, ZrWindowTypeStandard, {});
-    const unsigned int id = WindowManagerRegisterDelphiFormAsWindow(&form, [](unsigned int handleId) {
-        s_activatedId = handleId;
-    });
+    const Handle qtHandle
+        = ZrWindowManager::Instance()->registerWindow(&widget, ZrWindowTypeStandard, {});
+    const unsigned int id = WindowManagerRegisterDelphiFormAsWindow(
+        &form, [](unsigned int handleId) { s_activatedId = handleId; });
     EXPECT_NE(id, 0u);
     EXPECT_EQ(WindowManagerRegisterDelphiFormAsWindow(&form, nullptr), id);
     EXPECT_EQ(WindowManagerGetDelphiFormForHandleId(id), &form);
     EXPECT_EQ(WindowManagerGetDelphiFormForHandleId(qtHandle->handleId()), nullptr);
     EXPECT_EQ(WindowManagerGetDelphiFormForHandleId(4711), nullptr);
-    WindowManagerRegisterDelphiFormAsWindow(&form, [](unsigned int handleId) { s_activatedId = handleId; });
+    WindowManagerRegisterDelphiFormAsWindow(
+        &form, [](unsigned int handleId) { s_activatedId = handleId; });
     ZrWindowManager::Instance()->getGlobalWindowHandle(id)->activate();
     EXPECT_EQ(s_activatedId, id);
     WindowManagerUnregisterDelphiForm(id);

@@ -42,14 +42,20 @@ protected:
         m_previousHandler = qInstallMessageHandler(captureDebug);
         m_filter = ZrWindowSwitcherShortcutEventFilterExtension::Instance(Qt::Key_Tab);
         using F = ZrWindowSwitcherShortcutEventFilterExtension;
-        QObject::connect(m_filter, &F::windowSwitcherActivated, [this](ZrWindowSwitcher::Direction d) {
-            m_signals << (d == ZrWindowSwitcher::Direction::forward ? "activated(forward)" : "activated(backward)");
-        });
+        QObject::connect(
+            m_filter, &F::windowSwitcherActivated, [this](ZrWindowSwitcher::Direction d) {
+                m_signals << (d == ZrWindowSwitcher::Direction::forward ? "activated(forward)"
+                                                                        : "activated(backward)");
+            });
         const std::pair<void (F::*)(), const char *> plain[] = {
-            {&F::selectNextWindow, "next"},       {&F::selectPreviousWindow, "previous"},
-            {&F::keyLeftPressed, "left"},         {&F::keyRightPressed, "right"},
-            {&F::keyUpPressed, "up"},             {&F::keyDownPressed, "down"},
-            {&F::windowSwitcherReleased, "released"}, {&F::windowSwitcherCanceled, "canceled"},
+            {&F::selectNextWindow, "next"},
+            {&F::selectPreviousWindow, "previous"},
+            {&F::keyLeftPressed, "left"},
+            {&F::keyRightPressed, "right"},
+            {&F::keyUpPressed, "up"},
+            {&F::keyDownPressed, "down"},
+            {&F::windowSwitcherReleased, "released"},
+            {&F::windowSwitcherCanceled, "canceled"},
         };
         for (const auto &signal : plain) {
             const QString name = QString::fromLatin1(signal.second);
@@ -77,7 +83,7 @@ protected:
     int m_argc = 1;
     char m_name[5] = "test";
     char *m_argv[2] = {m_name, nullptr};
-    QApplication m_application {m_argc, m_argv};
+    QApplication m_application{m_argc, m_argv};
     ZrWindowSwitcherShortcutEventFilterExtension *m_filter = nullptr;
     QStringList m_signals;
     QStringList m_messages;
@@ -139,13 +145,15 @@ TEST_F(ZrWindowSwitcherFilterTest, KeyStrokesFollowBothDecisionTables)
     };
     KeyRecordingWidget receiver;
     for (const Case &c : cases) {
-        SCOPED_TRACE(::testing::Message() << (c.active ? "active " : "inactive ")
-                                          << (c.action == QTest::Press ? "press " : "release ") << std::hex
-                                          << c.key << " modifiers " << int(c.modifiers));
+        SCOPED_TRACE(::testing::Message()
+                     << (c.active ? "active " : "inactive ")
+                     << (c.action == QTest::Press ? "press " : "release ") << std::hex << c.key
+                     << " modifiers " << int(c.modifiers));
         setActive(c.active);
         receiver.keysReceived = 0;
         // A plain key event: QTest would press the modifier keys first, as keys of their own.
-        QKeyEvent event(c.action == QTest::Press ? QEvent::KeyPress : QEvent::KeyRelease, c.key, c.modifiers);
+        QKeyEvent event(c.action == QTest::Press ? QEvent::KeyPress : QEvent::KeyRelease, c.key,
+                        c.modifiers);
         QApplication::sendEvent(&receiver, &event);
         EXPECT_EQ(m_signals, c.signalsEmitted);
         EXPECT_EQ(receiver.keysReceived == 0, c.consumed);
@@ -166,27 +174,34 @@ TEST_F(ZrWindowSwitcherFilterTest, SlotsWriteTheirMessagesWordForWord)
     using F = ZrWindowSwitcherShortcutEventFilterExtension;
     const Case cases[] = {
         {false, &F::triggerSelectNextWindow,
-         "Control-Tab pressed: Switch to second entry in window stack. Go to state WindowSwitcher.", true},
+         "Control-Tab pressed: Switch to second entry in window stack. Go to state WindowSwitcher.",
+         true},
         {true, &F::triggerSelectNextWindow,
          "  WindowSwitcher: Control-Tab pressed: Switch to next (down) in window stack.", true},
         {false, &F::triggerSelectPreviousWindow,
-         "Control-Shift-Tab pressed: Switch to bottom in window stack. Go to state WindowSwitcher.", true},
+         "Control-Shift-Tab pressed: Switch to bottom in window stack. Go to state WindowSwitcher.",
+         true},
         {true, &F::triggerSelectPreviousWindow,
-         "  WindowSwitcher: Control-Shift-Tab pressed: Switch to previous (up) in window stack.", true},
+         "  WindowSwitcher: Control-Shift-Tab pressed: Switch to previous (up) in window stack.",
+         true},
         {false, &F::triggerReleaseWindowSwitcher,
-         "WindowSwitcher: triggerReleaseWindowSwitcher(): warning: SwitcherState is already inactive! do nothing.",
+         "WindowSwitcher: triggerReleaseWindowSwitcher(): warning: SwitcherState is already "
+         "inactive! do nothing.",
          false},
         {true, &F::triggerReleaseWindowSwitcher,
-         "  WindowSwitcher: Control key released or Control-Return/Enter pressed: Leave state WindowSwitcher.", false},
+         "  WindowSwitcher: Control key released or Control-Return/Enter pressed: Leave state "
+         "WindowSwitcher.",
+         false},
         {false, &F::triggerCancelWindowSwitcher,
-         "WindowSwitcher: triggerCancelWindowSwitcher(): warning: SwitcherState is already inactive! do nothing.",
+         "WindowSwitcher: triggerCancelWindowSwitcher(): warning: SwitcherState is already "
+         "inactive! do nothing.",
          false},
-        {true, &F::triggerCancelWindowSwitcher, "  WindowSwitcher: Control-Escape pressed: Cancel state WindowSwitcher.",
-         false},
-        {false, &F::deactivateWindowSwitcher, "  WindowSwitcher: deactivateWindowSwitcher(). Leave state WindowSwitcher.",
-         false},
-        {true, &F::deactivateWindowSwitcher, "  WindowSwitcher: deactivateWindowSwitcher(). Leave state WindowSwitcher.",
-         false},
+        {true, &F::triggerCancelWindowSwitcher,
+         "  WindowSwitcher: Control-Escape pressed: Cancel state WindowSwitcher.", false},
+        {false, &F::deactivateWindowSwitcher,
+         "  WindowSwitcher: deactivateWindowSwitcher(). Leave state WindowSwitcher.", false},
+        {true, &F::deactivateWindowSwitcher,
+         "  WindowSwitcher: deactivateWindowSwitcher(). Leave state WindowSwitcher.", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
