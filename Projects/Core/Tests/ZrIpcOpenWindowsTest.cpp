@@ -10,10 +10,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cstring>
 #include <string>
@@ -266,21 +268,21 @@ TEST_F(ZrIpcOpenWindowsTest, OpenCadOutsideTheCadProgramPostsControlShiftC)
     EXPECT_TRUE(g_cadSide.executed.empty());
 }
 
-TEST(ZrIpcOpenableWindowsInCad, OpenCadBringsTheMainWindowForwardWithoutAKeyPress)
+namespace {
+
+// A program folder in the temporary folder holding the core probe as CorvellaProbe and, when
+// asked, as further programs, with its workstation file; the environment runs the probe there.
+QProcessEnvironment probeProgramFolder(const QTemporaryDir &folder, const QStringList &copies)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString program = folder.filePath(QStringLiteral("Program/CorvellaProbe"));
-    ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("Program"))));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZR_CORE_APPLICATION_PROBE), program));
+    QDir().mkpath(folder.filePath(QStringLiteral("Program")));
+    for (const QString &name : QStringList{QStringLiteral("CorvellaProbe")} + copies)
+        QFile::copy(QStringLiteral(ZR_CORE_APPLICATION_PROBE),
+                    folder.filePath(QStringLiteral("Program/") + name));
     QFile ini(folder.filePath(QStringLiteral("Program/Workstation.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Directories]\r\nDocuments=dbhost/3051:/data/main.fdb\r\nAppData="
-              + QFile::encodeName(folder.filePath(QStringLiteral("AppData"))) + "\r\n");
-    ini.close();
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write("[Directories]\r\nDocuments=dbhost/3051:/data/main.fdb\r\nAppData="
+                  + QFile::encodeName(folder.filePath(QStringLiteral("AppData"))) + "\r\n");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ZR_PROBE_MODE"), QStringLiteral("opencad"));
-    environment.insert(QStringLiteral("ZR_PROBE_TYPE"), QStringLiteral("2"));
     environment.insert(QStringLiteral("ZR_PLATFORM_ROOT"),
                        folder.filePath(QStringLiteral("platform")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
@@ -288,6 +290,20 @@ TEST(ZrIpcOpenableWindowsInCad, OpenCadBringsTheMainWindowForwardWithoutAKeyPres
     environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    return environment;
+}
+
+} // namespace
+
+TEST(ZrIpcOpenableWindowsInCad, OpenCadBringsTheMainWindowForwardWithoutAKeyPress)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString program = folder.filePath(QStringLiteral("Program/CorvellaProbe"));
+    QProcessEnvironment environment = probeProgramFolder(folder, {});
+    ASSERT_TRUE(QFile::exists(program));
+    environment.insert(QStringLiteral("ZR_PROBE_MODE"), QStringLiteral("opencad"));
+    environment.insert(QStringLiteral("ZR_PROBE_TYPE"), QStringLiteral("2"));
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(program, QStringList());
@@ -297,4 +313,45 @@ TEST(ZrIpcOpenableWindowsInCad, OpenCadBringsTheMainWindowForwardWithoutAKeyPres
     EXPECT_TRUE(output.contains("mainVisible=1\n")) << output.constData();
     EXPECT_TRUE(output.contains("plainVisible=0\n")) << output.constData();
     EXPECT_TRUE(output.contains("keyPresses=0\n")) << output.constData();
+}
+
+// The CAD program asks for the addresses while no roradi program runs: the roradi program of its
+// folder is started with a ticket and, once it has published "roradi", receives the command.
+TEST(ZrIpcOpenableWindowsStart, OpenAddressesStartsAMissingRoradiProgramThatThenGetsTheCommand)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QProcessEnvironment environment
+        = probeProgramFolder(folder, {QStringLiteral("CorvellaRoradi")});
+    ASSERT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Program/CorvellaRoradi"))));
+    const QString served = folder.filePath(QStringLiteral("served"));
+    environment.insert(QStringLiteral("ZR_PROBE_MODE"), QStringLiteral("openaddresses"));
+    environment.insert(QStringLiteral("ZR_PROBE_TYPE"), QStringLiteral("2"));
+    environment.insert(QStringLiteral("ZR_PROBE_OUTPUT"), served);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(folder.filePath(QStringLiteral("Program/CorvellaProbe")), QStringList());
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QByteArray output = process.readAllStandardOutput();
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+    EXPECT_TRUE(output.contains("opened=1\n")) << output.constData();
+
+    // The started program runs detached; it writes what it executed and ends.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QByteArray record;
+    while (elapsed.elapsed() < 60000) {
+        QFile file(served);
+        if (file.open(QIODevice::ReadOnly))
+            record = file.readAll();
+        if (!record.isEmpty())
+            break;
+        QThread::msleep(50);
+    }
+    const QStringList lines = QString::fromUtf8(record).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3) << record.constData();
+    EXPECT_EQ(lines[0], QStringLiteral("EditAddress/0/"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("/P="))) << record.constData();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("/IpcTicket="))) << record.constData();
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral(":roradi:1"))) << record.constData();
 }
