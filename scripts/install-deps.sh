@@ -13,8 +13,8 @@ packages=(
     qtbase5-private-dev
     # stock icons, and the animations generated at build time
     adwaita-icon-theme python3-pil
-    # libraries
-    liblog4cpp5-dev nlohmann-json3-dev libboost-dev zlib1g-dev libssl-dev libacl1-dev
+    # libraries (libxcb1-dev: the X event types of the native input tracer)
+    libxcb1-dev liblog4cpp5-dev nlohmann-json3-dev libboost-dev zlib1g-dev libssl-dev libacl1-dev
     # the root certificate built into the core library
     ca-certificates openssl
     # tests and benchmarks

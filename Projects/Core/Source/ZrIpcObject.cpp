@@ -3,6 +3,7 @@
 #include "ZrApplicationIpc.h"
 #include "ZrLocalIpcServer.h"
 #include "ZrString.h"
+#include "ZrTextHelpers.h"
 
 #include <QVariant>
 
@@ -17,14 +18,9 @@ namespace {
 constexpr int kMaxWindows = 31;
 
 // The text in the local 8-bit encoding, shortened by whole characters to fit a name buffer.
-QByteArray boundedName(QString text)
+QByteArray boundedName(const QString &text)
 {
-    QByteArray encoded = text.toLocal8Bit();
-    while (encoded.size() >= ZrIIpcObject::kNameBufferSize) {
-        text.chop(encoded.size() - ZrIIpcObject::kNameBufferSize + 1);
-        encoded = text.toLocal8Bit();
-    }
-    return encoded;
+    return ToLocal8BitBounded(text, ZrIIpcObject::kNameBufferSize - 1);
 }
 
 } // namespace

@@ -98,6 +98,30 @@ HWND GetHWNDForWidget(const QWidget *widget)
     return window ? ZrWindowTable::handleFor(window) : nullptr;
 }
 
+quint32 GetWindowIdForWidget(const QWidget *widget)
+{
+    return static_cast<quint32>(reinterpret_cast<quintptr>(GetHWNDForWidget(widget)));
+}
+
+QWidget *GetWidgetForWindowId(quint32 id)
+{
+    if (id == 0)
+        return nullptr;
+    // The upper half of a handle is the owning process.
+    const quintptr value = (static_cast<quintptr>(ownProcessId()) << 32) | id;
+    QObject *object = ZrWindowTable::object(reinterpret_cast<HWND>(value));
+    if (auto *widget = qobject_cast<QWidget *>(object))
+        return widget;
+    auto *window = qobject_cast<QWindow *>(object);
+    if (!window || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->windowHandle() == window)
+            return widget;
+    }
+    return nullptr;
+}
+
 bool MarkAsApplicationMainWindow(HWND window)
 {
     if (!window || ZrWindowTable::property(window, ZrApplicationMainWindowProperty()) != 0)

@@ -23,6 +23,13 @@ ZRCORE_EXPORT QWindow *GetWindowForWidget(const QWidget *widget);
 // The handle of the widget's window, made native first; null for a null widget or none.
 ZRCORE_EXPORT HWND GetHWNDForWidget(const QWidget *widget);
 
+// The number of the widget's window in the window table: the low 32 bits of its handle, and the
+// window id that window lists and foreign hosts carry. 0 for a null widget.
+ZRCORE_EXPORT quint32 GetWindowIdForWidget(const QWidget *widget);
+
+// The widget of this process whose window has that number; null for 0 or none.
+ZRCORE_EXPORT QWidget *GetWidgetForWindowId(quint32 id);
+
 // Marks the window as this program's main window and publishes the program's window endpoint
 // so that other programs can find it and hand it messages. False for a null handle, a window
 // already marked, a window of another program or an endpoint that cannot be published.

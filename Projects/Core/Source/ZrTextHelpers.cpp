@@ -50,6 +50,25 @@ int QStringToLocal8Bit(const QString &text, char *buffer, int size)
     return 0;
 }
 
+QByteArray ToLocal8BitBounded(const QString &text, int maxBytes)
+{
+    QByteArray encoded = text.toLocal8Bit();
+    if (encoded.size() <= maxBytes)
+        return encoded;
+    // Characters one by one, a surrogate pair as one, while they fit.
+    int bytes = 0;
+    int end = 0;
+    while (end < text.size()) {
+        const int length = text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+        const int size = text.mid(end, length).toLocal8Bit().size();
+        if (bytes + size > maxBytes)
+            break;
+        bytes += size;
+        end += length;
+    }
+    return text.left(end).toLocal8Bit();
+}
+
 QString ReplaceToUsAscii(const QString &text, const QString &replacement)
 {
     QString result;

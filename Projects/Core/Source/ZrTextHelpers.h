@@ -18,6 +18,8 @@ ZRCORE_EXPORT QString NativeNewline();
 // nothing; otherwise writes the local 8-bit text, cut to size - 1 bytes, with a NUL and
 // returns 0.
 ZRCORE_EXPORT int QStringToLocal8Bit(const QString &text, char *buffer, int size);
+// The local 8-bit text, shortened by whole characters to at most maxBytes bytes.
+ZRCORE_EXPORT QByteArray ToLocal8BitBounded(const QString &text, int maxBytes);
 // Every character above U+0080 becomes the replacement.
 ZRCORE_EXPORT QString ReplaceToUsAscii(const QString &text, const QString &replacement);
 // German umlauts and sharp s as HTML entities; nothing else changes.

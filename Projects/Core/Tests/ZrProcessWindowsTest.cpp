@@ -315,3 +315,17 @@ TEST_F(ZrProcessWindowsTest, SameDirectoryLeavesOutTheSameProgramElsewhere)
     ASSERT_TRUE(ZrWindowEndpoint::sendCopyData(window, 2, QByteArray("x")));
     EXPECT_EQ(child.received(), identifierAndData(2, QByteArray("x")));
 }
+
+TEST_F(ZrProcessWindowsTest, WindowIdsNameTheWidgetBothWays)
+{
+    QWidget window;
+    const quint32 id = GetWindowIdForWidget(&window);
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(id, static_cast<quint32>(reinterpret_cast<quintptr>(GetHWNDForWidget(&window))));
+    EXPECT_EQ(GetWidgetForWindowId(id), &window);
+    EXPECT_EQ(GetWindowIdForWidget(nullptr), 0u);
+    EXPECT_EQ(GetWidgetForWindowId(0), nullptr);
+    EXPECT_EQ(GetWidgetForWindowId(id + 1000), nullptr);
+    QWidget other;
+    EXPECT_NE(GetWindowIdForWidget(&other), id);
+}

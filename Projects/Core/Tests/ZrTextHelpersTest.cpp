@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTextCodec>
 
 #include <cstring>
 
@@ -156,4 +157,38 @@ TEST(ZrTextHelpers, BufferTrimsAndLineEnds)
         StrDelEol(buffer);
         EXPECT_STREQ(buffer, c.expected);
     }
+}
+
+TEST(ZrTextHelpers, ToLocal8BitBoundedShortensByWholeCharacters)
+{
+    QTextCodec *previous = QTextCodec::codecForLocale();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    const QString a253 = QString(253, QLatin1Char('a'));
+    const QString clef = QStringLiteral("\U0001D11E"); // four bytes, two UTF-16 units
+    struct Case
+    {
+        const char *name;
+        QString text;
+        int maxBytes;
+        QString kept;
+    };
+    const Case cases[] = {
+        {"fits", QStringLiteral("abc"), 254, QStringLiteral("abc")},
+        {"exactly the bound", a253 + QLatin1Char('b'), 254, a253 + QLatin1Char('b')},
+        {"300 ASCII characters", QString(300, QLatin1Char('x')), 254, QString(254, QLatin1Char('x'))},
+        {"two-byte character across the bound", a253 + QStringLiteral("\u00e9"), 254, a253},
+        {"two-byte character inside the bound", QString(252, QLatin1Char('a')) + QStringLiteral("\u00e9z"), 254,
+         QString(252, QLatin1Char('a')) + QStringLiteral("\u00e9")},
+        {"surrogate pair across the bound", QString(251, QLatin1Char('a')) + clef, 254, QString(251, QLatin1Char('a'))},
+        {"surrogate pair inside the bound", QString(250, QLatin1Char('a')) + clef + QLatin1Char('z'), 254,
+         QString(250, QLatin1Char('a')) + clef},
+        {"nothing fits", QStringLiteral("\u00e9"), 1, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bounded = ToLocal8BitBounded(c.text, c.maxBytes);
+        EXPECT_LE(bounded.size(), c.maxBytes);
+        EXPECT_EQ(QString::fromUtf8(bounded), c.kept);
+    }
+    QTextCodec::setCodecForLocale(previous);
 }

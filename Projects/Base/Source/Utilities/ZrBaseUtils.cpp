@@ -9,6 +9,7 @@
 #include "ZrNeoSqlDatabaseConnection.h"
 #include "ZrNeoSqlStatement.h"
 #include "ZrNeoSqlTransaction.h"
+#include "ZrProcessWindows.h"
 #include "ZrSettingsFiles.h"
 #include "ZrSqlConnections.h"
 #include "ZrSqlDatabase.h"
@@ -18,7 +19,6 @@
 #include "ZrSqlVariantList.h"
 #include "ZrSystemHelpers.h"
 #include "ZrSystemInfo.h"
-#include "ZrWindowTable.h"
 #include "ZrZLib.h"
 
 #include <QApplication>
@@ -33,7 +33,6 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QTextCodec>
-#include <QWindow>
 
 #include <stdexcept>
 
@@ -52,26 +51,6 @@ bool hasSwitch(const char *name)
     }
     const ZrCommandLine commandLine(QCoreApplication::arguments(), ZrCommandLine::SlashSyntax);
     return commandLine.hasParameter(ZrString(QString::fromLatin1(name))) != 0;
-}
-
-// The widget of a window of this process named by a native handle; null for 0 or a stranger.
-QWidget *widgetOfHandle(int handle)
-{
-    if (handle == 0)
-        return nullptr;
-    // An int carries the handle's number; the upper half of a handle is the owning process.
-    const quintptr value = (static_cast<quintptr>(QCoreApplication::applicationPid()) << 32)
-                           | static_cast<quint32>(handle);
-    QObject *object = ZrWindowTable::object(reinterpret_cast<HWND>(value));
-    if (auto *widget = qobject_cast<QWidget *>(object))
-        return widget;
-    if (auto *window = qobject_cast<QWindow *>(object)) {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (widget->windowHandle() == window)
-                return widget;
-        }
-    }
-    return nullptr;
 }
 
 QTextCodec *windows1252()
@@ -108,7 +87,7 @@ bool CheckCodepageCompatibility(int parentWindow)
     const bool noCheck = hasSwitch("NOCPCHECK");
     if ((ZrSystemInfo::ansiCodePage() != Utf8CodePage && ZrSystemInfo::oemCodePage() != Utf8CodePage) || noCheck)
         return true;
-    ZrCritical(widgetOfHandle(parentWindow), QString(),
+    ZrCritical(GetWidgetForWindowId(static_cast<quint32>(parentWindow)), QString(),
                QCoreApplication::translate("QObject", "UTF-8 locals are not supported by Corvella Roradi."), Zr::Ok,
                Zr::Ok);
     return false;
@@ -132,9 +111,9 @@ bool WarnIfOperationSystemIncompatible(int parentWindow, bool warnOnly)
         "QObject", "This operating system version is not officially supported by corvella roradi.");
     const QString second = QCoreApplication::translate("QObject", "You can proceed at your own risk.");
     if (warnOnly)
-        ZrWarning(widgetOfHandle(parentWindow), QString(), first + second, Zr::Ok, Zr::Ok);
+        ZrWarning(GetWidgetForWindowId(static_cast<quint32>(parentWindow)), QString(), first + second, Zr::Ok, Zr::Ok);
     else
-        ZrCritical(widgetOfHandle(parentWindow), QString(), first, Zr::Ok, Zr::Ok);
+        ZrCritical(GetWidgetForWindowId(static_cast<quint32>(parentWindow)), QString(), first, Zr::Ok, Zr::Ok);
     return false;
 }
 

@@ -1,12 +1,20 @@
 // A program of the suite for the start-up tests: copied into a program folder of its own, it
 // starts on the application object and reports what it found, or serves as a running first
-// instance, or hands its command line to one. ZR_PROBE_MODE: report (default), first, second;
+// instance, or hands its command line to one, or prints the ids of its first two window
+// handles, or opens the CAD window through the openable windows, or opens the addresses in a
+// roradi program that is not running, or serves as that roradi program (its executed command and
+// its arguments go to ZR_PROBE_OUTPUT). ZR_PROBE_MODE: report (default), first, second, handles,
+// opencad, openaddresses, roradi;
 // ZR_PROBE_TYPE: the application type as a number (default 1); ZR_PROBE_OUTPUT: a file.
 #include "ZrCommandLine.h"
 #include "ZrCoreApplication.h"
 #include "ZrEnvironmentInfo.h"
+#include "ZrGlobalWindowHandle.h"
 #include "ZrICommandLine.h"
 #include "ZrIEnvironment.h"
+#include "ZrIpcObject.h"
+#include "ZrIpcOpenableWindows.h"
+#include "ZrLocalIpcServer.h"
 #include "ZrProcessWindows.h"
 #include "ZrSettingsFiles.h"
 #include "ZrWindowEndpoint.h"
@@ -14,6 +22,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QRegExp>
 #include <QTimer>
 #include <QWidget>
@@ -92,9 +101,102 @@ int second(ZrCoreApplication &application)
         application.commandLine()->parameter(i, argument);
         arguments.append(argument);
     }
-    const QString pattern = QRegExp::escape(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    const QString pattern
+        = QRegExp::escape(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     print("sent", QString::number(ZrCommandLineDistributor::sendCommandLine(pattern, arguments)));
     return 0;
+}
+
+int handles()
+{
+    QWidget first;
+    QWidget second;
+    const auto firstHandle
+        = ZrGlobalWindowHandle::GetOrCreateHandle(&first, ZrWindowTypeStandard, {});
+    const auto secondHandle
+        = ZrGlobalWindowHandle::GetOrCreateHandle(&second, ZrWindowTypeStandard, {});
+    print("firstHandle", QString::number(firstHandle->handleId()));
+    print("secondHandle", QString::number(secondHandle->handleId()));
+    return 0;
+}
+
+// The CAD program brings its own main window to the front, without IPC and without a key press.
+int openCad(ZrCoreApplication &application)
+{
+    QWidget plain;
+    QMainWindow main;
+    int keyPresses = 0;
+    struct KeyCounter : QObject
+    {
+        int *count;
+        explicit KeyCounter(int *c)
+            : count(c)
+        { }
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::KeyPress)
+                ++*count;
+            return false;
+        }
+    } counter(&keyPresses);
+    application.installEventFilter(&counter);
+    ZrIIpcObject *object = ZrIpcObjectCreate();
+    ZrIpcOpenableWindows(([object] { return object; })).openCad();
+    QCoreApplication::processEvents();
+    print("mainVisible", QString::number(main.isVisible()));
+    print("plainVisible", QString::number(plain.isVisible()));
+    print("keyPresses", QString::number(keyPresses));
+    object->deleteObject();
+    return 0;
+}
+
+// Asks the roradi program to open the addresses; the roradi program this starts is this probe
+// under that name, told by the environment it inherits to serve.
+int openAddresses(ZrCoreApplication &application)
+{
+    if (!application.createIpcServer(0))
+        return 2;
+    qputenv("ZR_PROBE_MODE", "roradi");
+    qputenv("ZR_PROBE_TYPE", QByteArray::number(static_cast<int>(ZrAppType::Roradi)));
+    ZrIIpcObject *object = ZrIpcObjectCreate();
+    object->setName("caller", ZrAppType::Roradi, "roradi");
+    ZrIpcOpenableWindows(([object] { return object; })).openAddresses();
+    object->deleteObject();
+    print("opened", QStringLiteral("1"));
+    return 0;
+}
+
+int recordExecuted(const char *name, int intParam, const char *strParam)
+{
+    QFile output(QFile::decodeName(qgetenv("ZR_PROBE_OUTPUT")));
+    if (output.open(QIODevice::WriteOnly)) {
+        const QStringList lines = QStringList{QStringLiteral("%1/%2/%3")
+                                                  .arg(QString::fromLatin1(name))
+                                                  .arg(intParam)
+                                                  .arg(QString::fromLocal8Bit(strParam))}
+            + QCoreApplication::arguments().mid(1);
+        output.write(lines.join(QLatin1Char('\n')).toUtf8());
+    }
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    return 0;
+}
+
+// The roradi program started with a ticket: publishes its object "roradi", answers the ticket
+// and ends after the first command it executes.
+int serveRoradi(ZrCoreApplication &application)
+{
+    ZrLocalIpcServer *server = application.createIpcServer(0);
+    if (!server)
+        return 2;
+    ZrIIpcObject *object = ZrIpcObjectCreate();
+    object->setName("roradi", ZrAppType::Roradi, "roradi");
+    object->setExecuteFunctionHandler(&recordExecuted);
+    server->registerObject(*static_cast<ZrIpcObject *>(object), QStringLiteral("roradi"));
+    server->handleTicket();
+    QTimer::singleShot(60000, &application, [&] { application.exit(3); });
+    const int code = application.exec();
+    object->deleteObject();
+    return code;
 }
 
 } // namespace
@@ -111,5 +213,13 @@ int main(int argc, char **argv)
         return first(application, QFile::decodeName(qgetenv("ZR_PROBE_OUTPUT")));
     if (mode == "second")
         return second(application);
+    if (mode == "handles")
+        return handles();
+    if (mode == "opencad")
+        return openCad(application);
+    if (mode == "openaddresses")
+        return openAddresses(application);
+    if (mode == "roradi")
+        return serveRoradi(application);
     return report(application);
 }

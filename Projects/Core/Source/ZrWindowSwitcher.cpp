@@ -1,0 +1,7 @@
+#include "ZrWindowSwitcher.h"
+
+ZrWindowSwitcher::ZrWindowSwitcher(QObject *parent)
+    : QObject(parent)
+{ }
+
+ZrWindowSwitcher::~ZrWindowSwitcher() = default;
