@@ -327,12 +327,16 @@ void ZrSqlScript::executeCurrentStatement()
     }
     while (!m_error) {
         if (m_position >= m_statements.size()) {
-            if (m_transaction->isStarted()) {
-                connect(m_transaction, &ZrSqlTransaction::commited, this, &ZrSqlScript::executed);
-                m_transaction->commit();
-            } else {
-                emit executed();
+            // Waiting here: a commited signal still queued from a COMMIT statement of the script
+            // would otherwise report the end before the final commit, and twice.
+            try {
+                if (m_transaction->isStarted())
+                    m_transaction->commitWaiting();
+            } catch (const ZrSqlException &e) {
+                roolBackTransaction(e.detailedMessage());
+                return;
             }
+            emit executed();
             return;
         }
         const ItStatement current = m_statements.constBegin() + m_position;
