@@ -591,6 +591,30 @@ void ZrSqlDatabaseThread::statementExecute(ZrSqlStatementImpl *object, Statement
         startFetching(object, handle);
 }
 
+void ZrSqlDatabaseThread::statementExecuteScript(ZrSqlStatementImpl *object, StatementHandle handle,
+                                                 QStringList sql)
+{
+    for (int index = 0; index < sql.size(); ++index) {
+        const ZrSqlStatementImpl *requester = live(object);
+        if (!requester || requester->scriptCancelled())
+            return;
+        notify(object, "startScriptStatement", Q_ARG(int, index));
+        const QString &text = sql.at(index);
+        try {
+            const IBPP::Statement &statement = statementOf(handle);
+            dropReadAhead(handle);
+            startImplicitly(object, statement);
+            ZrSqlTraceScope scope(ZrSqlTraceEvent::StatementExecute, live(object), text);
+            ZrIBPPUtils::StatementExecute(statement, text, m_codec);
+        } catch (const std::exception &e) {
+            fail(object, "ZrSqlDatabaseThread::statementExecuteScript", failureText(e), nullptr, true,
+                 withSql(failureText(e), text));
+            return;
+        }
+    }
+    notify(object, "executed");
+}
+
 void ZrSqlDatabaseThread::statementExecute(ZrSqlStatementImpl *object, StatementHandle handle, ZrSqlRow params,
                                            bool startFetch, ZrSqlException *exception)
 {

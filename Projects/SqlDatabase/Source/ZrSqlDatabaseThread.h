@@ -109,6 +109,8 @@ public slots:
                           ZrSqlException *exception);
     void statementExecute(ZrSqlStatementImpl *object, StatementHandle handle, QString sql, ZrSqlRow params,
                           bool startFetch, ZrSqlException *exception);
+    // Each statement prepared and executed in turn, all as one request (see executeScript).
+    void statementExecuteScript(ZrSqlStatementImpl *object, StatementHandle handle, QStringList sql);
     void statementSetParam(ZrSqlStatementImpl *object, StatementHandle handle, int column, ZrSqlVariant param,
                            ZrSqlException *exception);
     void statementGetSql(ZrSqlStatementImpl *object, StatementHandle handle, QString *sql);

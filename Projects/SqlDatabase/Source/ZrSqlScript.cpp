@@ -3,6 +3,7 @@
 #include "ZrSqlDatabase.h"
 #include "ZrSqlException.h"
 #include "ZrSqlStatementAsync.h"
+#include "ZrSqlStatementImpl.h"
 #include "ZrSqlTransaction.h"
 
 #include "ZrTextHelpers.h"
@@ -294,6 +295,7 @@ void ZrSqlScript::execute()
     if (!m_transaction->isStarted())
         m_transaction->startWaiting();
     m_position = 0;
+    m_runEnd = -1;
     executeCurrentStatement();
 }
 
@@ -303,6 +305,7 @@ void ZrSqlScript::connectObjects()
     connect(m_statement, &ZrSqlStatementAsync::error, this, &ZrSqlScript::roolBackTransaction);
     connect(m_transaction, &ZrSqlTransaction::rolledBack, this, &ZrSqlScript::rolledBack);
     connect(m_statement, &ZrSqlStatementAsync::executed, this, &ZrSqlScript::executeCurrentStatement);
+    connect(m_statement->m_impl, &ZrSqlStatementImpl::scriptStatementStarted, this, &ZrSqlScript::runStatementStarted);
 }
 
 QString ZrSqlScript::keywordOf(const QString &strippedText) const
@@ -316,14 +319,24 @@ QString ZrSqlScript::keywordOf(const QString &strippedText) const
 
 void ZrSqlScript::executeCurrentStatement()
 {
+    if (m_runEnd >= 0) {
+        // The worker finished the run.
+        reachRunPosition(m_runEnd);
+        m_position = m_runEnd;
+        m_runEnd = -1;
+    }
     while (!m_error) {
         if (m_position >= m_statements.size()) {
-            if (m_transaction->isStarted()) {
-                connect(m_transaction, &ZrSqlTransaction::commited, this, &ZrSqlScript::executed);
-                m_transaction->commit();
-            } else {
-                emit executed();
+            // Waiting here: a commited signal still queued from a COMMIT statement of the script
+            // would otherwise report the end before the final commit, and twice.
+            try {
+                if (m_transaction->isStarted())
+                    m_transaction->commitWaiting();
+            } catch (const ZrSqlException &e) {
+                roolBackTransaction(e.detailedMessage());
+                return;
             }
+            emit executed();
             return;
         }
         const ItStatement current = m_statements.constBegin() + m_position;
@@ -338,14 +351,9 @@ void ZrSqlScript::executeCurrentStatement()
                 QTimer::singleShot(0, this, &ZrSqlScript::executeCurrentStatement);
                 return;
             }
-            ++m_position;
-            if (stripped.isEmpty()) {
-                // The server refuses an empty statement.
-                emit executing(*current);
-                break;
-            }
-            executeStatement(current);
-            return;
+            if (startRun())
+                return;
+            break;
         }
         case ZrSqlScriptStatement::SetTerm:
             ++m_position;
@@ -369,10 +377,49 @@ void ZrSqlScript::executeCurrentStatement()
     }
 }
 
-void ZrSqlScript::executeStatement(ItStatement aStatement)
+bool ZrSqlScript::startRun()
 {
-    emit executing(*aStatement);
-    m_statement->execute(aStatement->sql, false);
+    QStringList sql;
+    m_runPositions.clear();
+    int end = m_position;
+    for (; end < m_statements.size(); ++end) {
+        const ZrSqlScriptStatement &statement = m_statements.at(end);
+        if (statement.type != ZrSqlScriptStatement::Sql)
+            break;
+        const QString stripped = StripComments(statement.sql).trimmed();
+        if (!keywordOf(stripped).isEmpty())
+            break;
+        // The server refuses an empty statement: it is only reported.
+        if (!stripped.isEmpty()) {
+            sql << statement.sql;
+            m_runPositions << end;
+        }
+    }
+    m_runReached = m_position;
+    if (sql.isEmpty()) {
+        reachRunPosition(end);
+        m_position = end;
+        return false;
+    }
+    m_runEnd = end;
+    m_statement->m_impl->executeScript(sql);
+    return true;
+}
+
+void ZrSqlScript::reachRunPosition(int position)
+{
+    for (; m_runReached < position && !m_error; ++m_runReached)
+        emit executing(m_statements.at(m_runReached));
+}
+
+void ZrSqlScript::runStatementStarted(int index)
+{
+    if (m_runEnd < 0 || index < 0 || index >= m_runPositions.size() || m_error)
+        return;
+    const int position = m_runPositions.at(index);
+    reachRunPosition(position + 1);
+    // The statement that fails is the one before m_position.
+    m_position = position + 1;
 }
 
 void ZrSqlScript::executeWaiting()

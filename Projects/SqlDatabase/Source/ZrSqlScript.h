@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QVector>
 
 class QIODevice;
 class ZrSqlDatabase;
@@ -60,11 +61,16 @@ signals:
 private slots:
     void roolBackTransaction(QString aErrorMessage);
     void executeCurrentStatement();
+    void runStatementStarted(int index);
 
 private:
     using ItStatement = QList<ZrSqlScriptStatement>::const_iterator;
 
-    void executeStatement(ItStatement aStatement);
+    // Sends the statements from m_position up to the next keyword, command, SET TERM or COMMIT
+    // to the worker as one run; false when none of them needs the database.
+    bool startRun();
+    // Emits executing for the statements of the run before position.
+    void reachRunPosition(int position);
     QString prepareErrorMessage(const QString &message);
     void connectObjects();
     void makeRun(ZrSqlTransaction *transaction);
@@ -80,4 +86,9 @@ private:
     ZrSqlTransaction *m_transaction = nullptr;
     ZrSqlStatementAsync *m_statement = nullptr;
     int m_position = 0;
+    // The run on the worker: the script positions of its statements, where it ends, and the
+    // first statement whose executing is still to come; m_runEnd is -1 without a run.
+    QVector<int> m_runPositions;
+    int m_runEnd = -1;
+    int m_runReached = 0;
 };

@@ -39,5 +39,8 @@ signals:
     void error(QString errorMessage);
 
 private:
+    // A script sends runs of its statements as one request.
+    friend class ZrSqlScript;
+
     void forward();
 };

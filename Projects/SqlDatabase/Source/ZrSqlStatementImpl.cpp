@@ -102,6 +102,8 @@ void ZrSqlStatementImpl::create(const QString *sql)
             SlotSqlParams(&ZrSqlDatabaseThread::statementExecute), queued);
     connect(this, &ZrSqlStatementImpl::statementStartFetch, thread, &ZrSqlDatabaseThread::statementStartFetch,
             queued);
+    connect(this, &ZrSqlStatementImpl::statementExecuteScript, thread, &ZrSqlDatabaseThread::statementExecuteScript,
+            queued);
     connect(this, &ZrSqlStatementImpl::statementPrepareWaiting, thread, &ZrSqlDatabaseThread::statementPrepare,
             blocking);
     connect(this, ExecFlag(&ZrSqlStatementImpl::statementExecuteWaiting), thread,
@@ -131,6 +133,7 @@ void ZrSqlStatementImpl::create(const QString *sql)
     connect(this, ExecParams(&ZrSqlStatementImpl::statementExecute), thread, note, Qt::DirectConnection);
     connect(this, ExecSqlParams(&ZrSqlStatementImpl::statementExecute), thread, note, Qt::DirectConnection);
     connect(this, &ZrSqlStatementImpl::statementStartFetch, thread, note, Qt::DirectConnection);
+    connect(this, &ZrSqlStatementImpl::statementExecuteScript, thread, note, Qt::DirectConnection);
     connect(this, &ZrSqlStatementImpl::statementFetchNext, thread, note, Qt::DirectConnection);
     connect(this, &ZrSqlStatementImpl::fetchFinished, this, &ZrSqlStatementImpl::finished);
     connect(this, &ZrSqlStatementImpl::fetchStarted, this, &ZrSqlStatementImpl::started);
@@ -150,6 +153,8 @@ ZrSqlStatementImpl::~ZrSqlStatementImpl()
 {
     ZR_LOG(s_logger, ZrLogger::Debug, "ZrSqlStatementImpl::~ZrSqlStatementImpl",
            "ZrSqlStatementImpl::dtor, this: %1, m_handle: %2", address(this), address(m_handle));
+    // A script still running stops before its next statement instead of holding the release.
+    m_scriptCancelled = true;
     if (m_handle && usable())
         emit destroyStatement(m_handle);
 }
@@ -401,6 +406,25 @@ void ZrSqlStatementImpl::fetchDataset(ZrSqlRow row)
 void ZrSqlStatementImpl::emitPrepared()
 {
     emit prepared();
+}
+
+void ZrSqlStatementImpl::executeScript(const QStringList &sql)
+{
+    if (!usable())
+        return;
+    m_script = sql;
+    clearStaleStopRequest();
+    emit statementExecuteScript(this, m_handle, sql);
+}
+
+void ZrSqlStatementImpl::startScriptStatement(int index)
+{
+    if (index < 0 || index >= m_script.size())
+        return;
+    const QString sql = m_script.at(index);
+    emit statementExecuted(sql);
+    clearParamCacheWithoutMarkers(sql);
+    emit scriptStatementStarted(index);
 }
 
 // The execute slots run the requests now when no fetch is running; otherwise they ask the

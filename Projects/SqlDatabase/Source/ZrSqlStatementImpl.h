@@ -16,8 +16,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
+#include <atomic>
 #include <memory>
 
 class ZrSqlDatabaseImpl;
@@ -57,6 +59,10 @@ public:
 
     // Queued operations; outcomes arrive as signals.
     void prepare(const QString &sql);
+    // Runs the statements one after another as one request to the worker: scriptStatementStarted
+    // reports each before it runs, executed the end of all, error the first failure, which ends
+    // the run. Releasing the statement ends the run before its next statement.
+    void executeScript(const QStringList &sql);
     void fetch();
     void stopFetching(bool stop);
     bool isFetching() const { return m_isFetching; }
@@ -68,6 +74,8 @@ public:
     ZrSqlTransactionImpl *transactionImpl() const;
     ZrSqlDatabaseImpl *databaseImpl() const;
     bool safePrepare() const { return m_safePrepare; }
+    // Worker side: whether the statement is being released while a script runs.
+    bool scriptCancelled() const { return m_scriptCancelled.load(); }
     // Worker side: takes the stop request, clearing it.
     bool takeStopRequest();
     // Worker side: the rows read ahead for fetchRow, shared with the worker while it fetches.
@@ -126,12 +134,15 @@ signals:
     void error(QString error);
     void aboutToFetch();
     void statementExecuted(QString aSqlStatement);
+    void statementExecuteScript(ZrSqlStatementImpl *object, StatementHandle handle, QStringList sql);
+    void scriptStatementStarted(int index);
 
 public slots:
     void started();
     void finished();
     void fetchDataset(ZrSqlRow row);
     void emitPrepared();
+    void startScriptStatement(int index);
     void execute(bool startFetch);
     void execute(QString sql, bool startFetch);
     void execute(ZrSqlRow params, bool startFetch);
@@ -160,4 +171,6 @@ private:
     // Which executeSignal overloads are connected back to execute (deferred executions).
     QMetaObject::Connection m_deferred[4];
     std::shared_ptr<ZrSqlReadAhead> m_readAhead;
+    QStringList m_script;
+    std::atomic<bool> m_scriptCancelled{false};
 };
