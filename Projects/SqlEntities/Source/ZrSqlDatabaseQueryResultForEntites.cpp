@@ -25,20 +25,22 @@ bool ZrSqlDatabaseQueryResultForEntites::fetch() const
     ZrSqlVariantList row;
     if (!statement->fetchRow(row))
         return false;
-    pendingRows.append(row);
+    pendingRow = std::move(row);
     return true;
 }
 
 bool ZrSqlDatabaseQueryResultForEntites::hasNext() const
 {
-    return !pendingRows.isEmpty() || fetch();
+    return pendingRow || fetch();
 }
 
 std::shared_ptr<ZrSqlRecord> ZrSqlDatabaseQueryResultForEntites::next()
 {
-    if (pendingRows.isEmpty() && !fetch())
+    if (!pendingRow && !fetch())
         return nullptr;
-    return std::make_shared<ZrSqlDatabaseRecord>(pendingRows.takeFirst(), fieldNameToIndex);
+    auto record = std::make_shared<ZrSqlDatabaseRecord>(std::move(*pendingRow), fieldNameToIndex);
+    pendingRow.reset();
+    return record;
 }
 
 void ZrSqlDatabaseQueryResultForEntites::commitAtRelease(ZrSqlStatement &aStatement) noexcept

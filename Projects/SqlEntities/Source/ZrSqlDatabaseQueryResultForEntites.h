@@ -3,11 +3,11 @@
 #include "ZrSqlEntityDatabaseQueryResult.h"
 #include "ZrSqlVariantList.h"
 
-#include <QList>
 #include <QMap>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class ZrSqlStatement;
 
@@ -32,5 +32,6 @@ private:
     std::shared_ptr<ZrSqlStatement> statement;
     bool commitWhenDone;
     std::shared_ptr<QMap<QString, int>> fieldNameToIndex;
-    mutable QList<ZrSqlVariantList> pendingRows;
+    // The row fetched ahead, if any.
+    mutable std::optional<ZrSqlVariantList> pendingRow;
 };

@@ -10,6 +10,14 @@ ZrSqlDatabaseRecord::ZrSqlDatabaseRecord(const ZrSqlVariantList &aRow,
         throw std::runtime_error("fieldNameToIndex is null");
 }
 
+ZrSqlDatabaseRecord::ZrSqlDatabaseRecord(ZrSqlVariantList &&aRow,
+                                         const std::shared_ptr<QMap<QString, int>> &aFieldNameToIndex)
+    : row(std::move(aRow)), fieldNameToIndex(aFieldNameToIndex)
+{
+    if (!fieldNameToIndex)
+        throw std::runtime_error("fieldNameToIndex is null");
+}
+
 ZrSqlDatabaseRecord::~ZrSqlDatabaseRecord() = default;
 
 int ZrSqlDatabaseRecord::getIndexForFieldNameUpper(const QString &aFieldName) const

@@ -1,6 +1,8 @@
 #include "ZrStandardSqlEntities.h"
 
 #include "ZrPrefixedSqlRecord.h"
+#include "ZrSqlDatabaseRecord.h"
+#include "ZrSqlEntityColumnIndexes.h"
 #include "ZrSqlEntityDatabase.h"
 #include "ZrSqlEntityDatabaseException.h"
 #include "ZrSqlEntityDatabaseExecutedQuery.h"
@@ -29,7 +31,7 @@ struct ZrStandardSqlEntities::Impl
     std::shared_ptr<ZrSqlEntityDatabaseQueryResult> select(const ZrSqlEntityFieldConditions &conditions,
                                                            const std::optional<ZrSqlEntitySortCondition> &sort) const;
     OptionalResult map(const std::shared_ptr<ZrSqlRecord> &record, const std::shared_ptr<const ZrSqlEntityStructure> &s,
-                       const QString &prefix) const;
+                       const QString &prefix, const std::shared_ptr<const ZrSqlEntityColumnIndexes> &columns) const;
     Results mapAll(ZrSqlEntityDatabaseQueryResult &cursor) const;
 };
 
@@ -57,6 +59,41 @@ void checkOneToManyFields(const ZrSqlEntityStructure &structure)
     }
 }
 
+// The column lookups of one select. Rows of the SQL layer that share their alias map answer
+// every name alike, so their columns are looked up once for all of them; any other record is
+// read by name, row by row.
+class SelectColumns
+{
+public:
+    std::shared_ptr<const ZrSqlEntityColumnIndexes> of(const std::shared_ptr<ZrSqlRecord> &record,
+                                                       const ZrSqlEntityStructure &structure)
+    {
+        const auto *row = dynamic_cast<const ZrSqlDatabaseRecord *>(record.get());
+        if (!row)
+            return nullptr;
+        if (!indexes || names != row->columnNames()) {
+            indexes = ZrSqlEntityColumnIndexes::Create(record, structure);
+            // Held, so that no other map can take its address while the indexes are used.
+            names = row->columnNames();
+        }
+        return indexes;
+    }
+
+private:
+    std::shared_ptr<QMap<QString, int>> names;
+    std::shared_ptr<const ZrSqlEntityColumnIndexes> indexes;
+};
+
+// A field's value in the row: by its column looked up for the select, or by name.
+QVariant fieldValue(const ZrSqlRecord &view, const ZrSqlEntityColumnIndexes *columns, int fieldId,
+                    const QString &nameUpper)
+{
+    if (!columns)
+        return view.getValueForFieldNameUpper(nameUpper);
+    const int index = columns->indexOf(fieldId);
+    return index < 0 ? QVariant() : view.getValueForFieldIndex(index);
+}
+
 } // namespace
 
 std::shared_ptr<ZrSqlEntityDatabaseQueryResult>
@@ -79,22 +116,31 @@ ZrStandardSqlEntities::Impl::select(const ZrSqlEntityFieldConditions &conditions
     }
 }
 
+// With columns, record is the row itself and joined rows are read by index through the
+// targets' columns; without, through prefixed views by name.
 OptionalResult ZrStandardSqlEntities::Impl::map(const std::shared_ptr<ZrSqlRecord> &record,
                                                 const std::shared_ptr<const ZrSqlEntityStructure> &s,
-                                                const QString &prefix) const
+                                                const QString &prefix,
+                                                const std::shared_ptr<const ZrSqlEntityColumnIndexes> &columns) const
 {
-    const std::shared_ptr<ZrSqlRecord> view = ZrPrefixedSqlRecord::Create(prefix, record);
+    const std::shared_ptr<ZrSqlRecord> view = columns ? record : ZrPrefixedSqlRecord::Create(prefix, record);
 
     ZrStandardSqlEntityResult::OneToOneResults oneToOne;
-    for (const auto &field : s->oneToOneFields)
-        oneToOne.insert(field.first, map(view, field.second.targetStructure, field.second.name + QLatin1Char('_')));
+    for (const auto &field : s->oneToOneFields) {
+        if (columns)
+            oneToOne.insert(field.first, map(view, field.second.targetStructure, QString(), columns->target(field.first)));
+        else
+            oneToOne.insert(field.first,
+                            map(view, field.second.targetStructure, field.second.name + QLatin1Char('_'), nullptr));
+    }
 
     ZrStandardSqlEntityResult::OneToManyResults oneToMany;
     for (const auto &field : s->oneToManyFields) {
         const ZrSqlEntityOneToManyField &many = field.second;
         ZrSqlEntityFieldConditions conditions;
         for (int d = 0; d < many.fieldIds.size(); ++d) {
-            const QVariant value = view->getValueForFieldNameUpper(s->fieldNameUpper(many.fieldIds.at(d)));
+            const int fieldId = many.fieldIds.at(d);
+            const QVariant value = fieldValue(*view, columns.get(), fieldId, s->fieldNameUpper(fieldId));
             conditions.append({many.targetFieldIds.at(d), std::make_shared<const ZrSqlEntityIsEqualCondition>(value)});
         }
         const ZrStandardSqlEntities targets(many.targetStructure, database->withNewTransaction(), factory);
@@ -102,17 +148,19 @@ OptionalResult ZrStandardSqlEntities::Impl::map(const std::shared_ptr<ZrSqlRecor
     }
 
     for (const auto &field : s->idFields) {
-        if (!view->getValueForFieldNameUpper(field.second.nameUpper).isValid())
+        if (!fieldValue(*view, columns.get(), field.first, field.second.nameUpper).isValid())
             return std::nullopt;
     }
-    return std::make_shared<const ZrStandardSqlEntityResult>(oneToOne, oneToMany, view, s);
+    return std::make_shared<const ZrStandardSqlEntityResult>(oneToOne, oneToMany, view, s, columns);
 }
 
 Results ZrStandardSqlEntities::Impl::mapAll(ZrSqlEntityDatabaseQueryResult &cursor) const
 {
     Results results;
+    SelectColumns columns;
     while (cursor.hasNext()) {
-        if (const OptionalResult result = map(cursor.next(), structure, QString()))
+        const std::shared_ptr<ZrSqlRecord> record = cursor.next();
+        if (const OptionalResult result = map(record, structure, QString(), columns.of(record, *structure)))
             results.append(*result);
     }
     return results;
@@ -159,7 +207,7 @@ OptionalResult ZrStandardSqlEntities::selectOne(const ZrSqlEntityFieldConditions
     const std::shared_ptr<ZrSqlRecord> record = cursor->next();
     if (cursor->hasNext())
         throw ZrSqlEntityMultipleRowsInSingletonSelectException();
-    return d->map(record, d->structure, QString());
+    return d->map(record, d->structure, QString(), nullptr);
 }
 
 Results ZrStandardSqlEntities::selectMany(const QString &aSql, const QList<QVariant> &aValues) const

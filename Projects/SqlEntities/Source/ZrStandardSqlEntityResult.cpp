@@ -1,5 +1,6 @@
 #include "ZrStandardSqlEntityResult.h"
 
+#include "ZrSqlEntityColumnIndexes.h"
 #include "ZrSqlEntityStructure.h"
 #include "ZrSqlRecord.h"
 
@@ -13,10 +14,24 @@ ZrStandardSqlEntityResult::ZrStandardSqlEntityResult(OneToOneResults &aOneToOneR
     oneToManyResults.swap(aOneToManyResults);
 }
 
+ZrStandardSqlEntityResult::ZrStandardSqlEntityResult(OneToOneResults &aOneToOneResults,
+                                                     OneToManyResults &aOneToManyResults,
+                                                     const std::shared_ptr<ZrSqlRecord> &aRecord,
+                                                     const std::shared_ptr<const ZrSqlEntityStructure> &aStructure,
+                                                     const std::shared_ptr<const ZrSqlEntityColumnIndexes> &aColumns)
+    : ZrStandardSqlEntityResult(aOneToOneResults, aOneToManyResults, aRecord, aStructure)
+{
+    columns = aColumns;
+}
+
 ZrStandardSqlEntityResult::~ZrStandardSqlEntityResult() = default;
 
 QVariant ZrStandardSqlEntityResult::value(int aFieldId) const
 {
+    if (columns) {
+        const int index = columns->indexOf(aFieldId);
+        return index < 0 ? QVariant() : record->getValueForFieldIndex(index);
+    }
     auto found = columnIndexes.constFind(aFieldId);
     if (found == columnIndexes.constEnd())
         found = columnIndexes.insert(aFieldId, record->getIndexForFieldNameUpper(structure->fieldNameUpper(aFieldId)));

@@ -199,6 +199,38 @@ TEST_F(ZrSqlDatabaseForEntitiesTest, SelectsMapJoinedRowsAndKeepRowsWithoutPartn
     EXPECT_THROW(entities.selectMany(TheEntity().where(0).in(QList<int>()), std::nullopt), ZrSqlEntityDatabaseException);
 }
 
+TEST_F(ZrSqlDatabaseForEntitiesTest, EachSelectFindsItsOwnColumns)
+{
+    // One repository, two selects that put the same names at other columns or leave them out:
+    // the columns found for the first must not serve the second.
+    const ZrStandardSqlEntities entities(dbColors(), ZrSqlDatabaseForEntities::Create(m_database.get()));
+    const auto first = entities.selectMany(
+        "SELECT a0.systemId, a0.id_color, a1.name as usercreated_name, a1.id as usercreated_id "
+        "FROM ent_colors a0 JOIN ent_users a1 ON (a1.id = a0.usercreated)", {});
+    const auto second = entities.selectMany(
+        "SELECT a1.id as usercreated_id, a0.id_color, a0.systemId "
+        "FROM ent_colors a0 JOIN ent_users a1 ON (a1.id = a0.userlastchanged) ORDER BY a0.systemId", {});
+
+    ASSERT_EQ(second.size(), 2);
+    const int expected[][3] = {{10, 255, 2}, {11, 128, 1}};
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(second.at(row)->value(0).toInt(), expected[row][0]) << row;
+        EXPECT_EQ(second.at(row)->value(1).toInt(), expected[row][1]) << row;
+        EXPECT_FALSE(second.at(row)->value(2).isValid()) << row;
+        ASSERT_TRUE(second.at(row)->oneToOne(4).has_value()) << row;
+        EXPECT_EQ((*second.at(row)->oneToOne(4))->value(0).toInt(), expected[row][2]) << row;
+        EXPECT_FALSE((*second.at(row)->oneToOne(4))->value(2).isValid()) << row;
+        EXPECT_FALSE(second.at(row)->oneToOne(5).has_value()) << row;
+    }
+
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_EQ(first.first()->value(0).toInt(), 10);
+    EXPECT_EQ(first.first()->value(1).toInt(), 255);
+    ASSERT_TRUE(first.first()->oneToOne(4).has_value());
+    EXPECT_EQ((*first.first()->oneToOne(4))->value(0).toInt(), 1);
+    EXPECT_EQ((*first.first()->oneToOne(4))->value(2).toString(), "Anna");
+}
+
 TEST_F(ZrSqlDatabaseForEntitiesTest, OneToManySubSelectsRunWhileTheOuterCursorIsOpen)
 {
     const auto write = transaction(ZrSqlWriteTransaction);
