@@ -38,6 +38,9 @@ int ZrPerformanceItemModel::rowCount(const QModelIndex &parent) const
 
 QVariant ZrPerformanceItemModel::data(const QModelIndex &index, int role) const
 {
+    // Nothing to time for an index that names no cell.
+    if (!index.isValid())
+        return QVariant();
     if (role == Qt::DisplayRole) {
         QString text;
         const qulonglong time = measure(index, &text);
