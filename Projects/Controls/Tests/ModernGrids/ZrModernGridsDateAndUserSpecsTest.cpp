@@ -119,6 +119,7 @@ TEST_F(ZrModernGridsTest, DateAndUserCaptionsAreTranslatedInTheirOwnContexts)
 {
     RecordingTranslator translator;
     QCoreApplication::installTranslator(&translator);
+    translator.asked.clear(); // what the application itself asked on installing
     const DateFunction date = [](const QVariant &) { return QDateTime(); };
     const UserFunction user = [](const QVariant &) { return User(); };
     const std::shared_ptr<Model> specs[] = {
