@@ -4,6 +4,7 @@
 #include "ZrWidget.h"
 
 #include <QMargins>
+#include <QPointer>
 
 class QSortFilterProxyModel;
 class QTreeView;
@@ -43,5 +44,5 @@ public:
 
 private:
     ZrLineEditFrame *m_searchEdit;
-    QTreeView *m_view = nullptr;
+    QPointer<QTreeView> m_view; // may go before the search bar
 };

@@ -285,6 +285,25 @@ TEST_F(ZrModernGridsTest, GridPanelSearchBarAndStockActions)
     EXPECT_TRUE(panel.widget.getView()->header()->isSectionHidden(1));
 }
 
+TEST_F(ZrModernGridsTest, SearchBarOutlivesItsView)
+{
+    ZrModernGridSearchBar bar;
+    QStandardItemModel model;
+    fillTree(model);
+    ZrModernGridProxyModel proxy;
+    proxy.setSourceModel(&model);
+    auto view = std::make_unique<ZrModernGridView>();
+    view->setModel(&proxy);
+    ASSERT_TRUE(bar.attach(&proxy, view.get(), ZrModernGridSearchBar::Expanded));
+    view.reset();
+    // Keys pass on to the field once the view is gone; typing still filters.
+    QLineEdit *edit = bar.getSearchEdit()->getLineEdit();
+    QTest::keyClick(edit, Qt::Key_Up);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClicks(edit, "zz");
+    EXPECT_EQ(proxy.rowCount(), 0);
+}
+
 TEST_F(ZrModernGridsTest, GridPanelSizeHintAndSeparatorLine)
 {
     for (bool doubled : {false, true}) {
