@@ -3,12 +3,18 @@
 // invalid-item delegate on top) against a flat table model computing the same texts, uncached
 // and on the second pass of a cached stack; inserting 1,000 rows into a fully visited cached
 // stack against the same stack without cache; sorting 100,000 strings with the locale-aware
-// proxy against a sort proxy comparing with one QCollator of the same locale.
+// proxy against a sort proxy comparing with one QCollator of the same locale; reading every cell
+// of 100,000 items in 5 columns of an observable list's model against the same specs over an
+// item store, and appending 100,000 items one at a time to an observed list against appending
+// them through the CRUD model to the store's stack.
+#include "../Projects/Controls/Tests/ModernGrids/ZrObservableTestList.h"
 #include "ZrModernGridsDataSpecs.h"
+#include "ZrModernGridsHeaderSpecs.h"
 #include "ZrModernGridsItemCrudModel.h"
 #include "ZrModernGridsItemModelBuilder.h"
 #include "ZrModernGridsLocaleAwareSortFilterProxyModel.h"
 #include "ZrModernGridsStandardTableItemModel.h"
+#include "ZrObservableListModelBuilder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -226,8 +232,108 @@ void SortReference(benchmark::State &state)
     }
 }
 
+constexpr int kListColumns = 5;
+
+QList<std::shared_ptr<Model>> listColumns()
+{
+    QList<std::shared_ptr<Model>> columns;
+    for (int column = 0; column < kListColumns; ++column)
+        columns.append(Column({Header(QString("Column %1").arg(column)),
+                               Data([column](const QVariant &item) { return cellText(column, item); })}));
+    return columns;
+}
+
+void readAll(const QAbstractItemModel &model, int columns)
+{
+    const int rows = model.rowCount();
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column)
+            benchmark::DoNotOptimize(model.data(model.index(row, column), Qt::DisplayRole));
+    }
+}
+
+// The grid over an observed list, owned by its parent.
+struct ListStack
+{
+    explicit ListStack(const QList<QVariant> &values)
+        : list(values)
+    {
+        model = ZrObservableListModelBuilder::AModelFor(list.proxy(), &owner).withColumns(listColumns()).build();
+    }
+
+    ZrObservableTestList<QVariant> list;
+    QObject owner;
+    QAbstractItemModel *model = nullptr;
+};
+
+// The same columns over an item store.
+struct StoreStack
+{
+    explicit StoreStack(const QList<QVariant> &values)
+        : store(std::make_unique<StandardTableItemModel>(values))
+    {
+        model = ItemModelBuilder(store.get(), Qt::UserRole).withColumns(listColumns()).build();
+    }
+
+    std::unique_ptr<StandardTableItemModel> store;
+    QAbstractProxyModel *model = nullptr;
+};
+
+void ListDataOurs(benchmark::State &state)
+{
+    application();
+    ListStack stack(items());
+    for (auto _ : state)
+        readAll(*stack.model, kListColumns);
+}
+
+void ListDataReference(benchmark::State &state)
+{
+    application();
+    StoreStack stack(items());
+    for (auto _ : state)
+        readAll(*stack.model, kListColumns);
+}
+
+void ListAppendOurs(benchmark::State &state)
+{
+    application();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto stack = std::make_unique<ListStack>(QList<QVariant>());
+        state.ResumeTiming();
+        for (const QVariant &item : items())
+            stack->list.append(item);
+        state.PauseTiming();
+        benchmark::DoNotOptimize(stack->model->rowCount());
+        stack.reset();
+        state.ResumeTiming();
+    }
+}
+
+void ListAppendReference(benchmark::State &state)
+{
+    application();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto stack = std::make_unique<StoreStack>(QList<QVariant>());
+        ItemCrudModel crud(stack->model, Qt::UserRole);
+        state.ResumeTiming();
+        for (const QVariant &item : items())
+            crud.appendItem(item);
+        state.PauseTiming();
+        benchmark::DoNotOptimize(stack->model->rowCount());
+        stack.reset();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
+BENCHMARK(ListDataOurs)->Name("ModernGridsListData/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(ListDataReference)->Name("ModernGridsListData/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK(ListAppendOurs)->Name("ModernGridsListAppend/ours")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ListAppendReference)->Name("ModernGridsListAppend/reference")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(DataOurs)->Name("ModernGridsData/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(DataReference)->Name("ModernGridsData/reference")->Unit(benchmark::kMillisecond);
 BENCHMARK(CachedDataOurs)->Name("ModernGridsCachedData/ours")->Unit(benchmark::kMillisecond);

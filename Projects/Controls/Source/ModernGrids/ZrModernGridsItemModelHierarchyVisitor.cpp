@@ -1,0 +1,3 @@
+#include "ZrModernGridsItemModelHierarchyVisitor.h"
+
+ZrModernGrids::ItemModelHierarchyVisitor::~ItemModelHierarchyVisitor() = default;
