@@ -89,18 +89,78 @@ function(zr_add_library name)
 endfunction()
 
 # zr_unity_build(<target>)
-# Compiles <target>'s sources in batches of ZR_UNITY_BATCH_SIZE, one object each (CMake's unity
-# build): the headers, GoogleTest's templates and Qt's inline code are compiled once per batch
-# instead of once per file. A file in a batch sees the names of the files before it, so names in
-# anonymous namespaces must differ between the files of a target. Sources with compile
-# definitions of their own (zr_path_definitions) are compiled alone.
+# Compiles <target>'s sources in batches of ZR_UNITY_BATCH_SIZE, one object each (a unity build):
+# the headers, GoogleTest's templates and Qt's inline code are compiled once per batch instead of
+# once per file. A file in a batch sees the names of the files before it, so names in anonymous
+# namespaces must differ between the files of a target. Sources with compile definitions or
+# options of their own (zr_path_definitions) and sources of other targets are compiled alone; a
+# target with the property UNITY_BUILD set to OFF is not batched. The batches are written when the
+# whole project has been read (definitions may come later, from other folders) and include their
+# sources by relative paths, so a clone in another folder builds them from the compiler cache (CMake's own
+# batches name absolute paths).
 # GCC takes the sources of a batch for headers and warns of every fixture in an anonymous
 # namespace (-Wsubobject-linkage), which only matters in a real header.
 function(zr_unity_build target)
     if(ZR_UNITY_BUILD)
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZR_UNITY_BATCH_SIZE})
         target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+        # Run when the whole project has been read: a deferred call reads its arguments when it
+        # runs, so the name goes in as written text.
+        cmake_language(EVAL CODE
+            "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _zr_write_unity_batches [[${target}]])")
     endif()
+endfunction()
+
+function(_zr_write_unity_batches target)
+    get_target_property(unity ${target} UNITY_BUILD)
+    if(NOT unity STREQUAL "unity-NOTFOUND" AND NOT unity STREQUAL "" AND NOT unity)
+        return()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(dir ${target} SOURCE_DIR)
+    # A source that another target compiles as well stays alone: the property that keeps a batched
+    # source from being compiled by itself holds for the whole directory.
+    set(shared)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(other ${targets})
+        if(NOT other STREQUAL target)
+            get_target_property(other_sources ${other} SOURCES)
+            foreach(other_source ${other_sources})
+                cmake_path(ABSOLUTE_PATH other_source BASE_DIRECTORY ${dir})
+                list(APPEND shared ${other_source})
+            endforeach()
+        endif()
+    endforeach()
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    set(out ${binary_dir}/CMakeFiles/${target}.dir/ZrUnity)
+    set(batch)
+    set(index 0)
+    list(LENGTH sources left)
+    foreach(source ${sources})
+        math(EXPR left "${left} - 1")
+        if(source MATCHES "\\.cpp$")
+            cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir})
+            get_source_file_property(definitions ${source} TARGET_DIRECTORY ${target} COMPILE_DEFINITIONS)
+            get_source_file_property(options ${source} TARGET_DIRECTORY ${target} COMPILE_OPTIONS)
+            if(NOT definitions AND NOT options AND NOT source IN_LIST shared)
+                list(APPEND batch ${source})
+            endif()
+        endif()
+        list(LENGTH batch size)
+        if(size EQUAL ZR_UNITY_BATCH_SIZE OR (left EQUAL 0 AND size GREATER 0))
+            set(content "")
+            foreach(member ${batch})
+                cmake_path(RELATIVE_PATH member BASE_DIRECTORY ${out} OUTPUT_VARIABLE relative)
+                string(APPEND content "#include \"${relative}\"\n")
+            endforeach()
+            set(file ${out}/unity_${index}.cxx)
+            file(CONFIGURE OUTPUT ${file} CONTENT "${content}" @ONLY)
+            set_source_files_properties(${batch} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+            set_source_files_properties(${file} TARGET_DIRECTORY ${target} PROPERTIES SKIP_AUTOGEN ON)
+            target_sources(${target} PRIVATE ${file})
+            set(batch)
+            math(EXPR index "${index} + 1")
+        endif()
+    endforeach()
 endfunction()
 
 # zr_add_tests(<Name> SOURCES ... [LINKS ...] [FIXTURES ...])

@@ -7,6 +7,8 @@ export CCACHE_BASEDIR=$root
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 # Precompiled headers are cached only with this sloppiness.
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros
+# Qt's resource compiler stores each file's modification time, which differs between clones.
+export QT_RCC_SOURCE_DATE_OVERRIDE=1
 jobs=$(nproc)
 
 stage_start=$SECONDS

@@ -1,5 +1,6 @@
 #include "ZrWindowManagerWindowListSortFilterModel.h"
 
+#include "ZrWindowListProxySupport.h"
 #include "ZrWindowManagerWindowListModel.h"
 
 ZrWindowManagerWindowListSortFilterModel::ZrWindowManagerWindowListSortFilterModel(
@@ -7,10 +8,7 @@ ZrWindowManagerWindowListSortFilterModel::ZrWindowManagerWindowListSortFilterMod
     : QSortFilterProxyModel(parent)
     , m_model(model)
 {
-    setSourceModel(m_model.get());
-    setSortRole(m_model->lastActiveTimestampRole);
-    setFilterRole(m_model->itemRole);
-    setFilterKeyColumn(0);
+    ZrSetUpWindowListProxy(*this, *m_model);
 }
 
 ZrWindowManagerWindowListSortFilterModel::~ZrWindowManagerWindowListSortFilterModel() = default;
@@ -24,8 +22,7 @@ ZrWindowManagerWindowListModelItem *
 ZrWindowManagerWindowListSortFilterModel::itemOfRow(int sourceRow,
                                                     const QModelIndex &sourceParent) const
 {
-    const QModelIndex index = m_model->index(sourceRow, filterKeyColumn(), sourceParent);
-    return m_model->data(index, filterRole()).value<ZrWindowManagerWindowListModelItem *>();
+    return ZrWindowListItemOfRow(*this, sourceRow, sourceParent);
 }
 
 void ZrWindowManagerWindowListSortFilterModel::setShowVisibleWindows(bool show)

@@ -1,5 +1,6 @@
 #include "ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel.h"
 
+#include "ZrWindowListProxySupport.h"
 #include "ZrWindowManagerWindowListModel.h"
 
 ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel::ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel(
@@ -7,10 +8,7 @@ ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel::ZrWindowSwitcherShowOnlyDocksAn
     : QSortFilterProxyModel(parent)
     , m_model(model)
 {
-    setSourceModel(m_model.get());
-    setSortRole(m_model->lastActiveTimestampRole);
-    setFilterRole(m_model->itemRole);
-    setFilterKeyColumn(0);
+    ZrSetUpWindowListProxy(*this, *m_model);
 }
 
 ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel::~ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel()
@@ -25,8 +23,7 @@ ZrWindowManagerWindowListModelItem *
 ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel::itemOfRow(int sourceRow,
                                                            const QModelIndex &sourceParent) const
 {
-    const QModelIndex index = m_model->index(sourceRow, filterKeyColumn(), sourceParent);
-    return m_model->data(index, filterRole()).value<ZrWindowManagerWindowListModelItem *>();
+    return ZrWindowListItemOfRow(*this, sourceRow, sourceParent);
 }
 
 void ZrWindowSwitcherShowOnlyDocksAndTabsFilterModel::setShowOnlyDocksAndTabsFilterForHandle(

@@ -1,5 +1,6 @@
 #include "ZrWindowSwitcherShowOnlyMainWindowFilterModel.h"
 
+#include "ZrWindowListProxySupport.h"
 #include "ZrWindowManagerWindowListModel.h"
 
 ZrWindowSwitcherShowOnlyMainWindowFilterModel::ZrWindowSwitcherShowOnlyMainWindowFilterModel(
@@ -7,10 +8,7 @@ ZrWindowSwitcherShowOnlyMainWindowFilterModel::ZrWindowSwitcherShowOnlyMainWindo
     : QSortFilterProxyModel(parent)
     , m_model(model)
 {
-    setSourceModel(m_model.get());
-    setSortRole(m_model->lastActiveTimestampRole);
-    setFilterRole(m_model->itemRole);
-    setFilterKeyColumn(0);
+    ZrSetUpWindowListProxy(*this, *m_model);
 }
 
 ZrWindowSwitcherShowOnlyMainWindowFilterModel::~ZrWindowSwitcherShowOnlyMainWindowFilterModel()
@@ -25,8 +23,7 @@ ZrWindowManagerWindowListModelItem *
 ZrWindowSwitcherShowOnlyMainWindowFilterModel::itemOfRow(int sourceRow,
                                                          const QModelIndex &sourceParent) const
 {
-    const QModelIndex index = m_model->index(sourceRow, filterKeyColumn(), sourceParent);
-    return m_model->data(index, filterRole()).value<ZrWindowManagerWindowListModelItem *>();
+    return ZrWindowListItemOfRow(*this, sourceRow, sourceParent);
 }
 
 bool ZrWindowSwitcherShowOnlyMainWindowFilterModel::filterAcceptsRow(

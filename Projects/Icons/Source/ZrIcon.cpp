@@ -157,6 +157,21 @@ void drawRemoteSession(QPainter &painter)
     painter.drawPolyline(QPolygonF({{11, 8.4}, {13, 8.5}, {12.4, 10.3}}));
 }
 
+// A calendar sheet whose marked cells show the span: one day, a week row, the whole month.
+void drawCalendarSpan(QPainter &painter, int cells)
+{
+    painter.setPen(QPen(kInk, 1));
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(1.5, 2.5, 13, 12));
+    painter.fillRect(QRectF(2, 3, 12, 3), kInk);
+    for (int i = 0; i < cells; ++i)
+        painter.fillRect(QRectF(3 + (i % 5) * 2.2, 7.5 + (i / 5) * 2.2, 1.6, 1.6), QColor(0x34, 0x65, 0xa4));
+}
+
+void drawCalendarDay(QPainter &painter) { drawCalendarSpan(painter, 1); }
+void drawCalendarWeek(QPainter &painter) { drawCalendarSpan(painter, 5); }
+void drawCalendarMonth(QPainter &painter) { drawCalendarSpan(painter, 15); }
+
 // A red dot: something that cannot be used.
 void drawBulletRed(QPainter &painter)
 {
@@ -203,7 +218,13 @@ const QHash<QString, StockEntry> &stockTable()
         {"bin", {"user-trash-symbolic", nullptr}},
         {"black_board", {"x-office-presentation-symbolic", nullptr}},
         {"bullet_red", {nullptr, drawBulletRed}},
+        {"calendar", {"x-office-calendar-symbolic", nullptr}},
+        {"calendar_clock", {"appointment-soon-symbolic", nullptr}},
+        {"calendar_day", {nullptr, drawCalendarDay}},
+        {"calendar_month", {nullptr, drawCalendarMonth}},
         {"calendar_normal", {"x-office-calendar-symbolic", nullptr}},
+        {"calendar_paste_time", {"edit-paste-symbolic", nullptr}},
+        {"calendar_week", {nullptr, drawCalendarWeek}},
         {"check_all", {"checkbox-checked-symbolic", nullptr}},
         {"check_invert", {"object-flip-horizontal-symbolic", nullptr}},
         {"check_none", {nullptr, drawCheckNone}},

@@ -55,7 +55,8 @@ TEST_F(ZrIconTest, EveryStockNameGivesAPictureFromTheThemeOrDrawn)
 TEST_F(ZrIconTest, DrawnPicturesAreDistinctAndSharpAtDoubleSize)
 {
     const char *drawn[] = {"action_filter", "check_none", "html", "logo_corvella", "zoom_window", "action_print",
-                           "email_open", "open_webpage", "phone", "remote_session", "bullet_red"};
+                           "email_open", "open_webpage", "phone", "remote_session", "bullet_red", "calendar_day",
+                           "calendar_week", "calendar_month"};
     QList<QImage> seen;
     for (const char *name : drawn) {
         const ZrIcon icon = ZrIcon::FromStock(name, 16);
