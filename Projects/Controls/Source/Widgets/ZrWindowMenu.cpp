@@ -1,5 +1,6 @@
 #include "ZrWindowMenu.h"
 
+#include "ZrAction.h"
 #include "ZrActionBuilder.h"
 #include "ZrIcon.h"
 #include "ZrOpenWindow.h"

@@ -103,14 +103,18 @@ TEST_F(StyledTableDelegateTest, HoverSelectionAndFocus)
         EXPECT_EQ(style.states.first().testFlag(QStyle::State_Active), c.drawnActive) << c.name;
         // The item is drawn as in a tree view.
         ASSERT_NE(qobject_cast<const QTreeView *>(style.widgets.first()), nullptr) << c.name;
-        if (c.left.isValid())
+        if (c.left.isValid()) {
             EXPECT_EQ(image.pixelColor(1, 11), c.left) << c.name;
-        if (c.right.isValid())
+        }
+        if (c.right.isValid()) {
             EXPECT_EQ(image.pixelColor(99, 11), c.right) << c.name;
-        if (!c.rightIsHover && c.column != 2)
+        }
+        if (!c.rightIsHover && c.column != 2) {
             EXPECT_NE(image.pixelColor(99, 11), hoverColour()) << c.name;
-        if (c.column != 0)
+        }
+        if (c.column != 0) {
             EXPECT_NE(image.pixelColor(1, 11), hoverColour()) << c.name;
+        }
     }
 
     // Another row under the pointer leaves this one alone.

@@ -72,8 +72,9 @@ TEST(ZrSettingsXml, ReadingCases)
         reader >> second;
         EXPECT_EQ(second, c.second) << c.name;
         EXPECT_EQ(reader.errorString().toStdString(), c.error) << c.name;
-        if (*c.error)
+        if (*c.error) {
             EXPECT_EQ(reader.error(), QXmlStreamReader::CustomError) << c.name;
+        }
     }
 }
 

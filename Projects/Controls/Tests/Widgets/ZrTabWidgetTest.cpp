@@ -23,6 +23,16 @@ protected:
             pages << new QLabel(name);
     }
 
+    void TearDown() override
+    {
+        // Pages that never went into a tab have no parent to delete them.
+        for (QWidget *page : qAsConst(pages)) {
+            if (!page->parent())
+                delete page;
+        }
+        ZrWidgetTest::TearDown();
+    }
+
     QList<int> field(int ZrRegister::*member)
     {
         QList<int> values;
@@ -230,7 +240,7 @@ TEST_F(TabWidgetTest, ContextMenuKnowsItsTab)
 
     // A menu deleted by its owner is not shown; the callback still hears of a click beside the tabs.
     delete menu;
-    emit bar->customContextMenuRequested(QPoint(bar->width() - 2, 2));
+    emit bar->customContextMenuRequested(bar->tabRect(1).topRight() + QPoint(20, 2));
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked.last(), nullptr);
 
