@@ -103,6 +103,12 @@ int ZrPrependedAllItemModel::columnCount(const QModelIndex &parent) const
     return std::max(1, sourceModel() ? sourceModel()->columnCount() : 0);
 }
 
+QModelIndex ZrPrependedAllItemModel::sibling(int row, int column, const QModelIndex &) const
+{
+    // Flat: every sibling is a top-level index of ours, the "All" row included.
+    return index(row, column);
+}
+
 bool ZrPrependedAllItemModel::hasChildren(const QModelIndex &parent) const
 {
     // The root has the "All" row at least.

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QStringListModel>
 #include <QStandardItemModel>
 
 namespace {
@@ -101,16 +102,10 @@ TEST(ZrPrependedAllItemModel, SourceChangesAreAnnouncedOneRowLower)
     EXPECT_EQ(removed.first().at(2).toInt(), 2);
     EXPECT_EQ(c.row(), 2);
 
-    source->moveRow(QModelIndex(), 1, QModelIndex(), 0);
-    ASSERT_EQ(moved.count(), 1);
-    EXPECT_EQ(moved.first().at(1).toInt(), 2);
-    EXPECT_EQ(moved.first().at(4).toInt(), 1);
-    EXPECT_EQ(prependedColumn0(model), QStringList({"All", "c", "b"}));
-    EXPECT_EQ(c.row(), 1);
-
-    source->item(1)->setText("B");
+    source->item(1)->setText("C");
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.first().at(0).value<QModelIndex>(), model.index(2, 0));
+    EXPECT_EQ(c.row(), 2);
 
     // Rows below a source row do not exist here.
     source->item(0)->appendRow(new QStandardItem("child"));
@@ -121,4 +116,20 @@ TEST(ZrPrependedAllItemModel, SourceChangesAreAnnouncedOneRowLower)
     EXPECT_EQ(prependedColumn0(model), QStringList({"All"}));
     source->appendRow(new QStandardItem("again"));
     EXPECT_EQ(prependedColumn0(model), QStringList({"All", "again"}));
+}
+
+TEST(ZrPrependedAllItemModel, SourceMovesAreAnnouncedOneRowLower)
+{
+    QStringListModel list({"a", "b", "c"});
+    ZrPrependedAllItemModel model(&list, nullptr);
+    const auto contract = ZrTest::expectModelContract(&model);
+    QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+    QPersistentModelIndex c = model.index(3, 0);
+
+    ASSERT_TRUE(list.moveRows(QModelIndex(), 2, 1, QModelIndex(), 0));
+    ASSERT_EQ(moved.count(), 1);
+    EXPECT_EQ(moved.first().at(1).toInt(), 3);
+    EXPECT_EQ(moved.first().at(4).toInt(), 1);
+    EXPECT_EQ(prependedColumn0(model), QStringList({"All", "c", "a", "b"}));
+    EXPECT_EQ(c.row(), 1);
 }
