@@ -85,7 +85,8 @@ void ZrOneWayBinding::removeBindingImmediatelyAndDeleteLater()
 
 void ZrOneWayBinding::updateDestination()
 {
-    if (!m_source || !m_destination)
+    // A property the object lacks has nothing to give or take.
+    if (!m_source || !m_destination || !m_sourceProperty.isValid() || !m_destinationProperty.isValid())
         return;
     QVariant value = m_sourceProperty.read(m_source);
     if (m_adapter)
