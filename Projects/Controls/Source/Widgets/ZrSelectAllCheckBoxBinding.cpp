@@ -37,7 +37,13 @@ bool ZrSelectAllCheckBoxBinding::isBound(QCheckBox *box) const
 void ZrSelectAllCheckBoxBinding::forget(QObject *box)
 {
     m_destroyedConnections.remove(box);
-    m_boxes.erase(static_cast<QCheckBox *>(box));
+    // The box is past its QCheckBox part here: compare addresses, never cast.
+    for (auto it = m_boxes.begin(); it != m_boxes.end(); ++it) {
+        if (static_cast<QObject *>(*it) == box) {
+            m_boxes.erase(it);
+            break;
+        }
+    }
     updateCheckedState();
 }
 
