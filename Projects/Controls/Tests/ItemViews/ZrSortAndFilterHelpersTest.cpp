@@ -68,6 +68,7 @@ TEST(ZrSortColumnToAttributes, HeaderDataBecomesTheSortAttribute)
     model.setHeaderData(0, Qt::Horizontal, 17, kSortIdRole);
     model.setHeaderData(2, Qt::Horizontal, 23, kSortIdRole);
     ZrSortColumnToAttributes sorter(kSortIdRole, nullptr);
+    qRegisterMetaType<Qt::SortOrder>();
     QSignalSpy changed(&sorter, &ZrSortColumnToAttributes::sortChanged);
 
     sorter.updateSort(0, Qt::AscendingOrder);

@@ -43,6 +43,10 @@ protected:
             model.appendRow({new QStandardItem("a"), new QStandardItem("b"), new QStandardItem("c")});
         view.setModel(&model);
         view.setStyle(&style);
+        // One known highlight in every colour group: the frame is its lighter form.
+        QPalette palette = view.palette();
+        palette.setColor(QPalette::Highlight, QColor(0, 0, 200));
+        view.setPalette(palette);
         view.setItemDelegate(&delegate);
     }
 
@@ -60,7 +64,7 @@ protected:
         return image;
     }
 
-    QColor hoverColour() const { return view.palette().color(QPalette::Highlight).lighter(200); }
+    QColor hoverColour() const { return QColor(0, 0, 200).lighter(200); }
 
     ItemRecordingStyle style;
     QStandardItemModel model;

@@ -76,7 +76,8 @@ TEST_F(StatusWidgetsTest, StaticProgressBarDrawsItsPictureOncePerChangeBatch)
     ZrStaticProgressBar bar;
     bar.setStyle(&style);
     EXPECT_EQ(bar.size(), QSize(120, 22));
-    bar.setRange(0, 100);
+    // Steps too small for QProgressBar to repaint at once on each value.
+    bar.setRange(0, 100000);
     bar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
     ASSERT_TRUE(QTest::qWaitFor([&] { return style.grooves > 0; }, 5000));
@@ -84,6 +85,7 @@ TEST_F(StatusWidgetsTest, StaticProgressBarDrawsItsPictureOncePerChangeBatch)
 
     for (int value : {10, 20, 30})
         bar.setValue(value);
+    EXPECT_EQ(style.grooves, first);
     bar.repaint();
     EXPECT_EQ(style.grooves, first + 1);
     // A repaint without a change uses the picture.
