@@ -225,7 +225,9 @@ TEST_F(WindowMenuTest, AnOwnerWithoutNativeWindowChecksNothing)
     QWidget owner;
     listed->windows << std::make_shared<ListedWindow>("Only", 1, nullptr);
     ZrWindowMenu menu(listed, openable, &owner);
-    openAndClose(menu);
+    // Showing the menu would give the owner a native window: only the update runs here.
+    emit menu.aboutToShow();
+    EXPECT_EQ(owner.internalWinId(), WId(0));
     int checked = 0;
     for (QAction *action : menu.actions())
         checked += action->isChecked() ? 1 : 0;
