@@ -19,6 +19,8 @@ packages=(
     ca-certificates openssl
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth openssl dbus-daemon procps acl python3 perl gzip
+    # the German Qt translation, whose key names the window actions' shortcuts use
+    qttranslations5-l10n
     # checks the launchers the shell-link tests write
     desktop-file-utils
     # fuzz targets of the setup data reader (libFuzzer)

@@ -1,0 +1,8 @@
+#include "ZrStyledTreeDelegate.h"
+
+ZrStyledTreeDelegate::ZrStyledTreeDelegate(QObject *parent)
+    : ZrStyledItemDelegate(parent)
+{
+}
+
+ZrStyledTreeDelegate::~ZrStyledTreeDelegate() = default;

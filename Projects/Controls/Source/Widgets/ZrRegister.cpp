@@ -1,0 +1,3 @@
+#include "ZrRegister.h"
+
+ZrRegister::~ZrRegister() = default;
