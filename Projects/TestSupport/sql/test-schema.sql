@@ -76,4 +76,26 @@ CREATE SEQUENCE ent_pairs_a_gen;
 CREATE SEQUENCE ent_pairs_b_gen;
 ALTER SEQUENCE ent_pairs_b_gen RESTART WITH 1000;
 
+/* Tables of the POCO layer's tests: one primary key, two, and none. */
+CREATE TABLE items (
+    id INTEGER NOT NULL PRIMARY KEY,
+    name VARCHAR(60) CHARACTER SET UTF8,
+    price DOUBLE PRECISION
+);
+
+CREATE TABLE links (
+    id_a INTEGER NOT NULL,
+    id_b INTEGER NOT NULL,
+    note VARCHAR(60) CHARACTER SET UTF8,
+    PRIMARY KEY (id_a, id_b)
+);
+
+CREATE TABLE events (
+    stamp TIMESTAMP,
+    message VARCHAR(60) CHARACTER SET UTF8
+);
+
+CREATE SEQUENCE gen_items_id;
+CREATE SEQUENCE gen_links_id;
+
 COMMIT;

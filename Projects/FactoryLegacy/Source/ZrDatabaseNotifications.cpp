@@ -1,0 +1,3 @@
+#include "ZrDatabaseNotifications.h"
+
+ZrDatabaseNotifications::~ZrDatabaseNotifications() = default;

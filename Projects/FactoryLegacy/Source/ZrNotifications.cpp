@@ -1,0 +1,3 @@
+#include "ZrNotifications.h"
+
+ZrNotifications::~ZrNotifications() = default;

@@ -1,0 +1,3 @@
+#include "ZrPocoRepository.h"
+
+ZrPocoRepository::~ZrPocoRepository() = default;

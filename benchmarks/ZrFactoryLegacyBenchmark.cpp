@@ -1,0 +1,202 @@
+// The POCO layer's pooled repository against the synchronous SQL API by hand, over the loopback
+// server in the same run: filter of 10,000 rows of a ten-column table (every value through the
+// row's validating write) against the same SELECT fetched into lists with fetchRow, and create
+// of 10,000 POCOs in one transaction against the same INSERT text prepared and executed per row.
+// Needs ZR_BENCH_FIREBIRD_SERVER (as `make bench` sets it); without it both are skipped.
+#include "ZrColumn.h"
+#include "ZrEntityColumns.h"
+#include "ZrEntityInfo.h"
+#include "ZrEntityRow.h"
+#include "ZrFirebirdBench.h"
+#include "ZrNeoSqlDatabaseConnection.h"
+#include "ZrNeoSqlDatabaseRepository.h"
+#include "ZrNeoSqlStatement.h"
+#include "ZrNeoSqlTransaction.h"
+#include "ZrPoco.h"
+
+#include <QList>
+
+#include <benchmark/benchmark.h>
+
+using namespace ZrFirebirdBench;
+
+namespace {
+
+constexpr int kPocoRows = 10000;
+
+struct PoolShutdown
+{
+    ~PoolShutdown() { ZrNeoSqlDatabaseConnection::ShutdownPooledConnections(true); }
+};
+
+ZrNeoSqlDatabaseConnectionSettings connectionSettings(const Target &target)
+{
+    return ZrNeoSqlDatabaseConnectionSettings(QString::fromStdString(target.server), QString::fromStdString(target.path),
+                                              QString::fromStdString(target.user),
+                                              QString::fromStdString(target.password));
+}
+
+void run(const ZrNeoSqlDatabaseConnection &connection, const QString &sql)
+{
+    ZrNeoSqlTransaction transaction(connection, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
+    {
+        ZrNeoSqlStatement statement(connection, ZR_SQL_TRACE_LOCATION, transaction);
+        statement.executeWaiting(sql);
+    }
+    transaction.commitWaiting();
+}
+
+// The connection to the loopback database with the ten-column table filled once (not timed).
+std::unique_ptr<ZrNeoSqlDatabaseConnection> connectionWithTable(benchmark::State &state)
+{
+    const Target *target = targetFor(Kind::Loopback, state);
+    if (!target)
+        return nullptr;
+    static PoolShutdown shutdown;
+    auto connection = std::make_unique<ZrNeoSqlDatabaseConnection>(connectionSettings(*target));
+    static bool made = false;
+    if (!made) {
+        run(*connection, QStringLiteral("CREATE TABLE bench_poco (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(60), "
+                                        "code VARCHAR(20), amount DOUBLE PRECISION, quantity INTEGER, "
+                                        "flags SMALLINT, created TIMESTAMP, note VARCHAR(200), price DOUBLE PRECISION, "
+                                        "owner INTEGER)"));
+        run(*connection, QStringLiteral("CREATE TABLE bench_poco_insert (id INTEGER NOT NULL PRIMARY KEY, "
+                                        "name VARCHAR(60), code VARCHAR(20), amount DOUBLE PRECISION, "
+                                        "quantity INTEGER, flags SMALLINT, created TIMESTAMP, note VARCHAR(200), "
+                                        "price DOUBLE PRECISION, owner INTEGER)"));
+        run(*connection, QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < 10000) DO BEGIN "
+                                        "INSERT INTO bench_poco VALUES (:i, 'name ' || :i, 'C' || MOD(:i, 97), :i * 1.5, "
+                                        ":i, MOD(:i, 7), DATEADD(:i SECOND TO TIMESTAMP '2024-01-01 00:00:00'), "
+                                        "'a note of row ' || :i, :i / 4.0, MOD(:i, 50)); i = i + 1; END END"));
+        made = true;
+    }
+    return connection;
+}
+
+std::shared_ptr<ZrPoco> tenColumns(const QString &table)
+{
+    const auto columns = ZrEntityColumns::create();
+    const std::pair<const char *, ZrSqlType> definitions[] = {
+        {"ID", ZrSqlType::Integer},     {"NAME", ZrSqlType::String},  {"CODE", ZrSqlType::String},
+        {"AMOUNT", ZrSqlType::Double},  {"QUANTITY", ZrSqlType::Integer}, {"FLAGS", ZrSqlType::Smallint},
+        {"CREATED", ZrSqlType::Timestamp}, {"NOTE", ZrSqlType::String}, {"PRICE", ZrSqlType::Double},
+        {"OWNER", ZrSqlType::Integer},
+    };
+    for (const auto &[name, type] : definitions)
+        columns->append(ZrColumn::create(QString::fromLatin1(name), type, QByteArray(name) == "ID"));
+    auto poco = std::make_shared<ZrPoco>(columns);
+    poco->entity()->setTableName(table);
+    return poco;
+}
+
+const char *const kSelectAll =
+    "select ID, NAME, CODE, AMOUNT, QUANTITY, FLAGS, CREATED, NOTE, PRICE, OWNER from bench_poco ";
+const char *const kInsert =
+    "insert into bench_poco_insert(ID, NAME, CODE, AMOUNT, QUANTITY, FLAGS, CREATED, NOTE, PRICE, OWNER) "
+    "values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+void filter_ours(benchmark::State &state)
+{
+    const auto connection = connectionWithTable(state);
+    if (!connection)
+        return;
+    const auto repository = ZrNeoSqlDatabaseRepository::factory(*connection, ZrSqlReadTransaction);
+    const auto poco = tenColumns(QStringLiteral("bench_poco"));
+    for (auto _ : state) {
+        const auto rows = repository->filter(poco, QString(), {});
+        if (rows.size() != kPocoRows)
+            state.SkipWithError("wrong row count");
+    }
+    state.SetItemsProcessed(state.iterations() * kPocoRows);
+}
+
+void filter_reference(benchmark::State &state)
+{
+    const auto connection = connectionWithTable(state);
+    if (!connection)
+        return;
+    for (auto _ : state) {
+        ZrNeoSqlTransaction transaction(*connection, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);
+        ZrNeoSqlStatement statement(*connection, ZR_SQL_TRACE_LOCATION, transaction);
+        statement.prepareWaiting(QString::fromLatin1(kSelectAll));
+        statement.setParams({});
+        statement.executeWaiting();
+        QList<ZrSqlVariantList> rows;
+        ZrSqlVariantList row;
+        while (statement.fetchRow(row))
+            rows.append(row);
+        transaction.commitWaiting();
+        if (rows.size() != kPocoRows)
+            state.SkipWithError("wrong row count");
+    }
+    state.SetItemsProcessed(state.iterations() * kPocoRows);
+}
+
+ZrSqlVariantList values(int i, const QDateTime &created)
+{
+    return {i, QStringLiteral("name %1").arg(i), QStringLiteral("C%1").arg(i % 97), i * 1.5, i, short(i % 7),
+            created, QStringLiteral("a note of row %1").arg(i), i / 4.0, i % 50};
+}
+
+void create_ours(benchmark::State &state)
+{
+    const auto connection = connectionWithTable(state);
+    if (!connection)
+        return;
+    const QDateTime created(QDate(2024, 1, 1), QTime(0, 0));
+    const QStringList names {"ID", "NAME", "CODE", "AMOUNT", "QUANTITY", "FLAGS", "CREATED", "NOTE", "PRICE", "OWNER"};
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Made outside the timing: only create and its statements are measured.
+        std::vector<std::shared_ptr<ZrPoco>> pocos;
+        for (int i = 0; i < kPocoRows; ++i) {
+            auto poco = tenColumns(QStringLiteral("bench_poco_insert"));
+            const ZrSqlVariantList row = values(i, created);
+            for (int column = 0; column < names.size(); ++column)
+                poco->row()->setValueForKey(names[column], row[column]);
+            pocos.push_back(poco);
+        }
+        ZrNeoSqlTransaction transaction(*connection, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
+        state.ResumeTiming();
+        const auto repository = ZrNeoSqlDatabaseRepository::factoryNoAutoRollback(*connection, transaction);
+        for (const auto &poco : pocos)
+            repository->create(poco);
+        state.PauseTiming();
+        transaction.rollBackWaiting();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kPocoRows);
+}
+
+void create_reference(benchmark::State &state)
+{
+    const auto connection = connectionWithTable(state);
+    if (!connection)
+        return;
+    const QDateTime created(QDate(2024, 1, 1), QTime(0, 0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<ZrSqlVariantList> rows;
+        for (int i = 0; i < kPocoRows; ++i)
+            rows.push_back(values(i, created));
+        ZrNeoSqlTransaction transaction(*connection, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
+        state.ResumeTiming();
+        for (const ZrSqlVariantList &row : rows) {
+            ZrNeoSqlStatement statement(*connection, ZR_SQL_TRACE_LOCATION, transaction);
+            statement.prepareWaiting(QString::fromLatin1(kInsert));
+            statement.setParams(row);
+            statement.executeWaiting();
+        }
+        state.PauseTiming();
+        transaction.rollBackWaiting();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kPocoRows);
+}
+
+} // namespace
+
+BENCHMARK(filter_ours)->Name("PocoFilterLoopback/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(filter_reference)->Name("PocoFilterLoopback/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(create_ours)->Name("PocoCreateLoopback/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(create_reference)->Name("PocoCreateLoopback/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
