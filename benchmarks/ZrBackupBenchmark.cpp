@@ -19,8 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <memory>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -72,39 +71,29 @@ public:
 private:
     BenchSetup()
     {
-        static int argc = 1;
-        static char name[] = "ZrBackupBenchmark";
-        static char *argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            m_application = std::make_unique<QCoreApplication>(argc, argv);
+        ZrFirebirdBench::ensureApplication();
         const QString isqlTool = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
         m_gbak = QStandardPaths::findExecutable(QStringLiteral("gbak"));
-        const std::map<std::string, std::string> server = ZrFirebirdBench::serverSettings();
-        if (isqlTool.isEmpty() || m_gbak.isEmpty() || !ZrFirebirdBench::useServerConfiguration(server)) {
+        const std::optional<ZrFirebirdBench::Server> server = ZrFirebirdBench::loopbackServer();
+        if (isqlTool.isEmpty() || m_gbak.isEmpty() || !server) {
             m_error = QStringLiteral("no loopback server (ZR_BENCH_FIREBIRD_SERVER), isql-fb or gbak; make bench "
                                      "starts one");
             return;
         }
-        m_user = QString::fromStdString(server.at("user"));
-        m_password = QString::fromStdString(server.at("password"));
-        m_hostAndPort = QString::fromStdString(server.at("host") + "/" + server.at("port"));
+        m_user = server->user;
+        m_password = server->password;
+        m_hostAndPort = server->hostAndPort;
         for (const auto &[name, rows] : {std::pair(QStringLiteral("Data1.fdb"), 25000), std::pair(QStringLiteral("Files.fdb"), 10)}) {
             QString script;
             QTextStream(&script)
-                << "CREATE DATABASE " << sqlLiteral(m_hostAndPort + QLatin1Char(':') + file(name)) << " USER "
-                << sqlLiteral(m_user) << " PASSWORD " << sqlLiteral(m_password) << " PAGE_SIZE 16384;\n"
+                << server->createDatabase(file(name)) << " PAGE_SIZE 16384;\n"
                 << "CREATE TABLE bench_rows (id INTEGER, t VARCHAR(8000));\nCOMMIT;\n"
                 << "SET TERM ^;\nEXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < " << rows
                 << ") DO BEGIN INSERT INTO bench_rows VALUES (:i, LPAD('', 8000, UUID_TO_CHAR(GEN_UUID()))); "
                    "i = i + 1; END END^\nSET TERM ;^\nCOMMIT;\n";
-            QProcess isql;
-            isql.setProcessChannelMode(QProcess::MergedChannels);
-            isql.start(isqlTool, {QStringLiteral("-q"), QStringLiteral("-b")});
-            isql.write(script.toUtf8());
-            isql.closeWriteChannel();
-            isql.waitForFinished(-1);
-            if (isql.exitCode() != 0) {
-                m_error = QStringLiteral("creating the database failed: ") + QString::fromLocal8Bit(isql.readAll());
+            const QString failure = ZrFirebirdBench::runIsql(isqlTool, script);
+            if (!failure.isEmpty()) {
+                m_error = QStringLiteral("creating the database failed: ") + failure;
                 return;
             }
         }
@@ -116,7 +105,6 @@ private:
         ::sync();
     }
 
-    std::unique_ptr<QCoreApplication> m_application;
     QTemporaryDir m_folder {QDir::tempPath() + QStringLiteral("/zrbb-XXXXXX")};
     QString m_error;
     QString m_gbak;

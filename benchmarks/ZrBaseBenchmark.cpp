@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -44,27 +43,19 @@ public:
 private:
     Connection()
     {
-        const std::map<std::string, std::string> server = serverSettings();
-        if (!useServerConfiguration(server))
+        const std::optional<Server> server = loopbackServer();
+        if (!server)
             return;
         ensureApplication();
-        const QString hostAndPort =
-            QString::fromStdString(server.at("host")) + QLatin1Char('/') + QString::fromStdString(server.at("port"));
-        const QString user = QString::fromStdString(server.at("user"));
-        const QString password = QString::fromStdString(server.at("password"));
         const QString path = m_folder.filePath(QStringLiteral("settings.fdb"));
-        const QString script = QStringLiteral("CREATE DATABASE %1 USER %2 PASSWORD %3 DEFAULT CHARACTER SET UTF8;\n"
-                                              "INPUT %4;\nCOMMIT;\n")
-                                   .arg(sqlLiteral(hostAndPort + QLatin1Char(':') + path), sqlLiteral(user),
-                                        sqlLiteral(password), sqlLiteral(QStringLiteral(ZR_PRODUCT_SCHEMA)));
-        QProcess isql;
-        isql.start(QStringLiteral(ZR_ISQL), {QStringLiteral("-q"), QStringLiteral("-b")});
-        isql.waitForStarted();
-        isql.write(script.toUtf8());
-        isql.closeWriteChannel();
-        isql.waitForFinished(120000);
-        if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0)
+        const QString script = server->createDatabase(path)
+            + QStringLiteral(" DEFAULT CHARACTER SET UTF8;\nINPUT %1;\nCOMMIT;\n")
+                  .arg(sqlLiteral(QStringLiteral(ZR_PRODUCT_SCHEMA)));
+        if (!runIsql(QStringLiteral(ZR_ISQL), script).isEmpty())
             return;
+        const QString &hostAndPort = server->hostAndPort;
+        const QString &user = server->user;
+        const QString &password = server->password;
         int sessionId = 0;
         QString error;
         const ZrDatabaseConnectionSettings settings(hostAndPort, path, user, password, QStringLiteral("UTF8"),

@@ -24,7 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -72,33 +72,28 @@ private:
         calls.sleep = [](int) {};
         ZrBasePage::setServiceCalls(calls);
 
-        const std::map<std::string, std::string> server = ZrFirebirdBench::serverSettings();
-        if (!QFile::exists(ZrDatabaseUpdatePage::toolPath()) || !ZrFirebirdBench::useServerConfiguration(server)) {
+        const std::optional<ZrFirebirdBench::Server> server = ZrFirebirdBench::loopbackServer();
+        if (!QFile::exists(ZrDatabaseUpdatePage::toolPath()) || !server) {
             m_error = QStringLiteral("no loopback server (ZR_BENCH_FIREBIRD_SERVER) or no isql-fb; "
                                      "make bench starts one");
             return;
         }
-        m_user = QString::fromStdString(server.at("user"));
-        m_password = QString::fromStdString(server.at("password"));
+        m_user = server->user;
+        m_password = server->password;
         qputenv("ZR_DEFAULT_DATABASE_PASSWORD", m_password.toUtf8());
 
         const QString path = m_folder.filePath(QStringLiteral("Data1.fdb"));
-        const QString hostAndPort = QString::fromStdString(server.at("host") + "/" + server.at("port"));
-        m_database = hostAndPort + QLatin1Char(':') + path;
-        QString create;
-        QTextStream(&create) << "CREATE DATABASE " << sqlLiteral(m_database) << " USER " << sqlLiteral(m_user)
-                             << " PASSWORD " << sqlLiteral(m_password) << " DEFAULT CHARACTER SET UTF8;\n"
-                             << "CREATE TABLE db_version (vermajor INTEGER, verminor INTEGER, verbuild INTEGER);\n"
-                             << "CREATE TABLE bench_rows (id INTEGER, label VARCHAR(40));\n"
-                             << "CREATE INDEX bench_rows_id ON bench_rows (id);\nCOMMIT;\n";
-        QProcess isql;
-        isql.setProcessChannelMode(QProcess::MergedChannels);
-        isql.start(ZrDatabaseUpdatePage::toolPath(), {QStringLiteral("-q"), QStringLiteral("-b")});
-        isql.write(create.toUtf8());
-        isql.closeWriteChannel();
-        isql.waitForFinished(60000);
-        if (isql.exitCode() != 0) {
-            m_error = QStringLiteral("creating the database failed: ") + QString::fromLocal8Bit(isql.readAll());
+        const QString &hostAndPort = server->hostAndPort;
+        m_database = server->connectString(path);
+        const QString failure = ZrFirebirdBench::runIsql(
+            ZrDatabaseUpdatePage::toolPath(),
+            server->createDatabase(path)
+                + QStringLiteral(" DEFAULT CHARACTER SET UTF8;\n"
+                                 "CREATE TABLE db_version (vermajor INTEGER, verminor INTEGER, verbuild INTEGER);\n"
+                                 "CREATE TABLE bench_rows (id INTEGER, label VARCHAR(40));\n"
+                                 "CREATE INDEX bench_rows_id ON bench_rows (id);\nCOMMIT;\n"));
+        if (!failure.isEmpty()) {
+            m_error = QStringLiteral("creating the database failed: ") + failure;
             return;
         }
         const QString updates = programPath() + QStringLiteral("/Updates");

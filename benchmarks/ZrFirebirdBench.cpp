@@ -6,6 +6,7 @@
 #include "ZrSqlTransaction.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 
 #include <cstdlib>
 #include <cstring>
@@ -264,6 +265,42 @@ QString sqlLiteral(const QString &text)
     QString escaped = text;
     escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
+
+QString Server::connectString(const QString &path) const
+{
+    return hostAndPort + QLatin1Char(':') + path;
+}
+
+QString Server::createDatabase(const QString &path) const
+{
+    return QStringLiteral("CREATE DATABASE %1 USER %2 PASSWORD %3")
+        .arg(sqlLiteral(connectString(path)), sqlLiteral(user), sqlLiteral(password));
+}
+
+std::optional<Server> loopbackServer()
+{
+    const std::map<std::string, std::string> settings = serverSettings();
+    if (!useServerConfiguration(settings))
+        return std::nullopt;
+    return Server {QString::fromStdString(settings.at("host") + "/" + settings.at("port")),
+                   QString::fromStdString(settings.at("user")), QString::fromStdString(settings.at("password"))};
+}
+
+QString runIsql(const QString &program, const QString &script)
+{
+    QProcess isql;
+    isql.setProcessChannelMode(QProcess::MergedChannels);
+    isql.start(program, {QStringLiteral("-q"), QStringLiteral("-b")});
+    if (!isql.waitForStarted(-1))
+        return program + QStringLiteral(" did not start");
+    isql.write(script.toUtf8());
+    isql.closeWriteChannel();
+    isql.waitForFinished(-1);
+    const QString output = QString::fromLocal8Bit(isql.readAll());
+    if (isql.exitStatus() == QProcess::NormalExit && isql.exitCode() == 0)
+        return QString();
+    return output.isEmpty() ? program + QStringLiteral(" failed") : output;
 }
 
 } // namespace ZrFirebirdBench

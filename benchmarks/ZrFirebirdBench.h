@@ -15,6 +15,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class ZrSqlDatabase;
@@ -59,6 +60,27 @@ std::string parameterBlock(const Target &target);
 
 // The text as an SQL string literal, quotes doubled.
 QString sqlLiteral(const QString &text);
+
+// The loopback server as the Qt-based programs address it.
+struct Server
+{
+    QString hostAndPort;
+    QString user;
+    QString password;
+
+    QString connectString(const QString &path) const;
+    // "CREATE DATABASE '<host/port:path>' USER '<user>' PASSWORD '<password>'": further clauses
+    // and the ";" follow.
+    QString createDatabase(const QString &path) const;
+};
+
+// The server of this run, its client configuration applied (see useServerConfiguration), or
+// nothing without one.
+std::optional<Server> loopbackServer();
+
+// Runs isql-fb (program) quietly with script on its input, stopping at the first error: empty
+// when it ended with 0, else what it wrote.
+QString runIsql(const QString &program, const QString &script);
 
 // Skips the benchmark when the call that filled status failed.
 void check(const ISC_STATUS *status, benchmark::State &state);

@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace ZrFirebirdBench;
@@ -40,41 +39,26 @@ public:
         const QString script = QStringLiteral("CONNECT %1 USER %2 PASSWORD %3;\n")
                                    .arg(sqlLiteral(m_connect), sqlLiteral(m_user), sqlLiteral(m_password))
                                + body;
-        QProcess process;
-        process.start(QStringLiteral(ZR_ISQL), {QStringLiteral("-q"), QStringLiteral("-b")});
-        process.waitForStarted();
-        process.write(script.toUtf8());
-        process.closeWriteChannel();
-        process.waitForFinished(-1);
-        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        return runIsql(QStringLiteral(ZR_ISQL), script).isEmpty();
     }
 
 private:
     Setup()
     {
-        const std::map<std::string, std::string> server = serverSettings();
-        if (!useServerConfiguration(server))
+        const std::optional<Server> server = loopbackServer();
+        if (!server)
             return;
         ensureApplication();
-        const QString hostAndPort =
-            QString::fromStdString(server.at("host")) + QLatin1Char('/') + QString::fromStdString(server.at("port"));
-        m_user = QString::fromStdString(server.at("user"));
-        m_password = QString::fromStdString(server.at("password"));
+        m_user = server->user;
+        m_password = server->password;
         const QString path = m_folder.filePath(QStringLiteral("plugin.fdb"));
-        m_connect = hostAndPort + QLatin1Char(':') + path;
-        m_settings = ZrDatabaseConnectionSettings(hostAndPort, path, m_user, m_password, QStringLiteral("UTF8"), QString(),
-                                                  QString(), QString());
-        QProcess process;
-        process.start(QStringLiteral(ZR_ISQL), {QStringLiteral("-q"), QStringLiteral("-b")});
-        process.waitForStarted();
-        process.write(QStringLiteral("CREATE DATABASE %1 USER %2 PASSWORD %3 DEFAULT CHARACTER SET UTF8;\n"
-                                     "INPUT %4;\nCOMMIT;\n")
-                          .arg(sqlLiteral(m_connect), sqlLiteral(m_user), sqlLiteral(m_password),
-                               sqlLiteral(QStringLiteral(ZR_PRODUCT_SCHEMA)))
-                          .toUtf8());
-        process.closeWriteChannel();
-        process.waitForFinished(120000);
-        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        m_connect = server->connectString(path);
+        m_settings = ZrDatabaseConnectionSettings(server->hostAndPort, path, m_user, m_password, QStringLiteral("UTF8"),
+                                                  QString(), QString(), QString());
+        const QString script = server->createDatabase(path)
+            + QStringLiteral(" DEFAULT CHARACTER SET UTF8;\nINPUT %1;\nCOMMIT;\n")
+                  .arg(sqlLiteral(QStringLiteral(ZR_PRODUCT_SCHEMA)));
+        if (!runIsql(QStringLiteral(ZR_ISQL), script).isEmpty())
             return;
         m_ready = writePlugIn() && writeScript();
     }

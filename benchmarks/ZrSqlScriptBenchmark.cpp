@@ -17,8 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
-#include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -49,35 +48,23 @@ public:
 private:
     BenchSetup()
     {
-        static int argc = 1;
-        static char name[] = "ZrSqlScriptBenchmark";
-        static char *argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            m_application = std::make_unique<QCoreApplication>(argc, argv);
-
+        ZrFirebirdBench::ensureApplication();
         m_tool = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
-        const std::map<std::string, std::string> server = ZrFirebirdBench::serverSettings();
-        if (m_tool.isEmpty() || !ZrFirebirdBench::useServerConfiguration(server)) {
+        const std::optional<ZrFirebirdBench::Server> server = ZrFirebirdBench::loopbackServer();
+        if (m_tool.isEmpty() || !server) {
             m_error = QStringLiteral("no loopback server (ZR_BENCH_FIREBIRD_SERVER) or no isql-fb; make bench starts one");
             return;
         }
-        m_user = QString::fromStdString(server.at("user"));
-        m_password = QString::fromStdString(server.at("password"));
+        m_user = server->user;
+        m_password = server->password;
         m_path = m_folder.filePath(QStringLiteral("script.fdb"));
-        m_hostAndPort = QString::fromStdString(server.at("host") + "/" + server.at("port"));
-        QString create;
-        QTextStream(&create) << "CREATE DATABASE " << sqlLiteral(m_hostAndPort + QLatin1Char(':') + m_path)
-                             << " USER " << sqlLiteral(m_user) << " PASSWORD " << sqlLiteral(m_password)
-                             << " DEFAULT CHARACTER SET UTF8;\n"
-                             << "CREATE TABLE bench_script (id INTEGER, label VARCHAR(40));\nCOMMIT;\n";
-        QProcess isql;
-        isql.setProcessChannelMode(QProcess::MergedChannels);
-        isql.start(m_tool, {QStringLiteral("-q"), QStringLiteral("-b")});
-        isql.write(create.toUtf8());
-        isql.closeWriteChannel();
-        isql.waitForFinished(60000);
-        if (isql.exitCode() != 0) {
-            m_error = QStringLiteral("creating the database failed: ") + QString::fromLocal8Bit(isql.readAll());
+        m_hostAndPort = server->hostAndPort;
+        const QString failure = ZrFirebirdBench::runIsql(
+            m_tool, server->createDatabase(m_path)
+                        + QStringLiteral(" DEFAULT CHARACTER SET UTF8;\n"
+                                         "CREATE TABLE bench_script (id INTEGER, label VARCHAR(40));\nCOMMIT;\n"));
+        if (!failure.isEmpty()) {
+            m_error = QStringLiteral("creating the database failed: ") + failure;
             return;
         }
         m_script = m_folder.filePath(QStringLiteral("inserts.sql"));
@@ -92,7 +79,6 @@ private:
         out << "COMMIT;\n";
     }
 
-    std::unique_ptr<QCoreApplication> m_application;
     QTemporaryDir m_folder;
     QString m_error;
     QString m_tool;
