@@ -6,6 +6,7 @@
 #include "ZrObservableListModelBuilder.h"
 #include "ZrUserWithAliasAndName.h"
 
+#include <QAbstractProxyModel>
 #include <QHeaderView>
 #include <QTranslator>
 #include <QTreeView>
