@@ -323,9 +323,9 @@ TEST_F(ZrDatabaseUpdatePageTest, UpToDateDatabaseGetsCleanUpStatisticsAndCertifi
     // An index whose name is lower case with a blank, created while the table is empty, so its
     // statistics change only when they are recalculated.
     for (const QString &set : {QStringLiteral("Data"), QStringLiteral("DataTest")})
-        isql(database(set), QStringLiteral("CREATE TABLE items (id INTEGER); COMMIT;\n"
-                                           "CREATE INDEX \"my index\" ON items (id); COMMIT;\n"
-                                           "INSERT INTO items SELECT r FROM (SELECT 1 r FROM rdb$database UNION ALL "
+        isql(database(set), QStringLiteral("CREATE TABLE indexed_rows (id INTEGER); COMMIT;\n"
+                                           "CREATE INDEX \"my index\" ON indexed_rows (id); COMMIT;\n"
+                                           "INSERT INTO indexed_rows SELECT r FROM (SELECT 1 r FROM rdb$database UNION ALL "
                                            "SELECT 2 FROM rdb$database UNION ALL SELECT 3 FROM rdb$database "
                                            "UNION ALL SELECT 4 FROM rdb$database); COMMIT;"));
     writeMarkerScripts({1, 2});
