@@ -131,22 +131,30 @@ QString placeholderText()
     return text;
 }
 
+// Types one character in the middle of document per iteration and reads the text back through
+// plainText; the character is taken away again outside the timing.
+template <class Read>
+void typeOneCharacter(benchmark::State &state, QTextDocument &document, Read plainText)
+{
+    QTextCursor cursor(&document);
+    cursor.setPosition(document.characterCount() / 2);
+    for (auto _ : state) {
+        cursor.insertText(QStringLiteral("x"));
+        benchmark::DoNotOptimize(plainText().size());
+        state.PauseTiming();
+        cursor.deletePreviousChar();
+        state.ResumeTiming();
+    }
+}
+
 void KeystrokeOurs(benchmark::State &state)
 {
     application();
     QTextDocument document;
     ZrTextPlaceholderPlainTextTranslator translator(&document, nullptr);
     translator.setPlainText(placeholderText());
-    QTextCursor cursor(&document);
-    cursor.setPosition(document.characterCount() / 2);
-    for (auto _ : state) {
-        // One keystroke: the document changes, the translation follows.
-        cursor.insertText(QStringLiteral("x"));
-        benchmark::DoNotOptimize(translator.plainText().size());
-        state.PauseTiming();
-        cursor.deletePreviousChar();
-        state.ResumeTiming();
-    }
+    // One keystroke: the document changes, the translation follows.
+    typeOneCharacter(state, document, [&translator] { return translator.plainText(); });
 }
 
 void KeystrokeReference(benchmark::State &state)
@@ -158,15 +166,7 @@ void KeystrokeReference(benchmark::State &state)
         ZrTextPlaceholderPlainTextTranslator translator(&document, nullptr);
         translator.setPlainText(placeholderText());
     }
-    QTextCursor cursor(&document);
-    cursor.setPosition(document.characterCount() / 2);
-    for (auto _ : state) {
-        cursor.insertText(QStringLiteral("x"));
-        benchmark::DoNotOptimize(document.toPlainText().size());
-        state.PauseTiming();
-        cursor.deletePreviousChar();
-        state.ResumeTiming();
-    }
+    typeOneCharacter(state, document, [&document] { return document.toPlainText(); });
 }
 
 } // namespace
