@@ -90,7 +90,8 @@ setup_dir() {
         echo "test-firebird-server: no Firebird client folder at $home" >&2
         exit 1
     fi
-    rm -rf "$conf_dir" "$lock_dir" "$dir/security3.fdb" "$info_file"
+    # Also the template databases that the tests of the last run made from their schema scripts.
+    rm -rf "$conf_dir" "$lock_dir" "$dir/security3.fdb" "$info_file" "$dir/templates"
     mkdir -p "$conf_dir" "$lock_dir"
     chmod 700 "$dir"
     firebird_private_conf "$conf_dir" "$home"

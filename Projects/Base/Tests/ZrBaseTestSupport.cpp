@@ -91,10 +91,8 @@ bool Databases::create(QString *error)
         return false;
     m_dataPath = m_folder.filePath(QStringLiteral("data.fdb"));
     m_filesPath = m_folder.filePath(QStringLiteral("files.fdb"));
-    return ZrTest::createTestDatabase(m_dataPath, &m_server, error)
-           && ZrTest::runSqlScript(m_dataPath, m_server, ZrTest::productSchemaScript(), error)
-           && ZrTest::createTestDatabase(m_filesPath, &m_server, error)
-           && ZrTest::runSqlScript(m_filesPath, m_server, ZrTest::productFilesSchemaScript(), error);
+    return ZrTest::createDatabaseFromScripts(m_dataPath, m_server, {ZrTest::productSchemaScript()}, error)
+           && ZrTest::createDatabaseFromScripts(m_filesPath, m_server, {ZrTest::productFilesSchemaScript()}, error);
 }
 
 ZrDatabaseConnectionSettings Databases::dataSettings(const QString &user, const QString &password) const

@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCryptographicHash>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -233,6 +235,83 @@ bool runSqlScript(const QString &path, const FirebirdServer &server, const QStri
     if (code != 0) {
         if (error)
             *error = QStringLiteral("isql-fb could not run %1 on %2: %3").arg(script, path, output);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool createUncached(const QString &path, const FirebirdServer &server, const QStringList &scripts, QString *error)
+{
+    if (!createTestDatabase(path, &server, error))
+        return false;
+    for (const QString &script : scripts) {
+        if (!runSqlScript(path, server, script, error))
+            return false;
+    }
+    return true;
+}
+
+// The name of a set of scripts: a hash of the test schema and of each script's text.
+QString templateName(const QStringList &scripts, QString *error)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString &script : QStringList{testSchemaScript()} + scripts) {
+        QFile file(script);
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = QStringLiteral("cannot read %1").arg(script);
+            return QString();
+        }
+        hash.addData(file.readAll());
+        hash.addData(QByteArray(1, '\0'));
+    }
+    return QString::fromLatin1(hash.result().toHex()) + QStringLiteral(".fdb");
+}
+
+} // namespace
+
+bool createDatabaseFromScripts(const QString &path, const FirebirdServer &server, const QStringList &scripts,
+                               QString *error)
+{
+    // Without the fixture's folder (a server of the test's own) there is nowhere to share from.
+    if (server.configFolder.isEmpty() || !QFileInfo(server.configFolder).isDir())
+        return createUncached(path, server, scripts, error);
+    const QString name = templateName(scripts, error);
+    if (name.isEmpty())
+        return false;
+    const QDir folder(QFileInfo(server.configFolder).path() + QStringLiteral("/templates"));
+    if (!folder.mkpath(QStringLiteral("."))) {
+        if (error)
+            *error = QStringLiteral("cannot make %1").arg(folder.path());
+        return false;
+    }
+    const QString templatePath = folder.filePath(name);
+    {
+        // One process makes a template while the others wait for it.
+        QLockFile lock(templatePath + QStringLiteral(".lock"));
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(15 * 60 * 1000)) {
+            if (error)
+                *error = QStringLiteral("cannot lock %1.lock").arg(templatePath);
+            return false;
+        }
+        if (!QFileInfo::exists(templatePath)) {
+            const QString partial = templatePath + QStringLiteral(".part");
+            QFile::remove(partial);
+            if (!createUncached(partial, server, scripts, error))
+                return false;
+            if (!QFile::rename(partial, templatePath)) {
+                if (error)
+                    *error = QStringLiteral("cannot rename %1").arg(partial);
+                return false;
+            }
+        }
+    }
+    if (QFileInfo::exists(path) || !QFile::copy(templatePath, path)) {
+        if (error)
+            *error = QStringLiteral("cannot copy %1 to %2").arg(templatePath, path);
         return false;
     }
     return true;

@@ -84,6 +84,12 @@ bool createTestDatabase(const QString &path, const FirebirdServer *server, QStri
 bool runSqlScript(const QString &path, const FirebirdServer &server, const QString &script,
                   QString *error = nullptr);
 
+// createTestDatabase, then the scripts in order, through the server. The result of one set of
+// scripts (and test schema) is made once per fixture folder and copied for every later call, so
+// the tests of a run pay for each schema once.
+bool createDatabaseFromScripts(const QString &path, const FirebirdServer &server, const QStringList &scripts,
+                               QString *error = nullptr);
+
 // An SQL string literal of text.
 QString sqlLiteral(const QString &text);
 

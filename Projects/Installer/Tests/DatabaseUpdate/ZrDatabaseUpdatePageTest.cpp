@@ -112,11 +112,8 @@ protected:
     {
         QString error;
         ASSERT_TRUE(QDir().mkpath(QFileInfo(database(set)).absolutePath()));
-        ASSERT_TRUE(ZrTest::createTestDatabase(database(set), &m_server, &error)) << error.toStdString();
-        if (product) {
-            ASSERT_TRUE(ZrTest::runSqlScript(database(set), m_server, ZrTest::productSchemaScript(), &error))
-                << error.toStdString();
-        }
+        const QStringList scripts = product ? QStringList{ZrTest::productSchemaScript()} : QStringList();
+        ASSERT_TRUE(ZrTest::createDatabaseFromScripts(database(set), m_server, scripts, &error)) << error.toStdString();
         QString sql = QStringLiteral("CREATE TABLE marker (v VARCHAR(400)); COMMIT;\n"
                                      "SET TERM ^ ;\nCREATE PROCEDURE SYS_EVENTS_CLEANUP AS BEGIN "
                                      "INSERT INTO marker VALUES ('cleanup'); END^\nSET TERM ; ^\nCOMMIT;\n");

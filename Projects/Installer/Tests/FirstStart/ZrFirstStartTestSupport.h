@@ -25,6 +25,12 @@ public:
     // is given (its folder is made), else in the temporary folder.
     explicit ProductDatabase(const QString &schemaScript = ZrTest::productSchemaScript(),
                              const QString &databaseFile = QString())
+        : ProductDatabase(schemaScript.isEmpty() ? QStringList() : QStringList{schemaScript}, databaseFile)
+    {
+    }
+
+    // The scripts run in order.
+    ProductDatabase(const QStringList &scripts, const QString &databaseFile)
     {
         ZrToolsTest::application();
         ZrTest::useFirebirdTestConfiguration();
@@ -33,8 +39,7 @@ public:
             return;
         m_path = databaseFile.isEmpty() ? m_folder.filePath(QStringLiteral("Data1.fdb")) : databaseFile;
         QDir().mkpath(QFileInfo(m_path).absolutePath());
-        if (!ZrTest::createTestDatabase(m_path, &m_server, &m_error)
-            || (!schemaScript.isEmpty() && !ZrTest::runSqlScript(m_path, m_server, schemaScript, &m_error)))
+        if (!ZrTest::createDatabaseFromScripts(m_path, m_server, scripts, &m_error))
             return;
         QDir().mkpath(programPath());
         QFile ini(configFile());

@@ -34,15 +34,10 @@ protected:
     // "Sample Addresses.pli" written by the exporter from a database holding the sample rows.
     QString exportAddresses()
     {
-        ProductDatabase source;
+        const ProductDatabase source(
+            {ZrTest::productSchemaScript(), QStringLiteral(ZR_PLUGIN_SAMPLES_DIR "/sample-rows.sql")}, QString());
         if (!source.ok()) {
             ADD_FAILURE() << qPrintable(source.error());
-            return QString();
-        }
-        QString error;
-        if (!ZrTest::runSqlScript(source.path(), source.server(),
-                                  QStringLiteral(ZR_PLUGIN_SAMPLES_DIR "/sample-rows.sql"), &error)) {
-            ADD_FAILURE() << qPrintable(error);
             return QString();
         }
         const QString file = m_files.filePath(QStringLiteral("Sample Addresses.pli"));

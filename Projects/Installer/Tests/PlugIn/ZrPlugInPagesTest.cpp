@@ -47,14 +47,12 @@ public:
 private:
     ExportedPlugIns()
     {
-        ProductDatabase source;
+        const ProductDatabase source(
+            {ZrTest::productSchemaScript(), QStringLiteral(ZR_PLUGIN_SAMPLES_DIR "/sample-rows.sql")}, QString());
         if (!source.ok()) {
             m_error = source.error();
             return;
         }
-        if (!ZrTest::runSqlScript(source.path(), source.server(), QStringLiteral(ZR_PLUGIN_SAMPLES_DIR "/sample-rows.sql"),
-                                  &m_error))
-            return;
         QStringList statements;
         for (int id = 3; id <= 5; ++id) {
             statements << QStringLiteral("insert into md_cataloglist (id, name, catalogpin, isowncatalog) "
