@@ -13,7 +13,7 @@ one line per column in table order: the column name, its type code (1 blob, 4 ti
 blob read and written as text, "stem=S" for accessors named getS, hasS and setS instead of the
 naming rule's, and "noaccessors" for a column without accessors.
 
-Lines that depart from the common shape:
+Lines that change the class's members:
 
     class ZrSearchTemplateContent   # names the class of a file without a table line (null table name)
     factory Create                  # the static factory's name, "create" otherwise

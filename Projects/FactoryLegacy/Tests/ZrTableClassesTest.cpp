@@ -224,7 +224,7 @@ TEST(ZrTableClasses, EmptyAndNullValues)
     const Case cases[] = {
         {"string", [] { POCO::ZrSysEmlCertificates c; c.setCert_country_code(""); return c.hasCert_country_code(); }},
         {"text blob", [] { POCO::ZrSysMaItem c; c.setMail_dataset(""); return c.hasMail_dataset(); }},
-        {"text blob of subsystem 10", [] { POCO::ZrProtProperties c; c.setProp_value(""); return c.hasProp_value(); }},
+        {"text blob of a protocol property", [] { POCO::ZrProtProperties c; c.setProp_value(""); return c.hasProp_value(); }},
         {"text blob of a log", [] { POCO::ZrSysMaLog c; c.setContent(QString()); return c.hasContent(); }},
     };
     for (const Case &c : cases)
