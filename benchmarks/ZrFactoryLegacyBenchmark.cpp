@@ -2,7 +2,10 @@
 // server in the same run: filter of 10,000 rows of a ten-column table (every value through the
 // row's validating write) against the same SELECT fetched into lists with fetchRow, and create
 // of 10,000 POCOs in one transaction against the same INSERT text prepared and executed per row.
-// Needs ZR_BENCH_FIREBIRD_SERVER (as `make bench` sets it); without it both are skipped.
+// A third pair inserts 10,000 POCO::ZrSysUsers, made with create and filled through their twelve
+// setters, with create of the repository in one transaction, against the same INSERT text
+// prepared, bound and executed per row by hand.
+// Needs ZR_BENCH_FIREBIRD_SERVER (as `make bench` sets it); without it all are skipped.
 #include "ZrColumn.h"
 #include "ZrEntityColumns.h"
 #include "ZrEntityInfo.h"
@@ -13,6 +16,7 @@
 #include "ZrNeoSqlStatement.h"
 #include "ZrNeoSqlTransaction.h"
 #include "ZrPoco.h"
+#include "ZrSysUsers.h"
 
 #include <QList>
 
@@ -68,6 +72,11 @@ std::unique_ptr<ZrNeoSqlDatabaseConnection> connectionWithTable(benchmark::State
                                         "INSERT INTO bench_poco VALUES (:i, 'name ' || :i, 'C' || MOD(:i, 97), :i * 1.5, "
                                         ":i, MOD(:i, 7), DATEADD(:i SECOND TO TIMESTAMP '2024-01-01 00:00:00'), "
                                         "'a note of row ' || :i, :i / 4.0, MOD(:i, 50)); i = i + 1; END END"));
+        run(*connection, QStringLiteral("CREATE TABLE SYS_USERS (ID INTEGER NOT NULL PRIMARY KEY, ISACTIVE VARCHAR(1), "
+                                        "U_US VARCHAR(255), NAME VARCHAR(255), PASSWD VARCHAR(255), "
+                                        "SETTINGS BLOB SUB_TYPE 1, CREATIONDATE TIMESTAMP, LASTCHANGEDATE TIMESTAMP, "
+                                        "USERCREATED INTEGER, USERLASTCHANGED INTEGER, ID_EMPLOYEE INTEGER, "
+                                        "CARD_ID VARCHAR(255))"));
         made = true;
     }
     return connection;
@@ -194,9 +203,78 @@ void create_reference(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kPocoRows);
 }
 
+const char *const kInsertUser =
+    "insert into SYS_USERS(ID, ISACTIVE, U_US, NAME, PASSWD, SETTINGS, CREATIONDATE, LASTCHANGEDATE, USERCREATED, "
+    "USERLASTCHANGED, ID_EMPLOYEE, CARD_ID) values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+void users_ours(benchmark::State &state)
+{
+    const auto connection = connectionWithTable(state);
+    if (!connection)
+        return;
+    const QDateTime stamp(QDate(2024, 1, 1), QTime(0, 0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        ZrNeoSqlTransaction transaction(*connection, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
+        state.ResumeTiming();
+        const auto repository = ZrNeoSqlDatabaseRepository::factoryNoAutoRollback(*connection, transaction);
+        for (int i = 0; i < kPocoRows; ++i) {
+            const auto user = POCO::ZrSysUsers::create(nullptr);
+            user->setId(i);
+            user->setIsactive(QStringLiteral("T"));
+            user->setU_us(QStringLiteral("U%1").arg(i));
+            user->setName(QStringLiteral("user %1").arg(i));
+            user->setPasswd(QStringLiteral("hash %1").arg(i));
+            user->setSettings(QStringLiteral("settings of %1").arg(i));
+            user->setCreationdate(stamp);
+            user->setLastchangedate(stamp);
+            user->setUsercreated(1);
+            user->setUserlastchanged(1);
+            user->setId_employee(i);
+            user->setCard_id(QStringLiteral("card %1").arg(i));
+            repository->create(user);
+        }
+        state.PauseTiming();
+        transaction.rollBackWaiting();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kPocoRows);
+}
+
+void users_reference(benchmark::State &state)
+{
+    const auto connection = connectionWithTable(state);
+    if (!connection)
+        return;
+    const QDateTime stamp(QDate(2024, 1, 1), QTime(0, 0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        ZrNeoSqlTransaction transaction(*connection, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
+        state.ResumeTiming();
+        for (int i = 0; i < kPocoRows; ++i) {
+            ZrSqlVariantList row;
+            row << ZrSqlVariant(i) << ZrSqlVariant(QStringLiteral("T")) << ZrSqlVariant(QStringLiteral("U%1").arg(i))
+                << ZrSqlVariant(QStringLiteral("user %1").arg(i)) << ZrSqlVariant(QStringLiteral("hash %1").arg(i))
+                << ZrSqlVariant(QStringLiteral("settings of %1").arg(i).toLatin1()) << ZrSqlVariant(stamp)
+                << ZrSqlVariant(stamp) << ZrSqlVariant(1) << ZrSqlVariant(1) << ZrSqlVariant(i)
+                << ZrSqlVariant(QStringLiteral("card %1").arg(i));
+            ZrNeoSqlStatement statement(*connection, ZR_SQL_TRACE_LOCATION, transaction);
+            statement.prepareWaiting(QString::fromLatin1(kInsertUser));
+            statement.setParams(row);
+            statement.executeWaiting();
+        }
+        state.PauseTiming();
+        transaction.rollBackWaiting();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kPocoRows);
+}
+
 } // namespace
 
 BENCHMARK(filter_ours)->Name("PocoFilterLoopback/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(filter_reference)->Name("PocoFilterLoopback/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(create_ours)->Name("PocoCreateLoopback/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(create_reference)->Name("PocoCreateLoopback/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(users_ours)->Name("PocoSysUsersCreateLoopback/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(users_reference)->Name("PocoSysUsersCreateLoopback/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
