@@ -7,6 +7,8 @@
 #include "ZrLineEdit.h"
 #include "ZrPopupWindow.h"
 #include "ZrRegularExpressionEditValidator.h"
+#include "ZrRegularExpressionPicker.h"
+#include "ZrRegularExpressionTester.h"
 #include "ZrStockIcon.h"
 #include "ZrToolButton.h"
 #include "ZrVBoxLayout.h"
@@ -262,8 +264,26 @@ void ZrRegularExpressionEdit::editPatternOptions()
 
 void ZrRegularExpressionEdit::showPicker()
 {
+    ZrRegularExpressionPicker picker;
+    connect(&picker, &ZrRegularExpressionPicker::notifyEntryActivated, this, [&picker] {
+        if (auto *window = qobject_cast<ZrBaseWindow *>(picker.window()))
+            window->accept();
+    });
+    const bool accepted = ZrBaseWindow::ExecWidgetModalOkCancel(
+        picker, this, [&picker] { return picker.hasSelectedPattern(); }, {}, ZrBaseWindow::wpParentCenter);
+    if (accepted)
+        setPattern(picker.getSelectedPattern());
 }
 
 void ZrRegularExpressionEdit::showTester()
 {
+    ZrRegularExpressionTester tester;
+    tester.setPattern(getPattern());
+    tester.setPatternOptions(m_patternOptions);
+    const bool accepted = ZrBaseWindow::ExecWidgetModalOkCancel(
+        tester, this, [&tester] { return tester.getPatternIsValid(); }, {}, ZrBaseWindow::wpParentCenter);
+    if (accepted) {
+        setPattern(tester.getPattern());
+        setPatternOptions(tester.getPatternOptions());
+    }
 }
