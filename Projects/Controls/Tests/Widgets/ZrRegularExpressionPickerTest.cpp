@@ -80,10 +80,13 @@ public:
             auto *window = qobject_cast<ZrBaseWindow *>(QApplication::activeModalWidget());
             ASSERT_NE(window, nullptr);
             ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-            // The tool bar lays out its buttons once the posted layout requests are handled.
+            // The tool bar lays out its buttons once the posted layout requests are handled; only
+            // the screenshots need that.
             QWidget *ok = window->stockToolButton(ZrBaseWindow::sbOk);
             QWidget *cancel = window->stockToolButton(ZrBaseWindow::sbCancel);
-            QTest::qWaitFor([ok, cancel] { return !ok->geometry().intersects(cancel->geometry()); }, kPickerWaitMs);
+            const bool laidOut = QTest::qWaitFor(
+                [ok, cancel] { return !ok->geometry().intersects(cancel->geometry()); }, kPickerWaitMs);
+            Q_UNUSED(laidOut);
             check(*window);
             if (window->isVisible())
                 window->reject();
