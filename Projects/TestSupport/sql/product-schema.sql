@@ -1292,4 +1292,7 @@ BEGIN
 END^
 SET TERM ; ^
 
+/* A session ends under its own user, who has no rights on the notices. */
+GRANT SELECT, DELETE ON SYS_MA_ITEM_NOTIFY TO TRIGGER SYS_LOGINS_DEL;
+
 COMMIT;
