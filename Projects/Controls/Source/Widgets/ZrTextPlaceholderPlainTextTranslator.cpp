@@ -57,36 +57,68 @@ void ZrTextPlaceholderPlainTextTranslator::translateDocumentContentToPlainText()
     if (!m_document)
         return;
     const QString text = m_document->toPlainText();
-    if (!text.contains(objectReplacement)) {
+    int position = text.indexOf(objectReplacement);
+    if (position < 0) {
         setPlainTextWithouthWritingToDocument(text);
         return;
     }
-    // Positions in the plain text are document positions; the fragments tell which object
-    // characters are placeholders (an image stays U+FFFC).
+    // Positions in the plain text are document positions. Only the object characters are looked
+    // up in the document, each in the fragment that holds it; its format tells whether it is a
+    // placeholder (an image stays U+FFFC). Blocks and fragments are walked forward once, their
+    // positions summed from their lengths.
     QString result;
     result.reserve(text.size() + 64);
     int copied = 0;
-    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const QTextCharFormat format = fragment.charFormat();
-            if (format.objectType() != ZrTextPlaceholderDrawingInterface::ObjectType)
-                continue;
-            const QString fragmentText = fragment.text();
-            const QString placeholder =
-                placeholderInPlainTextFormat(format.property(ZrTextPlaceholderDrawingInterface::IdProperty).toString());
-            for (int i = 0; i < fragmentText.size(); ++i) {
-                const int position = fragment.position() + i;
-                if (fragmentText.at(i) != objectReplacement || position < copied)
-                    continue;
-                result += text.midRef(copied, position - copied);
-                result += placeholder;
-                copied = position + 1;
-            }
+    QTextBlock block = m_document->begin();
+    int blockStart = 0;
+    bool inBlock = false;
+    QTextBlock::iterator fragment;
+    int fragmentStart = 0;
+    for (; position >= 0 && block.isValid(); position = text.indexOf(objectReplacement, position + 1)) {
+        while (block.isValid() && blockStart + block.length() <= position) {
+            blockStart += block.length();
+            block = block.next();
+            inBlock = false;
         }
+        if (!block.isValid())
+            break;
+        if (!inBlock) {
+            fragment = block.begin();
+            fragmentStart = blockStart;
+            inBlock = true;
+        }
+        while (!fragment.atEnd() && fragmentStart + fragment.fragment().length() <= position) {
+            fragmentStart += fragment.fragment().length();
+            ++fragment;
+        }
+        if (fragment.atEnd())
+            continue;
+        const QString &placeholder = placeholderForFragment(fragment.fragment());
+        if (placeholder.isNull())
+            continue;
+        result += text.midRef(copied, position - copied);
+        result += placeholder;
+        copied = position + 1;
     }
     result += text.midRef(copied);
     setPlainTextWithouthWritingToDocument(result);
+}
+
+const QString &ZrTextPlaceholderPlainTextTranslator::placeholderForFragment(const QTextFragment &fragment)
+{
+    // Formats are shared by every fragment that has them; the index is checked against the format
+    // itself since a cleared document numbers its formats anew.
+    const QTextCharFormat format = fragment.charFormat();
+    auto known = m_placeholderByFormat.find(fragment.charFormatIndex());
+    if (known == m_placeholderByFormat.end())
+        known = m_placeholderByFormat.insert(fragment.charFormatIndex(), {});
+    else if (known->first == format)
+        return known->second;
+    known->first = format;
+    known->second = format.objectType() == ZrTextPlaceholderDrawingInterface::ObjectType
+        ? placeholderInPlainTextFormat(format.property(ZrTextPlaceholderDrawingInterface::IdProperty).toString())
+        : QString();
+    return known->second;
 }
 
 void ZrTextPlaceholderPlainTextTranslator::bindToDocument()

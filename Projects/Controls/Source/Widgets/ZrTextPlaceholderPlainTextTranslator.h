@@ -2,13 +2,18 @@
 
 #include "ZrControlsExport.h"
 
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 class QTextCursor;
+class QTextFragment;
 #include <QTextDocument>
+#include <QTextFormat>
+
+#include <utility>
 
 // Keeps a document with placeholder objects and its plain text, where a placeholder reads
 // "[%" + identifier + "]", in step both ways. The document is not owned.
@@ -41,6 +46,8 @@ private:
     void bindToDocument();
     void unbindFromDocument();
     QString displayNameForId(const QString &id) const;
+    // The fragment's text in plain text if it is a placeholder, else a null string.
+    const QString &placeholderForFragment(const QTextFragment &fragment);
     static QString placeholderInPlainTextFormat(const QString &id);
     void insertTextPlaceholderWithCursor(const QString &id, QTextCursor &cursor);
     void replacePlainPlaceholdersAndWriteToDocument(const QString &text);
@@ -49,4 +56,5 @@ private:
     QPointer<QTextDocument> m_document;
     QString m_plainText;
     QMap<QString, QString> m_displayNames;
+    QHash<int, std::pair<QTextCharFormat, QString>> m_placeholderByFormat;
 };

@@ -102,6 +102,32 @@ TEST_F(PlaceholderTest, TypingAndInsertingFollowInThePlainText)
     EXPECT_EQ(translator.plainText(), QString("Hello [%customer]![%city]") + QChar(QChar::ObjectReplacementCharacter));
 }
 
+TEST_F(PlaceholderTest, ReadingBackAfterTheDocumentIsClearedAndRefilled)
+{
+    const QString text = "A [%one][%one]\nB [%two] C\n\n[%three]x";
+    ZrTextPlaceholderPlainTextTranslator writer(&document, nullptr);
+    writer.setPlainText(text);
+    ZrTextPlaceholderPlainTextTranslator reader(&document, nullptr);
+    EXPECT_EQ(reader.plainText(), text);
+    int firstPlaceholderFormat = -1;
+    for (auto it = document.begin().begin(); !it.atEnd(); ++it) {
+        if (it.fragment().charFormat().objectType() == ZrTextPlaceholderDrawingInterface::ObjectType) {
+            firstPlaceholderFormat = it.fragment().charFormatIndex();
+            break;
+        }
+    }
+
+    // A cleared document numbers its formats anew: an image may now have a placeholder's number.
+    document.clear();
+    QTextCursor cursor(&document);
+    QTextImageFormat image;
+    image.setName("logo.png");
+    cursor.insertImage(image);
+    cursor.insertText("x");
+    EXPECT_EQ(document.begin().begin().fragment().charFormatIndex(), firstPlaceholderFormat);
+    EXPECT_EQ(reader.plainText(), QString(QChar(QChar::ObjectReplacementCharacter)) + "x");
+}
+
 TEST_F(PlaceholderTest, DrawingAndPreviewSizes)
 {
     ZrTextPlaceholderDrawingInterface *drawing = ZrTextPlaceholderDrawingInterfaceBuilder::ATextPlaceholder()
