@@ -150,7 +150,7 @@ QList<QDateTime> GetCalendarClipboard()
     text.remove(QStringLiteral("STARTDATE"));
     text.remove(QStringLiteral("ENDDATE"));
     text.remove(0, 1);
-    const QStringList parts = text.split(QLatin1Char('='));
+    const QStringList parts = text.split(QLatin1Char('='), Qt::SkipEmptyParts);
     for (const QString &part : parts)
         result << QDateTime::fromString(part, QStringLiteral("dd.MM.yyyy hh:mm:ss"));
     return result;

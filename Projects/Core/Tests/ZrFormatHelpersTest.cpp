@@ -135,6 +135,12 @@ TEST(ZrFormatHelpers, GetCalendarClipboardReadsStartAndEnd)
     EXPECT_EQ(dates.at(0), QDateTime(QDate(2025, 2, 1), QTime(8, 30, 0)));
     EXPECT_EQ(dates.at(1), QDateTime(QDate(2025, 2, 3), QTime(17, 0, 5)));
 
+    // Empty parts (a doubled or trailing separator) give no entries.
+    data = new QMimeData;
+    data->setData(format, "STARTDATE=01.02.2025 08:30:00=ENDDATE=03.02.2025 17:00:05=");
+    QGuiApplication::clipboard()->setMimeData(data);
+    EXPECT_EQ(GetCalendarClipboard(), dates);
+
     data = new QMimeData;
     data->setData(format, "STARTDATE=garbage");
     QGuiApplication::clipboard()->setMimeData(data);
