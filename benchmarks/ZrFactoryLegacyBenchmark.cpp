@@ -147,6 +147,25 @@ ZrSqlVariantList values(int i, const QDateTime &created)
             created, QStringLiteral("a note of row %1").arg(i), i / 4.0, i % 50};
 }
 
+// Per iteration: prepare() outside the timing, then body(transaction, prepared) timed inside a
+// write transaction that is rolled back again outside the timing.
+template <class Prepare, class Body>
+void inRolledBackTransactions(benchmark::State &state, const ZrNeoSqlDatabaseConnection &connection,
+                              Prepare prepare, Body body)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto prepared = prepare();
+        ZrNeoSqlTransaction transaction(connection, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
+        state.ResumeTiming();
+        body(transaction, prepared);
+        state.PauseTiming();
+        transaction.rollBackWaiting();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kPocoRows);
+}
+
 void create_ours(benchmark::State &state)
 {
     const auto connection = connectionWithTable(state);
@@ -154,9 +173,8 @@ void create_ours(benchmark::State &state)
         return;
     const QDateTime created(QDate(2024, 1, 1), QTime(0, 0));
     const QStringList names {"ID", "NAME", "CODE", "AMOUNT", "QUANTITY", "FLAGS", "CREATED", "NOTE", "PRICE", "OWNER"};
-    for (auto _ : state) {
-        state.PauseTiming();
-        // Made outside the timing: only create and its statements are measured.
+    // The objects are made outside the timing: only create and its statements are measured.
+    const auto makePocos = [&] {
         std::vector<std::shared_ptr<ZrPoco>> pocos;
         for (int i = 0; i < kPocoRows; ++i) {
             auto poco = tenColumns(QStringLiteral("bench_poco_insert"));
@@ -165,16 +183,13 @@ void create_ours(benchmark::State &state)
                 poco->row()->setValueForKey(names[column], row[column]);
             pocos.push_back(poco);
         }
-        ZrNeoSqlTransaction transaction(*connection, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
-        state.ResumeTiming();
+        return pocos;
+    };
+    inRolledBackTransactions(state, *connection, makePocos, [&](ZrNeoSqlTransaction &transaction, const auto &pocos) {
         const auto repository = ZrNeoSqlDatabaseRepository::factoryNoAutoRollback(*connection, transaction);
         for (const auto &poco : pocos)
             repository->create(poco);
-        state.PauseTiming();
-        transaction.rollBackWaiting();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kPocoRows);
+    });
 }
 
 void create_reference(benchmark::State &state)
@@ -183,24 +198,20 @@ void create_reference(benchmark::State &state)
     if (!connection)
         return;
     const QDateTime created(QDate(2024, 1, 1), QTime(0, 0));
-    for (auto _ : state) {
-        state.PauseTiming();
+    const auto makeRows = [&] {
         std::vector<ZrSqlVariantList> rows;
         for (int i = 0; i < kPocoRows; ++i)
             rows.push_back(values(i, created));
-        ZrNeoSqlTransaction transaction(*connection, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
-        state.ResumeTiming();
+        return rows;
+    };
+    inRolledBackTransactions(state, *connection, makeRows, [&](ZrNeoSqlTransaction &transaction, const auto &rows) {
         for (const ZrSqlVariantList &row : rows) {
             ZrNeoSqlStatement statement(*connection, ZR_SQL_TRACE_LOCATION, transaction);
             statement.prepareWaiting(QString::fromLatin1(kInsert));
             statement.setParams(row);
             statement.executeWaiting();
         }
-        state.PauseTiming();
-        transaction.rollBackWaiting();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kPocoRows);
+    });
 }
 
 const char *const kInsertUser =
@@ -213,10 +224,7 @@ void users_ours(benchmark::State &state)
     if (!connection)
         return;
     const QDateTime stamp(QDate(2024, 1, 1), QTime(0, 0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        ZrNeoSqlTransaction transaction(*connection, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
-        state.ResumeTiming();
+    inRolledBackTransactions(state, *connection, [] { return 0; }, [&](ZrNeoSqlTransaction &transaction, int) {
         const auto repository = ZrNeoSqlDatabaseRepository::factoryNoAutoRollback(*connection, transaction);
         for (int i = 0; i < kPocoRows; ++i) {
             const auto user = POCO::ZrSysUsers::create(nullptr);
@@ -234,11 +242,7 @@ void users_ours(benchmark::State &state)
             user->setCard_id(QStringLiteral("card %1").arg(i));
             repository->create(user);
         }
-        state.PauseTiming();
-        transaction.rollBackWaiting();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kPocoRows);
+    });
 }
 
 void users_reference(benchmark::State &state)
@@ -247,10 +251,7 @@ void users_reference(benchmark::State &state)
     if (!connection)
         return;
     const QDateTime stamp(QDate(2024, 1, 1), QTime(0, 0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        ZrNeoSqlTransaction transaction(*connection, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
-        state.ResumeTiming();
+    inRolledBackTransactions(state, *connection, [] { return 0; }, [&](ZrNeoSqlTransaction &transaction, int) {
         for (int i = 0; i < kPocoRows; ++i) {
             ZrSqlVariantList row;
             row << ZrSqlVariant(i) << ZrSqlVariant(QStringLiteral("T")) << ZrSqlVariant(QStringLiteral("U%1").arg(i))
@@ -263,11 +264,7 @@ void users_reference(benchmark::State &state)
             statement.setParams(row);
             statement.executeWaiting();
         }
-        state.PauseTiming();
-        transaction.rollBackWaiting();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kPocoRows);
+    });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ZrRegularExpressionPicker.h"
 
 #include "ZrSearchInput.h"
+#include "ZrStoredWindowGeometry_p.h"
 #include "ZrTreeView.h"
 #include "ZrVBoxLayout.h"
 #include "ZrWindowDataStore.h"
@@ -159,9 +160,7 @@ void ZrRegularExpressionPicker::showEvent(QShowEvent *event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    const QByteArray geometry = ZrWindowDataStore::Load(QLatin1String(kGeometryKey));
-    if (window() && !geometry.isEmpty())
-        window()->restoreGeometry(geometry);
+    restoreStoredWindowGeometry(this, kGeometryKey);
     const QByteArray header = ZrWindowDataStore::Load(QLatin1String(kHeaderKey));
     if (!header.isEmpty())
         m_view->header()->restoreState(header);
@@ -170,8 +169,7 @@ void ZrRegularExpressionPicker::showEvent(QShowEvent *event)
 void ZrRegularExpressionPicker::hideEvent(QHideEvent *event)
 {
     if (m_shownOnce) {
-        if (window())
-            ZrWindowDataStore::Save(QLatin1String(kGeometryKey), window()->saveGeometry());
+        saveStoredWindowGeometry(this, kGeometryKey);
         ZrWindowDataStore::Save(QLatin1String(kHeaderKey), m_view->header()->saveState());
     }
     QWidget::hideEvent(event);

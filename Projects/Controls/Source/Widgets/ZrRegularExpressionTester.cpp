@@ -7,8 +7,8 @@
 #include "ZrLabel.h"
 #include "ZrLineEdit.h"
 #include "ZrRegularExpressionEdit.h"
+#include "ZrStoredWindowGeometry_p.h"
 #include "ZrToolButton.h"
-#include "ZrWindowDataStore.h"
 
 #include <QStringList>
 
@@ -198,14 +198,12 @@ void ZrRegularExpressionTester::showEvent(QShowEvent *event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    const QByteArray geometry = ZrWindowDataStore::Load(QLatin1String(kGeometryKey));
-    if (window() && !geometry.isEmpty())
-        window()->restoreGeometry(geometry);
+    restoreStoredWindowGeometry(this, kGeometryKey);
 }
 
 void ZrRegularExpressionTester::hideEvent(QHideEvent *event)
 {
-    if (m_shownOnce && window())
-        ZrWindowDataStore::Save(QLatin1String(kGeometryKey), window()->saveGeometry());
+    if (m_shownOnce)
+        saveStoredWindowGeometry(this, kGeometryKey);
     QWidget::hideEvent(event);
 }
