@@ -355,3 +355,47 @@ TEST_F(ZrDateTimeEditTest, ThePasteMenuOffersTheCalendarClipboardAfterTheSavedVa
     EXPECT_EQ(edit.getDateTime(), end);
     QGuiApplication::clipboard()->clear();
 }
+
+TEST_F(ZrDateTimeEditTest, AnEditDeletedWhileItsPopupsAreOpenIsNotTouchedAgain)
+{
+    auto *data = new QMimeData;
+    data->setData("application/x-qt-windows-mime;value=\"RED-EZAZEZA\"", "STARTDATE=01.02.2025 08:30:00");
+    QGuiApplication::clipboard()->setMimeData(data);
+
+    // The paste menu: the press that opened it goes no further.
+    QWidget window;
+    QPointer<ZrDateTimeEdit> edit = new ZrDateTimeEdit(ZrDateTimeEdit::ModeDateTime, &window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QPointer<ZrToolButton> paste = dateTimeEditButtons(*edit)[2];
+    QTimer::singleShot(0, [&edit] {
+        QWidget *menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr);
+        delete edit.data();
+        menu->close();
+    });
+    QMouseEvent press(QEvent::MouseButtonPress, QPoint(4, 4), paste->mapToGlobal(QPoint(4, 4)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    EXPECT_TRUE(QCoreApplication::sendEvent(paste, &press));
+    EXPECT_TRUE(edit.isNull());
+    EXPECT_TRUE(paste.isNull());
+
+    // The time popup: a later pick closes it without the edit.
+    edit = new ZrDateTimeEdit(ZrDateTimeEdit::ModeDateTime, &window);
+    edit->show();
+    QTimer::singleShot(0, [&edit] {
+        QWidget *popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        delete edit.data();
+        const QList<QTableView *> views = popup->findChildren<QTableView *>();
+        ASSERT_EQ(views.size(), 2);
+        QTest::mouseClick(views[0]->viewport(), Qt::LeftButton, {},
+                          views[0]->visualRect(views[0]->model()->index(0, 3)).center());
+        QTest::mouseClick(views[1]->viewport(), Qt::LeftButton, {},
+                          views[1]->visualRect(views[1]->model()->index(0, 2)).center());
+    });
+    dateTimeEditButtons(*edit)[1]->click();
+    EXPECT_TRUE(edit.isNull());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    QGuiApplication::clipboard()->clear();
+}
