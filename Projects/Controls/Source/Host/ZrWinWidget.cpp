@@ -62,6 +62,28 @@ void ZrHostLogException(const ZrLogger &logger, const char *function) noexcept
     }
 }
 
+QList<QWidget *> ZrFocusChainInside(const QWidget *container)
+{
+    QList<QWidget *> inside;
+    if (!container)
+        return inside;
+    // The chain is a ring through the whole window; the container's part may be split.
+    for (QWidget *widget = container->nextInFocusChain(); widget && widget != container;
+         widget = widget->nextInFocusChain()) {
+        if (container->isAncestorOf(widget))
+            inside.append(widget);
+        if (widget->nextInFocusChain() == widget)
+            break;
+    }
+    return inside;
+}
+
+bool ZrTakesTabFocus(const QWidget *widget, const QWidget *container)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && widget->isEnabled()
+        && widget->isVisibleTo(const_cast<QWidget *>(container));
+}
+
 ZrWinWidget::ZrWinWidget(HWND parentWindow, QObject *parent, Qt::WindowFlags flags)
     : QWidget(ZrHostWidgetOf(parentWindow), flags)
 {

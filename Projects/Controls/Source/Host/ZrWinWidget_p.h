@@ -35,3 +35,6 @@ auto ZrHostCall(const ZrLogger &logger, const char *function, Operation &&operat
     return decltype(operation())();
 }
 
+// The widgets inside a container in focus-chain order, and whether one takes the focus by Tab.
+QList<QWidget *> ZrFocusChainInside(const QWidget *container);
+bool ZrTakesTabFocus(const QWidget *widget, const QWidget *container);

@@ -52,7 +52,14 @@ enum {
     EditSetText = 15,
 
     PositionDeleteObject = 0,
-    PositionEnsureVisibleWindow = 3
+    PositionEnsureVisibleWindow = 3,
+
+    WinDeleteObject = 0,
+    WinSetParentWindow = 3,
+    WinResize = 4,
+    WinShow = 5,
+    WinIsVisible = 10,
+    WinSetVisible = 11
 };
 
 typedef void (*KeyDown)(Object sender, void *userData, int *key, int modifiers);
@@ -127,6 +134,19 @@ int main(int argc, char **argv)
     check(position != NULL, "window position");
     ((void (*)(Object, void *))slot(position, PositionEnsureVisibleWindow))(position, NULL);
     ((void (*)(Object))slot(position, PositionDeleteObject))(position);
+
+    /* The ready-made line edit. */
+    Object (*lineEditCreate)(void) = (Object(*)(void))entry(controls, "ZrWinLineEditCreate");
+    void (*lineEditDelete)(Object) = (void (*)(Object))entry(controls, "ZrWinLineEditDelete");
+    Object lineEdit = lineEditCreate();
+    check(lineEdit != NULL, "line edit");
+    ((void (*)(Object, void *))slot(lineEdit, WinSetParentWindow))(lineEdit, NULL);
+    ((void (*)(Object, int, int))slot(lineEdit, WinResize))(lineEdit, 150, 24);
+    ((void (*)(Object))slot(lineEdit, WinShow))(lineEdit);
+    printf("line edit visible: %d\n", ((int (*)(Object))slot(lineEdit, WinIsVisible))(lineEdit));
+    ((void (*)(Object, int))slot(lineEdit, WinSetVisible))(lineEdit, 2);
+    printf("line edit visible after 2: %d\n", ((int (*)(Object))slot(lineEdit, WinIsVisible))(lineEdit));
+    lineEditDelete(lineEdit);
 
     ((void (*)(Object))slot(application, AppProcessEvents))(application);
     ((void (*)(Object))slot(application, AppDeleteObject))(application);

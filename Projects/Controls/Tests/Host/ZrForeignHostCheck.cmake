@@ -11,6 +11,8 @@ foreach(expected
         "edit text: abc ä (0)"
         "edit text cut: ab\n"
         "edit visible: 1"
+        "line edit visible: 1"
+        "line edit visible after 2: 0"
         "failures: 0")
     string(FIND "${output}" "${expected}" at)
     if(at EQUAL -1)
