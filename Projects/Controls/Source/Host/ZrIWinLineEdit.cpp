@@ -1,0 +1,3 @@
+#include "ZrIWinLineEdit.h"
+
+ZrIWinLineEdit::~ZrIWinLineEdit() = default;

@@ -1,0 +1,3 @@
+#include "ZrIWinWidget.h"
+
+ZrIWinWidget::~ZrIWinWidget() = default;

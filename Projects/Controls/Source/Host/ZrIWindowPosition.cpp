@@ -1,0 +1,3 @@
+#include "ZrIWindowPosition.h"
+
+ZrIWindowPosition::~ZrIWindowPosition() = default;
