@@ -20,11 +20,17 @@ struct Entry
     QHash<QString, intptr_t> properties;
 };
 
+// A handle's lower half, the window's number, is unique among the processes of the machine as
+// a native handle is: code hands it to other programs (window lists over IPC) and compares it
+// with its own. It is the process id (below 2^22 on Linux) times 1024 plus a slot of 1..1023
+// free in this process; with all slots taken no further handle is made.
+constexpr uint32_t kSlotsPerProcess = 1024;
+
 struct Table
 {
     QMutex mutex;
     std::vector<Entry> entries;
-    uint32_t next = 1;
+    uint32_t nextSlot = 1;
 };
 
 Table &table()
@@ -59,6 +65,19 @@ void removeEntry(HWND window)
         t.entries.erase(it);
 }
 
+// Called with the table locked; 0 when every slot is taken.
+uint32_t freeNumber(Table &t)
+{
+    const uint32_t base = ownProcessId() * kSlotsPerProcess;
+    for (uint32_t tried = 1; tried < kSlotsPerProcess; ++tried) {
+        const uint32_t slot = t.nextSlot;
+        t.nextSlot = slot + 1 == kSlotsPerProcess ? 1 : slot + 1;
+        if (findEntry(t, makeHandle(ownProcessId(), base + slot)) == t.entries.end())
+            return base + slot;
+    }
+    return 0;
+}
+
 } // namespace
 
 HWND ZrWindowTable::handleFor(QObject *window)
@@ -73,7 +92,11 @@ HWND ZrWindowTable::handleFor(QObject *window)
                                  [window](const Entry &e) { return e.object == window; });
     if (it != t.entries.cend())
         return it->window;
-    const uint32_t number = t.next++;
+    const uint32_t number = freeNumber(t);
+    if (number == 0) {
+        ZrWindowsError::setLastError(ZrWindowsError::NotEnoughMemory);
+        return nullptr;
+    }
     const HWND handle = makeHandle(ownProcessId(), number);
     t.entries.push_back(Entry{handle, window, {}});
     // The connection goes with the object, so the entry leaves the table before the address

@@ -15,6 +15,8 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
+#include <memory>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -128,6 +130,31 @@ bool closedWithoutAnswer(int fd)
 }
 
 } // namespace
+
+// A window's number (the handle's lower half, what other programs are told) is unique among
+// processes: it carries the process id. A process holds at most 1023 handles at once.
+TEST(ZrWindowTable, NumbersCarryTheProcessAndRunOutAfter1023Windows)
+{
+    std::vector<std::unique_ptr<QObject>> objects;
+    HWND window = nullptr;
+    do {
+        objects.push_back(std::make_unique<QObject>());
+        window = ZrWindowTable::handleFor(objects.back().get());
+        if (window) {
+            const uint32_t number = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window));
+            ASSERT_EQ(number / 1024, uint32_t(getpid()));
+            ASSERT_NE(number % 1024, 0u);
+        }
+    } while (window && objects.size() <= 1024);
+    EXPECT_EQ(window, nullptr);
+    EXPECT_EQ(ZrWindowsError::getLastError(), DWORD(ZrWindowsError::NotEnoughMemory));
+    EXPECT_LE(objects.size(), 1024u);
+
+    // A window gone frees its number for the next one.
+    const HWND freed = ZrWindowTable::handleFor(objects.front().get());
+    objects.erase(objects.begin());
+    EXPECT_EQ(ZrWindowTable::handleFor(objects.back().get()), freed);
+}
 
 TEST(ZrWindowTable, HandlesBelongToThisProcessAndLeaveWithTheirObject)
 {
