@@ -1,4 +1,8 @@
+#include "ZrApplicationIpc.h"
 #include "ZrControlsTestSupport.h"
+#include "ZrIpcObject.h"
+#include "ZrIpcOpenWindows.h"
+#include "ZrLocalIpcServer.h"
 #include "ZrOpenWindow.h"
 #include "ZrOpenWindowActions.h"
 #include "ZrOpenWindows.h"
@@ -6,12 +10,19 @@
 #include "ZrProcessWindows.h"
 #include "ZrWindowMenu.h"
 
+#include "ZrTestSupport.h"
+
 #include <QActionGroup>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QLibraryInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -102,7 +113,82 @@ ActionFactory factory()
     return [](const std::shared_ptr<ZrOpenableWindows> &windows) { return new Action(windows, nullptr); };
 }
 
+// The other program of the cross-process case: this test program started again, which serves
+// two windows through an IPC object "served" until one of them is activated.
+const char kServedOutput[] = "ZR_WINDOW_MENU_SERVED_OUTPUT";
+const char kLoginKey[] = "1-menu";
+
+struct ServedWindow {
+    const char *name;
+    int type;
+    QWidget *widget;
+};
+ServedWindow g_servedWindows[] = {{"Ledger", 7, nullptr}, {"Journal", 3, nullptr}};
+
+int countServedWindows(int *count)
+{
+    *count = 2;
+    return 0;
+}
+
+int listServedWindows(char **names, int *winIds, int *types, int maxnum)
+{
+    for (int i = 0; i < std::min(2, maxnum); ++i) {
+        winIds[i] = static_cast<int>(GetWindowIdForWidget(g_servedWindows[i].widget));
+        types[i] = g_servedWindows[i].type;
+        std::strcpy(names[i], g_servedWindows[i].name);
+    }
+    return 0;
+}
+
+int activateServedWindow(int winId)
+{
+    for (const ServedWindow &window : g_servedWindows) {
+        if (static_cast<int>(GetWindowIdForWidget(window.widget)) != winId)
+            continue;
+        window.widget->activateWindow();
+        QFile output(qEnvironmentVariable(kServedOutput));
+        if (output.open(QIODevice::WriteOnly))
+            output.write(QByteArray::number(winId) + ' ' + window.name);
+    }
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    return 0;
+}
+
+struct IpcObjectDeleter {
+    void operator()(ZrIIpcObject *object) const { object->deleteObject(); }
+};
+using IpcObject = std::unique_ptr<ZrIIpcObject, IpcObjectDeleter>;
+
+using WindowMenuOtherProgram = ZrWidgetTest;
+
 } // namespace
+
+TEST_F(WindowMenuOtherProgram, ServesTwoWindowsUntilOneIsActivated)
+{
+    if (qEnvironmentVariableIsEmpty(kServedOutput))
+        GTEST_SKIP() << "the other program of the cross-process window menu test";
+    QWidget ledger;
+    QWidget journal;
+    g_servedWindows[0].widget = &ledger;
+    g_servedWindows[1].widget = &journal;
+    ledger.show();
+    journal.show();
+    ZrLocalIpcServer server({}, ZrAppType::Roradi, QString(), kLoginKey);
+    ASSERT_TRUE(server.isMaster());
+    ZrApplicationIpc::setServer(&server);
+    IpcObject served(ZrIpcObjectCreate());
+    served->setName("served", ZrAppType::Roradi, "served");
+    served->setCountWindowsHandler(&countServedWindows);
+    served->setWindowListHandler(&listServedWindows);
+    served->setActivateWindowHandler(&activateServedWindow);
+    ASSERT_TRUE(server.registerObject(*static_cast<ZrIpcObject *>(served.get()), QStringLiteral("served")));
+    QTimer::singleShot(120000, qApp, [] { QCoreApplication::exit(3); });
+    std::fputs("windows-ready\n", stdout);
+    std::fflush(stdout);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    ZrApplicationIpc::setServer(nullptr);
+}
 
 TEST_F(WindowMenuTest, EachActionOpensItsWindowOnce)
 {
@@ -233,4 +319,60 @@ TEST_F(WindowMenuTest, AnOwnerWithoutNativeWindowChecksNothing)
         checked += action->isChecked() ? 1 : 0;
     EXPECT_EQ(checked, 0);
     EXPECT_EQ(menu.actions().last()->text(), "&1. Only");
+}
+
+TEST_F(WindowMenuTest, ListsTheWindowsOfAnotherProgramAndActivatesOneThere)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ZrTest::ScopedEnvironment runtime("XDG_RUNTIME_DIR", QFile::encodeName(folder.path()));
+    const QString served = folder.filePath("activated");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kServedOutput, served);
+    QProcess other;
+    other.setProcessEnvironment(environment);
+    other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    other.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=WindowMenuOtherProgram.ServesTwoWindowsUntilOneIsActivated"});
+    QByteArray said;
+    const QDeadlineTimer ready(120000);
+    while (!said.contains("windows-ready\n") && !ready.hasExpired() && other.state() != QProcess::NotRunning) {
+        other.waitForReadyRead(1000);
+        said += other.readAllStandardOutput();
+    }
+    ASSERT_TRUE(said.contains("windows-ready\n")) << said.constData();
+
+    ZrLocalIpcServer server({}, ZrAppType::Cad, QString(), kLoginKey);
+    ZrApplicationIpc::setServer(&server);
+    IpcObject proxy(ZrIpcObjectCreate());
+    proxy->setName("menu", ZrAppType::Roradi, "served");
+    ZrIIpcObject *object = proxy.get();
+    QWidget owner;
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    ZrWindowMenu menu(std::make_shared<ZrIpcOpenWindows>([object] { return object; }), openable, &owner);
+    openAndClose(menu);
+
+    QList<QAction *> entries;
+    for (QAction *action : menu.actions()) {
+        if (action->isCheckable())
+            entries << action;
+    }
+    ASSERT_EQ(entries.size(), 2);
+    // Sorted by type; none of them is a window of this program.
+    EXPECT_EQ(entries[0]->text(), "&1. Journal");
+    EXPECT_EQ(entries[1]->text(), "&2. Ledger");
+    EXPECT_FALSE(entries[0]->isChecked());
+    EXPECT_FALSE(entries[1]->isChecked());
+    entries[1]->trigger();
+
+    ASSERT_TRUE(other.waitForFinished(120000));
+    EXPECT_EQ(other.exitCode(), 0);
+    QFile activated(served);
+    ASSERT_TRUE(activated.open(QIODevice::ReadOnly));
+    const QList<QByteArray> record = activated.readAll().split(' ');
+    ASSERT_EQ(record.size(), 2);
+    EXPECT_NE(record[0].toLongLong(), 0);
+    EXPECT_EQ(record[1], "Ledger");
+    ZrApplicationIpc::setServer(nullptr);
 }
