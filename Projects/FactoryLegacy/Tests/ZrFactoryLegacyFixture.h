@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -28,9 +27,7 @@ protected:
         QString error;
         ASSERT_TRUE(ZrTest::firebirdServer(m_server, &error)) << qPrintable(error);
         m_path = m_folder.filePath(QStringLiteral("poco.fdb"));
-        ASSERT_TRUE(m_scripts.isEmpty() ? ZrTest::createTestDatabase(m_path, &m_server, &error)
-                                        : ZrTest::createDatabaseFromScripts(m_path, m_server, m_scripts, &error))
-            << qPrintable(error);
+        ASSERT_TRUE(ZrTest::createTestDatabase(m_path, &m_server, &error)) << qPrintable(error);
     }
 
     void TearDown() override { ZrNeoSqlDatabaseConnection::ShutdownPooledConnections(true); }
@@ -104,7 +101,4 @@ protected:
     QTemporaryDir m_folder;
     ZrTest::FirebirdServer m_server;
     QString m_path;
-    // Scripts run over the test schema, set by a derived fixture before SetUp; a run makes each
-    // set once and copies it.
-    QStringList m_scripts;
 };

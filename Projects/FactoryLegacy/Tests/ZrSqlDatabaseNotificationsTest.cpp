@@ -37,27 +37,27 @@ std::ostream &operator<<(std::ostream &out, const Change &change)
 class ZrSqlDatabaseNotificationsTest : public ZrFactoryLegacyFixture
 {
 protected:
-    ZrSqlDatabaseNotificationsTest()
-    {
-        const QString triggers = m_folder.filePath(QStringLiteral("triggers.sql"));
-        QFile file(triggers);
-        if (file.open(QIODevice::WriteOnly))
-            file.write("SET TERM ^ ;\n"
-                       "CREATE TRIGGER items_ai FOR items AFTER INSERT AS BEGIN "
-                       "EXECUTE PROCEDURE sys_events_record('ITEMS', NEW.id, 'C'); END^\n"
-                       "CREATE TRIGGER items_au FOR items AFTER UPDATE AS BEGIN "
-                       "EXECUTE PROCEDURE sys_events_record('ITEMS', NEW.id, 'U'); END^\n"
-                       "CREATE TRIGGER items_bd FOR items BEFORE DELETE AS BEGIN "
-                       "EXECUTE PROCEDURE sys_events_record('ITEMS', OLD.id, 'D'); END^\n"
-                       "SET TERM ; ^\n");
-        m_scripts = QStringList {ZrTest::productSchemaScript(), triggers};
-    }
-
     void SetUp() override
     {
         ZrFactoryLegacyFixture::SetUp();
         if (HasFatalFailure())
             return;
+        QString error;
+        ASSERT_TRUE(ZrTest::runSqlScript(m_path, m_server, ZrTest::productSchemaScript(), &error))
+            << qPrintable(error);
+        const QString triggers = m_folder.filePath(QStringLiteral("triggers.sql"));
+        QFile file(triggers);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("SET TERM ^ ;\n"
+                   "CREATE TRIGGER items_ai FOR items AFTER INSERT AS BEGIN "
+                   "EXECUTE PROCEDURE sys_events_record('ITEMS', NEW.id, 'C'); END^\n"
+                   "CREATE TRIGGER items_au FOR items AFTER UPDATE AS BEGIN "
+                   "EXECUTE PROCEDURE sys_events_record('ITEMS', NEW.id, 'U'); END^\n"
+                   "CREATE TRIGGER items_bd FOR items BEFORE DELETE AS BEGIN "
+                   "EXECUTE PROCEDURE sys_events_record('ITEMS', OLD.id, 'D'); END^\n"
+                   "SET TERM ; ^\n");
+        file.close();
+        ASSERT_TRUE(ZrTest::runSqlScript(m_path, m_server, triggers, &error)) << qPrintable(error);
         m_database = threaded();
         m_registry = std::make_unique<ZrSqlNotifications>(m_database.get(), 0);
     }

@@ -60,13 +60,14 @@ bool fits(ZrSqlType type, bool bytes, const Field &field)
 class ZrTableClassesSchema : public ZrFactoryLegacyFixture
 {
 protected:
-    ZrTableClassesSchema() { m_scripts = QStringList {ZrTest::productSchemaScript()}; }
-
     void SetUp() override
     {
         ZrFactoryLegacyFixture::SetUp();
         if (HasFatalFailure())
             return;
+        QString error;
+        ASSERT_TRUE(ZrTest::runSqlScript(m_path, m_server, ZrTest::productSchemaScript(), &error))
+            << qPrintable(error);
         m_repository = ZrNeoSqlDatabaseRepository::factory(settings(), ZrSqlWriteTransaction);
     }
 

@@ -7,13 +7,13 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+class QTextCursor;
+class QTextFragment;
 #include <QTextDocument>
 #include <QTextFormat>
 
 #include <utility>
-
-class QTextCursor;
-class QTextFragment;
 
 // Keeps a document with placeholder objects and its plain text, where a placeholder reads
 // "[%" + identifier + "]", in step both ways. The document is not owned.
