@@ -163,17 +163,21 @@ function(_zr_write_unity_batches target)
     endforeach()
 endfunction()
 
-# zr_add_tests(<Name> SOURCES ... [LINKS ...] [FIXTURES ...])
+# zr_add_tests(<Name> SOURCES ... [LIBRARY <target>] [LINKS ...] [FIXTURES ...])
 # Declares the test executable <Name>Tests of a deliverable; its GoogleTest cases are
-# discovered by CTest when the tests run and carry the label <Name>.
+# discovered by CTest when the tests run and carry the label <Name>. The program links the
+# library <Name>, or LIBRARY where one library has more than one test program.
 function(zr_add_tests name)
     if(NOT ZR_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;FIXTURES" ${ARGN})
+    cmake_parse_arguments(ARG "" "LIBRARY" "SOURCES;LINKS;FIXTURES" ${ARGN})
+    if(NOT ARG_LIBRARY)
+        set(ARG_LIBRARY ${name})
+    endif()
     set(exe ${name}Tests)
     add_executable(${exe} ${ARG_SOURCES})
-    target_link_libraries(${exe} PRIVATE ${name} ${ARG_LINKS} ZrTestSupport GTest::gmock)
+    target_link_libraries(${exe} PRIVATE ${ARG_LIBRARY} ${ARG_LINKS} ZrTestSupport GTest::gmock)
     set_target_properties(${exe} PROPERTIES
         AUTOMOC ON
         AUTORCC ON
