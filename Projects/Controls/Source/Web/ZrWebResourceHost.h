@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QRegularExpression;
 class QWebEnginePage;
 
 // Serves one page's hosted resources: interceptors that answer requests whose URL matches their
@@ -45,6 +46,10 @@ private:
 
 // The Qt resource interceptor's pieces.
 namespace ZrWebResources {
+
+// The expression of an interceptor's URL pattern: "*" matches any run of characters, everything
+// else itself; it must match the whole URL (letter case aside).
+ZRCONTROLS_EXPORT QRegularExpression filterPatternExpression(const QString &pattern);
 
 ZRCONTROLS_EXPORT QString normalizeQtResourceRoot(const QString &root);
 // The resource file for a request under a normalised root; empty when the path is refused.

@@ -1,0 +1,1 @@
+window.appScriptLoaded = true;
