@@ -611,9 +611,12 @@ void ZrPlatformWebView::bind(const QString &name, const std::function<void(const
         return;
     if (d->bindings.contains(name))
         return;
-    d->bindings.insert(name, [this, callback](const std::string &id, const std::string &request) {
+    // The callback may destroy the view (a dialog accepted from the page).
+    d->bindings.insert(name, [view = QPointer<ZrPlatformWebView>(this), callback](const std::string &id,
+                                                                                  const std::string &request) {
         callback(request);
-        resolve(id, 0, std::string());
+        if (view)
+            view->resolve(id, 0, std::string());
     });
     const QString define = QStringLiteral("window.__webview__.onBind(%1);").arg(jsString(name));
     d->addPageScript(define);

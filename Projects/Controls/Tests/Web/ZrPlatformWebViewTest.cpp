@@ -3,6 +3,7 @@
 #include "ZrLogger.h"
 #include "ZrPlatformWebView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -193,16 +194,88 @@ TEST_F(PlatformWebViewTest, AViewNeverShownStartsNothingAndDropsItsCommands)
         view.navigate(QUrl(QStringLiteral("about:blank")));
         QCoreApplication::processEvents();
     }
+    {
+        // Shown and painted, then gone before the queued start runs.
+        ZrPlatformWebView view;
+        view.printToPdf(QStringLiteral("/tmp/never.pdf"), [&called](bool) { called = true; });
+        view.resize(200, 100);
+        view.show();
+        view.grab();
+    }
     QCoreApplication::processEvents();
     EXPECT_FALSE(called);
     EXPECT_EQ(log.find(QStringLiteral("Initializing WebView2")), -1);
     EXPECT_EQ(log.find(QStringLiteral("Applying")), -1);
 }
 
+namespace {
+
+int darkPixels(const QImage &image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    return dark;
+}
+
+} // namespace
+
+TEST_F(PlatformWebViewTest, TheInitializingMessageFollowsItsSwitchBeforeTheStart)
+{
+    ZrPlatformWebView view; // never shown: nothing starts
+    view.resize(400, 300);
+    view.setShowInitializationStatusMessage(false);
+    EXPECT_EQ(darkPixels(view.grab().toImage()), 0);
+    view.setShowInitializationStatusMessage(true);
+    EXPECT_GT(darkPixels(view.grab().toImage()), 20);
+    view.setShowInitializationStatusMessage(false);
+    EXPECT_EQ(darkPixels(view.grab().toImage()), 0);
+}
+
+TEST_F(PlatformWebViewTest, ResourceCallsWithoutATargetAreNotHeldBack)
+{
+    LogCapture log;
+    ZrPlatformWebView view;
+    const ZrPlatformWebViewResourceHandler declining = [](const ZrPlatformWebViewResourceRequest &) {
+        return std::optional<ZrPlatformWebViewResourceResponse>();
+    };
+    view.addResourceInterceptor(QString(), declining);
+    view.addResourceInterceptor(QStringLiteral("https://app.test/*"), {});
+    view.addQtResourceInterceptor(QStringLiteral("app.test"), QString(), QStringLiteral("https"));
+    view.addQtResourceInterceptor(QString(), QStringLiteral(":/"), QStringLiteral("https"));
+    view.addQtResourceInterceptor(QStringLiteral("app.test"), QStringLiteral(":/"), QString());
+    start(view);
+    EXPECT_GE(log.find(QStringLiteral("Applying 1 deferred command(s)")), 0); // the page only
+    EXPECT_EQ(log.find(QStringLiteral("pattern:")), -1);
+
+    struct Case
+    {
+        const char *host;
+        const char *path;
+        const char *scheme;
+        const char *url;
+    };
+    const Case cases[] = {
+        {"app.test", "html/start.html", "https", "https://app.test/html/start.html"},
+        {"App.Test", "/a b.html", "app", "app://app.test/a%20b.html"},
+        {"app.test", "", "https", "https://app.test"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(ZrPlatformWebView::GetHostedResourceUrl(QString::fromLatin1(c.host), QString::fromLatin1(c.path),
+                                                          QString::fromLatin1(c.scheme))
+                      .toString(QUrl::FullyEncoded),
+                  QString::fromLatin1(c.url))
+            << c.path;
+    }
+}
+
 TEST_F(PlatformWebViewTest, BoundFunctionPromisesFollowTheAnswers)
 {
     ZrPlatformWebView view;
     start(view);
+    EXPECT_FALSE(pageOf(view)->action(QWebEnginePage::InspectElement)->isVisible());
     QStringList ids;
     QStringList requests;
     view.bindAsync(QStringLiteral("ask"), [&](const std::string &id, const std::string &request) {
@@ -344,7 +417,7 @@ TEST_F(PlatformWebViewTest, PrintsThePageToPdfAndAnswersEveryCallback)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     LogCapture log;
-    ZrPlatformWebView view;
+    ZrPlatformWebView view(true);
     QList<bool> early;
     view.printToPdf(QString(), [&early](bool ok) { early << ok; });
     EXPECT_EQ(early, QList<bool>{false}); // at once, before any start
@@ -352,6 +425,7 @@ TEST_F(PlatformWebViewTest, PrintsThePageToPdfAndAnswersEveryCallback)
 
     start(view);
     EXPECT_GE(log.find(QStringLiteral("Applying 1 deferred command(s)")), 0); // the page only
+    EXPECT_TRUE(pageOf(view)->action(QWebEnginePage::InspectElement)->isVisible());
     QList<bool> printed;
     const QString path = folder.filePath("page.pdf");
     view.printToPdf(path, [&printed](bool ok) { printed << ok; });
@@ -416,6 +490,11 @@ TEST_F(PlatformWebViewMissingRuntime, ChildRun)
     QList<bool> printed;
     view.printToPdf(QStringLiteral("/tmp/first.pdf"), [&printed](bool ok) { printed << ok; });
     view.setZoomFactor(2.0);
+    view.setVirtualHostNameToFolderMapping(QStringLiteral("app.test"), QStringLiteral("/tmp"),
+                                           ZrPlatformWebViewHostResourceAccessKind::Deny);
+    view.addResourceInterceptor(QStringLiteral("https://app.test/*"), [](const ZrPlatformWebViewResourceRequest &) {
+        return std::optional<ZrPlatformWebViewResourceResponse>();
+    });
     view.navigate(QUrl(QStringLiteral("about:blank")));
     view.printToPdf(QStringLiteral("/tmp/second.pdf"), [&printed](bool ok) { printed << ok; });
     view.resize(400, 300);
@@ -426,6 +505,9 @@ TEST_F(PlatformWebViewMissingRuntime, ChildRun)
     EXPECT_GE(log.find(QStringLiteral("WebView2 initialization failed, runtime not available")), 0);
     EXPECT_GE(log.find(QStringLiteral("printToPdf skipped, FilePath: /tmp/second.pdf, Failed: 1")), 0);
     EXPECT_EQ(log.find(QStringLiteral("Navigating to")), -1);
+    EXPECT_EQ(log.find(QStringLiteral("Mapping virtual host")), -1);
+    EXPECT_EQ(log.find(QStringLiteral("pattern:")), -1);
+    EXPECT_GE(log.find(QStringLiteral("Applying 6 deferred command(s)")), 0);
     EXPECT_DOUBLE_EQ(view.zoomFactor(), 2.0);
     EXPECT_FALSE(view.initialize());
 
@@ -439,11 +521,5 @@ TEST_F(PlatformWebViewMissingRuntime, ChildRun)
 
     // The failure text stays when the initializing message is switched off.
     view.setShowInitializationStatusMessage(false);
-    const QImage shown = grab(view, "PlatformView-failed");
-    int dark = 0;
-    for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x)
-            dark += qGray(shown.pixel(x, y)) < 128 ? 1 : 0;
-    }
-    EXPECT_GT(dark, 20);
+    EXPECT_GT(darkPixels(grab(view, "PlatformView-failed")), 20);
 }
