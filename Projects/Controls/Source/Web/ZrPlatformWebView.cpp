@@ -18,6 +18,7 @@
 #include <QResizeEvent>
 #include <QSaveFile>
 #include <QTimer>
+#include <QUuid>
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -109,9 +110,10 @@ const char kBridgeScript[] = R"JS(
             return ('0' + b.toString(16)).slice(-2);
         }).join('');
     }
+    var token = '%1';
     function post(message) {
         if (bridge)
-            bridge.post(message);
+            bridge.post(token, message);
         else
             queued.push(message);
     }
@@ -151,7 +153,7 @@ const char kBridgeScript[] = R"JS(
         bridge = channel.objects.zrBridge;
         var waiting = queued;
         queued = [];
-        waiting.forEach(function (message) { bridge.post(message); });
+        waiting.forEach(function (message) { bridge.post(token, message); });
     });
 })();
 )JS";
@@ -170,7 +172,7 @@ public:
     {
     }
 
-    Q_INVOKABLE void post(const QString &message);
+    Q_INVOKABLE void post(const QString &token, const QString &message);
 
 private:
     ZrPlatformWebViewPrivate *m_d;
@@ -227,6 +229,7 @@ public:
     std::unique_ptr<ZrWebResourceHost> resourceHost;
     QHash<QString, Binding> bindings;
     QWebEngineScript pageScript;
+    QString bridgeToken = QUuid::createUuid().toString(QUuid::Id128);
     int scriptCount = 0;
 
     bool navigationCompletedHandlerRegistered = false;
@@ -240,8 +243,14 @@ public:
     std::vector<std::function<void()>> deferredCommands;
 };
 
-void ZrPlatformWebViewBridge::post(const QString &message)
+// Only the main frame's own script knows the token: the transport reaches other frames too.
+void ZrPlatformWebViewBridge::post(const QString &token, const QString &message)
 {
+    if (token != m_d->bridgeToken) {
+        ZR_LOG(s_logger, ZrLogger::Debug, "ZrPlatformWebViewBridge::post",
+               QStringLiteral("Bound function call refused, no valid token"));
+        return;
+    }
     m_d->dispatch(message);
 }
 
@@ -258,7 +267,7 @@ void ZrPlatformWebViewPrivate::createEngine()
     page->setWebChannel(channel);
     QFile channelScript(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
     channelScript.open(QIODevice::ReadOnly);
-    addPageScript(QString::fromUtf8(channelScript.readAll()) + QLatin1Char('\n') + QString::fromLatin1(kBridgeScript));
+    addPageScript(QString::fromUtf8(channelScript.readAll()) + QLatin1Char('\n') + QString::fromLatin1(kBridgeScript).arg(bridgeToken));
 
     QAction *inspect = page->action(QWebEnginePage::InspectElement);
     if (devToolsEnabled)

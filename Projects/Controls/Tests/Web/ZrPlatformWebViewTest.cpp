@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -348,6 +349,21 @@ TEST_F(PlatformWebViewTest, APageFromTheNetworkReachesNoBoundFunction)
     // A document of the view's own after it is answered; nothing of the network page arrived.
     view.setHtml(QStringLiteral("<html><body><script>report('local');</script></body></html>"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return reports == QStringList{QStringLiteral("[\"local\"]")}; }, 30000));
+}
+
+TEST_F(PlatformWebViewTest, ABoundCallbackMayDestroyTheView)
+{
+    auto *view = new ZrPlatformWebView;
+    QPointer<ZrPlatformWebView> watched(view);
+    view->bind(QStringLiteral("done"), [&view](const std::string &) {
+        delete view;
+        view = nullptr;
+    });
+    view->setHtml(QStringLiteral("<html><body><script>done();</script></body></html>"));
+    view->resize(300, 200);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }, 30000));
+    QTest::qWait(100);
 }
 
 TEST_F(PlatformWebViewTest, ZoomIsClampedStoredAndHeldBackUntilTheStart)
