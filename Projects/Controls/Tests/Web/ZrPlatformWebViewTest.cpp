@@ -102,11 +102,6 @@ QString outcomeOf(ZrPlatformWebView &view)
     return ended ? outcome : QStringLiteral("(still pending)");
 }
 
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
 
 class PlatformWebViewTest : public ZrWebTest
 {
@@ -133,7 +128,7 @@ TEST_F(PlatformWebViewTest, CommandsGivenBeforeTheStartAreInPlaceForTheFirstPage
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     // The page calls at once, before the bridge's channel is connected.
-    ASSERT_TRUE(writeFile(folder.filePath("page.html"),
+    ASSERT_TRUE(ZrWebTestSupport::writeFile(folder.filePath("page.html"),
                           "<html><body><script>"
                           "report(window.zrInit, typeof second).then(function (v) {"
                           "  report('after', v === undefined); });"
@@ -538,4 +533,31 @@ TEST_F(PlatformWebViewMissingRuntime, ChildRun)
     // The failure text stays when the initializing message is switched off.
     view.setShowInitializationStatusMessage(false);
     EXPECT_GT(darkPixels(grab(view, "PlatformView-failed")), 20);
+}
+
+// A page of the program's own resources, as the suite's programs show one: set up before the
+// start, served under its host with its links, and its script reaches the bound functions.
+TEST_F(PlatformWebViewTest, HostedResourcesServeAPageThatReachesTheBindings)
+{
+    ZrPlatformWebView view;
+    QStringList reports;
+    view.bind(QStringLiteral("report"), [&reports](const std::string &request) {
+        reports << QString::fromStdString(request);
+    });
+    view.addQtResourceInterceptor(QStringLiteral("app.test"), QStringLiteral("hosted/site/"),
+                                  QStringLiteral("https"));
+    view.navigate(ZrPlatformWebView::GetHostedResourceUrl(QStringLiteral("app.test"), QString(),
+                                                          QStringLiteral("https")));
+    QSignalSpy loaded(&view, &ZrPlatformWebView::loadFinished);
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.count() >= 1; }, 30000));
+
+    EXPECT_EQ(js(view, QStringLiteral("document.getElementById('root').textContent")).toString(),
+              QStringLiteral("site"));
+    EXPECT_EQ(js(view, QStringLiteral("document.contentType")).toString(), QStringLiteral("text/html"));
+    EXPECT_EQ(js(view, QStringLiteral("window.appScriptLoaded === true")).toBool(), true);
+    js(view, QStringLiteral("report(location.protocol, location.host)"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports.size() == 1; }, 10000));
+    EXPECT_EQ(reports.at(0), QStringLiteral("[\"zrhosted:\",\"app.test\"]"));
 }

@@ -41,12 +41,6 @@ struct HostedBrowser
     QVariant js(const QString &script) { return ZrWebTestSupport::runJavaScript(*page, script); }
 };
 
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
 
 } // namespace
 
@@ -335,13 +329,13 @@ TEST_F(ZrWebResourceHostTest, FolderMappingServesOnlyItsFilesToAllowedDocuments)
     QTemporaryDir temporary;
     ASSERT_TRUE(temporary.isValid());
     const QString folder = temporary.path() + "/www";
-    ASSERT_TRUE(writeFile(folder + "/index.html",
+    ASSERT_TRUE(ZrWebTestSupport::writeFile(folder + "/index.html",
                           "<html><body><p id='p'>mapped</p><img id='pic' src='pic.svg' "
                           "onload=\"window.pic='loaded'\" onerror=\"window.pic='error'\"></body></html>"));
     QFile svg(":/hosted/site/pic.svg");
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(writeFile(folder + "/pic.svg", svg.readAll()));
-    ASSERT_TRUE(writeFile(temporary.path() + "/secret.txt", "secret"));
+    ASSERT_TRUE(ZrWebTestSupport::writeFile(folder + "/pic.svg", svg.readAll()));
+    ASSERT_TRUE(ZrWebTestSupport::writeFile(temporary.path() + "/secret.txt", "secret"));
     ASSERT_TRUE(QFile::link(temporary.path() + "/secret.txt", folder + "/link.txt"));
 
     ZrTestHttpServer server;

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QPointer>
 #include <QSignalSpy>
@@ -92,6 +94,13 @@ QVariant ZrWebTestSupport::runJavaScript(QWebEnginePage &page, const QString &sc
         loop.exec();
     }
     return *result;
+}
+
+bool ZrWebTestSupport::writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
 ZrTestHttpServer::ZrTestHttpServer()

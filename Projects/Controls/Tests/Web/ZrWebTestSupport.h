@@ -36,6 +36,9 @@ bool waitForLoad(QWebEnginePage &page, int timeoutMs = 30000);
 // The script's result, waited for; an invalid variant on a timeout.
 QVariant runJavaScript(QWebEnginePage &page, const QString &script, int timeoutMs = 30000);
 
+// Writes the file whole, making its folder first.
+bool writeFile(const QString &path, const QByteArray &content);
+
 } // namespace ZrWebTestSupport
 
 // A small HTTP/1.1 server on 127.0.0.1 that stands for the network: it answers the routes a test
