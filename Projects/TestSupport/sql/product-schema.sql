@@ -1072,6 +1072,41 @@ CREATE TABLE SYS_EML_CERTIFICATES (
     CONTENT BLOB SUB_TYPE 1
 );
 
+/* User-defined icons: a small picture, a caption and an optional big picture. */
+CREATE TABLE sys_icons (
+    id INTEGER NOT NULL PRIMARY KEY,
+    systemid INTEGER,
+    icon BLOB SUB_TYPE 0,
+    text VARCHAR(255),
+    bigicon BLOB SUB_TYPE 0
+);
+
+/* The catalogue of the database: display names of tables and fields, and master/detail
+   relations between tables. */
+CREATE TABLE db_transtables (
+    id INTEGER NOT NULL PRIMARY KEY,
+    tablename VARCHAR(64),
+    transname VARCHAR(255),
+    namealias VARCHAR(64)
+);
+
+CREATE TABLE db_transfields (
+    id INTEGER NOT NULL PRIMARY KEY,
+    id_table INTEGER,
+    fieldname VARCHAR(64),
+    transname VARCHAR(255),
+    fieldtype VARCHAR(64)
+);
+
+CREATE TABLE db_relations (
+    primary_table INTEGER,
+    secondary_table INTEGER,
+    primary_key VARCHAR(64),
+    secondary_key VARCHAR(64),
+    relationship INTEGER,
+    relationtable VARCHAR(64)
+);
+
 /* Users, user groups and screen layouts. */
 CREATE SEQUENCE SYS_USERGROUPS_GEN;
 CREATE TABLE SYS_USERS (
