@@ -1107,6 +1107,33 @@ CREATE TABLE db_relations (
     relationtable VARCHAR(64)
 );
 
+/* Access modes of users for guarded windows (1 read only, 2 write, 3 full). */
+CREATE TABLE set_perm (
+    id_user INTEGER,
+    id_frame INTEGER,
+    accessmode INTEGER
+);
+
+/* Global parameters of the older program generation: variables by group, their values in the
+   INI-like settings texts of sys_settings (row 1), users, workstations and projects. */
+CREATE TABLE sys_vargroup (
+    id INTEGER NOT NULL PRIMARY KEY,
+    groupname VARCHAR(255)
+);
+
+CREATE TABLE sys_vardef (
+    id INTEGER NOT NULL PRIMARY KEY,
+    id_group INTEGER,
+    variablename VARCHAR(255),
+    location VARCHAR(20),
+    defaultvalue VARCHAR(255)
+);
+
+CREATE TABLE sys_settings (
+    id INTEGER NOT NULL PRIMARY KEY,
+    settings BLOB SUB_TYPE 1
+);
+
 /* Users, user groups and screen layouts. */
 CREATE SEQUENCE SYS_USERGROUPS_GEN;
 CREATE TABLE SYS_USERS (
