@@ -1,11 +1,15 @@
 // Settings reads of the application base over the loopback server: a cached readString against
 // the same read with the cache off (each read then queries the definition and calls
-// sys_setting_read). Needs ZR_BENCH_FIREBIRD_SERVER, the folder of a server started by
+// sys_setting_read); a kept database icon against the same single-row select run each time. Needs ZR_BENCH_FIREBIRD_SERVER, the folder of a server started by
 // test-firebird-server.sh (as `make bench` does); without it the benchmarks are skipped.
+#include "ZrDatabaseIcons.h"
 #include "ZrFirebirdBench.h"
 #include "ZrNeoSqlDatabaseConnection.h"
 #include "ZrSettings.h"
 #include "ZrSqlConnections.h"
+#include "ZrSqlStatement.h"
+#include "ZrSqlTransaction.h"
+#include "ZrSqlVariantList.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,6 +69,11 @@ private:
         ZrSettings *settingsObject = ZrSettings::instance();
         settingsObject->useSetting(QStringLiteral("bench.text"), ZrSettings::User, QString(), QString());
         settingsObject->writeString(QStringLiteral("bench.text"), QStringLiteral("a value of a setting"));
+        ZrSqlTransaction transaction(*GetDatabaseData(), ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
+        ZrSqlStatement statement(*GetDatabaseData(), transaction);
+        statement.executeWaiting(
+            QStringLiteral("insert into sys_icons(id, systemid, icon, text) values (1, 287, x'00', 'bench')"));
+        transaction.commitWaiting();
         m_ready = true;
     }
 
@@ -99,7 +108,43 @@ void BM_ReadUncached(benchmark::State &state)
     readSetting(state, false);
 }
 
+void BM_IconKept(benchmark::State &state)
+{
+    if (!Connection::instance().ready()) {
+        state.SkipWithError("no loopback server (ZR_BENCH_FIREBIRD_SERVER); make bench starts one");
+        return;
+    }
+    ZrDatabaseIcons *icons = ZrDatabaseIcons::instance();
+    for (auto _ : state) {
+        const ZrDatabaseIcon &icon = icons->icon(1);
+        benchmark::DoNotOptimize(&icon);
+    }
+}
+
+void BM_IconSelected(benchmark::State &state)
+{
+    if (!Connection::instance().ready()) {
+        state.SkipWithError("no loopback server (ZR_BENCH_FIREBIRD_SERVER); make bench starts one");
+        return;
+    }
+    ZrSqlDatabase &database = *GetDatabaseData();
+    ZrSqlTransaction transaction(database, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);
+    ZrSqlStatement statement(database, transaction);
+    statement.prepareWaiting(QStringLiteral("select id, systemid, icon, text, bigicon from sys_icons where id = ?"));
+    ZrSqlVariantList row;
+    for (auto _ : state) {
+        statement.setParam(0, ZrSqlVariant(1));
+        statement.executeWaiting();
+        statement.fetchRow(row);
+        const ZrDatabaseIcon icon(statement, row);
+        benchmark::DoNotOptimize(&icon);
+        transaction.commitRetainingWaiting();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_IconKept)->Name("DatabaseIcon/ours");
+BENCHMARK(BM_IconSelected)->Name("DatabaseIcon/reference");
 BENCHMARK(BM_ReadCached)->Name("SettingsReadString/ours");
 BENCHMARK(BM_ReadUncached)->Name("SettingsReadString/reference");

@@ -31,6 +31,9 @@ packages=(
     linux-perf
     # database server, tools and client
     firebird3.0-server firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2
+    # ODBC: the driver manager and its headers, Qt's ODBC driver, and the SQLite driver the tests
+    # connect through
+    unixodbc-dev libqt5sql5-odbc libsqliteodbc odbcinst
 )
 
 missing=()

@@ -1,9 +1,11 @@
 #include "ZrIcon.h"
 #include "ZrStockIcon.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QHash>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -361,6 +363,26 @@ ZrIcon ZrIcon::FromStock(const QString &name, ZrIconSize size)
     if (made.isEmpty())
         qAddPostRoutine(forgetMadeIcons);
     made.insert(key, icon);
+    return ZrIcon(icon);
+}
+
+ZrIcon ZrIcon::FromByteArray(const QByteArray &data, bool flag)
+{
+    Q_UNUSED(flag);
+    if (data.isEmpty())
+        return ZrIcon();
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    QIcon icon;
+    // An ICO file holds one picture per size: each one becomes a size of the icon.
+    do {
+        const QImage image = reader.read();
+        if (image.isNull())
+            break;
+        icon.addPixmap(QPixmap::fromImage(image));
+    } while (reader.jumpToNextImage());
     return ZrIcon(icon);
 }
 

@@ -17,6 +17,9 @@ public:
 
     // The icon of a stock name, ignoring case, "-" and "_" alike; a null icon for an unknown name.
     static ZrIcon FromStock(const QString &name, ZrIconSize size = 16);
+    // An icon from image bytes in any format Qt reads (BMP, ICO with all its sizes, PNG, ...);
+    // empty or unreadable bytes give a null icon. The flag has no effect.
+    static ZrIcon FromByteArray(const QByteArray &data, bool flag = true);
     // The icon of the web browser.
     static ZrIcon GetWebBrowserIcon(ZrIconSize size = 16);
 };

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageWriter>
 #include <QPixmap>
 
 namespace {
@@ -93,4 +95,52 @@ TEST_F(ZrIconTest, OffscreenGetsTheThemeAndItsSearchPath)
     ZrStockIcon::action_add();
     EXPECT_FALSE(QIcon::themeName().isEmpty());
     EXPECT_TRUE(QIcon::themeSearchPaths().contains("/usr/share/icons"));
+}
+
+TEST_F(ZrIconTest, FromByteArrayReadsEveryFormatQtReads)
+{
+    QImage small(16, 16, QImage::Format_ARGB32);
+    small.fill(QColor(200, 10, 10));
+    QImage big(32, 32, QImage::Format_ARGB32);
+    big.fill(QColor(10, 200, 10));
+
+    const auto encode = [](const QImage &image, const char *format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(image.save(&buffer, format)) << format;
+        return bytes;
+    };
+    for (const char *format : {"PNG", "BMP", "ICO"}) {
+        for (bool flag : {true, false}) {
+            const ZrIcon icon = ZrIcon::FromByteArray(encode(small, format), flag);
+            ASSERT_FALSE(icon.isNull()) << format;
+            EXPECT_EQ(icon.pixmap(16, 16).toImage().pixelColor(8, 8), QColor(200, 10, 10)) << format;
+        }
+    }
+
+    // An ICO of two pictures, merged from two single-picture files: each size is its own picture.
+    const QByteArray first = encode(small, "ICO");
+    const QByteArray second = encode(big, "ICO");
+    const QByteArray firstData = first.mid(22);
+    const QByteArray secondData = second.mid(22);
+    QByteArray firstEntry = first.mid(6, 16);
+    QByteArray secondEntry = second.mid(6, 16);
+    const auto setOffset = [](QByteArray &entry, quint32 offset) {
+        for (int i = 0; i < 4; ++i)
+            entry[12 + i] = char((offset >> (8 * i)) & 0xff);
+    };
+    setOffset(firstEntry, 6 + 32);
+    setOffset(secondEntry, 6 + 32 + quint32(firstData.size()));
+    const QByteArray both = QByteArray("\0\0\1\0\2\0", 6) + firstEntry + secondEntry + firstData + secondData;
+    const ZrIcon icon = ZrIcon::FromByteArray(both, true);
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+    EXPECT_EQ(icon.pixmap(16, 16).toImage().pixelColor(8, 8), QColor(200, 10, 10));
+    EXPECT_EQ(icon.pixmap(32, 32).toImage().pixelColor(8, 8), QColor(10, 200, 10));
+}
+
+TEST_F(ZrIconTest, FromByteArrayOfEmptyOrUnreadableBytesIsNull)
+{
+    for (const QByteArray &bytes : {QByteArray(), QByteArray("not a picture"), QByteArray("\x89PNG\r\n\x1a\n", 8)})
+        EXPECT_TRUE(ZrIcon::FromByteArray(bytes, true).isNull()) << bytes.toHex().constData();
 }

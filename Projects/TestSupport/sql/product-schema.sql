@@ -1072,6 +1072,68 @@ CREATE TABLE SYS_EML_CERTIFICATES (
     CONTENT BLOB SUB_TYPE 1
 );
 
+/* User-defined icons: a small picture, a caption and an optional big picture. */
+CREATE TABLE sys_icons (
+    id INTEGER NOT NULL PRIMARY KEY,
+    systemid INTEGER,
+    icon BLOB SUB_TYPE 0,
+    text VARCHAR(255),
+    bigicon BLOB SUB_TYPE 0
+);
+
+/* The catalogue of the database: display names of tables and fields, and master/detail
+   relations between tables. */
+CREATE TABLE db_transtables (
+    id INTEGER NOT NULL PRIMARY KEY,
+    tablename VARCHAR(64),
+    transname VARCHAR(255),
+    namealias VARCHAR(64)
+);
+
+CREATE TABLE db_transfields (
+    id INTEGER NOT NULL PRIMARY KEY,
+    id_table INTEGER,
+    fieldname VARCHAR(64),
+    transname VARCHAR(255),
+    fieldtype VARCHAR(64)
+);
+
+CREATE TABLE db_relations (
+    primary_table INTEGER,
+    secondary_table INTEGER,
+    primary_key VARCHAR(64),
+    secondary_key VARCHAR(64),
+    relationship INTEGER,
+    relationtable VARCHAR(64)
+);
+
+/* Access modes of users for guarded windows (1 read only, 2 write, 3 full). */
+CREATE TABLE set_perm (
+    id_user INTEGER,
+    id_frame INTEGER,
+    accessmode INTEGER
+);
+
+/* Global parameters of the older program generation: variables by group, their values in the
+   INI-like settings texts of sys_settings (row 1), users, workstations and projects. */
+CREATE TABLE sys_vargroup (
+    id INTEGER NOT NULL PRIMARY KEY,
+    groupname VARCHAR(255)
+);
+
+CREATE TABLE sys_vardef (
+    id INTEGER NOT NULL PRIMARY KEY,
+    id_group INTEGER,
+    variablename VARCHAR(255),
+    location VARCHAR(20),
+    defaultvalue VARCHAR(255)
+);
+
+CREATE TABLE sys_settings (
+    id INTEGER NOT NULL PRIMARY KEY,
+    settings BLOB SUB_TYPE 1
+);
+
 /* Users, user groups and screen layouts. */
 CREATE SEQUENCE SYS_USERGROUPS_GEN;
 CREATE TABLE SYS_USERS (
