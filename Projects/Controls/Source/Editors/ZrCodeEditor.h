@@ -25,16 +25,6 @@ public:
 
     QSize sizeHint() const override;
 
-    QColor getBackgroundColor() const;
-    void setBackgroundColor(const QColor &color);
-    QColor getTextColor() const;
-    void setTextColor(const QColor &color);
-    int getPadding() const;
-    // Takes effect at the next gutter update.
-    void setPadding(int padding);
-
-    int gutterWidth() const;
-
 public slots:
     void updateLineNumberAreaWidth(int blockCount);
     void updateLineNumberArea(const QRect &rect, int dy);
@@ -44,6 +34,17 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Reached through the editor.
+    friend class ZrCodeEditor;
+    QColor getBackgroundColor() const;
+    void setBackgroundColor(const QColor &color);
+    QColor getTextColor() const;
+    void setTextColor(const QColor &color);
+    int getPadding() const;
+    // Takes effect at the next gutter update.
+    void setPadding(int padding);
+    int gutterWidth() const;
+
     ZrCodeEditor *m_editor = nullptr;
     QColor m_backgroundColor {240, 240, 240};
     QColor m_textColor {100, 100, 100};

@@ -314,7 +314,7 @@ void ZrDebugCodeEditor::updateGutterLine(int line)
     if (!block.isValid() || !block.isVisible())
         return;
     const QRect r = blockBoundingGeometry(block).translated(contentOffset()).toRect();
-    getLineNumberArea()->update(0, r.top(), getLineNumberArea()->width(), r.height());
+    getLineNumberArea()->update(0, r.top(), getLineNumberArea()->sizeHint().width(), r.height());
 }
 
 void ZrDebugCodeEditor::updateOverlayPosition(const QPoint &position)
@@ -327,7 +327,7 @@ void ZrDebugCodeEditor::updateOverlayPosition(const QPoint &position)
     const QTextBlock block = document()->findBlockByNumber(line - 1);
     const QRectF r = blockBoundingGeometry(block).translated(contentOffset());
     const int h = qRound(r.height());
-    const int gutterWidth = getLineNumberArea()->width();
+    const int gutterWidth = getLineNumberArea()->sizeHint().width();
     const int fontHeight = QFontMetrics(font()).height();
     const int size = qMin(qMax(fontHeight, 12), qMax(gutterWidth - 2, 12));
     m_overlayLine = line;
