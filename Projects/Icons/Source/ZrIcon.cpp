@@ -220,6 +220,8 @@ const QHash<QString, StockEntry> &stockTable()
         {"bin", {"user-trash-symbolic", nullptr}},
         {"black_board", {"x-office-presentation-symbolic", nullptr}},
         {"bullet_red", {nullptr, drawBulletRed}},
+        {"cad_navigation_next", {"go-next-symbolic", nullptr}},
+        {"cad_navigation_previous", {"go-previous-symbolic", nullptr}},
         {"calendar", {"x-office-calendar-symbolic", nullptr}},
         {"calendar_clock", {"appointment-soon-symbolic", nullptr}},
         {"calendar_day", {nullptr, drawCalendarDay}},

@@ -13,7 +13,7 @@ class ZRCONTROLS_EXPORT Aligned : public Model
 public:
     Aligned(Qt::Alignment alignment, std::shared_ptr<Model> base = IdentityModel());
     Aligned(const Aligned &) = default;
-    Aligned(Aligned &&) = default;
+    Aligned &operator=(const Aligned &) = delete;
 
     QAbstractItemModel *model(int column, QAbstractItemModel *source) const override;
 
@@ -47,7 +47,7 @@ public:
     explicit ConstantData(const QVariant &value, std::shared_ptr<Model> base = IdentityModel());
     ConstantData(int role, const QVariant &value, std::shared_ptr<Model> base = IdentityModel());
     ConstantData(const ConstantData &) = default;
-    ConstantData(ConstantData &&) = default;
+    ConstantData &operator=(const ConstantData &) = delete;
 
     QAbstractItemModel *model(int column, QAbstractItemModel *source) const override;
 
@@ -67,7 +67,7 @@ public:
     Data(int role, ValueFunction value, std::shared_ptr<Model> base = IdentityModel());
     explicit Data(ValueFunction value, std::shared_ptr<Model> base = IdentityModel());
     Data(const Data &) = default;
-    Data(Data &&) = default;
+    Data &operator=(const Data &) = delete;
 
     QAbstractItemModel *model(int column, QAbstractItemModel *source) const override;
 
@@ -83,7 +83,7 @@ class ZRCONTROLS_EXPORT Cached : public Model
 public:
     explicit Cached(std::shared_ptr<Model> base = IdentityModel());
     Cached(const Cached &) = default;
-    Cached(Cached &&) = default;
+    Cached &operator=(const Cached &) = delete;
 
     QAbstractItemModel *model(int column, QAbstractItemModel *source) const override;
 
@@ -97,7 +97,6 @@ class ZRCONTROLS_EXPORT DefaultSorted : public HeaderConstantData
 public:
     explicit DefaultSorted(Qt::SortOrder order = Qt::AscendingOrder, std::shared_ptr<Model> base = IdentityModel());
     DefaultSorted(const DefaultSorted &) = default;
-    DefaultSorted(DefaultSorted &&) = default;
 };
 
 } // namespace Decorator

@@ -27,7 +27,7 @@ class ZRCONTROLS_EXPORT HeaderConstantData : public Model
 public:
     HeaderConstantData(int role, const QVariant &value, std::shared_ptr<Model> base = IdentityModel());
     HeaderConstantData(const HeaderConstantData &) = default;
-    HeaderConstantData(HeaderConstantData &&) = default;
+    HeaderConstantData &operator=(const HeaderConstantData &) = delete;
 
     QAbstractItemModel *model(int column, QAbstractItemModel *source) const override;
 
@@ -43,7 +43,6 @@ class ZRCONTROLS_EXPORT Hidden : public HeaderConstantData
 public:
     explicit Hidden(std::shared_ptr<Model> base = IdentityModel());
     Hidden(const Hidden &) = default;
-    Hidden(Hidden &&) = default;
 };
 
 // The column's initial width in pixels.
@@ -52,7 +51,6 @@ class ZRCONTROLS_EXPORT Resized : public HeaderConstantData
 public:
     explicit Resized(int width, std::shared_ptr<Model> base = IdentityModel());
     Resized(const Resized &) = default;
-    Resized(Resized &&) = default;
 };
 
 // The column's caption and icon; the header's other roles come from below.
@@ -62,7 +60,7 @@ public:
     Header(const QString &text, const QIcon &icon, std::shared_ptr<Model> base = IdentityModel());
     explicit Header(const QString &text, std::shared_ptr<Model> base = IdentityModel());
     Header(const Header &) = default;
-    Header(Header &&) = default;
+    Header &operator=(const Header &) = delete;
 
     QAbstractItemModel *model(int column, QAbstractItemModel *source) const override;
 
@@ -78,7 +76,7 @@ class ZRCONTROLS_EXPORT Column : public Model
 public:
     Column(std::initializer_list<std::shared_ptr<Model>> specs, std::shared_ptr<Model> base = IdentityModel());
     Column(const Column &) = default;
-    Column(Column &&) = default;
+    Column &operator=(const Column &) = delete;
 
     QAbstractItemModel *model(int column, QAbstractItemModel *source) const override;
 

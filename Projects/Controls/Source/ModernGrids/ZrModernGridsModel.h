@@ -9,7 +9,8 @@ class QAbstractProxyModel;
 
 namespace ZrModernGrids {
 
-// A column spec: an immutable value that stacks its decorators for one column on a model.
+// A column spec: an immutable value that stacks its decorators for one column on a model. Specs
+// cannot be assigned; a move copies, so the source keeps its base spec and its values.
 class ZRCONTROLS_EXPORT Model
 {
 public:
@@ -17,6 +18,8 @@ public:
     Model(const Model &) = default;
     Model(Model &&) = default;
     virtual ~Model();
+    // A spec holds nothing here to assign.
+    Model &operator=(const Model &) { return *this; }
 
     // Builds this column spec's decorators for the column on top of source; returns the outermost model.
     virtual QAbstractItemModel *model(int column, QAbstractItemModel *source) const = 0;
@@ -30,6 +33,12 @@ protected:
 class ZRCONTROLS_EXPORT IdentityModelPrivate : public Model
 {
 public:
+    IdentityModelPrivate() = default;
+    IdentityModelPrivate(const IdentityModelPrivate &) = default;
+    IdentityModelPrivate(IdentityModelPrivate &&) = default;
+    IdentityModelPrivate &operator=(const IdentityModelPrivate &) { return *this; }
+    IdentityModelPrivate &operator=(IdentityModelPrivate &&) { return *this; }
+
     QAbstractItemModel *model(int column, QAbstractItemModel *source) const override;
 };
 
@@ -42,7 +51,7 @@ class ZRCONTROLS_EXPORT ForwardModel : public Model
 public:
     explicit ForwardModel(std::shared_ptr<Model> base);
     ForwardModel(const ForwardModel &) = default;
-    ForwardModel(ForwardModel &&) = default;
+    ForwardModel &operator=(const ForwardModel &) = delete;
 
     QAbstractItemModel *model(int column, QAbstractItemModel *source) const override;
 

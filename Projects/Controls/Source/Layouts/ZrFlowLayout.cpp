@@ -1,0 +1,5 @@
+#include "ZrFlowLayout.h"
+
+#include "ZrFlowLayoutEngine_p.h"
+
+ZR_DEFINE_FLOW_LAYOUT(ZrFlowLayout)
