@@ -180,3 +180,35 @@ TEST_F(ZrWebTest, ContainerZoomStepsFollowTheScreensFactorWithinTheBounds)
             grab(container, "ZrWebViewContainer-toolbar");
     }
 }
+
+TEST_F(ZrWebTest, AnOpenInNewTabCallbackSuppliesTheViewWhichGetsTheCreatorsCallbacks)
+{
+    ZrTestHttpServer server;
+    server.setRoute("/tab", {200, "text/html", titled("Tab"), {}, 0});
+    ZrNewWebView browser;
+    browser.show();
+    QList<QUrl> decided;
+    browser.setAcceptingNavigationRequestCallback([&decided](const QUrl &url, QWebEnginePage::NavigationType, bool) {
+        decided << url;
+        return true;
+    });
+    ZrWebContentView supplied;
+    supplied.resize(320, 200);
+    supplied.show();
+    QList<QPair<ZrWebViewTabInfo *, QWebEnginePage::WebWindowType>> asked;
+    browser.setOpenInNewTabRequestCallback([&](ZrWebViewTabInfo *tabInfo, QWebEnginePage::WebWindowType type) {
+        asked.append({tabInfo, type});
+        return &supplied;
+    });
+
+    const QUrl url(server.baseUrl() + "/tab");
+    browser.openInNewBackgroundTab(url);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.at(0).first, &browser.tabInfo());
+    EXPECT_EQ(asked.at(0).second, QWebEnginePage::WebBrowserBackgroundTab);
+    EXPECT_EQ(browser.tabWidget()->count(), 1);
+    // The web address loads in the supplied view only through the copied callback.
+    ASSERT_TRUE(waitForLoad(*supplied.page()));
+    EXPECT_EQ(supplied.title(), QStringLiteral("Tab"));
+    EXPECT_TRUE(decided.contains(url));
+}
