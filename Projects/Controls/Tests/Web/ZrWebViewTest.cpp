@@ -126,9 +126,12 @@ TEST_F(ZrWebTest, TheLoadingAnimationStartsOnlyForLoadsSlowerThanASecond)
     view.show();
     auto *timer = view.findChild<QTimer *>(QStringLiteral("loadAnimationTimer"));
     ASSERT_NE(timer, nullptr);
+    // The first load also starts the page's process; the one measured comes after.
+    view.load(QUrl(server.baseUrl() + QStringLiteral("/fast")));
+    ASSERT_TRUE(waitForLoad(*view.page()));
     QSignalSpy animationStarts(timer, &QTimer::timeout);
 
-    view.load(QUrl(server.baseUrl() + QStringLiteral("/fast")));
+    view.load(QUrl(server.baseUrl() + QStringLiteral("/fast?again")));
     ASSERT_TRUE(waitForLoad(*view.page()));
     EXPECT_FALSE(timer->isActive());
     EXPECT_EQ(animationStarts.count(), 0);
