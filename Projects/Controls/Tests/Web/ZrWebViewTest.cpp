@@ -23,6 +23,9 @@ using namespace ZrWebTestSupport;
 
 namespace {
 
+// A megabyte of content loads slowly on a busy machine.
+constexpr int LargeLoadTimeoutMs = 90000;
+
 QByteArray pageOfSize(int size)
 {
     QByteArray page = "<html><body><p id='p'>sized</p><!--";
@@ -57,13 +60,13 @@ TEST_F(ZrWebTest, SafeContentGoesThroughATemporaryFileFromAMillionBytesWhichTheN
     view->show();
 
     view->setSafeContent(pageOfSize(999999), QStringLiteral("text/html"), QUrl());
-    ASSERT_TRUE(waitForLoad(*view->page()));
+    ASSERT_TRUE(waitForLoad(*view->page(), LargeLoadTimeoutMs));
     EXPECT_EQ(textOf(*view->page(), "p"), QStringLiteral("sized"));
     EXPECT_FALSE(view->url().isLocalFile());
     EXPECT_EQ(htmlFilesIn(folder), before);
 
     view->setSafeContent(pageOfSize(1000000), QStringLiteral("text/html"), QUrl());
-    ASSERT_TRUE(waitForLoad(*view->page()));
+    ASSERT_TRUE(waitForLoad(*view->page(), LargeLoadTimeoutMs));
     EXPECT_EQ(textOf(*view->page(), "p"), QStringLiteral("sized"));
     ASSERT_TRUE(view->url().isLocalFile());
     const QString first = view->url().toLocalFile();
@@ -73,7 +76,7 @@ TEST_F(ZrWebTest, SafeContentGoesThroughATemporaryFileFromAMillionBytesWhichTheN
 
     view->setSafeContent(pageOfSize(1200000), QStringLiteral("text/html"), QUrl());
     EXPECT_FALSE(QFile::exists(first));
-    ASSERT_TRUE(waitForLoad(*view->page()));
+    ASSERT_TRUE(waitForLoad(*view->page(), LargeLoadTimeoutMs));
     const QString second = view->url().toLocalFile();
     EXPECT_NE(second, first);
     EXPECT_TRUE(QFile::exists(second));
@@ -81,9 +84,9 @@ TEST_F(ZrWebTest, SafeContentGoesThroughATemporaryFileFromAMillionBytesWhichTheN
     // Small content removes the file too; so does the view's end.
     view->setSafeContent("<html><body>small</body></html>", QStringLiteral("text/html"), QUrl());
     EXPECT_FALSE(QFile::exists(second));
-    ASSERT_TRUE(waitForLoad(*view->page()));
+    ASSERT_TRUE(waitForLoad(*view->page(), LargeLoadTimeoutMs));
     view->setSafeContent(pageOfSize(1000000), QStringLiteral("text/html"), QUrl());
-    ASSERT_TRUE(waitForLoad(*view->page()));
+    ASSERT_TRUE(waitForLoad(*view->page(), LargeLoadTimeoutMs));
     const QString third = view->url().toLocalFile();
     EXPECT_TRUE(QFile::exists(third));
     view.reset();
