@@ -113,11 +113,13 @@ TEST_F(ZrWebTest, ContentViewNavigationsFollowTheCallbackOrRefuseAddressesForOut
                 QTRY_VERIFY_WITH_TIMEOUT(!reported.isEmpty(), 10000);
             else
                 QTRY_VERIFY_WITH_TIMEOUT(asked.contains(c.url), 10000);
-            // The next page loads as usual: the refused one never went anywhere.
+            // The next page loads as usual: the refused one never went anywhere. (A late
+            // loadFinished(false) of the refused navigation may come first, so wait on the text.)
             view.setHtml(QStringLiteral("<p>after</p>"));
-            ASSERT_TRUE(waitForLoad(*view.page()));
-            EXPECT_EQ(runJavaScript(*view.page(), QStringLiteral("document.body.textContent")).toString(),
-                      QStringLiteral("after"));
+            QTRY_COMPARE_WITH_TIMEOUT(
+                runJavaScript(*view.page(), QStringLiteral("document.body ? document.body.textContent : ''"))
+                    .toString(),
+                QStringLiteral("after"), 30000);
         }
         bool targetReported = false;
         for (const QList<QVariant> &signal : qAsConst(reported))
