@@ -213,6 +213,8 @@ const QHash<QString, StockEntry> &stockTable()
         {"action_zoom_in", {"zoom-in-symbolic", nullptr}},
         {"action_zoom_out", {"zoom-out-symbolic", nullptr}},
         {"action_zoom_reset", {"zoom-original-symbolic", nullptr}},
+        {"arrow_left", {"go-previous-symbolic", nullptr}},
+        {"arrow_right", {"go-next-symbolic", nullptr}},
         {"arrow_short_bottom", {"go-down-symbolic", nullptr}},
         {"arrow_short_left", {"go-previous-symbolic", nullptr}},
         {"arrow_short_right", {"go-next-symbolic", nullptr}},

@@ -10,7 +10,7 @@
     X(action_edit) X(action_factoryreset) X(action_filter) X(action_filter_remove)                 \
     X(action_help_about) X(action_new) X(action_ok) X(action_paste) X(action_quit)                 \
     X(action_refresh) X(action_save) X(action_save_as) X(action_sort) X(action_zoom_in)            \
-    X(action_zoom_out) X(action_zoom_reset) X(arrow_short_bottom) X(arrow_short_left)              \
+    X(action_zoom_out) X(action_zoom_reset) X(arrow_left) X(arrow_right) X(arrow_short_bottom) X(arrow_short_left)              \
     X(arrow_short_right) X(arrow_short_up) X(bin) X(bullet_red) X(check_all) X(check_invert)       \
     X(check_none)                                                                                  \
     X(check_partly) X(color) X(data_export) X(data_import) X(direction_external)                   \
