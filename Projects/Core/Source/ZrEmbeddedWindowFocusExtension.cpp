@@ -130,8 +130,12 @@ bool ZrEmbeddedWindowFocusExtension::eventFilter(QObject *watched, QEvent *event
         break;
     case QEvent::ChildRemoved: {
         // A child that is being deleted is no widget any more here and drops its filters itself.
-        auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child());
-        if (child && isMyChildOrMyself(child))
+        // Its widget flag outlives its widget part: ask its meta object, which is QObject's by now.
+        QObject *removed = static_cast<QChildEvent *>(event)->child();
+        if (!removed || !removed->metaObject()->inherits(&QWidget::staticMetaObject))
+            break;
+        auto *child = static_cast<QWidget *>(removed);
+        if (isMyChildOrMyself(child))
             removeFrom(child);
         break;
     }

@@ -227,3 +227,33 @@ HWND FindFirstProcessModalWindow(DWORD processId)
     }
     return nullptr;
 }
+
+QMargins GetWindowFrameMargins(QWidget *widget)
+{
+    const QWindow *window = widget ? widget->window()->windowHandle() : nullptr;
+    return window ? window->frameMargins() : QMargins();
+}
+
+HWND GetWindowIdByObjectName(const QString &objectName)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == objectName)
+            return GetHWNDForWidget(widget);
+    }
+    return nullptr;
+}
+
+// The restore and foreground steps of other platforms are the window manager's here: showing,
+// raising and activating the window asks it for the same.
+bool BringWindowToFront(QWidget *widget)
+{
+    if (!widget)
+        return false;
+    if (!widget->isVisible())
+        widget->show();
+    if (widget->isMinimized())
+        widget->setWindowState((widget->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    widget->raise();
+    widget->activateWindow();
+    return true;
+}

@@ -3,6 +3,7 @@
 #include "ZrCoreExport.h"
 #include "ZrWindowTypes.h"
 
+#include <QMargins>
 #include <QString>
 
 #include <utility>
@@ -22,6 +23,15 @@ ZRCORE_EXPORT QWindow *GetWindowForWidget(const QWidget *widget);
 
 // The handle of the widget's window, made native first; null for a null widget or none.
 ZRCORE_EXPORT HWND GetHWNDForWidget(const QWidget *widget);
+
+// The frame margins of the widget's top-level window; all zero while it has no native window.
+ZRCORE_EXPORT QMargins GetWindowFrameMargins(QWidget *widget);
+
+// The handle of the first top-level widget with that object name; null for none.
+ZRCORE_EXPORT HWND GetWindowIdByObjectName(const QString &objectName);
+
+// Shows the widget when hidden, raises and activates it. False for null.
+ZRCORE_EXPORT bool BringWindowToFront(QWidget *widget);
 
 // The number of the widget's window in the window table: the low 32 bits of its handle, and the
 // window id that window lists and foreign hosts carry. 0 for a null widget.
