@@ -4,6 +4,7 @@
 
 #include "ZrLogger.h"
 #include "ZrProcessWindows.h"
+#include "ZrTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -440,19 +441,8 @@ TEST(ZrInputDiagnosticsNativeTracer, XServerFocusAndKeysAreTracedAsWindowMessage
     QTemporaryDir logFolder;
     writeLogConfiguration(logFolder.path(), "INFO", "INFO", "DEBUG");
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+    QProcessEnvironment environment = ZrTest::xcbChildEnvironment(QString::fromLatin1(display));
     environment.insert(QString::fromLatin1(kNativeChild), logFolder.path());
-    environment.remove(QStringLiteral("XAUTHORITY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    // Xvfb's keymap reaches libxkbcommon-x11 as strings without a terminating zero, which strndup
-    // reads within bounds but strict_string_checks reports; the xcb platform keeps allocations
-    // until exit.
-    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       (asan.isEmpty() ? QString() : asan + QLatin1Char(':'))
-                           + QStringLiteral("strict_string_checks=0:detect_leaks=0"));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(),

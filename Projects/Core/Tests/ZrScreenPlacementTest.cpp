@@ -1,5 +1,6 @@
 #include "ZrProcessWindows.h"
 #include "ZrScreenPlacement.h"
+#include "ZrTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -46,17 +47,9 @@ void runUnderScreens(const QStringList &sizes)
     ASSERT_TRUE(number.contains('\n')) << xvfb.readAllStandardError().constData();
 
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
+    QProcessEnvironment environment =
+        ZrTest::xcbChildEnvironment(QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
     environment.insert(QString::fromLatin1(kScreensChild), QString::number(sizes.size()));
-    environment.remove(QStringLiteral("XAUTHORITY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    // The xcb platform keeps allocations until exit and hands libxkbcommon unterminated strings.
-    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       (asan.isEmpty() ? QString() : asan + QLatin1Char(':'))
-                           + QStringLiteral("strict_string_checks=0:detect_leaks=0"));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),

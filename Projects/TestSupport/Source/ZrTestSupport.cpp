@@ -28,3 +28,17 @@ std::string ZrTest::exceptionText(const std::function<void()> &call)
     }
     return "<no exception>";
 }
+
+QProcessEnvironment ZrTest::xcbChildEnvironment(const QString &display)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.remove(QStringLiteral("XAUTHORITY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       (asan.isEmpty() ? QString() : asan + QLatin1Char(':'))
+                           + QStringLiteral("strict_string_checks=0:detect_leaks=0"));
+    return environment;
+}

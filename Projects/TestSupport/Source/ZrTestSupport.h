@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -24,5 +26,11 @@ private:
 
 // The text of the std::exception the call throws, or "<no exception>".
 std::string exceptionText(const std::function<void()> &call);
+
+// This process's environment for a child that runs on the X server `display` (":N") through
+// the xcb platform. Xvfb's keymap reaches libxkbcommon-x11 as strings without a terminating
+// zero, which strndup reads within bounds but strict_string_checks reports, and the xcb
+// platform keeps allocations until exit: leaks are the offscreen tests' business.
+QProcessEnvironment xcbChildEnvironment(const QString &display);
 
 } // namespace ZrTest

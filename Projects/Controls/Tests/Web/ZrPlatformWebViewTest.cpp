@@ -1,6 +1,6 @@
 #include "ZrWebTestSupport.h"
 
-#include "ZrLogger.h"
+#include "ZrLogCapture.h"
 #include "ZrPlatformWebView.h"
 
 #include <QAction>
@@ -17,9 +17,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include <log4cpp/Category.hh>
-#include <log4cpp/PatternLayout.hh>
-#include <log4cpp/StringQueueAppender.hh>
 
 #include <cmath>
 #include <limits>
@@ -29,54 +26,13 @@ namespace {
 const char kMissingRuntimeChild[] = "ZR_WEB_MISSING_RUNTIME_CHILD";
 
 // The messages the platform web view logs while this lives, at every level.
-class LogCapture
+class LogCapture : public ZrTest::LogCapture
 {
 public:
     LogCapture()
-        : m_category(log4cpp::Category::getInstance(
-              ZrLogger::makeLoggerCategoryName("ZrControls", "ZrPlatformWebView.cpp")))
-        , m_priority(m_category.getPriority())
+        : ZrTest::LogCapture("ZrControls", "ZrPlatformWebView.cpp")
     {
-        auto *layout = new log4cpp::PatternLayout;
-        layout->setConversionPattern("%m");
-        m_appender->setLayout(layout);
-        m_category.addAppender(m_appender);
-        m_category.setPriority(log4cpp::Priority::DEBUG);
     }
-    ~LogCapture()
-    {
-        m_category.setPriority(m_priority);
-        m_category.removeAppender(m_appender);
-    }
-    LogCapture(const LogCapture &) = delete;
-    LogCapture &operator=(const LogCapture &) = delete;
-
-    QStringList lines()
-    {
-        auto &queue = m_appender->getQueue();
-        for (; !queue.empty(); queue.pop()) {
-            const QString text = QString::fromStdString(queue.front());
-            m_lines.append(text.mid(text.indexOf(QLatin1String("} ")) + 2));
-        }
-        return m_lines;
-    }
-
-    // The index of the first line from `from` on that contains the text; -1 when there is none.
-    int find(const QString &text, int from = 0)
-    {
-        const QStringList all = lines();
-        for (int i = qMax(from, 0); i < all.size(); ++i) {
-            if (all.at(i).contains(text))
-                return i;
-        }
-        return -1;
-    }
-
-private:
-    log4cpp::Category &m_category;
-    log4cpp::Priority::Value m_priority;
-    log4cpp::StringQueueAppender *m_appender = new log4cpp::StringQueueAppender("capture");
-    QStringList m_lines;
 };
 
 QWebEnginePage *pageOf(ZrPlatformWebView &view)

@@ -354,19 +354,8 @@ TEST(ZrX11DrawingTest, WizardAndBoxAreDrawnOnXvfb)
     if (!server.start(dir.filePath(QStringLiteral("xvfb.log")), reason))
         GTEST_SKIP() << reason;
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = ZrTest::xcbChildEnvironment(server.display());
     environment.insert(QString::fromLatin1(s_childVariable), QStringLiteral("1"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), server.display());
-    environment.remove(QStringLiteral("XAUTHORITY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    // Xvfb's keymap reaches libxkbcommon-x11 as strings without a terminating zero, which
-    // strndup reads within bounds but strict_string_checks reports; the xcb platform's D-Bus
-    // connection keeps its allocations until exit. Leaks are the offscreen tests' business.
-    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       (asan.isEmpty() ? QString() : asan + QLatin1Char(':'))
-                           + QStringLiteral("strict_string_checks=0:detect_leaks=0"));
 
     QProcess child;
     child.setProcessEnvironment(environment);
