@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,9 +35,24 @@ public:
     {
         m_timer.setInterval(50);
         connect(&m_timer, &QTimer::timeout, this, [this] {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!dialog || dialog == m_last || m_steps.isEmpty())
+            QWidget *modal = QApplication::activeModalWidget();
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            if (modal && (!dialog || (dialog != m_last && m_steps.isEmpty()))) {
+                // A dialog the test did not plan for fails the test instead of waiting forever.
+                ADD_FAILURE() << "unexpected dialog " << modal->metaObject()->className();
+                if (auto *other = qobject_cast<QDialog *>(modal))
+                    other->reject();
                 return;
+            }
+            if (dialog && dialog == m_last && ++m_ticksOnLast > 200) {
+                // A choice that left its dialog open: fail instead of waiting forever.
+                ADD_FAILURE() << "the file dialog stayed open after its step";
+                dialog->reject();
+                return;
+            }
+            if (!dialog || dialog == m_last)
+                return;
+            m_ticksOnLast = 0;
             m_last = dialog;
             m_selectedAtOpen.append(dialog->selectedFiles().value(0));
             m_steps.takeFirst()(*dialog);
@@ -50,6 +66,7 @@ private:
     QList<Step> m_steps;
     QTimer m_timer;
     QPointer<QFileDialog> m_last;
+    int m_ticksOnLast = 0;
     QStringList m_selectedAtOpen;
 };
 
@@ -223,7 +240,7 @@ TEST_F(ZrWebTest, ExportAsksAgainForANameWithoutPdfAndOpensThePdfAsANewTab)
     EXPECT_EQ(tabs->currentIndex(), 1);
     ASSERT_NE(browser.lastActiveView(), view);
     QTRY_COMPARE_WITH_TIMEOUT(browser.lastActiveView()->url(), QUrl::fromLocalFile(chosen), 5000);
-    grab(browser, "ZrNewWebView-exported-pdf-tab");
+    grab(*tabs->tabBar(), "ZrNewWebView-exported-pdf-tab");
 }
 
 TEST_F(ZrWebTest, CancellingTheExportDialogExportsNothing)
