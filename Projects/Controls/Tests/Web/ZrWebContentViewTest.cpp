@@ -73,6 +73,10 @@ private:
 FileDialogDriver::Step choose(const QString &path)
 {
     return [path](QFileDialog &dialog) {
+        // selectFile leaves the name field alone while it has the focus, which it gets as soon
+        // as the dialog's window is active.
+        if (QWidget *focus = dialog.focusWidget())
+            focus->clearFocus();
         dialog.selectFile(path);
         static_cast<QDialog &>(dialog).accept();
     };
