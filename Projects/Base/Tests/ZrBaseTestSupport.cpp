@@ -144,3 +144,29 @@ QString Databases::value(const QString &sql, const QString &path) const
 }
 
 } // namespace ZrBaseTest
+
+void ZrBaseTest::DatabaseTest::SetUp()
+{
+    QString error;
+    ASSERT_TRUE(m_databases.create(&error)) << qPrintable(error);
+}
+
+void ZrBaseTest::DatabaseTest::TearDown()
+{
+    DisconnectDatabaseData();
+    DisconnectDatabaseFiles();
+}
+
+void ZrBaseTest::DatabaseTest::connectData()
+{
+    int sessionId = 0;
+    QString error;
+    ASSERT_TRUE(ConnectDatabaseData(sessionId, 5, m_databases.dataSettings(), error)) << qPrintable(error);
+}
+
+void ZrBaseTest::DatabaseTest::other(const QString &sql)
+{
+    bool ok = false;
+    const QString output = m_databases.isql(sql, &ok);
+    ASSERT_TRUE(ok) << qPrintable(output);
+}

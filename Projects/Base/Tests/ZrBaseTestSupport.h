@@ -57,4 +57,19 @@ private:
     QString m_filesPath;
 };
 
+// Tests on databases made for each test. connectData() connects the data database; both
+// connections end after the test.
+class DatabaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void connectData();
+    // Statements through isql-fb, a second attachment; the test fails when they fail.
+    void other(const QString &sql);
+
+    Databases m_databases;
+};
+
 } // namespace ZrBaseTest

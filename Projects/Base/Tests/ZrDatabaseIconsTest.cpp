@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QImage>
 
-using ZrBaseTest::Databases;
 
 namespace {
 
@@ -35,39 +34,23 @@ const QColor kRed(200, 10, 10);
 const QColor kGreen(10, 200, 10);
 const QColor kBlue(10, 10, 200);
 
-class ZrDatabaseIconsTest : public ::testing::Test
+class ZrDatabaseIconsTest : public ZrBaseTest::DatabaseTest
 {
 protected:
     void SetUp() override
     {
-        QString error;
-        ASSERT_TRUE(m_databases.create(&error)) << qPrintable(error);
+        DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // 1: PNG with a big PNG and system id 287; 2: BMP, no system id, no big icon; 3: no pictures.
         other(QStringLiteral("insert into sys_icons(id, systemid, icon, text, bigicon) values (1, 287, %1, 'Red', %2);\n"
                              "insert into sys_icons(id, systemid, icon, text, bigicon) values (2, null, %3, 'Blue', null);\n"
                              "insert into sys_icons(id, systemid, icon, text, bigicon) values (3, 12, null, 'None', x'');")
                   .arg(hexLiteral(pictureBytes(16, kRed, "PNG")), hexLiteral(pictureBytes(32, kGreen, "PNG")),
                        hexLiteral(pictureBytes(16, kBlue, "BMP"))));
-        connectData();
+        if (!HasFatalFailure())
+            connectData();
     }
-
-    void TearDown() override { DisconnectDatabaseData(); }
-
-    void connectData()
-    {
-        int sessionId = 0;
-        QString error;
-        ASSERT_TRUE(ConnectDatabaseData(sessionId, 5, m_databases.dataSettings(), error)) << qPrintable(error);
-    }
-
-    void other(const QString &sql)
-    {
-        bool ok = false;
-        const QString output = m_databases.isql(sql, &ok);
-        ASSERT_TRUE(ok) << qPrintable(output);
-    }
-
-    Databases m_databases;
 };
 
 } // namespace

@@ -13,7 +13,6 @@
 
 #include <dlfcn.h>
 
-using ZrBaseTest::Databases;
 
 namespace {
 
@@ -72,30 +71,14 @@ const char *const kLabels[] = {"DATABASE_NAME", "DB_PAGE_SIZE", "ODS_VERSION", "
                                "SWEEP_INTERVAL", "READ_ONLY", "FORCED_WRITES", "RESERVE_SPACE", "CREATED_AT",
                                "PENDING_TR"};
 
-class ZrDatabaseStatisticTest : public ::testing::Test
+class ZrDatabaseStatisticTest : public ZrBaseTest::DatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        QString error;
-        ASSERT_TRUE(m_databases.create(&error)) << qPrintable(error);
-    }
-
     void TearDown() override
     {
-        DisconnectDatabaseData();
-        DisconnectDatabaseFiles();
+        DatabaseTest::TearDown();
         QLocale::setDefault(QLocale::c());
     }
-
-    void connectData()
-    {
-        int sessionId = 0;
-        QString error;
-        ASSERT_TRUE(ConnectDatabaseData(sessionId, 5, m_databases.dataSettings(), error)) << qPrintable(error);
-    }
-
-    Databases m_databases;
 };
 
 } // namespace

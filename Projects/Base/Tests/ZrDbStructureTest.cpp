@@ -5,7 +5,6 @@
 #include "ZrDbStructure.h"
 #include "ZrSqlConnections.h"
 
-using ZrBaseTest::Databases;
 
 namespace {
 
@@ -26,33 +25,25 @@ public:
     bool deleteRow() override { return false; }
 };
 
-class ZrDbStructureTest : public ::testing::Test
+class ZrDbStructureTest : public ZrBaseTest::DatabaseTest
 {
 protected:
     void SetUp() override
     {
-        QString error;
-        ASSERT_TRUE(m_databases.create(&error)) << qPrintable(error);
-        bool ok = false;
-        const QString output = m_databases.isql(
-            QStringLiteral(
-                "insert into db_transtables values (1, 'ADD_MAIN', 'Addresses', '');\n"
-                "insert into db_transtables values (2, 'ADD_CONTACT', 'Contacts', 'Contact');\n"
-                "insert into db_transfields values (10, 1, 'Name1', 'Name', 'S');\n"
-                "insert into db_transfields values (11, 2, 'ID_ADDRESS', 'Address', 'I');\n"
-                "insert into db_transfields values (12, 9, 'ORPHAN', 'Orphan', 'S');\n"
-                "insert into db_relations values (1, 2, 'ID', 'ID_ADDRESS', 3, '');\n"
-                "insert into db_relations values (1, 3, 'ID', 'ID_ADDRESS', 2, 'ADD_LINK');\n"
-                "insert into db_relations values (4, 2, 'ID', 'ID_OTHER', 7, '');"),
-            &ok);
-        ASSERT_TRUE(ok) << qPrintable(output);
-        int sessionId = 0;
-        ASSERT_TRUE(ConnectDatabaseData(sessionId, 5, m_databases.dataSettings(), error)) << qPrintable(error);
+        DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        other(QStringLiteral("insert into db_transtables values (1, 'ADD_MAIN', 'Addresses', '');\n"
+                             "insert into db_transtables values (2, 'ADD_CONTACT', 'Contacts', 'Contact');\n"
+                             "insert into db_transfields values (10, 1, 'Name1', 'Name', 'S');\n"
+                             "insert into db_transfields values (11, 2, 'ID_ADDRESS', 'Address', 'I');\n"
+                             "insert into db_transfields values (12, 9, 'ORPHAN', 'Orphan', 'S');\n"
+                             "insert into db_relations values (1, 2, 'ID', 'ID_ADDRESS', 3, '');\n"
+                             "insert into db_relations values (1, 3, 'ID', 'ID_ADDRESS', 2, 'ADD_LINK');\n"
+                             "insert into db_relations values (4, 2, 'ID', 'ID_OTHER', 7, '');"));
+        if (!HasFatalFailure())
+            connectData();
     }
-
-    void TearDown() override { DisconnectDatabaseData(); }
-
-    Databases m_databases;
 };
 
 } // namespace

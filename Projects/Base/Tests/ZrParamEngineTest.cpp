@@ -3,17 +3,17 @@
 #include "ZrParamEngine.h"
 #include "ZrSqlConnections.h"
 
-using ZrBaseTest::Databases;
 
 namespace {
 
-class ZrParamEngineTest : public ::testing::Test
+class ZrParamEngineTest : public ZrBaseTest::DatabaseTest
 {
 protected:
     void SetUp() override
     {
-        QString error;
-        ASSERT_TRUE(m_databases.create(&error)) << qPrintable(error);
+        DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // Group 2 has no section anywhere; variable 9 is in group 7, which does not exist.
         other(QStringLiteral(
             "insert into sys_vargroup values (1, 'Common');\n"
@@ -38,20 +38,9 @@ protected:
             "'Where=station');\n"
             "insert into pj_project (id, name, settings) values (6, 'p', '[Common]' || ascii_char(10) || "
             "'Where=project');"));
-        int sessionId = 0;
-        ASSERT_TRUE(ConnectDatabaseData(sessionId, 5, m_databases.dataSettings(), error)) << qPrintable(error);
+        if (!HasFatalFailure())
+            connectData();
     }
-
-    void TearDown() override { DisconnectDatabaseData(); }
-
-    void other(const QString &sql)
-    {
-        bool ok = false;
-        const QString output = m_databases.isql(sql, &ok);
-        ASSERT_TRUE(ok) << qPrintable(output);
-    }
-
-    Databases m_databases;
 };
 
 } // namespace

@@ -5,31 +5,18 @@
 
 #include <memory>
 
-using ZrBaseTest::Databases;
 
 namespace {
 
-class ZrSettingsPermissionsTest : public ::testing::Test
+class ZrSettingsPermissionsTest : public ZrBaseTest::DatabaseTest
 {
 protected:
     void SetUp() override
     {
-        QString error;
-        ASSERT_TRUE(m_databases.create(&error)) << qPrintable(error);
-        int sessionId = 0;
-        ASSERT_TRUE(ConnectDatabaseData(sessionId, 5, m_databases.dataSettings(), error)) << qPrintable(error);
+        DatabaseTest::SetUp();
+        if (!HasFatalFailure())
+            connectData();
     }
-
-    void TearDown() override { DisconnectDatabaseData(); }
-
-    void other(const QString &sql)
-    {
-        bool ok = false;
-        const QString output = m_databases.isql(sql, &ok);
-        ASSERT_TRUE(ok) << qPrintable(output);
-    }
-
-    Databases m_databases;
 };
 
 const ZrSettingsFrameIds kFrame = ZrFrameConfirmationAndFinalWindowsSettings;
