@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QStringList>
 #include <QWidget>
 
 // Widget tests: one application object per test, DPI correction reset afterwards (it is
@@ -28,3 +29,14 @@ protected:
     char *m_argv[2] = {m_name, nullptr};
     QApplication m_application {m_argc, m_argv};
 };
+
+class ZrWidgetDebugInformationWindow;
+
+namespace ZrControlsTest {
+
+// The window that the widget's debug information extension shows; null while there is none.
+ZrWidgetDebugInformationWindow *debugInformationWindowOf(QWidget &widget);
+// Its rows as "<caption> <value>".
+QStringList debugInformationRows(ZrWidgetDebugInformationWindow &window);
+
+} // namespace ZrControlsTest

@@ -6,15 +6,17 @@
 #include "ZrWidget.h"
 
 #include <QCloseEvent>
-#include <QGridLayout>
 #include <QKeyEvent>
-#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
+
+using ZrControlsTest::debugInformationRows;
+using ZrControlsTest::debugInformationWindowOf;
 
 using ZrMainWindowTest = ZrWidgetTest;
 
@@ -33,25 +35,6 @@ public:
     using ZrDockWindow::ZrDockWindow;
     bool shouldBeVisibleInMainWindowFullScreen() const override { return false; }
 };
-
-QStringList debugRows(ZrWidgetDebugInformationWindow &window)
-{
-    QStringList result;
-    const auto *grid = window.findChild<QGridLayout *>();
-    for (int row = 0; row < grid->rowCount(); ++row) {
-        auto *caption = grid->itemAtPosition(row, 0) ? qobject_cast<QLabel *>(grid->itemAtPosition(row, 0)->widget()) : nullptr;
-        auto *value = grid->itemAtPosition(row, 1) ? qobject_cast<QLabel *>(grid->itemAtPosition(row, 1)->widget()) : nullptr;
-        if (caption && value)
-            result.append(caption->text() + " " + value->text());
-    }
-    return result;
-}
-
-ZrWidgetDebugInformationWindow *debugWindowOf(ZrMainWindow &window)
-{
-    auto *extension = window.findChild<ZrMainWindowDebugInformationExtension *>();
-    return extension ? qobject_cast<ZrWidgetDebugInformationWindow *>(extension->debugWindow()) : nullptr;
-}
 
 } // namespace
 
@@ -170,13 +153,13 @@ TEST_F(ZrMainWindowTest, DebugWindowShowsTheHelpContextAndTheBaseClass)
         window.setCustomHelpContext(QString::fromUtf8(c.context));
         window.resize(400, 300);
         window.show();
-        ZrWidgetDebugInformationWindow *debug = debugWindowOf(window);
+        ZrWidgetDebugInformationWindow *debug = debugInformationWindowOf(window);
         ASSERT_NE(debug, nullptr);
         EXPECT_FALSE(debug->isVisible());
         QKeyEvent press(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
         QCoreApplication::sendEvent(&window, &press);
         QTRY_VERIFY_WITH_TIMEOUT(debug->isVisible(), 5000);
-        const QStringList rows = debugRows(*debug);
+        const QStringList rows = debugInformationRows(*debug);
         EXPECT_TRUE(rows.contains(QString::fromUtf8(c.row))) << rows.join('|').toStdString();
         EXPECT_TRUE(rows.contains(QStringLiteral("Class name: OrderWindow"))) << rows.join('|').toStdString();
         EXPECT_TRUE(rows.contains(QStringLiteral("Base class: ZrMainWindow"))) << rows.join('|').toStdString();

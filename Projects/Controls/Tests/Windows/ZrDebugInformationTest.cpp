@@ -4,12 +4,13 @@
 #include "ZrWidgetDebugInformationExtension.h"
 #include "ZrWidgetDebugInformationWindow.h"
 
-#include <QGridLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QTest>
 
 namespace {
+
+using ZrControlsTest::debugInformationRows;
+using ZrControlsTest::debugInformationWindowOf;
 
 using ZrDebugInformationTest = ZrWidgetTest;
 
@@ -20,26 +21,6 @@ class ReportDialog : public ZrDialog
 public:
     using ZrDialog::ZrDialog;
 };
-
-template <class Window>
-ZrWidgetDebugInformationWindow *debugWindowOf(Window &window)
-{
-    auto *extension = window.template findChild<ZrWidgetDebugInformationExtensionBase *>();
-    return extension ? qobject_cast<ZrWidgetDebugInformationWindow *>(extension->debugWindow()) : nullptr;
-}
-
-QStringList rows(ZrWidgetDebugInformationWindow &window)
-{
-    QStringList result;
-    const auto *grid = window.findChild<QGridLayout *>();
-    for (int row = 0; row < grid->rowCount(); ++row) {
-        auto *caption = grid->itemAtPosition(row, 0) ? qobject_cast<QLabel *>(grid->itemAtPosition(row, 0)->widget()) : nullptr;
-        auto *value = grid->itemAtPosition(row, 1) ? qobject_cast<QLabel *>(grid->itemAtPosition(row, 1)->widget()) : nullptr;
-        if (caption && value)
-            result.append(caption->text() + " " + value->text());
-    }
-    return result;
-}
 
 bool press(QWidget &target, int key, Qt::KeyboardModifiers modifiers)
 {
@@ -55,7 +36,7 @@ TEST_F(ZrDebugInformationTest, CtrlAltShiftWShowsTheWindowWithClassAndBaseClass)
     ReportDialog dialog;
     dialog.setGeometry(40, 50, 300, 200);
     dialog.show();
-    ZrWidgetDebugInformationWindow *debug = debugWindowOf(dialog);
+    ZrWidgetDebugInformationWindow *debug = debugInformationWindowOf(dialog);
     ASSERT_NE(debug, nullptr);
     EXPECT_FALSE(debug->isVisible());
 
@@ -72,18 +53,18 @@ TEST_F(ZrDebugInformationTest, CtrlAltShiftWShowsTheWindowWithClassAndBaseClass)
     EXPECT_EQ(debug->windowTitle(), "Debug Information");
     EXPECT_TRUE(debug->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     const QString position = QStringLiteral("Position: X: %1, Y: %2").arg(dialog.pos().x()).arg(dialog.pos().y());
-    EXPECT_EQ(rows(*debug), QStringList({"Class name: ReportDialog", "Base class: ZrDialog", position,
+    EXPECT_EQ(debugInformationRows(*debug), QStringList({"Class name: ReportDialog", "Base class: ZrDialog", position,
                                          "Size: Width: 300, Height: 200"}));
 
     // Tracked while visible.
     dialog.resize(320, 210);
-    EXPECT_TRUE(rows(*debug).contains("Size: Width: 320, Height: 210"));
+    EXPECT_TRUE(debugInformationRows(*debug).contains("Size: Width: 320, Height: 210"));
     QCoreApplication::processEvents();
     grab(*debug, "DebugInformationWindow");
     QTest::keyClick(debug, Qt::Key_Escape);
     EXPECT_FALSE(debug->isVisible());
     dialog.resize(330, 220);
-    EXPECT_TRUE(rows(*debug).contains("Size: Width: 320, Height: 210"));
+    EXPECT_TRUE(debugInformationRows(*debug).contains("Size: Width: 320, Height: 210"));
 }
 
 TEST_F(ZrDebugInformationTest, BaseWindowAddsItsHelpContextAndTheWindowGoesWithTheExtension)
@@ -92,11 +73,11 @@ TEST_F(ZrDebugInformationTest, BaseWindowAddsItsHelpContextAndTheWindowGoesWithT
     {
         ZrBaseWindow window;
         window.setCustomHelpContext("Main::Window");
-        debug = debugWindowOf(window);
+        debug = debugInformationWindowOf(window);
         ASSERT_TRUE(debug);
         press(window, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-        EXPECT_TRUE(rows(*debug).contains("Help context: Main::Window"));
-        EXPECT_TRUE(rows(*debug).contains("Base class: ZrBaseWindow"));
+        EXPECT_TRUE(debugInformationRows(*debug).contains("Help context: Main::Window"));
+        EXPECT_TRUE(debugInformationRows(*debug).contains("Base class: ZrBaseWindow"));
     }
     EXPECT_FALSE(debug);
 
