@@ -5,15 +5,6 @@
 
 #include <QKeyEvent>
 
-namespace {
-
-QString fromHost(const char *text)
-{
-    return QString::fromLocal8Bit(text ? text : "");
-}
-
-} // namespace
-
 ZrEditInterface::LineEdit::LineEdit(ZrEditInterface *owner, QWidget *parent)
     : ZrLineEdit(parent)
     , m_owner(owner)
@@ -46,7 +37,7 @@ int ZrEditInterface::text(char *buffer, int size)
 
 void ZrEditInterface::setText(const char *text)
 {
-    ZrHostCall(ZrWinWidgetLogger(), "ZrEditInterface::setText", [&] { m_lineEdit.setText(fromHost(text)); });
+    ZrHostCall(ZrWinWidgetLogger(), "ZrEditInterface::setText", [&] { m_lineEdit.setText(ZrFromHostText(text)); });
 }
 
 int ZrEditInterface::styleSheet(char *buffer, int size)
@@ -58,7 +49,7 @@ int ZrEditInterface::styleSheet(char *buffer, int size)
 void ZrEditInterface::setStyleSheet(const char *styleSheet)
 {
     ZrHostCall(ZrWinWidgetLogger(), "ZrEditInterface::setStyleSheet",
-               [&] { m_lineEdit.setStyleSheet(fromHost(styleSheet)); });
+               [&] { m_lineEdit.setStyleSheet(ZrFromHostText(styleSheet)); });
 }
 
 int ZrEditInterface::inputMask(char *buffer, int size)
@@ -70,7 +61,7 @@ int ZrEditInterface::inputMask(char *buffer, int size)
 void ZrEditInterface::setInputMask(const char *inputMask)
 {
     ZrHostCall(ZrWinWidgetLogger(), "ZrEditInterface::setInputMask",
-               [&] { m_lineEdit.setInputMask(fromHost(inputMask)); });
+               [&] { m_lineEdit.setInputMask(ZrFromHostText(inputMask)); });
 }
 
 int ZrEditInterface::selectionStart()

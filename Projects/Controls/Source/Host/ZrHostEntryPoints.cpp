@@ -3,6 +3,7 @@
 #include "ZrEditInterface.h"
 #include "ZrHtmlLabelInterface.h"
 #include "ZrWaitingWin.h"
+#include "ZrWebViewInterface.h"
 #include "ZrWinWidget_p.h"
 #include "ZrWindowPositionForwarder.h"
 
@@ -45,6 +46,20 @@ ZrHtmlLabelInterface *ZrHtmlLabelInterfaceCreate()
 void ZrHtmlLabelInterfaceDelete(ZrHtmlLabelInterface *label)
 {
     ZrHostCall(ZrWinWidgetLogger(), "ZrHtmlLabelInterfaceDelete", [label] { delete label; });
+}
+
+ZrWebViewInterface *ZrWebViewInterfaceCreate()
+{
+    return ZrHostCall(ZrWinWidgetLogger(), "ZrWebViewInterfaceCreate", []() -> ZrWebViewInterface * {
+        if (!ZrHostCanMakeWidgets(ZrWinWidgetLogger(), "ZrWebViewInterfaceCreate"))
+            return nullptr;
+        return new ZrWebViewInterface;
+    });
+}
+
+void ZrWebViewInterfaceDelete(ZrWebViewInterface *view)
+{
+    ZrHostCall(ZrWinWidgetLogger(), "ZrWebViewInterfaceDelete", [view] { delete view; });
 }
 
 void ZrStartBackgroundAnimation()

@@ -5,6 +5,7 @@
 class ZrEditInterface;
 class ZrHtmlLabelInterface;
 class ZrIWindowPosition;
+class ZrWebViewInterface;
 
 // Plain entries for a host not built on Qt, on the thread of the Qt application object; none
 // lets an exception out. Without an application object, or on another thread, the create
@@ -16,6 +17,8 @@ ZRCONTROLS_EXPORT ZrEditInterface *ZrEditInterfaceCreate();
 ZRCONTROLS_EXPORT void ZrEditInterfaceDelete(ZrEditInterface *edit);
 ZRCONTROLS_EXPORT ZrHtmlLabelInterface *ZrHtmlLabelInterfaceCreate();
 ZRCONTROLS_EXPORT void ZrHtmlLabelInterfaceDelete(ZrHtmlLabelInterface *label);
+ZRCONTROLS_EXPORT ZrWebViewInterface *ZrWebViewInterfaceCreate();
+ZRCONTROLS_EXPORT void ZrWebViewInterfaceDelete(ZrWebViewInterface *view);
 // Shows the process's one waiting window; while one is shown, a further start keeps it.
 ZRCONTROLS_EXPORT void ZrStartBackgroundAnimation();
 // Stops and deletes the waiting window; nothing without one.

@@ -3,15 +3,6 @@
 #include "ZrTextHelpers.h"
 #include "ZrWinWidget_p.h"
 
-namespace {
-
-QString fromHost(const char *text)
-{
-    return QString::fromLocal8Bit(text ? text : "");
-}
-
-} // namespace
-
 ZrHtmlLabelInterface::ZrHtmlLabelInterface()
     : m_label(&m_content)
 {
@@ -32,7 +23,7 @@ int ZrHtmlLabelInterface::html(char *buffer, int size)
 
 void ZrHtmlLabelInterface::setHtml(const char *html)
 {
-    ZrHostCall(ZrWinWidgetLogger(), "ZrHtmlLabelInterface::setHtml", [&] { m_label.setText(fromHost(html)); });
+    ZrHostCall(ZrWinWidgetLogger(), "ZrHtmlLabelInterface::setHtml", [&] { m_label.setText(ZrFromHostText(html)); });
 }
 
 int ZrHtmlLabelInterface::styleSheet(char *buffer, int size)
@@ -44,7 +35,7 @@ int ZrHtmlLabelInterface::styleSheet(char *buffer, int size)
 void ZrHtmlLabelInterface::setStyleSheet(const char *styleSheet)
 {
     ZrHostCall(ZrWinWidgetLogger(), "ZrHtmlLabelInterface::setStyleSheet",
-               [&] { m_label.setStyleSheet(fromHost(styleSheet)); });
+               [&] { m_label.setStyleSheet(ZrFromHostText(styleSheet)); });
 }
 
 void ZrHtmlLabelInterface::setDelphiClickedCallback(ZrInterfaceEventForwarder::ClickCallback callback)

@@ -4,6 +4,7 @@
 #include "ZrWindowTypes.h"
 
 #include <QList>
+#include <QString>
 
 class QWidget;
 
@@ -33,6 +34,12 @@ auto ZrHostCall(const ZrLogger &logger, const char *function, Operation &&operat
         ZrHostLogException(logger, function);
     }
     return decltype(operation())();
+}
+
+// A NUL-terminated text from the host in the local 8-bit encoding; null reads as empty.
+inline QString ZrFromHostText(const char *text)
+{
+    return QString::fromLocal8Bit(text ? text : "");
 }
 
 // The widgets inside a container in focus-chain order, and whether one takes the focus by Tab.
