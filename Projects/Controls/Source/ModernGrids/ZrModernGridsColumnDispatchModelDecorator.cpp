@@ -20,6 +20,7 @@ ColumnDispatchModelDecorator::ColumnDispatchModelDecorator(const QList<QAbstract
     : IdentityProxyModel(parent), m_columns(columns)
 {
     setObjectName(kColumnsFormat.arg(readableTypeName(typeid(ColumnDispatchModelDecorator))).arg(columns.size()));
+    connect(this, &QAbstractProxyModel::sourceModelChanged, this, &ColumnDispatchModelDecorator::forgetDirectColumns);
 }
 
 ColumnDispatchModelDecorator::~ColumnDispatchModelDecorator() = default;
@@ -33,8 +34,44 @@ QVariant ColumnDispatchModelDecorator::data(const QModelIndex &index, int role) 
 {
     if (!index.isValid() || index.column() >= m_columns.size())
         return QVariant();
+    if (const IdentityProxyModel *direct = directColumn(index.column()))
+        return direct->data(direct->indexAtSamePlace(index), role);
     const QAbstractItemModel *columnModel = m_columns.at(index.column());
     return columnModel->data(columnModelIndex(columnModel, index), role);
+}
+
+const IdentityProxyModel *ColumnDispatchModelDecorator::directColumn(int column) const
+{
+    if (!m_directColumnsKnown) {
+        // Every index of this model carries the internal pointer of its source's index at the
+        // same place, and so does every model of a structure-keeping chain over that source.
+        auto *self = const_cast<ColumnDispatchModelDecorator *>(this);
+        m_directColumns.assign(size_t(m_columns.size()), nullptr);
+        const QAbstractItemModel *source = sourceModel();
+        for (int i = 0; source && i < m_columns.size(); ++i) {
+            const auto *top = qobject_cast<const IdentityProxyModel *>(m_columns.at(i));
+            for (const QAbstractItemModel *layer = top; layer != source;) {
+                const auto *decorator = qobject_cast<const IdentityProxyModel *>(layer);
+                if (!decorator || !decorator->keepsSourceStructure()) {
+                    top = nullptr;
+                    break;
+                }
+                connect(decorator, &QAbstractProxyModel::sourceModelChanged, self,
+                        &ColumnDispatchModelDecorator::forgetDirectColumns, Qt::UniqueConnection);
+                connect(decorator, &QObject::destroyed, self, &ColumnDispatchModelDecorator::forgetDirectColumns,
+                        Qt::UniqueConnection);
+                layer = decorator->sourceModel();
+            }
+            m_directColumns[size_t(i)] = top;
+        }
+        m_directColumnsKnown = true;
+    }
+    return m_directColumns[size_t(column)];
+}
+
+void ColumnDispatchModelDecorator::forgetDirectColumns()
+{
+    m_directColumnsKnown = false;
 }
 
 QVariant ColumnDispatchModelDecorator::headerData(int section, Qt::Orientation orientation, int role) const

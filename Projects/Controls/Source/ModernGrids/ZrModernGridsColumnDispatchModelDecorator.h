@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <vector>
+
 namespace ZrModernGrids {
 
 // Takes the data and header data of each column from a model of its own (not owned); rows,
@@ -22,7 +24,14 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    // A column's model when it is a chain of structure-keeping decorators over this model's
+    // source: its index at a cell is made directly instead of walking the chain down.
+    const IdentityProxyModel *directColumn(int column) const;
+    void forgetDirectColumns();
+
     QList<QAbstractItemModel *> m_columns;
+    mutable std::vector<const IdentityProxyModel *> m_directColumns;
+    mutable bool m_directColumnsKnown = false;
 };
 
 } // namespace ZrModernGrids

@@ -47,6 +47,11 @@ bool ColumnModelDecorator::hasChildren(const QModelIndex &parent) const
     return parent.column() <= 0 && m_columnCount > 0 && QIdentityProxyModel::hasChildren(parent);
 }
 
+bool ColumnModelDecorator::keepsSourceStructure() const
+{
+    return false;
+}
+
 void ColumnModelDecorator::setSourceModel(QAbstractItemModel *source)
 {
     if (QAbstractItemModel *previous = sourceModel())

@@ -20,6 +20,7 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
     void setSourceModel(QAbstractItemModel *sourceModel) override;
+    bool keepsSourceStructure() const override;
 
 private slots:
     // Announces a change of the source once more, widened to whole rows.

@@ -26,3 +26,13 @@ QVariant ZrModernGrids::IdentityProxyModel::headerData(int section, Qt::Orientat
     const QAbstractItemModel *source = sourceModel();
     return source ? source->headerData(section, orientation, role) : QVariant();
 }
+
+bool ZrModernGrids::IdentityProxyModel::keepsSourceStructure() const
+{
+    return true;
+}
+
+QModelIndex ZrModernGrids::IdentityProxyModel::indexAtSamePlace(const QModelIndex &below) const
+{
+    return below.isValid() ? createIndex(below.row(), below.column(), below.internalPointer()) : QModelIndex();
+}

@@ -23,6 +23,14 @@ public:
     ~IdentityProxyModel() override;
 
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // True when rows, columns and parents are the source's one for one, so an index of this
+    // model and one of its source at the same place carry the same internal pointer. A decorator
+    // that changes the structure answers false.
+    virtual bool keepsSourceStructure() const;
+    // This model's index at the place of an index of the model below a chain of decorators that
+    // keep their source's structure; no check that the place exists.
+    QModelIndex indexAtSamePlace(const QModelIndex &below) const;
 };
 
 } // namespace ZrModernGrids
