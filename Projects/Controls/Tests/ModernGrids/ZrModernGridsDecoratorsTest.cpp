@@ -468,6 +468,18 @@ TEST_F(ZrModernGridsTest, ColumnDispatchFollowsTheRowPathOfATree)
     const QModelIndex parent = dispatch.index(1, 0);
     EXPECT_EQ(column(dispatch, Qt::DisplayRole, 1, parent), QStringList({"child 0", "child 1"}));
     EXPECT_EQ(column(dispatch, Qt::DisplayRole, 0), QStringList({"top 0", "top 1"}));
+
+    // A column model moved onto another tree is read along the same row path there.
+    StandardTreeItemModel other;
+    other.insertRows(0, 2);
+    other.insertRows(0, 2, other.index(1, 0));
+    other.setData(other.index(0, 0, other.index(1, 0)), "other 0", Qt::UserRole);
+    other.setData(other.index(1, 0, other.index(1, 0)), "other 1", Qt::UserRole);
+    ColumnModelDecorator otherColumns(2);
+    otherColumns.setSourceModel(&other);
+    qobject_cast<QAbstractProxyModel *>(dispatch.columns().at(1))->setSourceModel(&otherColumns);
+    EXPECT_EQ(column(dispatch, Qt::DisplayRole, 1, parent), QStringList({"other 0", "other 1"}));
+    EXPECT_EQ(column(dispatch, Qt::DisplayRole, 0, parent), QStringList({"child 0", "child 1"}));
 }
 
 TEST_F(ZrModernGridsTest, SortDecoratorCallsThenAnnounces)
