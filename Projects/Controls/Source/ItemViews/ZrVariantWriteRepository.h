@@ -1,0 +1,9 @@
+#pragma once
+
+#include "ZrWriteRepository.h"
+
+#include <QVariant>
+
+class ZrVariantWriteRepository : public ZrWriteRepository<QVariant>
+{
+};
