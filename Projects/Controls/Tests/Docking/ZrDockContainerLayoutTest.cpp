@@ -222,9 +222,9 @@ TEST_F(ZrDockContainerLayoutTest, PlaceholderEmbedsItsDockAndGivesItBack)
     EXPECT_EQ(first->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     ASSERT_NO_FATAL_FAILURE(embed(second, articles, m_main));
 
+    customers->show();
     layout->resize(600, 300);
     layout->show();
-    customers->show();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return first->isVisible() && customers->isVisible() && articles->isVisible(); },
         5000));
