@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the setup data fuzz targets with clang-14 (libFuzzer, AddressSanitizer,
+# Builds the setup data and CSV fuzz targets with clang-14 (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer) in build-fuzz/ and runs each for FUZZ_SECONDS (default 60).
-# A crash fails the run; its input is copied to Projects/Installer/Fuzz/regressions/<target>/,
+# A crash fails the run; its input is copied to Projects/<Name>/Fuzz/regressions/<target>/,
 # whose files every later run executes first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,6 +11,10 @@ source_dir=$root/Projects/Installer/Source/Setup
 fuzz_dir=$root/Projects/Installer/Fuzz
 mkdir -p "$out/include" "$out/seeds"
 printf '#pragma once\n#define CORVELLAINSTALLERLIB_EXPORT\n' > "$out/include/CorvellaInstallerLibExport.h"
+printf '#pragma once\n#define ZRBASE_EXPORT\n' > "$out/include/ZrBaseExport.h"
+printf '#pragma once\n#define ZRCORE_EXPORT\n' > "$out/include/ZrCoreExport.h"
+csv_dir=$root/Projects/Base/Source/Csv
+base_fuzz_dir=$root/Projects/Base/Fuzz
 
 flags=(-std=c++17 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
        -I"$out/include" -I"$source_dir" $(pkg-config --cflags Qt5Core))
@@ -22,12 +26,15 @@ build() { # target sources...
 }
 build ZrSetupDataDirectoryFuzz "$fuzz_dir/ZrSetupDataDirectoryFuzz.cpp" "$source_dir/ZrSetupDataDirectory.cpp"
 build ZrTarStreamFuzz "$fuzz_dir/ZrTarStreamFuzz.cpp" "$source_dir/ZrArchiveStream.cpp" "$source_dir/ZrTarStream.cpp"
+build ZrCsvReaderFuzz -I"$csv_dir" -I"$root/Projects/Core/Source" $(pkg-config --cflags --libs Qt5Gui) \
+    "$base_fuzz_dir/ZrCsvReaderFuzz.cpp" "$csv_dir/ZrCsvReader.cpp" "$csv_dir/ZrCsvExport.cpp" \
+    "$root/Projects/Core/Source/ZrTextHelpers.cpp"
 
 # Seeds: small archives made by GNU tar, gzip, Python's tarfile and the packer.
 seeds=$out/seeds
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/Program/$(printf 'L%.0s' {1..120})" "$work/Program/sub" "$seeds/tar" "$seeds/dat"
+mkdir -p "$work/Program/$(printf 'L%.0s' {1..120})" "$work/Program/sub" "$seeds/tar" "$seeds/dat" "$seeds/csv"
 printf 'long\n' > "$work/Program/$(printf 'L%.0s' {1..120})/$(printf 'n%.0s' {1..110})"
 printf '[A]\nk=1\n' > "$work/Program/sub/app.ini"
 : > "$work/Program/old.dll.del"
@@ -56,9 +63,26 @@ make(folder + '/link.tar', [('l' * 150, 'sym', 'a'), ('a', 'file', b'')])
 PY
 python3 "$root/scripts/pack-setup-data.py" "$seeds/dat/Setup.dat" Program="$seeds/tar/gnu.tar.gz" AppData="$seeds/tar/hostile.tar"
 
+# CSV seeds: files written by Python's csv module behind the first byte that picks the reading
+# (header, character set), and rows for the round trip behind 0x01.
+python3 - "$seeds/csv" <<'PY'
+import csv, io, sys
+rows = [['Number', 'Text', 'Note'], ['1', 'semi;colon', 'say "hi"'], ['2', 'two\nlines', 'crlf\r\nin'],
+        ['3', '\u00c4rger \u20ac', ''], ['', '', '']]
+folder = sys.argv[1]
+for name, terminator, quoting in [('min-crlf', '\r\n', csv.QUOTE_MINIMAL), ('all-lf', '\n', csv.QUOTE_ALL)]:
+    text = io.StringIO(newline='')
+    csv.writer(text, delimiter=';', lineterminator=terminator, quoting=quoting).writerows(rows)
+    for mode, encoding in [(2, 'utf-8-sig'), (6, 'cp1252'), (0, 'utf-8')]:
+        with open('%s/%s-%d.csv' % (folder, name, mode), 'wb') as f:
+            f.write(bytes([mode]) + text.getvalue().encode(encoding))
+with open(folder + '/roundtrip', 'wb') as f:
+    f.write(b'\x01' + b'\x1e'.join(b'\x1f'.join(r.encode('latin-1', 'replace') for r in row) for row in rows))
+PY
+
 status=0
-run() { # target seed-folder
-    local target=$1 corpus=$out/corpus/$1 regressions=$fuzz_dir/regressions/$1
+run() { # target seed-folder [fuzz-folder]
+    local target=$1 corpus=$out/corpus/$1 regressions=${3:-$fuzz_dir}/regressions/$1
     mkdir -p "$corpus" "$regressions" "$out/crashes/$target"
     cp -n "$2"/* "$corpus"/ 2>/dev/null || true
     echo "== fuzz $target for ${seconds}s"
@@ -71,4 +95,5 @@ run() { # target seed-folder
 }
 run ZrSetupDataDirectoryFuzz "$seeds/dat"
 run ZrTarStreamFuzz "$seeds/tar"
+run ZrCsvReaderFuzz "$seeds/csv" "$base_fuzz_dir"
 exit $status
