@@ -1135,6 +1135,7 @@ CREATE TABLE sys_settings (
 );
 
 /* Users, user groups and screen layouts. */
+CREATE SEQUENCE sys_users_gen;
 CREATE SEQUENCE SYS_USERGROUPS_GEN;
 CREATE TABLE SYS_USERS (
     ID INTEGER NOT NULL PRIMARY KEY,
@@ -1165,6 +1166,171 @@ CREATE TABLE SYS_USERGROUPS (
     ID_USER INTEGER
 );
 
+/* Group membership: the group id_child is a member of the group id_parent. A user is a member
+   of a group when the user's own group (issystem 't', id_user set) is a child of it; an internal
+   group (issystem 't', no user) stands for the set of its children. */
+CREATE SEQUENCE sys_usergroups_hierarchie_gen;
+CREATE TABLE sys_usergroups_hierarchie (
+    id INTEGER NOT NULL PRIMARY KEY,
+    id_parent INTEGER,
+    id_child INTEGER,
+    usercreated INTEGER,
+    userlastchanged INTEGER,
+    creationdate TIMESTAMP,
+    lastchangedate TIMESTAMP
+);
+
+/* A user's base colours (colorval: red in the low byte, then green, then blue). */
+CREATE SEQUENCE sys_basecolors_gen;
+CREATE TABLE sys_basecolors (
+    id INTEGER NOT NULL PRIMARY KEY,
+    userid INTEGER,
+    colorid INTEGER,
+    colorval INTEGER
+);
+
+/* The start centre widgets each user has placed. */
+CREATE SEQUENCE sys_user_widgets_gen;
+CREATE TABLE sys_user_widgets (
+    id INTEGER NOT NULL PRIMARY KEY,
+    id_user INTEGER,
+    id_widget INTEGER,
+    pos INTEGER,
+    usercreated INTEGER,
+    userlastchanged INTEGER
+);
+
+SET TERM ^ ;
+/* Every new user gets its own group. */
+CREATE TRIGGER sys_users_own_group FOR SYS_USERS ACTIVE AFTER INSERT POSITION 0
+AS
+BEGIN
+    INSERT INTO SYS_USERGROUPS (id, name, isactive, issystem, id_user, usercreated, userlastchanged,
+                                creationdate, lastchangedate)
+        VALUES (NEXT VALUE FOR SYS_USERGROUPS_GEN, NEW.name, 'T', 't', NEW.id, NEW.usercreated,
+                NEW.usercreated, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP);
+END^
+
+CREATE TRIGGER sys_users_changed FOR SYS_USERS ACTIVE AFTER UPDATE POSITION 0
+AS
+BEGIN
+    POST_EVENT 'sys_users_changed_' || NEW.id;
+END^
+
+CREATE TRIGGER sys_usergroups_hierarchie_bi FOR sys_usergroups_hierarchie ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.id IS NULL) THEN
+        NEW.id = NEXT VALUE FOR sys_usergroups_hierarchie_gen;
+    IF (NEW.creationdate IS NULL) THEN
+        NEW.creationdate = CURRENT_TIMESTAMP;
+    IF (NEW.lastchangedate IS NULL) THEN
+        NEW.lastchangedate = CURRENT_TIMESTAMP;
+END^
+
+/* Memberships of a user's own group announce themselves to that user's records; every new row
+   announces its child. */
+CREATE TRIGGER sys_usergroups_hierarchie_ai FOR sys_usergroups_hierarchie ACTIVE AFTER INSERT POSITION 0
+AS
+    DECLARE VARIABLE id_user INTEGER;
+BEGIN
+    FOR SELECT g.id_user FROM SYS_USERGROUPS g WHERE g.id = NEW.id_child AND g.id_user IS NOT NULL
+        INTO :id_user DO
+        POST_EVENT 'sys_users_usergroups_insert_' || :id_user;
+    POST_EVENT 'add_group_hierarchie_' || NEW.id_child;
+END^
+
+CREATE TRIGGER sys_usergroups_hierarchie_ad FOR sys_usergroups_hierarchie ACTIVE AFTER DELETE POSITION 0
+AS
+    DECLARE VARIABLE id_user INTEGER;
+BEGIN
+    FOR SELECT g.id_user FROM SYS_USERGROUPS g WHERE g.id = OLD.id_child AND g.id_user IS NOT NULL
+        INTO :id_user DO
+        POST_EVENT 'sys_users_usergroups_delete_' || :id_user;
+END^
+
+/* 0, the user's own group and every group that contains it, directly or through others, each
+   once. */
+CREATE PROCEDURE get_containing_user_groups (i_id_user INTEGER)
+    RETURNS (o_id_group INTEGER)
+AS
+BEGIN
+    o_id_group = 0;
+    SUSPEND;
+    FOR WITH RECURSIVE tree AS (
+            SELECT g.id FROM SYS_USERGROUPS g WHERE g.id_user = :i_id_user
+            UNION ALL
+            SELECT h.id_parent FROM sys_usergroups_hierarchie h JOIN tree t ON h.id_child = t.id)
+        SELECT DISTINCT id FROM tree WHERE id <> 0 INTO :o_id_group DO
+        SUSPEND;
+END^
+
+/* 't' when the candidate is the group or contains it, directly or through others: linking the
+   candidate as a child of the group would close a cycle. */
+CREATE PROCEDURE sys_usergroups_has_recursion (i_id_group INTEGER, i_id_candidate INTEGER, i_depth INTEGER)
+    RETURNS (o_erg VARCHAR(1))
+AS
+    DECLARE VARIABLE id_found INTEGER;
+BEGIN
+    o_erg = 'f';
+    IF (i_id_group = i_id_candidate) THEN
+        o_erg = 't';
+    ELSE
+        FOR WITH RECURSIVE below AS (
+                SELECT h.id_child AS id FROM sys_usergroups_hierarchie h WHERE h.id_parent = :i_id_candidate
+                UNION ALL
+                SELECT h.id_child FROM sys_usergroups_hierarchie h JOIN below b ON h.id_parent = b.id)
+            SELECT FIRST 1 id FROM below WHERE id = :i_id_group INTO :id_found DO
+            o_erg = 't';
+    SUSPEND;
+END^
+
+CREATE PROCEDURE RESET_USER_STARTCENTER_WIDGETS (i_id_user INTEGER, i_id_changer INTEGER)
+AS
+BEGIN
+    DELETE FROM sys_user_widgets w WHERE w.id_user = :i_id_user;
+END^
+
+CREATE PROCEDURE COPY_USER_STARTCENTER_WIDGETS (i_id_source INTEGER, i_id_target INTEGER, i_id_changer INTEGER)
+AS
+BEGIN
+    IF (i_id_source = i_id_target) THEN
+        EXIT;
+    DELETE FROM sys_user_widgets w WHERE w.id_user = :i_id_target;
+    INSERT INTO sys_user_widgets (id, id_user, id_widget, pos, usercreated, userlastchanged)
+        SELECT NEXT VALUE FOR sys_user_widgets_gen, :i_id_target, w.id_widget, w.pos,
+               :i_id_changer, :i_id_changer
+        FROM sys_user_widgets w WHERE w.id_user = :i_id_source;
+END^
+
+CREATE PROCEDURE sys_copyBaseColors (i_id_source INTEGER, i_id_target INTEGER, i_id_changer INTEGER)
+AS
+BEGIN
+    IF (i_id_source = i_id_target) THEN
+        EXIT;
+    DELETE FROM sys_basecolors c WHERE c.userid = :i_id_target;
+    INSERT INTO sys_basecolors (id, userid, colorid, colorval)
+        SELECT NEXT VALUE FOR sys_basecolors_gen, :i_id_target, c.colorid, c.colorval
+        FROM sys_basecolors c WHERE c.userid = :i_id_source;
+END^
+
+CREATE PROCEDURE copyuserperm (i_id_source INTEGER, i_id_target INTEGER, i_id_changer INTEGER)
+AS
+BEGIN
+    IF (i_id_source = i_id_target) THEN
+        EXIT;
+    DELETE FROM set_perm p WHERE p.id_user = :i_id_target;
+    INSERT INTO set_perm (id_user, id_frame, accessmode)
+        SELECT :i_id_target, p.id_frame, p.accessmode FROM set_perm p WHERE p.id_user = :i_id_source;
+END^
+SET TERM ; ^
+
+/* Who may see new projects, and who may change default rights (a user group; 0 every user). */
+EXECUTE PROCEDURE sys_setting_add_if_not_exists('projects_default_rights', 0, NULL, NULL, NULL, 'I', 'G',
+                                                'Default right of new projects');
+EXECUTE PROCEDURE sys_setting_add_if_not_exists('entrys_default_rights', 0, NULL, NULL, NULL, 'I', 'G',
+                                                'Right to change default rights');
+
 CREATE TABLE SYS_VIDEORESOLUTIONS (
     ID INTEGER NOT NULL PRIMARY KEY,
     ID_USER INTEGER,
@@ -1179,7 +1345,8 @@ CREATE TABLE SYS_VIDEORESOLUTIONS (
    changes for each running session, converted content, and the sending accounts. */
 CREATE TABLE sys_email_settings (
     ID INTEGER NOT NULL PRIMARY KEY,
-    ADDRESS VARCHAR(255)
+    ADDRESS VARCHAR(255),
+    ID_DEFAULT_ENTRY_RIGHT INTEGER
 );
 
 CREATE SEQUENCE SYS_MA_ITEM_GEN;
