@@ -1,10 +1,12 @@
 // A program of the suite for the application tests, copied into a program folder of its own
 // with the workstation's files. It prints "key=value" lines. ZR_PROBE_MODE: report (default),
-// connect, serve, client, windows, session; ZR_PROBE_TYPE: the application type (default 1, Roradi).
+// connect, serve, client, windows, session, lock; ZR_PROBE_TYPE: the application type (default 1, Roradi).
 #include "ZrApplication.h"
+#include "ZrCommandWindow.h"
 #include "ZrIpcDispatcher.h"
 #include "ZrIpcObject.h"
 #include "ZrLocalIpcServer.h"
+#include "ZrLockObject.h"
 #include "ZrLogWidget.h"
 #include "ZrSessionInfo.h"
 #include "ZrSettings.h"
@@ -279,6 +281,36 @@ int session()
     return 0;
 }
 
+// Holds a lock of row 42 (type 8) as user ZR_PROBE_USER; prints every notice that comes up and
+// closes it; unless ZR_PROBE_HOLD is set, releases the lock after the first notice.
+int lock(ZrApplication &application)
+{
+    if (!application.connectDatabase(qEnvironmentVariableIntValue("ZR_PROBE_USER"), 0))
+        return 2;
+    ZrLockObject object(LockProject);
+    print("session", static_cast<ZrCorvellaDatabase *>(application.database())->sessionId());
+    print("lock", object.lock(42));
+    print("ready", 1);
+    auto *timer = new QTimer(&application);
+    QObject::connect(timer, &QTimer::timeout, &application, [&object, &application] {
+        auto *window = qobject_cast<ZrCommandWindow *>(QApplication::activeModalWidget());
+        if (!window || window->property("answered").toBool())
+            return;
+        window->setProperty("answered", true);
+        print("notice", window->caption() + QLatin1Char('|') + window->description());
+        window->close();
+        if (!qEnvironmentVariableIsSet("ZR_PROBE_HOLD")) {
+            QTimer::singleShot(0, &application, [&object] {
+                object.unlock();
+                print("unlocked", 1);
+            });
+        }
+    });
+    timer->start(50);
+    QTimer::singleShot(60000, &application, [] { std::exit(3); });
+    return application.exec();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -300,6 +332,8 @@ int main(int argc, char **argv)
         code = windows(*application);
     else if (mode == "session")
         code = session();
+    else if (mode == "lock")
+        code = lock(*application);
     else if (mode == "recreate")
         print("firstArguments", QCoreApplication::arguments().join(QLatin1Char('|')));
     else
