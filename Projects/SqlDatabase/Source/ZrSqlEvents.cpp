@@ -20,6 +20,10 @@ ZrSqlEvents::~ZrSqlEvents()
     delete m_impl;
 }
 
+void ZrSqlEvents::setupConnects()
+{
+}
+
 void ZrSqlEvents::init(ZrSqlDatabase &aDatabase)
 {
     // A connection made without settings has no implementation yet: stay unbound.

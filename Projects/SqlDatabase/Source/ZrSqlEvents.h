@@ -36,6 +36,10 @@ public slots:
     void clear();
     void dispatch();
 
+protected:
+    // Where subclasses connect their own slots; subclasses call it from their constructor.
+    virtual void setupConnects();
+
 private:
     ZrSqlEventsImpl *m_impl;
 };

@@ -1524,4 +1524,75 @@ SET TERM ; ^
 /* A session ends under its own user, who has no rights on the notices. */
 GRANT SELECT, DELETE ON SYS_MA_ITEM_NOTIFY TO TRIGGER SYS_LOGINS_DEL;
 
+/* Record locks: one row per locked row and holding login; a login that goes takes its locks,
+   and a lock that goes takes its unlock requests and tells the requesters. */
+CREATE SEQUENCE sys_rowlocks_gen;
+CREATE TABLE sys_rowlocks (
+    id INTEGER NOT NULL PRIMARY KEY,
+    id_login INTEGER REFERENCES sys_logins(id) ON DELETE CASCADE,
+    id_ref INTEGER,
+    locktype SMALLINT,
+    locktime TIMESTAMP DEFAULT CURRENT_TIMESTAMP
+);
+CREATE INDEX sys_rowlocks_ref ON sys_rowlocks (id_ref, locktype);
+
+/* Requests may name a lock that has already gone: no foreign key. */
+CREATE SEQUENCE sys_rowlocks_unlockrequest_gen;
+CREATE TABLE sys_rowlocks_unlockrequest (
+    id INTEGER NOT NULL PRIMARY KEY,
+    id_login INTEGER,
+    id_rowlock INTEGER
+);
+CREATE INDEX sys_rowlocks_unlockrequest_lock ON sys_rowlocks_unlockrequest (id_rowlock);
+
+/* The objects a lock describes, as far as their names go. */
+CREATE TABLE kn_refkeynote (
+    id INTEGER NOT NULL PRIMARY KEY,
+    name VARCHAR(255)
+);
+CREATE TABLE sql_filter (
+    id INTEGER NOT NULL PRIMARY KEY,
+    name VARCHAR(255)
+);
+CREATE TABLE sys_templates (
+    id INTEGER NOT NULL PRIMARY KEY,
+    name VARCHAR(255)
+);
+CREATE TABLE pj_document (
+    id INTEGER NOT NULL PRIMARY KEY,
+    id_project INTEGER,
+    number VARCHAR(40)
+);
+CREATE TABLE cal_events (
+    id INTEGER NOT NULL PRIMARY KEY,
+    id_maingroup INTEGER,
+    id_subgroup INTEGER,
+    title VARCHAR(255),
+    creationdate TIMESTAMP
+);
+
+SET TERM ^ ;
+CREATE TRIGGER sys_logins_change FOR sys_logins ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10
+AS
+BEGIN
+    POST_EVENT 'sys_logins_change';
+END^
+
+CREATE TRIGGER sys_rowlocks_ad FOR sys_rowlocks ACTIVE AFTER DELETE POSITION 0
+AS
+BEGIN
+    POST_EVENT 'sys_rowlocks_delete_' || OLD.id;
+    DELETE FROM sys_rowlocks_unlockrequest WHERE id_rowlock = OLD.id;
+END^
+
+CREATE TRIGGER sys_rowlocks_unlockrequest_ai FOR sys_rowlocks_unlockrequest ACTIVE AFTER INSERT POSITION 0
+AS
+BEGIN
+    POST_EVENT 'sys_rowlocks_unlockrequest_insert';
+END^
+SET TERM ; ^
+
+/* A lock that goes takes its requests, also when its own user ends the login. */
+GRANT SELECT, DELETE ON sys_rowlocks_unlockrequest TO TRIGGER sys_rowlocks_ad;
+
 COMMIT;

@@ -1,11 +1,14 @@
 // A program of the suite for the application tests, copied into a program folder of its own
 // with the workstation's files. It prints "key=value" lines. ZR_PROBE_MODE: report (default),
-// connect, serve, client, windows; ZR_PROBE_TYPE: the application type (default 1, Roradi).
+// connect, serve, client, windows, session, lock; ZR_PROBE_TYPE: the application type (default 1, Roradi).
 #include "ZrApplication.h"
+#include "ZrCommandWindow.h"
 #include "ZrIpcDispatcher.h"
 #include "ZrIpcObject.h"
 #include "ZrLocalIpcServer.h"
+#include "ZrLockObject.h"
 #include "ZrLogWidget.h"
+#include "ZrSessionInfo.h"
 #include "ZrSettings.h"
 #include "ZrShowAfterStart.h"
 #include "ZrSplashscreen.h"
@@ -15,6 +18,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QSharedMemory>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -249,6 +254,63 @@ int windows(ZrApplication &application)
     return 0;
 }
 
+// Joins the login ZR_PROBE_CONFIG, ZR_PROBE_SIGN, ZR_PROBE_ID in the session table of the shared
+// memory ZR_PROBE_SHM; with ZR_PROBE_HOLD it keeps the table locked until it is killed.
+int session()
+{
+    QSharedMemory memory(qEnvironmentVariable("ZR_PROBE_SHM"));
+    if (!memory.attach()) {
+        print("attached", memory.errorString());
+        return 2;
+    }
+    const QString config = qEnvironmentVariable("ZR_PROBE_CONFIG");
+    const QString sign = qEnvironmentVariable("ZR_PROBE_SIGN");
+    const int id = qEnvironmentVariableIntValue("ZR_PROBE_ID");
+    memory.lock();
+    auto *table = static_cast<ZrSessionInfo *>(memory.data());
+    const auto slot = [table](const ZrSessionItem *item) { return item ? int(item - table->getSessionItemAt(0)) : -1; };
+    print("found", slot(table->findSessionItem(config, sign, id)));
+    print("foundByConfig", slot(table->findSessionItem(config)));
+    print("created", table->createNewSessionItem(config, sign, id, qEnvironmentVariable("ZR_PROBE_APPNAME")));
+    if (qEnvironmentVariableIsSet("ZR_PROBE_HOLD")) {
+        print("ready", 1);
+        QThread::sleep(60);
+        std::exit(3);
+    }
+    memory.unlock();
+    return 0;
+}
+
+// Holds a lock of row 42 (type 8) as user ZR_PROBE_USER; prints every notice that comes up and
+// closes it; unless ZR_PROBE_HOLD is set, releases the lock after the first notice.
+int lock(ZrApplication &application)
+{
+    if (!application.connectDatabase(qEnvironmentVariableIntValue("ZR_PROBE_USER"), 0))
+        return 2;
+    ZrLockObject object(LockProject);
+    print("session", static_cast<ZrCorvellaDatabase *>(application.database())->sessionId());
+    print("lock", object.lock(42));
+    print("ready", 1);
+    auto *timer = new QTimer(&application);
+    QObject::connect(timer, &QTimer::timeout, &application, [&object, &application] {
+        auto *window = qobject_cast<ZrCommandWindow *>(QApplication::activeModalWidget());
+        if (!window || window->property("answered").toBool())
+            return;
+        window->setProperty("answered", true);
+        print("notice", window->caption() + QLatin1Char('|') + window->description());
+        window->close();
+        if (!qEnvironmentVariableIsSet("ZR_PROBE_HOLD")) {
+            QTimer::singleShot(0, &application, [&object] {
+                object.unlock();
+                print("unlocked", 1);
+            });
+        }
+    });
+    timer->start(50);
+    QTimer::singleShot(60000, &application, [] { std::exit(3); });
+    return application.exec();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -268,6 +330,10 @@ int main(int argc, char **argv)
         code = client(*application);
     else if (mode == "windows")
         code = windows(*application);
+    else if (mode == "session")
+        code = session();
+    else if (mode == "lock")
+        code = lock(*application);
     else if (mode == "recreate")
         print("firstArguments", QCoreApplication::arguments().join(QLatin1Char('|')));
     else

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QMap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace ZrBaseTest {
+
+// The application probe in a program folder of its own, with a workstation configuration that
+// names a data database, started as a second program of the suite.
+class ProbeProgram
+{
+public:
+    // False when the folder could not be made.
+    bool prepare();
+    void configure(const QString &database, const QString &user, const QString &password);
+
+    // Starts the probe in the mode, of the application type, with further variables.
+    void start(QProcess &process, const char *mode, int type, const QMap<QString, QString> &variables = {}) const;
+    // Reads standard output until the line "<key>=..." came; false after the time-out.
+    static bool waitForLine(QProcess &process, QByteArray &output, const QByteArray &key, int milliseconds = 60000);
+    // The "key=value" lines of an output.
+    static QMap<QString, QString> values(const QByteArray &output);
+
+private:
+    QTemporaryDir m_folder {QDir::tempPath() + QStringLiteral("/zrprobe-XXXXXX")};
+    QString m_programFolder;
+    QString m_program;
+};
+
+} // namespace ZrBaseTest

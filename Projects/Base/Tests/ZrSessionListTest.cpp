@@ -1,0 +1,214 @@
+#include "ZrBaseTestSupport.h"
+
+#include "ZrCommandWindow.h"
+#include "ZrModelContract.h"
+#include "ZrProbeProgram.h"
+#include "ZrSessionList.h"
+#include "ZrSessionListModel.h"
+#include "ZrSqlConnections.h"
+#include "ZrTableView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTimer>
+
+namespace {
+
+// Closes the next modal window that comes up through the button with the text; keeps its texts.
+class ModalAnswer
+{
+public:
+    explicit ModalAnswer(QString button, const char *screenshot)
+        : m_button(std::move(button))
+        , m_screenshot(screenshot)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start(50);
+    }
+
+    QString title;
+    QString text;
+
+private:
+    void poll()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || !title.isEmpty())
+            return;
+        title = modal->windowTitle();
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            text = box->text();
+        if (auto *window = qobject_cast<ZrCommandWindow *>(modal)) {
+            title = window->caption();
+            text = window->description();
+        }
+        ZrBaseTest::screenshot(*modal, m_screenshot);
+        for (QAbstractButton *button : modal->findChildren<QAbstractButton *>()) {
+            if (button->text().remove(QLatin1Char('&')) == m_button) {
+                QTimer::singleShot(0, button, &QAbstractButton::click);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << qPrintable(m_button);
+        modal->close();
+    }
+
+    QString m_button;
+    const char *m_screenshot;
+    QTimer m_timer;
+};
+
+class ZrSessionListTest : public ZrBaseTest::DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        connectData();
+        m_session = static_cast<ZrCorvellaDatabase *>(GetDatabaseData())->sessionId();
+        other(QStringLiteral("insert into sys_users (id, name) values (5, 'Me');"
+                             "insert into sys_users (id, name) values (7, 'Other');"));
+    }
+
+    static int status(const ZrSessionList &list, int sessionId)
+    {
+        for (const ZrSessionListItem &item : list.sessions()) {
+            if (item.sessionId == sessionId)
+                return item.status;
+        }
+        return -1;
+    }
+
+    static int rowOf(const ZrSessionList &list, int sessionId)
+    {
+        const QList<ZrSessionListItem> sessions = list.sessions();
+        for (int i = 0; i < sessions.size(); ++i) {
+            if (sessions[i].sessionId == sessionId)
+                return i;
+        }
+        return -1;
+    }
+
+    static void select(ZrSessionList &list, const QList<int> &sessionIds)
+    {
+        QItemSelectionModel *selection = list.tableView()->selectionModel();
+        selection->clearSelection();
+        for (int id : sessionIds)
+            selection->select(list.tableView()->model()->index(rowOf(list, id), 1),
+                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    int m_session = 0;
+};
+
+TEST_F(ZrSessionListTest, LiveSessionsGreenDeadOnesRed)
+{
+    ZrBaseTest::ProbeProgram probe;
+    ASSERT_TRUE(probe.prepare());
+    probe.configure(m_databases.server().connectionString(m_databases.dataPath()), m_databases.server().user,
+                    m_databases.server().password);
+    QProcess live;
+    QProcess killed;
+    QByteArray liveOutput;
+    QByteArray killedOutput;
+    probe.start(live, "connect", 1, {{QStringLiteral("ZR_PROBE_USER"), QStringLiteral("7")}});
+    probe.start(killed, "connect", 1, {{QStringLiteral("ZR_PROBE_USER"), QStringLiteral("7")}});
+    ASSERT_TRUE(ZrBaseTest::ProbeProgram::waitForLine(live, liveOutput, "ready")) << live.readAllStandardError().constData();
+    ASSERT_TRUE(ZrBaseTest::ProbeProgram::waitForLine(killed, killedOutput, "ready"));
+    const int liveSession = ZrBaseTest::ProbeProgram::values(liveOutput).value(QStringLiteral("session")).toInt();
+    const int killedSession = ZrBaseTest::ProbeProgram::values(killedOutput).value(QStringLiteral("session")).toInt();
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(60000));
+
+    ZrSessionList list;
+    list.resize(600, 200);
+    list.show();
+    const auto contract = ZrTest::expectModelContract(list.tableView()->model());
+    QSignalSpy settled(&list, &ZrSessionList::statusUpdateFinished);
+    ASSERT_TRUE(ZrBaseTest::waitFor([&] { return list.sessions().size() == 3; }));
+    EXPECT_EQ(status(list, killedSession), ZrSessionListItem::Waiting);
+    EXPECT_EQ(list.tableView()->model()->index(rowOf(list, killedSession), 0).data(Qt::BackgroundRole).value<QColor>(),
+              QColor(255, 255, 0));
+    ASSERT_TRUE(ZrBaseTest::waitFor([&] { return !settled.isEmpty(); }));
+    EXPECT_EQ(status(list, m_session), ZrSessionListItem::Alive);
+    EXPECT_EQ(status(list, liveSession), ZrSessionListItem::Alive);
+    EXPECT_EQ(status(list, killedSession), ZrSessionListItem::TimedOut);
+    QAbstractItemModel *model = list.tableView()->model();
+    EXPECT_EQ(model->index(rowOf(list, killedSession), 0).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_EQ(model->index(rowOf(list, liveSession), 0).data(Qt::BackgroundRole).value<QColor>(), QColor(0, 255, 0));
+    EXPECT_EQ(model->index(rowOf(list, liveSession), 1).data().toString(), QStringLiteral("Other"));
+    EXPECT_EQ(model->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Network-address"));
+    EXPECT_FALSE(model->headerData(0, Qt::Horizontal).isValid());
+    ZrBaseTest::screenshot(list, "session-list");
+
+    // A pong name of three parts changes nothing.
+    EXPECT_TRUE(QMetaObject::invokeMethod(model, "handlePongRespond", Q_ARG(QString, QStringLiteral("SessionPong_%1_1").arg(killedSession)),
+                                          Q_ARG(int, 1)));
+    EXPECT_EQ(status(list, killedSession), ZrSessionListItem::TimedOut);
+
+    // Only red sessions may go: one green and one red selected is refused.
+    select(list, {liveSession, killedSession});
+    {
+        ModalAnswer answer(QStringLiteral("OK"), "session-list-alive");
+        list.removeSelectedSessions();
+        EXPECT_EQ(answer.title, QStringLiteral("Session still alive"));
+    }
+    select(list, {});
+    {
+        ModalAnswer answer(QStringLiteral("OK"), "session-list-no-selection");
+        list.removeSelectedSessions();
+        EXPECT_EQ(answer.title, QStringLiteral("No selection"));
+    }
+    EXPECT_EQ(m_databases.value(QStringLiteral("select count(*) from sys_logins;")), QStringLiteral("3"));
+
+    // Removing the dead one reloads the list through the database's change event.
+    select(list, {killedSession});
+    {
+        ModalAnswer answer(QStringLiteral("Remove 1 inactive sessions"), "session-list-remove");
+        list.removeSelectedSessions();
+    }
+    EXPECT_EQ(m_databases.value(QStringLiteral("select count(*) from sys_logins where id = %1;").arg(killedSession)),
+              QStringLiteral("0"));
+    EXPECT_TRUE(ZrBaseTest::waitFor([&] { return list.sessions().size() == 2 && rowOf(list, killedSession) < 0; }));
+    live.kill();
+    live.waitForFinished(60000);
+}
+
+TEST_F(ZrSessionListTest, RemovingThreeInactiveSessionsAsks)
+{
+    other(QStringLiteral("insert into sys_logins (id, id_user, program) values (900, 7, 'Gone');"
+                         "insert into sys_logins (id, id_user, program) values (901, 7, 'Gone');"
+                         "insert into sys_logins (id, id_user, program) values (902, 99, 'Gone');"));
+    ZrSessionList list;
+    QSignalSpy settled(&list, &ZrSessionList::statusUpdateFinished);
+    ASSERT_TRUE(ZrBaseTest::waitFor([&] { return list.sessions().size() == 4; }));
+    // Refreshing while the rows wait leaves none of the old timers behind.
+    list.refreshSessions();
+    ASSERT_TRUE(ZrBaseTest::waitFor([&] { return list.sessions().size() == 4 && !settled.isEmpty(); }))
+        << list.sessions().size();
+    EXPECT_EQ(status(list, 902), ZrSessionListItem::TimedOut);
+    EXPECT_TRUE(list.sessions().at(rowOf(list, 902)).userName.isEmpty());
+
+    select(list, {900, 901, 902});
+    {
+        ModalAnswer answer(QStringLiteral("Cancel"), "session-list-remove-three");
+        list.removeSelectedSessions();
+        EXPECT_EQ(answer.title, QStringLiteral("Remove inactive sessions"));
+        EXPECT_TRUE(answer.text.startsWith(QStringLiteral("Do you want to remove 3 inactive sessions?\n")));
+    }
+    EXPECT_EQ(m_databases.value(QStringLiteral("select count(*) from sys_logins;")), QStringLiteral("4"));
+    {
+        ModalAnswer answer(QStringLiteral("Remove 3 inactive sessions"), "session-list-removed-three");
+        list.removeSelectedSessions();
+    }
+    EXPECT_EQ(m_databases.value(QStringLiteral("select count(*) from sys_logins;")), QStringLiteral("1"));
+    EXPECT_TRUE(ZrBaseTest::waitFor([&] { return list.sessions().size() == 1; }));
+    EXPECT_FALSE(ZrBaseTest::waitFor([&] { return settled.size() > 10; }, 6000)) << "no timer of old rows fired";
+}
+
+} // namespace
