@@ -17,9 +17,9 @@ signals:
 };
 
 // A 5 x 3 table with its real selection model.
-struct Table
+struct SelectionTable
 {
-    Table()
+    SelectionTable()
         : model(5, 3)
     {
         view.setModel(&model);
@@ -43,7 +43,7 @@ using ZrControlledActionsViewModelTest = ZrWidgetTest;
 
 TEST_F(ZrControlledActionsViewModelTest, SelectionKindsFollowTheSelectedRows)
 {
-    Table table;
+    SelectionTable table;
     ZrControlledActionsViewModel viewModel(&table.selection(), nullptr);
     QAction any, one, atLeastOne;
     viewModel.addAction(&any).forAnySelectedItems().build();
@@ -79,7 +79,7 @@ TEST_F(ZrControlledActionsViewModelTest, SelectionKindsFollowTheSelectedRows)
 
 TEST_F(ZrControlledActionsViewModelTest, ConditionsAreAskedInOrderUntilTheFirstFails)
 {
-    Table table;
+    SelectionTable table;
     ZrControlledActionsViewModel viewModel(&table.selection(), nullptr);
     QAction denied, edit;
     int furtherCalls = 0;
@@ -164,7 +164,7 @@ TEST_F(ZrControlledActionsViewModelTest, SignalConditionsReevaluateOnlyOnAChange
 
 TEST_F(ZrControlledActionsViewModelTest, RegistrationAndExplicitUpdates)
 {
-    Table table;
+    SelectionTable table;
     ZrControlledActionsViewModel viewModel;
     QAction action, unregistered;
 
@@ -212,7 +212,7 @@ TEST_F(ZrControlledActionsViewModelTest, BuildersCopyAndMove)
 
 TEST_F(ZrControlledActionsViewModelTest, DestroyedActionsAndSelectionModelsAreForgotten)
 {
-    auto table = std::make_unique<Table>();
+    auto table = std::make_unique<SelectionTable>();
     FilterSource source;
     ZrControlledActionsViewModel viewModel(&table->selection(), nullptr);
     auto doomed = std::make_unique<QAction>();
