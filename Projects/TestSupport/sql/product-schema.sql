@@ -1081,6 +1081,19 @@ CREATE TABLE sys_icons (
     bigicon BLOB SUB_TYPE 0
 );
 
+/* Names of e-mail attachments; files$id_file is the attachment's row in the files database. */
+CREATE TABLE log_email_attachments (
+    id INTEGER NOT NULL PRIMARY KEY,
+    filename VARCHAR(1000),
+    files$id_file INTEGER
+);
+
+/* Default print options of the entry lists, one ini text per entry. */
+CREATE TABLE sys_printoptions_entries (
+    id INTEGER NOT NULL PRIMARY KEY,
+    print_options BLOB SUB_TYPE 1
+);
+
 /* The catalogue of the database: display names of tables and fields, and master/detail
    relations between tables. */
 CREATE TABLE db_transtables (
