@@ -143,17 +143,19 @@ protected:
         if (HasFatalFailure())
             return;
         other(QStringLiteral(
+            "insert into add_main (id, name1) values (100, 'Meier');\n"
+            "insert into add_main (id, name1) values (101, 'Berger');\n"
+            "insert into sys_users (id, isactive, u_us, name, id_employee) values (10, 'T', 'AN', 'Anna Berg', 100);\n"
+            "insert into sys_users (id, isactive, u_us, name, id_employee) values (11, 'T', 'BO', 'Bob Stone', 101);\n"
+            "insert into sys_users (id, isactive, u_us, name, id_employee) values (12, 'F', 'CB', 'Carl', null);\n"
+            // The users' own groups that the schema makes give way to the groups below.
+            "delete from sys_usergroups where id_user in (10, 11, 12);\n"
             "insert into sys_usergroups (id, name, issystem, isactive, id_user) values (1, 'Admins', 'f', 'T', null);\n"
             "insert into sys_usergroups (id, name, issystem, isactive, id_user) values (2, 'Sales team', 'f', 'T', null);\n"
             "insert into sys_usergroups (id, name, issystem, isactive, id_user) values (3, 'Old sales', 'f', 'F', null);\n"
             "insert into sys_usergroups (id, name, issystem, isactive, id_user) values (4, 'Sales system', 't', 'T', null);\n"
             "insert into sys_usergroups (id, name, issystem, isactive, id_user) values (5, 'Sales anna', 't', 'T', 10);\n"
             "insert into sys_usergroups (id, name, issystem, isactive, id_user) values (7, 'Sales north', 'f', 'T', null);\n"
-            "insert into add_main (id, name1) values (100, 'Meier');\n"
-            "insert into add_main (id, name1) values (101, 'Berger');\n"
-            "insert into sys_users (id, isactive, u_us, name, id_employee) values (10, 'T', 'AN', 'Anna Berg', 100);\n"
-            "insert into sys_users (id, isactive, u_us, name, id_employee) values (11, 'T', 'BO', 'Bob Stone', 101);\n"
-            "insert into sys_users (id, isactive, u_us, name, id_employee) values (12, 'F', 'CB', 'Carl', null);\n"
             "insert into sys_icons (id, text) values (4, 'Red');\n"
             "insert into sys_icons (id, text) values (9, 'Blue');\n"
             "insert into sys_icons (id, text) values (12, 'Reddish');"));
