@@ -168,13 +168,8 @@ bool ZrGroup::addUsers(const QList<ZrUser *> &users)
 
 bool ZrGroup::removeByIndex(int position)
 {
-    if (position < 0 || position >= m_links.count())
+    if (!Links::removeAt(m_links, position))
         return false;
-    ZrGroup *link = m_links.at(position);
-    if (link->state() == ItemNew)
-        delete m_links.takeAt(position);
-    else
-        link->setState(ItemRemoved);
     modifiedLinks(ItemRemoved);
     return true;
 }

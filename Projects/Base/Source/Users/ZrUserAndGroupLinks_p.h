@@ -80,6 +80,19 @@ inline QList<ZrGroup *> deepCopy(const QList<ZrGroup *> &list)
     return copy;
 }
 
+// Drops a new link and marks a stored one removed; false for a position outside the list.
+inline bool removeAt(QList<ZrGroup *> &list, int position)
+{
+    if (position < 0 || position >= list.count())
+        return false;
+    ZrGroup *link = list.at(position);
+    if (link->state() == ItemNew)
+        delete list.takeAt(position);
+    else
+        link->setState(ItemRemoved);
+    return true;
+}
+
 inline bool sameLinks(const QList<ZrGroup *> &a, const QList<ZrGroup *> &b)
 {
     if (a.count() != b.count())

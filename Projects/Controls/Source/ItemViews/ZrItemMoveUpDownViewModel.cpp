@@ -42,39 +42,17 @@ void ZrItemMoveUpDownViewModel::ensureValidSortIds()
 
 void ZrItemMoveUpDownViewModel::moveUp()
 {
-    if (!m_view->model() || !m_view->selectionModel())
-        return;
-    ensureValidSortIds();
-    QAbstractItemModel *model = m_view->model();
-    QItemSelection ranges = m_view->selectionModel()->selection();
-    std::sort(ranges.begin(), ranges.end());
-    int blocked = -1;
-    QPersistentModelIndex blockedParent;
-    for (const QItemSelectionRange &range : ranges) {
-        const int top = range.top();
-        const int bottom = range.bottom();
-        const QModelIndex parent = range.parent();
-        if (s_logger.canLog(ZrLogger::Debug))
-            s_logger.log(ZrLogger::Debug, "ZrItemMoveUpDownViewModel::moveUp", __LINE__,
-                         QString("Top: %1, Bottom: %2").arg(top).arg(bottom));
-        // A block holds back only the blocks of its own parent.
-        if (parent != blockedParent) {
-            blocked = -1;
-            blockedParent = parent;
-        }
-        if (top == 0 || top - 1 == blocked) {
-            blocked = bottom;
-            continue;
-        }
-        const QPersistentModelIndex above = model->index(top - 1, 0, parent);
-        for (int row = top; row <= bottom; ++row)
-            model->setData(model->index(row, 0, parent), rowToSortId(row - 1), m_sortIdRole);
-        model->setData(above, rowToSortId(bottom), m_sortIdRole);
-        blocked = bottom - 1;
-    }
+    move(-1, "ZrItemMoveUpDownViewModel::moveUp");
 }
 
 void ZrItemMoveUpDownViewModel::moveDown()
+{
+    move(1, "ZrItemMoveUpDownViewModel::moveDown");
+}
+
+// Moves every selected block one row by step (-1 up, 1 down), the blocks nearest the target
+// edge first; a block that cannot move holds back the next one of its own parent.
+void ZrItemMoveUpDownViewModel::move(int step, const char *function)
 {
     if (!m_view->model() || !m_view->selectionModel())
         return;
@@ -82,7 +60,8 @@ void ZrItemMoveUpDownViewModel::moveDown()
     QAbstractItemModel *model = m_view->model();
     QItemSelection ranges = m_view->selectionModel()->selection();
     std::sort(ranges.begin(), ranges.end());
-    std::reverse(ranges.begin(), ranges.end());
+    if (step > 0)
+        std::reverse(ranges.begin(), ranges.end());
     int blocked = -1;
     QPersistentModelIndex blockedParent;
     for (const QItemSelectionRange &range : ranges) {
@@ -90,20 +69,23 @@ void ZrItemMoveUpDownViewModel::moveDown()
         const int bottom = range.bottom();
         const QModelIndex parent = range.parent();
         if (s_logger.canLog(ZrLogger::Debug))
-            s_logger.log(ZrLogger::Debug, "ZrItemMoveUpDownViewModel::moveDown", __LINE__,
-                         QString("Top: %1, Bottom: %2").arg(top).arg(bottom));
+            s_logger.log(ZrLogger::Debug, function, __LINE__, QString("Top: %1, Bottom: %2").arg(top).arg(bottom));
         if (parent != blockedParent) {
             blocked = -1;
             blockedParent = parent;
         }
-        if (bottom + 1 == model->rowCount(parent) || bottom + 1 == blocked) {
-            blocked = top;
+        // The block's row next to its neighbour, and the row at its other end.
+        const int leading = step < 0 ? top : bottom;
+        const int trailing = step < 0 ? bottom : top;
+        const int neighbour = leading + step;
+        if (neighbour < 0 || neighbour == model->rowCount(parent) || neighbour == blocked) {
+            blocked = trailing;
             continue;
         }
-        const QPersistentModelIndex below = model->index(bottom + 1, 0, parent);
-        for (int row = bottom; row >= top; --row)
-            model->setData(model->index(row, 0, parent), rowToSortId(row + 1), m_sortIdRole);
-        model->setData(below, rowToSortId(top), m_sortIdRole);
-        blocked = top + 1;
+        const QPersistentModelIndex other = model->index(neighbour, 0, parent);
+        for (int row = leading; row != trailing - step; row -= step)
+            model->setData(model->index(row, 0, parent), rowToSortId(row + step), m_sortIdRole);
+        model->setData(other, rowToSortId(trailing), m_sortIdRole);
+        blocked = trailing + step;
     }
 }

@@ -23,6 +23,7 @@ public slots:
     void moveDown();
 
 private:
+    void move(int step, const char *function);
     void ensureValidSortIds();
     int rowToSortId(int row) const { return row + 1; }
 
