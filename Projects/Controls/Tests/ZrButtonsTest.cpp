@@ -3,6 +3,7 @@
 #include "ZrIcon.h"
 #include "ZrPrimaryActionsToolBar.h"
 #include "ZrProgressBar.h"
+#include "ZrQtTestWaits.h"
 #include "ZrRadioButton.h"
 #include "ZrStandardActions.h"
 #include "ZrToggleButton.h"

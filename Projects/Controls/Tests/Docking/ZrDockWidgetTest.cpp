@@ -1,6 +1,7 @@
 #include "ZrControlsTestSupport.h"
 #include "ZrDockWidget.h"
 #include "ZrDockWindow.h"
+#include "ZrQtTestWaits.h"
 
 #include <QMainWindow>
 #include <QSignalSpy>

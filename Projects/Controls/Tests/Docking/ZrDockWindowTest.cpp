@@ -3,6 +3,7 @@
 #include "ZrDockWindow.h"
 #include "ZrDockWindowStyle.h"
 #include "ZrGlobalWindowHandle.h"
+#include "ZrQtTestWaits.h"
 #include "ZrWindowManager.h"
 
 #include <QCloseEvent>

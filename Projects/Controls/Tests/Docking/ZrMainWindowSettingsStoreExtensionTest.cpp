@@ -1,6 +1,7 @@
 #include "ZrControlsTestSupport.h"
 #include "ZrInMemorySettingsStore.h"
 #include "ZrMainWindowSettingsStoreExtension.h"
+#include "ZrQtTestWaits.h"
 
 #include <QDockWidget>
 #include <QMainWindow>

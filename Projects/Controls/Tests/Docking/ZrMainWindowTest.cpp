@@ -3,6 +3,7 @@
 #include "ZrHelpAction.h"
 #include "ZrMainWindow.h"
 #include "ZrMainWindowDebugInformationExtension.h"
+#include "ZrQtTestWaits.h"
 #include "ZrWidget.h"
 
 #include <QCloseEvent>

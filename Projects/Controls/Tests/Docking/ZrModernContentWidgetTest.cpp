@@ -2,6 +2,7 @@
 #include "ZrDockWidget.h"
 #include "ZrModernContentWidget.h"
 #include "ZrModernTitleBar.h"
+#include "ZrQtTestWaits.h"
 #include "ZrWindowTitle.h"
 
 #include <QLabel>

@@ -5,6 +5,7 @@
 #include "ZrLabel.h"
 #include "ZrLineEdit.h"
 #include "ZrProcessWindows.h"
+#include "ZrQtTestWaits.h"
 #include "ZrWaitingWin.h"
 #include "ZrWinWidget.h"
 #include "ZrWindowPositionForwarder.h"

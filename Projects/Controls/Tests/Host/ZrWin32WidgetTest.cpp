@@ -1,6 +1,7 @@
 #include "ZrControlsTestSupport.h"
 #include "ZrHostMessageEvent.h"
 #include "ZrProcessWindows.h"
+#include "ZrQtTestWaits.h"
 #include "ZrString.h"
 #include "ZrWin32Widget.h"
 #include "ZrWinLineEditImpl.h"

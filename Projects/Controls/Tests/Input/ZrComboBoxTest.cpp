@@ -7,6 +7,7 @@
 #include "ZrControlsTestSupport.h"
 #include "ZrEditableComboBox.h"
 #include "ZrLineEdit.h"
+#include "ZrQtTestWaits.h"
 
 #include <QAbstractItemView>
 #include <QFile>

@@ -2,6 +2,7 @@
 #include "ZrControlsTestSupport.h"
 #include "ZrDateTimeEdit.h"
 #include "ZrPopupCalendarWidget.h"
+#include "ZrQtTestWaits.h"
 #include "ZrToolButton.h"
 
 #include <QClipboard>

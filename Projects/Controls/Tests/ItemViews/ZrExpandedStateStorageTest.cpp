@@ -1,5 +1,6 @@
 #include "ZrControlsTestSupport.h"
 #include "ZrExpandedStateStorage.h"
+#include "ZrQtTestWaits.h"
 #include "ZrTreeView.h"
 
 #include <QProcess>

@@ -5,6 +5,7 @@
 #include "ZrItemModelDebuWindow.h"
 #include "ZrItemTableView.h"
 #include "ZrItemTreeView.h"
+#include "ZrQtTestWaits.h"
 #include "ZrWidgetInitializeDataExtension.h"
 
 #include <QMouseEvent>

@@ -1,6 +1,7 @@
 #include "ZrControlsTestSupport.h"
 #include "ZrItemTableView.h"
 #include "ZrPagedItemsViewModel.h"
+#include "ZrQtTestWaits.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

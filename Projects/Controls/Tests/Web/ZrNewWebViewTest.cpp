@@ -2,6 +2,7 @@
 
 #include "ZrHighDpi.h"
 #include "ZrNewWebView.h"
+#include "ZrQtTestWaits.h"
 #include "ZrStandardActions.h"
 
 #include <QAction>

@@ -1,6 +1,7 @@
 #include "ZrWebTestSupport.h"
 
 #include "ZrNewWebView.h"
+#include "ZrQtTestWaits.h"
 #include "ZrWebContentView.h"
 
 #include <QAction>

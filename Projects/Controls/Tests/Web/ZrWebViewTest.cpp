@@ -1,5 +1,6 @@
 #include "ZrWebTestSupport.h"
 
+#include "ZrQtTestWaits.h"
 #include "ZrTempDirectory.h"
 #include "ZrWebView.h"
 

@@ -1,5 +1,6 @@
 #include "ZrControlUtils.h"
 #include "ZrControlsTestSupport.h"
+#include "ZrQtTestWaits.h"
 
 #include <QDesktopWidget>
 #include <QScreen>

@@ -1,0 +1,16 @@
+# Every test source that waits with QTRY_* includes ZrQtTestWaits.h itself, so that a wait that
+# times out fails its GoogleTest test instead of returning from it quietly.
+file(GLOB_RECURSE sources LIST_DIRECTORIES false "${ROOT}/Projects/*/Tests/*.cpp" "${ROOT}/Projects/*/Tests/*.h")
+set(missing "")
+foreach(source IN LISTS sources)
+    file(READ "${source}" text)
+    string(FIND "${text}" "QTRY_" wait)
+    string(FIND "${text}" "#include \"ZrQtTestWaits.h\"" include)
+    if(NOT wait EQUAL -1 AND include EQUAL -1)
+        file(RELATIVE_PATH name "${ROOT}" "${source}")
+        string(APPEND missing "\n  ${name}")
+    endif()
+endforeach()
+if(missing)
+    message(FATAL_ERROR "These sources wait with QTRY_* without including ZrQtTestWaits.h:${missing}")
+endif()
