@@ -460,9 +460,7 @@ protected:
     int m_holderLock = 0;
 };
 
-// Disabled: the holder releases within moments of the request, and the release event, the
-// first post of a newly added event name, does not reach this program.
-TEST_F(ZrLockTwoPrograms, DISABLED_HolderReleasesOnRequest)
+TEST_F(ZrLockTwoPrograms, HolderReleasesOnRequest)
 {
     startHolder(false);
     if (HasFatalFailure())

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 
 #include <chrono>
+#include <map>
 #include <thread>
 
 using namespace ZrIbppTest;
@@ -172,4 +173,37 @@ TEST(ZrIbppEvents, NamesChangedWhileNotificationsArriveRaiseNothing)
     ASSERT_EQ(recorder.arrivals.size(), 1u);
     EXPECT_EQ(recorder.arrivals[0].name, "zr_name_0");
     EXPECT_EQ(recorder.arrivals[0].count, 1);
+}
+
+// The answer that tells a new name's starting count can be delivered after a post that another
+// connection makes right after the name was added: that post is still raised.
+TEST(ZrIbppEvents, PostRightAfterAddingANameIsRaised)
+{
+    TestDatabase db(Access::Server);
+    ZR_ASSERT_DATABASE(db);
+    Recorder recorder;
+    IBPP::Events events = IBPP::EventsFactory(db.database());
+    IBPP::Database poster = db.connect();
+    constexpr int rounds = 20;
+    for (int round = 0; round < rounds; ++round) {
+        const std::string name = "zr_at_once_" + std::to_string(round);
+        events->Add(name, &recorder);
+        IBPP::Transaction transaction = IBPP::TransactionFactory(poster);
+        transaction->Start();
+        IBPP::Statement statement = IBPP::StatementFactory(poster, transaction);
+        statement->Execute("EXECUTE BLOCK AS BEGIN POST_EVENT '" + name + "'; END");
+        transaction->Commit();
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (recorder.arrivals.size() < size_t(rounds) && timer.elapsed() < 30000) {
+        events->Dispatch();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    dispatchFor(events, recorder, 300, false);
+    std::map<std::string, int> raised;
+    for (const Arrival &arrival : recorder.arrivals)
+        raised[arrival.name] += arrival.count;
+    for (int round = 0; round < rounds; ++round)
+        EXPECT_EQ(raised["zr_at_once_" + std::to_string(round)], 1) << "round " << round;
 }

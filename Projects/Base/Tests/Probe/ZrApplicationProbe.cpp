@@ -290,6 +290,8 @@ int lock(ZrApplication &application)
     ZrLockObject object(LockProject);
     print("session", static_cast<ZrCorvellaDatabase *>(application.database())->sessionId());
     print("lock", object.lock(42));
+    // The notices are its only windows: closing one must not end the program and its login.
+    QApplication::setQuitOnLastWindowClosed(false);
     print("ready", 1);
     auto *timer = new QTimer(&application);
     QObject::connect(timer, &QTimer::timeout, &application, [&object, &application] {
