@@ -24,11 +24,12 @@
 
 namespace {
 
-// The reload action of a loading view model: triggered once after the parent's first show.
-ZrReloadAction *addReload(QWidget *parent, ZrItemViewToolbar *toolbar)
+// The reload action of a loading view model: triggered once after the parent's first show (the
+// view's, without a parent).
+ZrReloadAction *addReload(QWidget *parent, ZrItemView *itemView, ZrItemViewToolbar *toolbar)
 {
     auto *reload = new ZrReloadAction(parent);
-    auto *initializeData = new ZrWidgetInitializeDataExtension(parent);
+    auto *initializeData = new ZrWidgetInitializeDataExtension(parent ? parent : itemView);
     QObject::connect(initializeData, &ZrWidgetInitializeDataExtension::initializeRequired, reload, &QAction::trigger);
     toolbar->addActionAtCenter(reload);
     return reload;
@@ -176,7 +177,8 @@ ZrStandardItemViewFeatureBuilder ZrStandardItemViewFeatureBuilder::withoutSortin
 
 ZrItemView *ZrStandardItemViewFeatureBuilder::build(QWidget *parent)
 {
-    ZrModernGrids::ItemModelCustomizationBuilder &modelBuilder = *m_modelBuilder;
+    // The steps below wrap the stack of this screen only; the builder stays as it was.
+    ZrModernGrids::ItemModelCustomizationBuilder modelBuilder = *m_modelBuilder;
 
     ZrItemView *itemView = m_tableKind ? static_cast<ZrItemView *>(new ZrItemTableView(m_store, parent))
                                        : new ZrItemTreeView(m_store, parent);
@@ -188,13 +190,13 @@ ZrItemView *ZrStandardItemViewFeatureBuilder::build(QWidget *parent)
 
     if (m_readRepository) {
         auto *reader = new ZrItemReadViewModel(itemView, m_readRepository, parent);
-        QObject::connect(addReload(parent, toolbar), &QAction::triggered, reader, &ZrItemReadViewModel::load);
+        QObject::connect(addReload(parent, itemView, toolbar), &QAction::triggered, reader, &ZrItemReadViewModel::load);
     }
 
     if (m_pagedCollection) {
         auto *paged = new ZrPagedItemsViewModel(itemView, m_pagedCollection, parent);
         QObject::connect(paged, &ZrPagedItemsViewModel::conditionsChanged, itemView, &ZrItemView::reset);
-        QObject::connect(addReload(parent, toolbar), &QAction::triggered, paged, &ZrPagedItemsViewModel::load);
+        QObject::connect(addReload(parent, itemView, toolbar), &QAction::triggered, paged, &ZrPagedItemsViewModel::load);
         QPointer<ZrItemViewConditionsStandardViewModel> conditions = m_conditions;
         if (conditions) {
             QObject::connect(conditions, &ZrItemViewConditionsViewModel::sortChanged, paged,
