@@ -22,10 +22,12 @@ public:
     static ZrStandardItemViewBuilder ATableView(const std::shared_ptr<ZrSettingsStore> &store);
     static ZrStandardItemViewBuilder ATreeView(const std::shared_ptr<ZrSettingsStore> &store);
 
-    ZrStandardItemViewFeatureBuilder withModelBuilder(const ZrModernGrids::ItemModelCustomizationBuilder &modelBuilder) const;
+    ZrStandardItemViewFeatureBuilder
+    withModelBuilder(const ZrModernGrids::ItemModelCustomizationBuilder &modelBuilder) const;
     // Over a new, empty table model of items under Qt::UserRole; the screen's parent widget
     // takes that model at build.
-    ZrStandardItemViewFeatureBuilder withTableColumns(const QList<std::shared_ptr<ZrModernGrids::Model>> &columns) const;
+    ZrStandardItemViewFeatureBuilder
+    withTableColumns(const QList<std::shared_ptr<ZrModernGrids::Model>> &columns) const;
 
 private:
     std::shared_ptr<ZrSettingsStore> m_store;

@@ -30,7 +30,8 @@ ZrReloadAction *addReload(QWidget *parent, ZrItemView *itemView, ZrItemViewToolb
 {
     auto *reload = new ZrReloadAction(parent);
     auto *initializeData = new ZrWidgetInitializeDataExtension(parent ? parent : itemView);
-    QObject::connect(initializeData, &ZrWidgetInitializeDataExtension::initializeRequired, reload, &QAction::trigger);
+    QObject::connect(initializeData, &ZrWidgetInitializeDataExtension::initializeRequired, reload,
+                     &QAction::trigger);
     toolbar->addActionAtCenter(reload);
     return reload;
 }
@@ -42,8 +43,7 @@ public:
     SourceModelShare(std::shared_ptr<QAbstractItemModel> source, QObject *parent)
         : QObject(parent)
         , m_source(std::move(source))
-    {
-    }
+    { }
 
 private:
     std::shared_ptr<QAbstractItemModel> m_source;
@@ -58,8 +58,7 @@ ZrStandardItemViewFeatureBuilder::ZrStandardItemViewFeatureBuilder(
     , m_tableKind(tableKind)
     , m_permissions(std::make_shared<ZrFullAccessUserPermissions>())
     , m_modelBuilder(modelBuilder)
-{
-}
+{ }
 
 ZrStandardItemViewFeatureBuilder ZrStandardItemViewFeatureBuilder::withAction(QAction *action)
 {
@@ -68,17 +67,16 @@ ZrStandardItemViewFeatureBuilder ZrStandardItemViewFeatureBuilder::withAction(QA
     return *this;
 }
 
-ZrStandardItemViewFeatureBuilder
-ZrStandardItemViewFeatureBuilder::withCreateReadUpdateDelete(const std::shared_ptr<ZrRepository<QVariant>> &repository,
-                                                             const EditFunction &editFunction)
+ZrStandardItemViewFeatureBuilder ZrStandardItemViewFeatureBuilder::withCreateReadUpdateDelete(
+    const std::shared_ptr<ZrRepository<QVariant>> &repository, const EditFunction &editFunction)
 {
-    return withCreateUpdateDelete<QVariant, std::shared_ptr<ZrRepository<QVariant>>>(repository, editFunction)
+    return withCreateUpdateDelete<QVariant, std::shared_ptr<ZrRepository<QVariant>>>(repository,
+                                                                                     editFunction)
         .withRead(repository);
 }
 
-ZrStandardItemViewFeatureBuilder
-ZrStandardItemViewFeatureBuilder::withCreateUpdateDelete(const std::shared_ptr<ZrVariantWriteRepository> &repository,
-                                                         const EditFunction &editFunction)
+ZrStandardItemViewFeatureBuilder ZrStandardItemViewFeatureBuilder::withCreateUpdateDelete(
+    const std::shared_ptr<ZrVariantWriteRepository> &repository, const EditFunction &editFunction)
 {
     m_crudMode = 7;
     m_writeRepository = repository;
@@ -86,9 +84,9 @@ ZrStandardItemViewFeatureBuilder::withCreateUpdateDelete(const std::shared_ptr<Z
     return *this;
 }
 
-ZrStandardItemViewFeatureBuilder
-ZrStandardItemViewFeatureBuilder::withEdit(const std::shared_ptr<ZrWriteRepository<QVariant>> &repository,
-                                           const EditFunction &editFunction)
+ZrStandardItemViewFeatureBuilder ZrStandardItemViewFeatureBuilder::withEdit(
+    const std::shared_ptr<ZrWriteRepository<QVariant>> &repository,
+    const EditFunction &editFunction)
 {
     m_crudMode = 2;
     m_writeRepository = repository;
@@ -96,32 +94,33 @@ ZrStandardItemViewFeatureBuilder::withEdit(const std::shared_ptr<ZrWriteReposito
     return *this;
 }
 
-ZrStandardItemViewFeatureBuilder
-ZrStandardItemViewFeatureBuilder::withDelete(const std::shared_ptr<ZrRepository<QVariant>> &repository)
+ZrStandardItemViewFeatureBuilder ZrStandardItemViewFeatureBuilder::withDelete(
+    const std::shared_ptr<ZrRepository<QVariant>> &repository)
 {
     m_crudMode = 4;
     m_writeRepository = repository;
     return *this;
 }
 
-ZrStandardItemViewFeatureBuilder
-ZrStandardItemViewFeatureBuilder::withRead(const std::shared_ptr<ZrReadRepository<QVariant>> &repository)
+ZrStandardItemViewFeatureBuilder ZrStandardItemViewFeatureBuilder::withRead(
+    const std::shared_ptr<ZrReadRepository<QVariant>> &repository)
 {
     m_readRepository = repository;
     return *this;
 }
 
-ZrStandardItemViewFeatureBuilder
-ZrStandardItemViewFeatureBuilder::withPagedRead(const std::shared_ptr<ZrPagedItemsViewModel::Collection> &collection,
-                                                ZrItemViewConditionsStandardViewModel *conditions)
+ZrStandardItemViewFeatureBuilder ZrStandardItemViewFeatureBuilder::withPagedRead(
+    const std::shared_ptr<ZrPagedItemsViewModel::Collection> &collection,
+    ZrItemViewConditionsStandardViewModel *conditions)
 {
     m_pagedCollection = collection;
     m_conditions = conditions;
     return withoutFiltering();
 }
 
-ZrStandardItemViewFeatureBuilder ZrStandardItemViewFeatureBuilder::withSortIdSorting(const SortIdGetter &getter,
-                                                                                     const SortIdSetter &setter, int role)
+ZrStandardItemViewFeatureBuilder
+ZrStandardItemViewFeatureBuilder::withSortIdSorting(const SortIdGetter &getter,
+                                                    const SortIdSetter &setter, int role)
 {
     m_sortIdRole = role;
     m_sortIdGetter = getter;
@@ -129,7 +128,8 @@ ZrStandardItemViewFeatureBuilder ZrStandardItemViewFeatureBuilder::withSortIdSor
     return withoutSorting();
 }
 
-ZrStandardItemViewFeatureBuilder ZrStandardItemViewFeatureBuilder::withCustomFilteringUsingColumnsAsTarget(std::optional<int> role)
+ZrStandardItemViewFeatureBuilder
+ZrStandardItemViewFeatureBuilder::withCustomFilteringUsingColumnsAsTarget(std::optional<int> role)
 {
     m_filteringEnabled = false;
     m_columnTargetedSearch = true;
@@ -137,8 +137,8 @@ ZrStandardItemViewFeatureBuilder ZrStandardItemViewFeatureBuilder::withCustomFil
     return withoutFiltering();
 }
 
-ZrStandardItemViewFeatureBuilder
-ZrStandardItemViewFeatureBuilder::withCustomParentForModalChilds(ZrCustomParentForModalChilds *parent)
+ZrStandardItemViewFeatureBuilder ZrStandardItemViewFeatureBuilder::withCustomParentForModalChilds(
+    ZrCustomParentForModalChilds *parent)
 {
     m_customParent = parent;
     return *this;
@@ -150,14 +150,15 @@ ZrStandardItemViewFeatureBuilder ZrStandardItemViewFeatureBuilder::withFocusTool
     return *this;
 }
 
-ZrStandardItemViewFeatureBuilder ZrStandardItemViewFeatureBuilder::withHeaderSettings(const QString &key)
+ZrStandardItemViewFeatureBuilder
+ZrStandardItemViewFeatureBuilder::withHeaderSettings(const QString &key)
 {
     m_headerSettingsKey = key;
     return *this;
 }
 
-ZrStandardItemViewFeatureBuilder
-ZrStandardItemViewFeatureBuilder::withUserPermissions(const std::shared_ptr<ZrUserPermissions> &permissions)
+ZrStandardItemViewFeatureBuilder ZrStandardItemViewFeatureBuilder::withUserPermissions(
+    const std::shared_ptr<ZrUserPermissions> &permissions)
 {
     m_permissions = permissions;
     return *this;
@@ -180,8 +181,9 @@ ZrItemView *ZrStandardItemViewFeatureBuilder::build(QWidget *parent)
     // The steps below wrap the stack of this screen only; the builder stays as it was.
     ZrModernGrids::ItemModelCustomizationBuilder modelBuilder = *m_modelBuilder;
 
-    ZrItemView *itemView = m_tableKind ? static_cast<ZrItemView *>(new ZrItemTableView(m_store, parent))
-                                       : new ZrItemTreeView(m_store, parent);
+    ZrItemView *itemView = m_tableKind
+        ? static_cast<ZrItemView *>(new ZrItemTableView(m_store, parent))
+        : new ZrItemTreeView(m_store, parent);
     if (!m_headerSettingsKey.isEmpty())
         itemView->setHeaderSettingKey(m_headerSettingsKey, false, false);
     itemView->setSortingEnabled(m_sortingEnabled);
@@ -190,13 +192,16 @@ ZrItemView *ZrStandardItemViewFeatureBuilder::build(QWidget *parent)
 
     if (m_readRepository) {
         auto *reader = new ZrItemReadViewModel(itemView, m_readRepository, parent);
-        QObject::connect(addReload(parent, itemView, toolbar), &QAction::triggered, reader, &ZrItemReadViewModel::load);
+        QObject::connect(addReload(parent, itemView, toolbar), &QAction::triggered, reader,
+                         &ZrItemReadViewModel::load);
     }
 
     if (m_pagedCollection) {
         auto *paged = new ZrPagedItemsViewModel(itemView, m_pagedCollection, parent);
-        QObject::connect(paged, &ZrPagedItemsViewModel::conditionsChanged, itemView, &ZrItemView::reset);
-        QObject::connect(addReload(parent, itemView, toolbar), &QAction::triggered, paged, &ZrPagedItemsViewModel::load);
+        QObject::connect(paged, &ZrPagedItemsViewModel::conditionsChanged, itemView,
+                         &ZrItemView::reset);
+        QObject::connect(addReload(parent, itemView, toolbar), &QAction::triggered, paged,
+                         &ZrPagedItemsViewModel::load);
         QPointer<ZrItemViewConditionsStandardViewModel> conditions = m_conditions;
         if (conditions) {
             QObject::connect(conditions, &ZrItemViewConditionsViewModel::sortChanged, paged,
@@ -207,14 +212,17 @@ ZrItemView *ZrStandardItemViewFeatureBuilder::build(QWidget *parent)
                              &ZrItemViewConditionsStandardViewModel::setSearchTerm);
             QObject::connect(toolbar, &ZrItemViewToolbar::searchTargetChanged, conditions,
                              &ZrItemViewConditionsStandardViewModel::setSearchTarget);
-            modelBuilder.withSortUsingModel([conditions](int column, Qt::SortOrder order, QAbstractItemModel *model) {
-                if (conditions)
-                    conditions->setSortOrder(column, order, model);
-            });
+            modelBuilder.withSortUsingModel(
+                [conditions](int column, Qt::SortOrder order, QAbstractItemModel *model) {
+                    if (conditions)
+                        conditions->setSortOrder(column, order, model);
+                });
         }
         QPointer<ZrPagedItemsViewModel> pagedModel = paged;
         modelBuilder.withFetchMore(
-            [pagedModel](const QModelIndex &index) { return pagedModel && pagedModel->moreDataAvailable(index); },
+            [pagedModel](const QModelIndex &index) {
+                return pagedModel && pagedModel->moreDataAvailable(index);
+            },
             // A request while one is out would append the pages in the order they arrive.
             [pagedModel](const QModelIndex &index) {
                 if (pagedModel && pagedModel->moreDataAvailable(index))
@@ -234,14 +242,20 @@ ZrItemView *ZrStandardItemViewFeatureBuilder::build(QWidget *parent)
             auto *add = new ZrAddAction(parent);
             QObject::connect(add, &QAction::triggered, crud, &ZrItemCrudViewModel::add);
             place(add);
-            controlledActions->addAction(add).forAnySelectedItems().withConstCondition(m_permissions->canAdd()).build();
+            controlledActions->addAction(add)
+                .forAnySelectedItems()
+                .withConstCondition(m_permissions->canAdd())
+                .build();
         }
         if (m_crudMode & 2) {
             auto *edit = new ZrEditAction(parent);
             QObject::connect(itemView, &ZrItemView::activated, edit, &ZrAction::triggerIfEnabled);
             QObject::connect(edit, &QAction::triggered, crud, &ZrItemCrudViewModel::edit);
             place(edit);
-            controlledActions->addAction(edit).forOneSelectedItem().withConstCondition(canEdit).build();
+            controlledActions->addAction(edit)
+                .forOneSelectedItem()
+                .withConstCondition(canEdit)
+                .build();
         }
         if (m_crudMode & 4) {
             auto *remove = new ZrDeleteAction(parent);
@@ -266,16 +280,19 @@ ZrItemView *ZrStandardItemViewFeatureBuilder::build(QWidget *parent)
         const SortIdSetter setter = m_sortIdSetter;
         modelBuilder.withSortAndFilter(sortIdProxy)
             .withData(role, m_sortIdGetter)
-            .withSetDataUsingModel(role, [setter](const QModelIndex &index, const QVariant &value,
-                                                  QAbstractItemModel *model) {
-                return model->setData(index, setter(index, value), Qt::UserRole);
-            });
+            .withSetDataUsingModel(role,
+                                   [setter](const QModelIndex &index, const QVariant &value,
+                                            QAbstractItemModel *model) {
+                                       return model->setData(index, setter(index, value),
+                                                             Qt::UserRole);
+                                   });
         auto *moves = new ZrItemMoveUpDownViewModel(itemView, parent);
         moves->setSortIdRole(role);
         auto *moveUp = new ZrMoveUpAction(parent);
         QObject::connect(moveUp, &QAction::triggered, moves, &ZrItemMoveUpDownViewModel::moveUp);
         auto *moveDown = new ZrMoveDownAction(parent);
-        QObject::connect(moveDown, &QAction::triggered, moves, &ZrItemMoveUpDownViewModel::moveDown);
+        QObject::connect(moveDown, &QAction::triggered, moves,
+                         &ZrItemMoveUpDownViewModel::moveDown);
         for (QAction *move : {static_cast<QAction *>(moveUp), static_cast<QAction *>(moveDown)}) {
             controlledActions->addAction(move)
                 .forAtLeastOneSelectedItem()

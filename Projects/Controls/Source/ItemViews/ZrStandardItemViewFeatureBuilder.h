@@ -37,33 +37,45 @@ public:
     // Takes the index and the new sort id, returns the new item.
     using SortIdSetter = std::function<QVariant(const QModelIndex &, const QVariant &)>;
 
-    ZrStandardItemViewFeatureBuilder(bool tableKind, const std::shared_ptr<ZrSettingsStore> &store,
-                                     const ZrModernGrids::ItemModelCustomizationBuilder &modelBuilder);
+    ZrStandardItemViewFeatureBuilder(
+        bool tableKind, const std::shared_ptr<ZrSettingsStore> &store,
+        const ZrModernGrids::ItemModelCustomizationBuilder &modelBuilder);
 
     ZrStandardItemViewFeatureBuilder withAction(QAction *action);
     // This builder takes the create/update/delete part only; the copy returned reads as well.
-    ZrStandardItemViewFeatureBuilder withCreateReadUpdateDelete(const std::shared_ptr<ZrRepository<QVariant>> &repository,
-                                                                const EditFunction &editFunction);
-    template <typename T, typename Ptr>
-    ZrStandardItemViewFeatureBuilder withCreateUpdateDelete(const Ptr &repository, const EditFunction &editFunction);
-    ZrStandardItemViewFeatureBuilder withCreateUpdateDelete(const std::shared_ptr<ZrVariantWriteRepository> &repository,
+    ZrStandardItemViewFeatureBuilder
+    withCreateReadUpdateDelete(const std::shared_ptr<ZrRepository<QVariant>> &repository,
+                               const EditFunction &editFunction);
+    template<typename T, typename Ptr>
+    ZrStandardItemViewFeatureBuilder withCreateUpdateDelete(const Ptr &repository,
                                                             const EditFunction &editFunction);
-    ZrStandardItemViewFeatureBuilder withEdit(const std::shared_ptr<ZrWriteRepository<QVariant>> &repository,
-                                              const EditFunction &editFunction);
-    ZrStandardItemViewFeatureBuilder withDelete(const std::shared_ptr<ZrRepository<QVariant>> &repository);
-    ZrStandardItemViewFeatureBuilder withRead(const std::shared_ptr<ZrReadRepository<QVariant>> &repository);
+    ZrStandardItemViewFeatureBuilder
+    withCreateUpdateDelete(const std::shared_ptr<ZrVariantWriteRepository> &repository,
+                           const EditFunction &editFunction);
+    ZrStandardItemViewFeatureBuilder
+    withEdit(const std::shared_ptr<ZrWriteRepository<QVariant>> &repository,
+             const EditFunction &editFunction);
+    ZrStandardItemViewFeatureBuilder
+    withDelete(const std::shared_ptr<ZrRepository<QVariant>> &repository);
+    ZrStandardItemViewFeatureBuilder
+    withRead(const std::shared_ptr<ZrReadRepository<QVariant>> &repository);
     // Switches the in-memory search off.
-    ZrStandardItemViewFeatureBuilder withPagedRead(const std::shared_ptr<ZrPagedItemsViewModel::Collection> &collection,
-                                                   ZrItemViewConditionsStandardViewModel *conditions);
+    ZrStandardItemViewFeatureBuilder
+    withPagedRead(const std::shared_ptr<ZrPagedItemsViewModel::Collection> &collection,
+                  ZrItemViewConditionsStandardViewModel *conditions);
     // Switches header sorting off; adds the move up and down actions.
-    ZrStandardItemViewFeatureBuilder withSortIdSorting(const SortIdGetter &getter, const SortIdSetter &setter, int role);
+    ZrStandardItemViewFeatureBuilder withSortIdSorting(const SortIdGetter &getter,
+                                                       const SortIdSetter &setter, int role);
     // A search field with a combo box of columns (the first entry for all of them); with a role,
     // only the columns whose header data holds a value under it.
-    ZrStandardItemViewFeatureBuilder withCustomFilteringUsingColumnsAsTarget(std::optional<int> role);
-    ZrStandardItemViewFeatureBuilder withCustomParentForModalChilds(ZrCustomParentForModalChilds *parent);
+    ZrStandardItemViewFeatureBuilder
+    withCustomFilteringUsingColumnsAsTarget(std::optional<int> role);
+    ZrStandardItemViewFeatureBuilder
+    withCustomParentForModalChilds(ZrCustomParentForModalChilds *parent);
     ZrStandardItemViewFeatureBuilder withFocusToolBar();
     ZrStandardItemViewFeatureBuilder withHeaderSettings(const QString &key);
-    ZrStandardItemViewFeatureBuilder withUserPermissions(const std::shared_ptr<ZrUserPermissions> &permissions);
+    ZrStandardItemViewFeatureBuilder
+    withUserPermissions(const std::shared_ptr<ZrUserPermissions> &permissions);
     ZrStandardItemViewFeatureBuilder withoutFiltering();
     ZrStandardItemViewFeatureBuilder withoutSorting();
 
@@ -100,16 +112,18 @@ private:
     std::shared_ptr<QAbstractItemModel> m_ownedSource;
 };
 
-template <typename T, typename Ptr>
-ZrStandardItemViewFeatureBuilder ZrStandardItemViewFeatureBuilder::withCreateUpdateDelete(const Ptr &repository,
-                                                                                          const EditFunction &editFunction)
+template<typename T, typename Ptr>
+ZrStandardItemViewFeatureBuilder
+ZrStandardItemViewFeatureBuilder::withCreateUpdateDelete(const Ptr &repository,
+                                                         const EditFunction &editFunction)
 {
     EditFunction unwrapping = [editFunction](std::optional<QVariant> item) {
         if (item)
             item = ZrWrappingVariantWriteRepository<T, Ptr>::unwrapped(*item);
         return editFunction(std::move(item));
     };
-    return withCreateUpdateDelete(std::shared_ptr<ZrVariantWriteRepository>(
-                                      std::make_shared<ZrWrappingVariantWriteRepository<T, Ptr>>(repository)),
-                                  unwrapping);
+    return withCreateUpdateDelete(
+        std::shared_ptr<ZrVariantWriteRepository>(
+            std::make_shared<ZrWrappingVariantWriteRepository<T, Ptr>>(repository)),
+        unwrapping);
 }

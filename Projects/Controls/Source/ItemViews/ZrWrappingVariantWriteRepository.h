@@ -8,20 +8,22 @@
 
 // The write side of a repository of T behind the variant interface: an argument that holds a
 // nested QVariant is unwrapped before it is passed on.
-template <typename T, typename Ptr>
+template<typename T, typename Ptr>
 class ZrWrappingVariantWriteRepository : public ZrVariantWriteRepository
 {
 public:
     explicit ZrWrappingVariantWriteRepository(Ptr repository)
         : m_repository(std::move(repository))
-    {
-    }
+    { }
 
     QVariant create(const QVariant &item) override
     {
         return QVariant::fromValue(m_repository->create(unwrapped(item).template value<T>()));
     }
-    void drop(const QVariant &item) override { m_repository->drop(unwrapped(item).template value<T>()); }
+    void drop(const QVariant &item) override
+    {
+        m_repository->drop(unwrapped(item).template value<T>());
+    }
     QVariant update(const QVariant &item) override
     {
         return QVariant::fromValue(m_repository->update(unwrapped(item).template value<T>()));

@@ -1,3 +1,4 @@
+#include "ZrStandardItemViewBuilder.h"
 #include "ZrControlsTestSupport.h"
 #include "ZrHeaderSelectionComboBox.h"
 #include "ZrHeaderViewSettingsExtension.h"
@@ -12,7 +13,6 @@
 #include "ZrModernGridsHeaderSpecs.h"
 #include "ZrSearchInput.h"
 #include "ZrStandardActions.h"
-#include "ZrStandardItemViewBuilder.h"
 #include "ZrUserPermissions.h"
 #include "ZrWrappingVariantWriteRepository.h"
 
@@ -41,7 +41,7 @@ using Columns = QList<std::shared_ptr<ZrModernGrids::Model>>;
 
 QVariant person(const QString &name, const QString &city)
 {
-    return QVariantMap {{"name", name}, {"city", city}};
+    return QVariantMap{{"name", name}, {"city", city}};
 }
 
 QString nameOf(const QVariant &item)
@@ -70,7 +70,7 @@ public:
         return items;
     }
 
-    QList<QVariant> items {person("Anna", "Bern"), person("Ben", "Chur"), person("Cleo", "Davos")};
+    QList<QVariant> items{person("Anna", "Bern"), person("Ben", "Chur"), person("Cleo", "Davos")};
     QStringList calls;
 };
 
@@ -78,9 +78,10 @@ class Permissions : public ZrUserPermissions
 {
 public:
     Permissions(bool add, bool edit, bool remove)
-        : m_add(add), m_edit(edit), m_remove(remove)
-    {
-    }
+        : m_add(add)
+        , m_edit(edit)
+        , m_remove(remove)
+    { }
     bool canAdd() const override { return m_add; }
     bool canEdit() const override { return m_edit; }
     bool canRemove() const override { return m_remove; }
@@ -95,7 +96,8 @@ private:
 Columns peopleColumns()
 {
     return {Column({Header("Name"), Data([](const QVariant &item) { return nameOf(item); })}),
-            Column({Header("City"), Data([](const QVariant &item) { return item.toMap().value("city"); })})};
+            Column({Header("City"),
+                    Data([](const QVariant &item) { return item.toMap().value("city"); })})};
 }
 
 // Adds "Dora" or appends "!" to the name of the item it is given.
@@ -121,8 +123,8 @@ void answerNextQuestion(QMessageBox::StandardButton button)
     timer->start(10);
 }
 
-QStringList column(const QAbstractItemModel &model, int column = 0, const QModelIndex &parent = QModelIndex(),
-                   int role = Qt::DisplayRole)
+QStringList column(const QAbstractItemModel &model, int column = 0,
+                   const QModelIndex &parent = QModelIndex(), int role = Qt::DisplayRole)
 {
     QStringList values;
     for (int row = 0; row < model.rowCount(parent); ++row)
@@ -163,7 +165,8 @@ TEST_F(StandardItemViewBuilderTest, TableScreenLoadsOnceAndWorksThroughItsAction
     auto *remove = screen.findChild<ZrDeleteAction *>();
     auto *reload = screen.findChild<ZrReloadAction *>();
     ASSERT_TRUE(add && edit && remove && reload);
-    EXPECT_EQ(view->actions(), (QList<QAction *> {add, edit, remove})) << "reload only on the tool bar";
+    EXPECT_EQ(view->actions(), (QList<QAction *>{add, edit, remove}))
+        << "reload only on the tool bar";
     EXPECT_TRUE(screen.findChild<ZrHeaderSelectionComboBox *>()) << "in-memory search";
     EXPECT_EQ(view->findChildren<ZrHeaderViewSettingsExtension *>().size(), 1);
     EXPECT_TRUE(repository->calls.isEmpty()) << "nothing is read before the first show";
@@ -174,8 +177,8 @@ TEST_F(StandardItemViewBuilderTest, TableScreenLoadsOnceAndWorksThroughItsAction
     screen.hide();
     screen.show();
     QTest::qWait(50);
-    EXPECT_EQ(repository->calls, QStringList {"readAll"});
-    EXPECT_EQ(column(*view->model(), 1), (QStringList {"Bern", "Chur", "Davos"}));
+    EXPECT_EQ(repository->calls, QStringList{"readAll"});
+    EXPECT_EQ(column(*view->model(), 1), (QStringList{"Bern", "Chur", "Davos"}));
 
     struct Case
     {
@@ -191,20 +194,20 @@ TEST_F(StandardItemViewBuilderTest, TableScreenLoadsOnceAndWorksThroughItsAction
     }
 
     add->trigger();
-    EXPECT_EQ(column(*view->model()), (QStringList {"Anna", "Ben", "Cleo", "Dora"}));
+    EXPECT_EQ(column(*view->model()), (QStringList{"Anna", "Ben", "Cleo", "Dora"}));
     view->clearSelection();
     selectRows(*view, {1});
     // Return in the view edits through the enabled edit action.
     QTest::keyClick(view->rawView(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return repository->calls.contains("update Ben!"); }, 10000));
-    EXPECT_EQ(column(*view->model()), (QStringList {"Anna", "Ben!", "Cleo", "Dora"}));
+    EXPECT_EQ(column(*view->model()), (QStringList{"Anna", "Ben!", "Cleo", "Dora"}));
     grab(screen, "ItemViews/StandardTableScreen");
 
     selectRows(*view, {0, 2});
     answerNextQuestion(QMessageBox::Yes);
     remove->trigger();
-    EXPECT_EQ(column(*view->model()), (QStringList {"Ben!", "Dora"}));
-    EXPECT_EQ(repository->calls.mid(3), (QStringList {"drop Anna", "drop Cleo"}));
+    EXPECT_EQ(column(*view->model()), (QStringList{"Ben!", "Dora"}));
+    EXPECT_EQ(repository->calls.mid(3), (QStringList{"drop Anna", "drop Cleo"}));
     EXPECT_EQ(repository->calls.at(1), "create Dora");
 }
 
@@ -220,9 +223,13 @@ TEST_F(StandardItemViewBuilderTest, TheLastCrudStepDecidesAndPermissionsDisableA
     } cases[] = {
         {"called on keeps no read", base, 1, 1, 1, 0},
         {"returned copy reads", withRead, 1, 1, 1, 1},
-        {"edit after crud", ZrStandardItemViewFeatureBuilder(withRead).withEdit(repository, editPerson), 0, 1, 0, 1},
+        {"edit after crud",
+         ZrStandardItemViewFeatureBuilder(withRead).withEdit(repository, editPerson), 0, 1, 0, 1},
         {"delete", ZrStandardItemViewFeatureBuilder(base).withDelete(repository), 0, 0, 1, 0},
-        {"read only", ZrStandardItemViewBuilder::ATreeView(store).withTableColumns(peopleColumns()).withRead(repository),
+        {"read only",
+         ZrStandardItemViewBuilder::ATreeView(store)
+             .withTableColumns(peopleColumns())
+             .withRead(repository),
          0, 0, 0, 1},
     };
     for (Case &c : cases) {
@@ -260,7 +267,7 @@ public:
     QStandardItem *addRow(const QString &name, int sort, QStandardItem *parent = nullptr)
     {
         auto *item = new QStandardItem(name);
-        item->setData(QVariantMap {{"name", name}, {"sort", sort}}, Qt::UserRole);
+        item->setData(QVariantMap{{"name", name}, {"sort", sort}}, Qt::UserRole);
         (parent ? parent : invisibleRootItem())->appendRow(item);
         return item;
     }
@@ -297,24 +304,27 @@ TEST_F(StandardItemViewBuilderTest, SortIdTreeScreenMovesRowsWithinTheirBranch)
     ZrModernGrids::ItemModelCustomizationBuilder models(&sorted, Qt::UserRole, &owner);
     ZrItemView *view = ZrStandardItemViewBuilder::ATreeView(store)
                            .withModelBuilder(models)
-                           .withSortIdSorting([](const QModelIndex &index) { return index.data(Qt::UserRole).toMap().value("sort"); },
-                                              [](const QModelIndex &index, const QVariant &value) {
-                                                  QVariantMap item = index.data(Qt::UserRole).toMap();
-                                                  item["sort"] = value;
-                                                  return QVariant(item);
-                                              },
-                                              sortIdRole)
+                           .withSortIdSorting(
+                               [](const QModelIndex &index) {
+                                   return index.data(Qt::UserRole).toMap().value("sort");
+                               },
+                               [](const QModelIndex &index, const QVariant &value) {
+                                   QVariantMap item = index.data(Qt::UserRole).toMap();
+                                   item["sort"] = value;
+                                   return QVariant(item);
+                               },
+                               sortIdRole)
                            .build(&screen);
     QAbstractItemModel &model = *view->model();
     const auto contract = ZrTest::expectModelContract(&model);
     auto *up = screen.findChild<ZrMoveUpAction *>();
     auto *down = screen.findChild<ZrMoveDownAction *>();
     ASSERT_TRUE(up && down);
-    EXPECT_EQ(view->actions(), (QList<QAction *> {up, down}));
+    EXPECT_EQ(view->actions(), (QList<QAction *>{up, down}));
     EXPECT_FALSE(qobject_cast<QTreeView *>(view->rawView())->isSortingEnabled());
-    EXPECT_EQ(column(model), (QStringList {"B", "C", "A"}));
+    EXPECT_EQ(column(model), (QStringList{"B", "C", "A"}));
     const QModelIndex branch = model.index(2, 0);
-    EXPECT_EQ(column(model, 0, branch), (QStringList {"A1", "A2"}));
+    EXPECT_EQ(column(model, 0, branch), (QStringList{"A1", "A2"}));
 
     screen.resize(460, 240);
     screen.show();
@@ -323,15 +333,16 @@ TEST_F(StandardItemViewBuilderTest, SortIdTreeScreenMovesRowsWithinTheirBranch)
     selectRows(*view, {0});
     ASSERT_TRUE(down->isEnabled());
     down->trigger();
-    EXPECT_EQ(column(model), (QStringList {"C", "B", "A"}));
-    EXPECT_EQ(sorted.sortIds(), (QList<int> {3, 2, 1})) << "A, B, C in the store";
-    EXPECT_EQ(column(model, 0, model.index(2, 0)), (QStringList {"A1", "A2"}));
+    EXPECT_EQ(column(model), (QStringList{"C", "B", "A"}));
+    EXPECT_EQ(sorted.sortIds(), (QList<int>{3, 2, 1})) << "A, B, C in the store";
+    EXPECT_EQ(column(model, 0, model.index(2, 0)), (QStringList{"A1", "A2"}));
 
     selectRows(*view, {1}, model.index(2, 0));
     up->trigger();
-    EXPECT_EQ(column(model, 0, model.index(2, 0)), (QStringList {"A2", "A1"}));
-    EXPECT_EQ(sorted.sortIds(sorted.index(0, 0)), (QList<int> {1, 2})) << "A2 stored second, sort id 1";
-    EXPECT_EQ(column(model), (QStringList {"C", "B", "A"})) << "the other branch keeps its ids";
+    EXPECT_EQ(column(model, 0, model.index(2, 0)), (QStringList{"A2", "A1"}));
+    EXPECT_EQ(sorted.sortIds(sorted.index(0, 0)), (QList<int>{1, 2}))
+        << "A2 stored second, sort id 1";
+    EXPECT_EQ(column(model), (QStringList{"C", "B", "A"})) << "the other branch keeps its ids";
     grab(screen, "ItemViews/StandardTreeScreen");
 
     // The sort-id writer reports what the store answered.
@@ -339,7 +350,7 @@ TEST_F(StandardItemViewBuilderTest, SortIdTreeScreenMovesRowsWithinTheirBranch)
     EXPECT_FALSE(model.setData(model.index(0, 0), 7, sortIdRole));
     sorted.locked = false;
     EXPECT_TRUE(model.setData(model.index(0, 0), 7, sortIdRole));
-    EXPECT_EQ(column(model), (QStringList {"B", "A", "C"}));
+    EXPECT_EQ(column(model), (QStringList{"B", "A", "C"}));
 
     // While the in-memory filter is active the move actions stay disabled.
     auto *toolbar = screen.findChild<ZrItemViewToolbar *>();
@@ -364,8 +375,8 @@ public:
         for (std::thread &worker : workers)
             worker.join();
     }
-    ZrTask<QList<QVariant>> fetchPage(const std::optional<ZrCollectionPage> &page, const QVariant &filter,
-                                      const QVariant &) override
+    ZrTask<QList<QVariant>> fetchPage(const std::optional<ZrCollectionPage> &page,
+                                      const QVariant &filter, const QVariant &) override
     {
         ZrTask<QList<QVariant>> task;
         filters << filter.toString();
@@ -389,7 +400,10 @@ class Conditions : public ZrItemViewConditionsStandardViewModel
 public:
     QVariant sortData() override { return sortColumn; }
     QVariant filterData() override { return searchTerm(); }
-    void setSortOrder(int section, Qt::SortOrder, QAbstractItemModel *) override { sortColumn = section; }
+    void setSortOrder(int section, Qt::SortOrder, QAbstractItemModel *) override
+    {
+        sortColumn = section;
+    }
     void setSearchTarget(QModelIndex index) override { targets << index.row(); }
     int sortColumn = -1;
     QList<int> targets;
@@ -410,9 +424,11 @@ TEST_F(StandardItemViewBuilderTest, PagedScreenSearchesByColumnTarget)
         auto source = std::make_shared<NumberSource>();
         Conditions conditions;
         QWidget parent;
-        const Columns columns {
-            Column({Header("Number"), HeaderConstantData(searchableRole, true), Data([](const QVariant &item) { return item; })}),
-            Column({Header("Square"), Data([](const QVariant &item) { return item.toInt() * item.toInt(); })})};
+        const Columns columns{Column({Header("Number"), HeaderConstantData(searchableRole, true),
+                                      Data([](const QVariant &item) { return item; })}),
+                              Column({Header("Square"), Data([](const QVariant &item) {
+                                          return item.toInt() * item.toInt();
+                                      })})};
         ZrItemView *view = ZrStandardItemViewBuilder::ATableView(store)
                                .withTableColumns(columns)
                                .withPagedRead(source, &conditions)
@@ -443,7 +459,7 @@ TEST_F(StandardItemViewBuilderTest, PagedScreenSearchesByColumnTarget)
             grab(parent, "ItemViews/StandardPagedScreen");
 
         targets->setCurrentIndex(1);
-        EXPECT_EQ(conditions.targets, QList<int> {1});
+        EXPECT_EQ(conditions.targets, QList<int>{1});
         QTest::keyClicks(parent.findChild<ZrSearchInput *>()->lineEdit(), "7");
         ASSERT_TRUE(QTest::qWaitFor([&] { return conditions.searchTerm() == "7"; }, 10000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return source->filters.contains("7"); }, 10000));
@@ -454,12 +470,14 @@ TEST_F(StandardItemViewBuilderTest, PagedScreenSearchesByColumnTarget)
 
 TEST_F(StandardItemViewBuilderTest, WrappedRepositoryUnwrapsNestedVariants)
 {
-    ZrWrappingVariantWriteRepository<QVariant, std::shared_ptr<PeopleRepository>> wrapped(repository);
+    ZrWrappingVariantWriteRepository<QVariant, std::shared_ptr<PeopleRepository>> wrapped(
+        repository);
     const QVariant inner = person("Nested", "X");
     const QVariant nested(QMetaType::QVariant, &inner);
     ASSERT_EQ(nested.userType(), int(QMetaType::QVariant));
     EXPECT_EQ(wrapped.create(nested), inner);
     EXPECT_EQ(wrapped.update(person("Plain", "Y")), person("Plain", "Y"));
     wrapped.dropAll({nested, inner});
-    EXPECT_EQ(repository->calls, (QStringList {"create Nested", "update Plain", "drop Nested", "drop Nested"}));
+    EXPECT_EQ(repository->calls,
+              (QStringList{"create Nested", "update Plain", "drop Nested", "drop Nested"}));
 }
