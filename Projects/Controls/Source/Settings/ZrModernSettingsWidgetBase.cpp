@@ -119,6 +119,11 @@ void ZrModernSettingsWidgetBase::onCurrentIndexChanged(const QModelIndex &index)
     setActiveSettingsWidget(index.data(Qt::UserRole).toInt());
 }
 
+ZrHBoxLayout *ZrModernSettingsWidgetBase::getContentLayout() const
+{
+    return m_contentLayout;
+}
+
 void ZrModernSettingsWidgetBase::registerCategoryType(const QString &typeName, PageFactory factory)
 {
     m_categoryTypes.insert(typeName, std::move(factory));

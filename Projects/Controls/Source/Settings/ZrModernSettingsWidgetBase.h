@@ -55,6 +55,8 @@ protected:
     virtual void selectItem(const QModelIndex &index) = 0;
     virtual void selectItemByIndex(int index) = 0;
 
+    // The row that holds the stack; the concrete window places its navigation view in it.
+    ZrHBoxLayout *getContentLayout() const;
     void registerCategoryType(const QString &typeName, PageFactory factory);
     void registerPage(const QString &pageName, PageFactory factory);
     // Throws std::runtime_error without a proxy model or without a QStandardItemModel behind it.

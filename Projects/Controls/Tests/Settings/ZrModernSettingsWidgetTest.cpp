@@ -1,17 +1,21 @@
 #include "ZrControlsTestSupport.h"
+#include "ZrHBoxLayout.h"
 #include "ZrHyperlinkLabel.h"
 #include "ZrModernSettingsLinkWidget.h"
 #include "ZrModernSettingsWidgetBase.h"
 #include "ZrModernSettingsWidgetPage.h"
 
 #include <QJsonDocument>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStringListModel>
+#include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QTreeView>
 #include <stdexcept>
 
@@ -51,12 +55,20 @@ public:
     {
         proxy->setSourceModel(model);
         tree->setModel(proxy);
+        tree->setHeaderHidden(true);
+        tree->setFixedWidth(160);
+        getContentLayout()->insertWidget(0, tree);
         connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 &ZrModernSettingsWidgetBase::onCurrentIndexChanged);
         for (const char *name : {"A", "B", "C", "D"})
             registerPage(QString::fromLatin1(name), [this](QString title) {
                 ++created;
-                return new ZrModernSettingsWidgetPage(title);
+                auto *content = new QWidget;
+                auto *rows = new QVBoxLayout(content);
+                auto *label = new QLabel(QStringLiteral("Settings of %1").arg(title));
+                label->setObjectName(QStringLiteral("content"));
+                rows->addWidget(label);
+                return CreateSettingsWidgetPage(title, content, 0);
             });
     }
 
@@ -75,6 +87,10 @@ public:
     ZrModernSettingsWidgetPage *pageAt(int index) const
     {
         return qobject_cast<ZrModernSettingsWidgetPage *>(findChild<QStackedWidget *>()->widget(index));
+    }
+    QList<ZrHyperlinkLabel *> linkLabelsOf(int index) const
+    {
+        return pageAt(index)->findChildren<ZrHyperlinkLabel *>();
     }
     QStringList linksOf(int index) const
     {
@@ -156,19 +172,33 @@ TEST_F(ZrModernSettingsWidgetTest, BuildsTheTreeThePagesAndTheLinksInPageOrder)
     EXPECT_EQ(window.linksOf(0), (QStringList {QStringLiteral("Seite A"), QStringLiteral("C")}));
     EXPECT_EQ(window.linksOf(2), (QStringList {QStringLiteral("Page B"), QString()}));
 
-    // The first entry, a category, is shown first.
+    // The first entry, a category, is shown first, its links laid out beside the tree.
     EXPECT_EQ(window.currentEntry(), 0);
     ASSERT_GE(pageChanged.count(), 1);
     EXPECT_EQ(pageChanged.last().at(0).toString(), QString());
+    const QList<ZrHyperlinkLabel *> links = window.linkLabelsOf(0);
+    ASSERT_EQ(links.size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return links.at(1)->isVisible() && !links.at(1)->visibleRegion().isEmpty(); },
+                                10000));
+    QStackedWidget *stack = window.findChild<QStackedWidget *>();
+    EXPECT_EQ(window.tree->geometry().topLeft(), QPoint(7, 7));
+    EXPECT_EQ(window.tree->height(), stack->height());
+    EXPECT_LT(window.tree->geometry().right(), stack->geometry().left());
+    EXPECT_GE(stack->width(), 300);
+    EXPECT_LT(links.at(0)->mapTo(&window, QPoint()).y(), links.at(1)->mapTo(&window, QPoint()).y());
     grab(window, "Settings/SettingsWindow");
     EXPECT_TRUE(closer.texts.isEmpty());
 
     QSignalSpy activated(window.pageAt(4), &ZrMainWindow::activated);
-    window.pageAt(0)->findChildren<ZrHyperlinkLabel *>().at(1)->linkActivated(QString());
+    links.at(1)->linkActivated(QString());
     EXPECT_EQ(window.currentEntry(), 4);
     EXPECT_EQ(pageChanged.last().at(0).toString(), QStringLiteral("C"));
     EXPECT_EQ(window.getActivePageName(), QStringLiteral("C"));
     EXPECT_EQ(activated.count(), 1);
+    QLabel *content = window.pageAt(4)->findChild<QLabel *>(QStringLiteral("content"));
+    ASSERT_TRUE(content);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return content->isVisible() && !content->visibleRegion().isEmpty(); }, 10000));
+    EXPECT_EQ(content->text(), QStringLiteral("Settings of C"));
     grab(window, "Settings/SettingsWindowPage");
 }
 

@@ -18,6 +18,9 @@ using ChooserItem = std::shared_ptr<ZrAssistantChooserItem>;
 using ChooserItems = std::vector<ChooserItem>;
 using ZrAssistantChooserTest = ZrWidgetTest;
 
+// Stock names, one drawn here and two from the icon theme.
+const char *const iconNames[] = {"action_new", "wand", "email_open"};
+
 ChooserItems makeItems(int count)
 {
     ChooserItems items;
@@ -25,8 +28,19 @@ ChooserItems makeItems(int count)
         items.push_back(ZrAssistantChooserItemImpl::Create(QStringLiteral("Item %1").arg(i),
                                                            QStringLiteral("Tip %1").arg(i),
                                                            QStringLiteral("What %1").arg(i),
-                                                           i % 2 ? QStringLiteral("document-new") : QStringLiteral("edit-copy")));
+                                                           QString::fromLatin1(iconNames[(i - 1) % 3])));
     return items;
+}
+
+// How many pixels of the image differ from its corner pixel.
+int paintedPixels(const QImage &image)
+{
+    const QRgb corner = image.pixel(0, 0);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) != corner;
+    return count;
 }
 
 int selectedIndex(const ZrAssistantChooserWidget &widget)
@@ -185,6 +199,13 @@ TEST_F(ZrAssistantChooserTest, FirstClickSelectsSecondAccepts)
     QSignalSpy accepted(&widget, &ZrAssistantChooserWidget::notifyAccepted);
     const auto buttons = widget.findChildren<ZrAssistantChooserButton *>();
     ASSERT_EQ(buttons.size(), 3);
+    // Every button shows its icon, checked or not, side by side in item order.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(buttons.at(i)->icon().isNull()) << iconNames[i];
+        EXPECT_GT(paintedPixels(buttons.at(i)->grab().toImage()), 40) << iconNames[i];
+        if (i > 0)
+            EXPECT_LT(buttons.at(i - 1)->geometry().right(), buttons.at(i)->geometry().left());
+    }
     QTest::mouseClick(buttons.at(2), Qt::LeftButton);
     EXPECT_EQ(selectedIndex(widget), 2);
     EXPECT_TRUE(buttons.at(2)->isChecked());
