@@ -2,6 +2,7 @@
 
 #include "ZrConcurrentSqlScriptUpdaterViewModel.h"
 #include "ZrHighDpi.h"
+#include "ZrSqlScriptUpdateMessages.h"
 #include "ZrStockIcon.h"
 
 #include <QAction>
@@ -9,7 +10,6 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
@@ -130,8 +130,7 @@ void ZrSqlScriptUpdateNeededDialog::closeEvent(QCloseEvent *event)
         QDialog::closeEvent(event);
         return;
     }
-    QMessageBox::information(this, tr("Update still running"),
-                             tr("You can't close this dialog while the update is running."), QMessageBox::Ok);
+    ZrSqlScriptUpdateMessages::showCloseRefused(this, metaObject()->className());
     event->ignore();
 }
 
@@ -143,19 +142,13 @@ void ZrSqlScriptUpdateNeededDialog::enableUpdateControlls()
 
 void ZrSqlScriptUpdateNeededDialog::notifyAboutUpdateError(QString aError)
 {
-    aError.replace(QStringLiteral("\r\n"), QStringLiteral("<br/>"));
-    QMessageBox::critical(this, tr("Error"),
-                          tr("An error occured while executing the update-scripts. You need to restore the database "
-                             "from a backup and contact Corvella.<br />Error code:<br /> <code>%1</code>")
-                              .arg(aError),
-                          QMessageBox::Ok);
+    ZrSqlScriptUpdateMessages::showUpdateError(this, metaObject()->className(), aError);
     reject();
 }
 
 void ZrSqlScriptUpdateNeededDialog::notifyAboutUpdateFinished()
 {
-    QMessageBox::information(this, tr("Update finished"), tr("The database has been successfully updated."),
-                             QMessageBox::Ok);
+    ZrSqlScriptUpdateMessages::showUpdateFinished(this, metaObject()->className());
     accept();
 }
 

@@ -1,6 +1,6 @@
 // A program of the suite for the application tests, copied into a program folder of its own
 // with the workstation's files. It prints "key=value" lines. ZR_PROBE_MODE: report (default),
-// connect, serve, client, windows, session, lock; ZR_PROBE_TYPE: the application type (default 1, Roradi).
+// connect, serve, client, windows, session, lock, fixture; ZR_PROBE_TYPE: the application type (default 1, Roradi).
 #include "ZrApplication.h"
 #include "ZrCommandWindow.h"
 #include "ZrIpcDispatcher.h"
@@ -13,6 +13,7 @@
 #include "ZrShowAfterStart.h"
 #include "ZrSplashscreen.h"
 #include "ZrSqlConnections.h"
+#include "ZrUnitTestHelper.h"
 #include "ZrWindow.h"
 
 #include <QApplication>
@@ -313,6 +314,21 @@ int lock(ZrApplication &application)
     return application.exec();
 }
 
+// ZrUnitTestHelper::setup with ZR_PROBE_USER, ZR_PROBE_REVERT and the scripts of ZR_PROBE_SCRIPTS
+// ("|" between them); prints "setup=1" or "error=<text>".
+int fixture()
+{
+    const QStringList scripts = qEnvironmentVariable("ZR_PROBE_SCRIPTS").split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    try {
+        ZrUnitTestHelper::setup(qEnvironmentVariableIntValue("ZR_PROBE_USER"),
+                                qEnvironmentVariableIntValue("ZR_PROBE_REVERT") != 0, scripts);
+        print("setup", 1);
+    } catch (const std::exception &exception) {
+        print("error", QString::fromLocal8Bit(exception.what()));
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -336,6 +352,8 @@ int main(int argc, char **argv)
         code = session();
     else if (mode == "lock")
         code = lock(*application);
+    else if (mode == "fixture")
+        code = fixture();
     else if (mode == "recreate")
         print("firstArguments", QCoreApplication::arguments().join(QLatin1Char('|')));
     else

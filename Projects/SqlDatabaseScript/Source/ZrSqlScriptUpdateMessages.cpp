@@ -1,0 +1,34 @@
+#include "ZrSqlScriptUpdateMessages.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+namespace ZrSqlScriptUpdateMessages {
+
+void showCloseRefused(QWidget *parent, const char *context)
+{
+    QMessageBox::information(parent, QCoreApplication::translate(context, "Update still running"),
+                             QCoreApplication::translate(context, "You can't close this dialog while the update is running."),
+                             QMessageBox::Ok);
+}
+
+void showUpdateFinished(QWidget *parent, const char *context)
+{
+    QMessageBox::information(parent, QCoreApplication::translate(context, "Update finished"),
+                             QCoreApplication::translate(context, "The database has been successfully updated."),
+                             QMessageBox::Ok);
+}
+
+void showUpdateError(QWidget *parent, const char *context, QString error)
+{
+    error.replace(QStringLiteral("\r\n"), QStringLiteral("<br/>"));
+    QMessageBox::critical(parent, QCoreApplication::translate(context, "Error"),
+                          QCoreApplication::translate(context,
+                                                      "An error occured while executing the update-scripts. You need "
+                                                      "to restore the database from a backup and contact Corvella.<br />"
+                                                      "Error code:<br /> <code>%1</code>")
+                              .arg(error),
+                          QMessageBox::Ok);
+}
+
+} // namespace ZrSqlScriptUpdateMessages
