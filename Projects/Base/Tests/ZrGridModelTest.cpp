@@ -133,12 +133,20 @@ TEST_F(ZrGridModelTest, AnnouncesFetchedRowsAndShrinking)
 
 TEST_F(ZrGridModelTest, InvalidatedRowFadesFromGreenInThirteenTicks)
 {
+    // Even rows in the stored colour (0x00BBGGRR), odd rows in the default white.
+    other(QStringLiteral("update or insert into sys_colors (systemId, id_color) values (7, 3153936) "
+                         "matching (systemId);"));
     makeModel(QStringLiteral("select id, name, color from grid_rows where id = ?"));
     ASSERT_TRUE(fetch(QStringLiteral("select id from grid_rows where id <= 5 order by id")));
     ASSERT_TRUE(ZrBaseTest::waitFor([&] { return m_model->rowCount() == 5; }));
     const QModelIndex row = m_model->indexOfId(3);
     ASSERT_TRUE(row.isValid());
     EXPECT_FALSE(row.data(Qt::BackgroundRole).isValid());
+    ASSERT_NE(m_model->commonColors(), nullptr);
+    m_model->setZebraColorsEnabled(true);
+    const QColor zebra(16, 32, 48);
+    EXPECT_EQ(row.data(Qt::BackgroundRole).value<QColor>(), zebra);
+    EXPECT_EQ(m_model->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
 
     m_model->invalidateById(3);
     EXPECT_EQ(row.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(0, 255, 0));
@@ -153,7 +161,8 @@ TEST_F(ZrGridModelTest, InvalidatedRowFadesFromGreenInThirteenTicks)
         QMetaObject::invokeMethod(m_model.get(), "updateRecentlyChangedRows", Q_ARG(bool, true));
     EXPECT_EQ(row.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(240, 255, 240));
     QMetaObject::invokeMethod(m_model.get(), "updateRecentlyChangedRows", Q_ARG(bool, true));
-    EXPECT_FALSE(row.data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(row.data(Qt::BackgroundRole).value<QColor>(), zebra);
+    m_model->setZebraColorsEnabled(false);
 
     // The fade timer itself ends it too.
     m_model->invalidateById(2);

@@ -1,11 +1,14 @@
 #include "ZrGridModel.h"
 
 #include "ZrColorHelpers.h"
+#include "ZrCommonColors.h"
 #include "ZrDatabaseIcon.h"
 #include "ZrDatabaseIcons.h"
 #include "ZrFormatHelpers.h"
+#include "ZrGlobalCommonColorsFactory.h"
 #include "ZrGridItem.h"
 #include "ZrIcon.h"
+#include "ZrSqlConnections.h"
 #include "ZrSqlException.h"
 #include "ZrSqlGridBuffer.h"
 #include "ZrSqlStatementAsync.h"
@@ -66,8 +69,12 @@ void ZrGridModel::initDataStatement()
 
 void ZrGridModel::initColors()
 {
-    // No colours object yet: zebra rows stay unpainted.
-    m_commonColors.reset();
+    // Without a data connection the zebra rows stay unpainted.
+    if (!GetDatabaseData()) {
+        m_commonColors.reset();
+        return;
+    }
+    m_commonColors = ZrGlobalCommonColorsFactory().factory();
 }
 
 void ZrGridModel::startTimer()
@@ -195,8 +202,9 @@ QVariant ZrGridModel::headerData(int section, Qt::Orientation orientation, int r
 
 QVariant ZrGridModel::zebraColor(int row) const
 {
-    Q_UNUSED(row)
-    return QVariant();
+    if (!m_commonColors)
+        return QVariant();
+    return row % 2 == 0 ? m_commonColors->alternativeRowColor1() : m_commonColors->alternativeRowColor2();
 }
 
 QVariant ZrGridModel::data(const QModelIndex &index, int role)
