@@ -36,6 +36,16 @@ BEGIN
 END^
 SET TERM ; ^
 
+/* Common colours of the installation (0x00BBGGRR). */
+CREATE TABLE sys_colors (
+    systemId INTEGER NOT NULL PRIMARY KEY,
+    id_color INTEGER,
+    creationdate TIMESTAMP,
+    lastchangedate TIMESTAMP,
+    usercreated INTEGER,
+    userlastchanged INTEGER
+);
+
 /* Settings: one definition per name, one value per setting and id of its context. */
 CREATE SEQUENCE sys_setting_names_gen;
 CREATE TABLE sys_setting_names (

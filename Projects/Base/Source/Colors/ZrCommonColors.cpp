@@ -1,0 +1,3 @@
+#include "ZrCommonColors.h"
+
+ZrCommonColors::~ZrCommonColors() = default;
