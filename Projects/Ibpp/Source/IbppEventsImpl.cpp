@@ -40,6 +40,7 @@ void EventsImpl::notified(void *self, ISC_USHORT length, const ISC_UCHAR *update
     // Kept whole: a request cancelled while its notification was on its way may have used up
     // the current one and names other events, so each is read by its names.
     events->m_arrived.emplace_back(reinterpret_cast<const char *>(updated), length);
+    events->m_notified.notify_all();
 }
 
 void EventsImpl::cancel()
@@ -115,6 +116,29 @@ void EventsImpl::Add(const std::string &name, EventInterface *handler)
         throw LogicException("Events::Add", "Too many events");
     m_entries.push_back({name, handler});
     queue();
+    learnStartingCounts(std::chrono::seconds(10));
+}
+
+void EventsImpl::learnStartingCounts(std::chrono::milliseconds timeout)
+{
+    // The server answers a request for a name it has no count for at once. Its count is where the
+    // name starts; taken here, before the caller runs anything else, so that a post caused by the
+    // caller's next statement is never taken for the start when that answer is delivered late.
+    // The answers stay for Dispatch, which finds these names known and raises nothing for them.
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_notified.wait_for(lock, timeout, [this] {
+        for (const std::string &block : m_arrived) {
+            for (const auto &[name, count] : counts(block)) {
+                for (Entry &entry : m_entries) {
+                    if (!entry.known && entry.name == name) {
+                        entry.known = true;
+                        entry.count = count;
+                    }
+                }
+            }
+        }
+        return std::all_of(m_entries.begin(), m_entries.end(), [](const Entry &entry) { return entry.known; });
+    });
 }
 
 void EventsImpl::Drop(const std::string &name)

@@ -3,6 +3,8 @@
 #include "Ibpp.h"
 #include "IbppRefCounted.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -45,6 +47,8 @@ private:
     // Asks the server for counts above those known.
     void request(const char *context);
     static std::vector<std::pair<std::string, int>> counts(const std::string &buffer);
+    // Waits for the answer that tells the starting count of names not known yet.
+    void learnStartingCounts(std::chrono::milliseconds timeout);
 
     Database m_database;
     std::vector<Entry> m_entries;
@@ -53,6 +57,7 @@ private:
 
     std::mutex m_mutex; // guards the notifications, which arrive on the library's thread
     std::vector<std::string> m_arrived;
+    std::condition_variable m_notified;
 };
 
 } // namespace IBPP
