@@ -319,9 +319,11 @@ bool ZrDockContainer::attachDockGroup(const QString &key)
                 const bool visible = target->dockVisible();
                 QDockWidget::DockWidgetFeatures features;
                 Qt::DockWidgetArea oldArea = Qt::NoDockWidgetArea;
+                bool oldFloating = false;
                 if (old) {
                     features = old->dockFeatures();
                     oldArea = old->dockArea();
+                    oldFloating = old->dockFloating();
                     old->detachDockWidget();
                     old->releaseDockWidget();
                 }
@@ -329,9 +331,12 @@ bool ZrDockContainer::attachDockGroup(const QString &key)
                 target->attachDockWidget();
                 target->setDockVisible(visible);
                 dock->setVisible(visible);
+                // Taken out of a placeholder the dock has no parent and counts as floating:
+                // the state from the main window goes along instead.
                 if (old) {
                     target->setDockFeatures(features);
                     target->setDockArea(oldArea);
+                    target->setDockFloating(oldFloating);
                 }
             } else if (embedded) {
                 ZrDockContainerTabWidget *tabs = old->placeholderTabWidget();
@@ -425,6 +430,9 @@ bool ZrDockContainer::detachDockGroup()
                     recorded = Qt::LeftDockWidgetArea;
                 mainWindow->addDockWidget(recorded, dock);
             }
+            // A dock that floated before it was embedded floats again.
+            if (placeholder->dockFloating() && !dock->isFloating())
+                dock->setFloating(true);
             dock->setVisible(visible);
         }
     }

@@ -12,6 +12,7 @@
 #include "ZrSwitchLayoutAction.h"
 #include "ZrWindowClosedExtension.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -690,4 +691,100 @@ TEST_F(ZrDockContainerTest, BuildingNamesSplittersOverAllLayoutsInKeyOrder)
     std::unique_ptr<ZrDockContainer> fromTarget(target.build());
     EXPECT_EQ(fromTarget->objectName(), QStringLiteral("OrdersContainer"));
     EXPECT_EQ(fromTarget->layouts(), QStringList{QStringLiteral("R")});
+}
+
+// User sequences on a dock of the group, then through the container.
+
+TEST_F(ZrDockContainerTest, TitleBarDoubleClickDragCloseAndWindowActionsKeepTheGroupsRecord)
+{
+    QDockWidget *details = dock("Details");
+    const QPoint title(30, 8);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return details->isVisible(); }, 5000));
+    // The dock's floating state, visibility and area, and the group's record after hiding;
+    // showing the group again brings the same back.
+    const auto checkThroughHideAndShow = [&](bool floating, bool visible) {
+        EXPECT_EQ(details->isFloating(), floating);
+        EXPECT_EQ(details->isVisible(), visible);
+        const Qt::DockWidgetArea area = m_main.dockWidgetArea(details);
+        const QRect geometry = details->geometry();
+        m_group->hideGroup();
+        const Group::DockInfo info = m_group->dockInfo(details);
+        EXPECT_EQ(info.floating, floating);
+        EXPECT_EQ(info.visible, visible);
+        EXPECT_FALSE(details->isVisible());
+        m_group->showGroup();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return details->isVisible() == visible; }, 10000));
+        EXPECT_EQ(details->isFloating(), floating);
+        EXPECT_EQ(m_main.dockWidgetArea(details), area);
+        if (floating && visible) {
+            EXPECT_EQ(details->geometry(), geometry);
+        }
+    };
+
+    // Double-click on the title bar floats the dock.
+    QTest::mouseDClick(details, Qt::LeftButton, {}, title);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return details->isFloating(); }, 10000));
+    checkThroughHideAndShow(true, true);
+    details->move(details->pos() + QPoint(40, 30));
+    details->resize(320, 240);
+    checkThroughHideAndShow(true, true);
+    // Floating it is a window with the window manager's title bar: docked again by code.
+    details->setFloating(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !details->isFloating(); }, 10000));
+    EXPECT_EQ(m_main.dockWidgetArea(details), Qt::RightDockWidgetArea);
+    checkThroughHideAndShow(false, true);
+
+    // Dragged out by its title bar over the central widget: floating there.
+    QTest::mousePress(details, Qt::LeftButton, {}, title);
+    const auto moveTo = [](QWidget *widget, const QPoint &global) {
+        QMouseEvent move(QEvent::MouseMove, widget->mapFromGlobal(global), global, Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    };
+    moveTo(details, details->mapToGlobal(title + QPoint(-20, 20)));
+    QWidget *grabber = QWidget::mouseGrabber();
+    ASSERT_TRUE(grabber);
+    const QPoint target = m_main.mapToGlobal(m_main.rect().center());
+    for (int step = 1; step <= 5; ++step) {
+        const QPoint from = details->mapToGlobal(title);
+        moveTo(grabber, from + (target - from) * step / 5);
+    }
+    QTest::mouseRelease(grabber, Qt::LeftButton, {}, grabber->mapFromGlobal(target));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return details->isFloating() && details->isVisible(); }, 10000));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    checkThroughHideAndShow(true, true);
+    details->setFloating(false);
+
+    // Closed by its title bar's button, shown again through the group's window action.
+    auto *close
+        = details->findChild<QAbstractButton *>(QStringLiteral("qt_dockwidget_closebutton"));
+    ASSERT_TRUE(close);
+    QTest::mouseClick(close, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !details->isVisible(); }, 10000));
+    checkThroughHideAndShow(false, false);
+    QMenu *menu = m_group->getWindowMenuAction(&m_main)->menu();
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QAction *show = nullptr;
+    for (QAction *action : menu->actions())
+        show = action->text() == QStringLiteral("Details") ? action : show;
+    ASSERT_TRUE(show);
+    EXPECT_FALSE(show->isChecked());
+    show->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return details->isVisible(); }, 10000));
+    EXPECT_TRUE(show->isChecked());
+    checkThroughHideAndShow(false, true);
+
+    // Floating when the container takes it: floating again when it comes back.
+    QTest::mouseDClick(details, Qt::LeftButton, {}, title);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return details->isFloating(); }, 10000));
+    ZrDockContainer *container = buildStandard();
+    m_group->setDockContainer(container);
+    ASSERT_TRUE(container->attachDockGroup(QStringLiteral("A")));
+    EXPECT_FALSE(details->isFloating());
+    EXPECT_EQ(details->window(), container);
+    ASSERT_TRUE(container->detachDockGroup());
+    EXPECT_TRUE(details->isFloating());
+    EXPECT_TRUE(details->isVisible());
+    EXPECT_EQ(m_main.dockWidgetArea(details), Qt::RightDockWidgetArea);
 }
