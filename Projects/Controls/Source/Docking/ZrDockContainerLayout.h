@@ -25,6 +25,12 @@ public:
     QWidget *preview() const;
     int countDocksRecursive() const;
     int countVisibleDocksRecursive() const;
+    // The splitters' state and geometry and the placeholders' visibility as compact JSON; empty
+    // for a layout without object name.
+    QString settings() const;
+    // False for a value that is not an object, a splitter without stored state or geometry; a
+    // text that is not JSON, or a placeholder without a boolean, throws nlohmann's exceptions.
+    bool setSettings(const QString &text);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -32,6 +38,7 @@ protected:
 
 private:
     void setRoot(QWidget *root, QWidget *rootPreview);
+    QString calculateSettings() const;
 
     ZrDockContainerSplitter *m_rootSplitter = nullptr;
     ZrDockContainerTabWidget *m_rootTabWidget = nullptr;

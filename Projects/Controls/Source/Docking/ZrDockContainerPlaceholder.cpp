@@ -1,5 +1,6 @@
 #include "ZrDockContainerPlaceholder.h"
 
+#include "ZrDockContainer.h"
 #include "ZrDockContainerSplitter.h"
 #include "ZrDockContainerTabWidget.h"
 #include "ZrDockWindow.h"
@@ -161,6 +162,12 @@ void ZrDockContainerPlaceholder::clearConnections()
 void ZrDockContainerPlaceholder::closeEmbeddedDock()
 {
     close();
+    // The last visible dock of the container takes its window along.
+    if (m_container && m_container->countVisibleChilds() == 0) {
+        QWidget *container = window();
+        if (container->isVisible())
+            container->close();
+    }
 }
 
 bool ZrDockContainerPlaceholder::hasDockWidget() const

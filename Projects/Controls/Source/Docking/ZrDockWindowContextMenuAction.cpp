@@ -1,5 +1,6 @@
 #include "ZrDockWindowContextMenuAction.h"
 
+#include "ZrDockContainer.h"
 #include "ZrMainWindowDockWidgetGroup_p.h"
 
 #include <QMenu>
@@ -34,4 +35,9 @@ void ZrDockWindowContextMenuAction::updateWindowActions()
     m_menu->addSeparator();
     m_group->d->openAllAction->setEnabled(!m_group->allChildsVisible());
     m_menu->addAction(m_group->d->openAllAction);
+    delete m_toggleCopy.data();
+    if (m_group->d->dockContainer) {
+        m_toggleCopy = m_group->d->dockContainer->createToggleDetachAction(parent());
+        m_menu->addAction(m_toggleCopy);
+    }
 }

@@ -24,4 +24,6 @@ private:
     // The group may go first: a later rebuild does nothing.
     QPointer<ZrMainWindowDockWidgetGroup> m_group;
     QPointer<QMenu> m_menu;
+    // The container's toggle copy of the last rebuild; replaced at each rebuild.
+    QPointer<QAction> m_toggleCopy;
 };

@@ -1,6 +1,7 @@
 #include "ZrMainWindowDockWidgetGroup.h"
 #include "ZrMainWindowDockWidgetGroup_p.h"
 
+#include "ZrDockContainer.h"
 #include "ZrDockWindow.h"
 #include "ZrDockWindowContextMenuAction.h"
 #include "ZrSettingsStore.h"
@@ -16,6 +17,8 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QMenu>
+
+#include <QDebug>
 
 using DockInfo = ZrMainWindowDockWidgetGroup::DockInfo;
 
@@ -67,7 +70,15 @@ ZrMainWindowDockWidgetGroup::ZrMainWindowDockWidgetGroup(const QString &name,
     : ZrMainWindowDockWidgetGroup(QIcon(), name, std::move(store), settingsKey, mainWindow)
 { }
 
-ZrMainWindowDockWidgetGroup::~ZrMainWindowDockWidgetGroup() = default;
+ZrMainWindowDockWidgetGroup::~ZrMainWindowDockWidgetGroup()
+{
+    if (d->dockContainer) {
+        if (d->dockContainer->isDockGroupAttched())
+            d->dockContainer->detachDockGroup();
+        qDebug() << "ZrMainWindowDockWidgetGroup::~ZrMainWindowDockWidgetGroup"
+                 << "group detached.";
+    }
+}
 
 void ZrMainWindowDockWidgetGroup::addLeadingWidget(Qt::DockWidgetArea area, QDockWidget *dock,
                                                    ZrDockFlags flags,
@@ -255,6 +266,10 @@ void ZrMainWindowDockWidgetGroup::hideGroup()
         if (info.closingCondition)
             info.closingCondition();
     }
+    if (d->dockContainer) {
+        d->dockContainer->saveSettings();
+        qDebug() << "ZrMainWindowDockWidgetGroup::hideGroup" << d->dockContainer->isVisible();
+    }
     for (DockInfo &info : d->docks) {
         QDockWidget *dock = info.dock;
         for (const QMetaObject::Connection &connection : d->shownConnections.take(dock))
@@ -283,6 +298,10 @@ void ZrMainWindowDockWidgetGroup::restoreDefaultState()
 {
     const bool wasHidden = d->hidden;
     hideGroup();
+    if (d->dockContainer) {
+        d->dockContainer->detachDockGroup();
+        d->dockContainer->saveDefaultSettings();
+    }
     d->docks = d->defaultDocks;
     d->onTop = d->defaultOnTop;
 
@@ -389,6 +408,23 @@ QIcon ZrMainWindowDockWidgetGroup::icon() const
 QString ZrMainWindowDockWidgetGroup::name() const
 {
     return d->name;
+}
+
+ZrDockContainer *ZrMainWindowDockWidgetGroup::dockContainer() const
+{
+    return d->dockContainer;
+}
+
+void ZrMainWindowDockWidgetGroup::setDockContainer(ZrDockContainer *container)
+{
+    d->dockContainer = container;
+    if (container)
+        container->registerDockGroup(this);
+}
+
+bool ZrMainWindowDockWidgetGroup::hasDockContainer() const
+{
+    return !d->dockContainer.isNull();
 }
 
 QMainWindow *ZrMainWindowDockWidgetGroup::mainWindow() const

@@ -13,6 +13,7 @@
 class QAction;
 class QDockWidget;
 class QMainWindow;
+class ZrDockContainer;
 class ZrDockWindowContextMenuAction;
 class ZrMainWindowDockWidgetGroupPrivate;
 class ZrSettingsStore;
@@ -93,6 +94,10 @@ public:
     QMainWindow *mainWindow() const;
     // The current record of a dock of the group; an empty record for other docks.
     DockInfo dockInfo(QDockWidget *dock) const;
+    // The container is not owned; binding registers the group with it.
+    ZrDockContainer *dockContainer() const;
+    void setDockContainer(ZrDockContainer *container);
+    bool hasDockContainer() const;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -5,10 +5,12 @@
 #include <QHash>
 #include <QMap>
 #include <QMetaObject>
+#include <QPointer>
 
 class QAction;
 class QDockWidget;
 class QMainWindow;
+class ZrDockContainer;
 
 namespace ZrDockGroupAreas {
 
@@ -51,6 +53,8 @@ public:
     QList<QAction *> windowActions;
     // The signal connections made by showGroup, per dock.
     QHash<QDockWidget *, QList<QMetaObject::Connection>> shownConnections;
+    // The container may go first.
+    QPointer<ZrDockContainer> dockContainer;
 
     void setOnTop(Qt::DockWidgetArea area, QDockWidget *dock)
     {
