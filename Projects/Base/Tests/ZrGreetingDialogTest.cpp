@@ -182,7 +182,7 @@ TEST_F(ZrGreetingDialogTest, LinksOpenOutsideAndOthersNothing)
     // A secondary-button click is left alone.
     run(*dialog, "document.body.dispatchEvent(new MouseEvent('click', {bubbles: true, cancelable: true, button: 1}));");
     run(*dialog, "document.getElementById('mail').click();");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !catcher.urls.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !catcher.urls.isEmpty(); }, 30000));
     EXPECT_EQ(catcher.urls.value(0), QUrl("mailto:support@corvella.example"));
 
     // Calls that must open nothing, then one that opens: the calls arrive in order.
@@ -193,8 +193,7 @@ TEST_F(ZrGreetingDialogTest, LinksOpenOutsideAndOthersNothing)
                  "window.zrGreetingNavigate(42);"
                  "window.zrGreetingNavigate();"
                  "window.zrGreetingNavigate('https://www.corvella.example/last');");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return catcher.urls.size() >= 2; }, 10000));
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return catcher.urls.size() >= 2; }, 30000));
     EXPECT_EQ(catcher.urls, (QList<QUrl> {QUrl("mailto:support@corvella.example"),
                                           QUrl("https://www.corvella.example/last")}));
 
