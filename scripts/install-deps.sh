@@ -13,6 +13,8 @@ packages=(
     qtbase5-private-dev
     # stock icons, and the animations generated at build time
     adwaita-icon-theme python3-pil
+    # the greeting page's fonts (copied at build time) and the flags of the login's languages
+    fonts-lato famfamfam-flag-png
     # libraries (libxcb1-dev: the X event types of the native input tracer)
     libxcb1-dev liblog4cpp5-dev nlohmann-json3-dev libboost-dev zlib1g-dev libssl-dev libacl1-dev
     # the root certificate built into the core library

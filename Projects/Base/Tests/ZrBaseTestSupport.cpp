@@ -11,6 +11,9 @@
 
 #include <memory>
 
+#include <cstdlib>
+#include <unistd.h>
+
 namespace ZrBaseTest {
 
 void screenshot(QWidget &widget, const char *name)
@@ -54,6 +57,12 @@ QApplication *application()
 {
     if (!s_application) {
         ZrTest::useFirebirdTestConfiguration();
+        // The web engine (the greeting page) needs shared contexts and, offscreen, the software
+        // backend; as root its sandbox refuses to start.
+        setenv("QT_QUICK_BACKEND", "software", 0);
+        if (geteuid() == 0)
+            setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         s_application = new QApplication(s_argc, s_argv);
         QCoreApplication::setApplicationName(QStringLiteral("ZrBaseTests"));
     }

@@ -168,6 +168,42 @@ TEST_F(ZrLockObjectTest, DestroyedObjectReleasesItsLock)
     EXPECT_EQ(again.lockId(), 0);
 }
 
+TEST_F(ZrLockObjectTest, OnlyTheObjectThatLockedReleases)
+{
+    ZrLockObject original(LockProject);
+    const int id = original.lock(42);
+    ASSERT_GT(id, 0);
+    {
+        ZrLockObject copy(original);
+        EXPECT_EQ(copy.lockType(), LockProject);
+        EXPECT_EQ(copy.lockId(), 0);
+        EXPECT_EQ(copy.refId(), 0);
+        EXPECT_TRUE(copy.isLocked(42, nullptr));
+        // A copy's own lock is its own to release.
+        const int copied = copy.lock(43);
+        EXPECT_GT(copied, 0);
+        EXPECT_NE(copied, id);
+    }
+    EXPECT_EQ(locks(QStringLiteral("id=%1").arg(id)), QStringLiteral("1")) << "a copy going leaves the lock";
+    EXPECT_EQ(locks(QStringLiteral("id_ref=43")), QStringLiteral("0"));
+    EXPECT_EQ(original.lockId(), id);
+
+    // Assigning releases the target's own lock and takes none.
+    ZrLockObject second(LockFilter);
+    const int secondId = second.lock(44);
+    ASSERT_GT(secondId, 0);
+    second = original;
+    EXPECT_EQ(second.lockType(), LockProject);
+    EXPECT_EQ(second.lockId(), 0);
+    EXPECT_EQ(locks(QStringLiteral("id=%1").arg(secondId)), QStringLiteral("0"));
+    second = second;
+    second.unlock();
+    EXPECT_EQ(locks(QStringLiteral("id=%1").arg(id)), QStringLiteral("1"));
+
+    original.unlock();
+    EXPECT_EQ(locks(QStringLiteral("1=1")), QStringLiteral("0"));
+}
+
 TEST_F(ZrLockObjectTest, ManyRowsInChunks)
 {
     ZrLockObject object(LockProject);

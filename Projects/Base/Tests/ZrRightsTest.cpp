@@ -1,6 +1,7 @@
 #include "ZrBaseTestSupport.h"
 
 #include "ZrGroup.h"
+#include "ZrLogCapture.h"
 #include "ZrNeoSqlDatabaseConnection.h"
 #include "ZrNeoSqlDatabaseConnectionSettings.h"
 #include "ZrNeoSqlTransaction.h"
@@ -241,5 +242,21 @@ TEST_F(ZrRightsTest, DefaultRightsAreWrittenAndReadBack)
         ZrRights::UpdateRightToChangeDefaultRights(c.right);
         EXPECT_EQ(ZrRights::GetProjectsDefaultRight(), c.read) << c.stored;
         EXPECT_EQ(ZrRights::GetRightToChangeDefaultRight(), Right(c.right.value_or(0))) << c.stored;
+    }
+}
+
+// The id lists of the log line and of the IN condition: decimal, comma-separated, in order.
+TEST(ZrRightsIdLists, JoinedInOrder)
+{
+    struct Case
+    {
+        QList<int> ids;
+        const char *text;
+    };
+    const Case cases[] = {{{}, ""}, {{3, 17, 5}, "3,17,5"}, {{42}, "42"}, {{-1, 2}, "-1,2"}, {{0, 0}, "0,0"}};
+    for (const Case &c : cases) {
+        ZrTest::LogCapture log("ZrBase", "ZrRights.cpp");
+        EXPECT_FALSE(ZrRights::CreateInternalGroup(c.ids, ZrRights::Repository()));
+        EXPECT_EQ(log.lines(), QStringList(QStringLiteral("UserGroupIds: %1, Repository: null").arg(c.text))) << c.text;
     }
 }

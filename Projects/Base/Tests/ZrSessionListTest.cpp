@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // Closes the next modal window that comes up through the button with the text; keeps its texts.
@@ -209,6 +211,36 @@ TEST_F(ZrSessionListTest, RemovingThreeInactiveSessionsAsks)
     EXPECT_EQ(m_databases.value(QStringLiteral("select count(*) from sys_logins;")), QStringLiteral("1"));
     EXPECT_TRUE(ZrBaseTest::waitFor([&] { return list.sessions().size() == 1; }));
     EXPECT_FALSE(ZrBaseTest::waitFor([&] { return settled.size() > 10; }, 6000)) << "no timer of old rows fired";
+}
+
+TEST_F(ZrSessionListTest, RefreshesInARowListEachSessionOnce)
+{
+    QString logins;
+    for (int id = 900; id < 940; ++id)
+        logins += QStringLiteral("insert into sys_logins (id, id_user, program) values (%1, 7, 'Gone');\n").arg(id);
+    other(logins);
+    ZrSessionList list;
+    QSignalSpy loaded(&list, &ZrSessionList::loadingFinished);
+    // Both while the first fetch still delivers its rows.
+    list.refreshSessions();
+    list.refreshSessions();
+    ASSERT_TRUE(ZrBaseTest::waitFor([&] { return !loaded.isEmpty(); }));
+    QCoreApplication::processEvents();
+    QList<int> ids;
+    for (const ZrSessionListItem &item : list.sessions())
+        ids.append(item.sessionId);
+    std::sort(ids.begin(), ids.end());
+    QList<int> expected {m_session};
+    for (int id = 900; id < 940; ++id)
+        expected.append(id);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(loaded.count(), 1) << "one end for the fetches that were replaced";
+    // A later refresh fetches again.
+    other(QStringLiteral("delete from sys_logins where id >= 920;"));
+    list.refreshSessions();
+    ASSERT_TRUE(ZrBaseTest::waitFor([&] { return loaded.count() == 2; }));
+    EXPECT_EQ(list.sessions().size(), 21);
 }
 
 } // namespace

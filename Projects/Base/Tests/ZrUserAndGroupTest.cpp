@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 using namespace ZrUserAndGroup;
 
@@ -541,4 +542,95 @@ TEST_F(ZrUserAndGroupTest, ExtendedDataListsMembershipsAndFormatsThem)
     const QVariant cell = QVariant::fromValue(groups);
     EXPECT_EQ(QMetaType::type("ZrUserAndGroupsExtendedData"), cell.userType());
     EXPECT_EQ(cell.value<ZrUserAndGroupsExtendedData>().aExentedData(), groups.aExentedData());
+}
+
+// The setters change a field only for a new value (texts compared exactly), and only then record
+// the given state and, unless it is ItemUnchanged, announce the change.
+TEST_F(ZrUserAndGroupTest, SettersRecordOnlyChanges)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(ZrGroup &, ZrUser &)> set;
+        std::function<QVariant(const ZrGroup &, const ZrUser &)> read;
+        QVariant value;
+        int emitted;
+        ZrItemState state;
+    };
+    using G = const ZrGroup &;
+    using U = const ZrUser &;
+    const Case cases[] = {
+        {"group name, same", [](ZrGroup &g, ZrUser &) { g.setName("Sales", ItemModified); },
+         [](G g, U) { return QVariant(g.name()); }, "Sales", 0, ItemNew},
+        {"group name, other case", [](ZrGroup &g, ZrUser &) { g.setName("sales", ItemModified); },
+         [](G g, U) { return QVariant(g.name()); }, "sales", 1, ItemModified},
+        {"group name, unchanged state", [](ZrGroup &g, ZrUser &) { g.setName("Other", ItemUnchanged); },
+         [](G g, U) { return QVariant(g.name()); }, "Other", 0, ItemUnchanged},
+        {"group description, same", [](ZrGroup &g, ZrUser &) { g.setDescription("Team", ItemRemoved); },
+         [](G g, U) { return QVariant(g.description()); }, "Team", 0, ItemNew},
+        {"group description, empty", [](ZrGroup &g, ZrUser &) { g.setDescription(QString(), ItemRemoved); },
+         [](G g, U) { return QVariant(g.description()); }, QString(), 1, ItemRemoved},
+        {"group id, same", [](ZrGroup &g, ZrUser &) { g.setId(70, ItemModified); },
+         [](G g, U) { return QVariant(g.id()); }, 70, 0, ItemNew},
+        {"group id, other", [](ZrGroup &g, ZrUser &) { g.setId(71, ItemModified); },
+         [](G g, U) { return QVariant(g.id()); }, 71, 1, ItemModified},
+        {"group user, same", [](ZrGroup &g, ZrUser &) { g.setUserId(9, ItemModified); },
+         [](G g, U) { return QVariant(g.userId()); }, 9, 0, ItemNew},
+        {"group user, none", [](ZrGroup &g, ZrUser &) { g.setUserId(-1, ItemModified); },
+         [](G g, U) { return QVariant(g.userId()); }, -1, 1, ItemModified},
+        {"group active, same", [](ZrGroup &g, ZrUser &) { g.setActive(true, ItemModified); },
+         [](G g, U) { return QVariant(g.isActive()); }, true, 0, ItemNew},
+        {"group active, off", [](ZrGroup &g, ZrUser &) { g.setActive(false, ItemModified); },
+         [](G g, U) { return QVariant(g.isActive()); }, false, 1, ItemModified},
+        {"group system, same", [](ZrGroup &g, ZrUser &) { g.setSystem(false, ItemModified); },
+         [](G g, U) { return QVariant(g.isSystem()); }, false, 0, ItemNew},
+        {"group system, on", [](ZrGroup &g, ZrUser &) { g.setSystem(true, ItemModified); },
+         [](G g, U) { return QVariant(g.isSystem()); }, true, 1, ItemModified},
+        {"user active, same", [](ZrGroup &, ZrUser &u) { u.setActive(false, ItemModified); },
+         [](G, U u) { return QVariant(u.isActive()); }, false, 0, ItemNew},
+        {"user active, on", [](ZrGroup &, ZrUser &u) { u.setActive(true, ItemModified); },
+         [](G, U u) { return QVariant(u.isActive()); }, true, 1, ItemModified},
+        {"user name, same", [](ZrGroup &, ZrUser &u) { u.setName("Anna", ItemModified); },
+         [](G, U u) { return QVariant(u.name()); }, "Anna", 0, ItemNew},
+        {"user name, other case", [](ZrGroup &, ZrUser &u) { u.setName("ANNA", ItemModified); },
+         [](G, U u) { return QVariant(u.name()); }, "ANNA", 1, ItemModified},
+        {"user sign, same", [](ZrGroup &, ZrUser &u) { u.setUserSign("anna", ItemModified); },
+         [](G, U u) { return QVariant(u.userSign()); }, "anna", 0, ItemNew},
+        {"user sign, other", [](ZrGroup &, ZrUser &u) { u.setUserSign("ann", ItemModified); },
+         [](G, U u) { return QVariant(u.userSign()); }, "ann", 1, ItemModified},
+        {"user employee, same", [](ZrGroup &, ZrUser &u) { u.setEmployeeId(3, ItemModified); },
+         [](G, U u) { return QVariant(u.employeeId()); }, 3, 0, ItemNew},
+        {"user employee, other", [](ZrGroup &, ZrUser &u) { u.setEmployeeId(4, ItemRemoved); },
+         [](G, U u) { return QVariant(u.employeeId()); }, 4, 1, ItemRemoved},
+        {"user id, same", [](ZrGroup &, ZrUser &u) { u.setId(70, ItemModified); },
+         [](G, U u) { return QVariant(u.id()); }, 70, 0, ItemNew},
+        {"user id, other", [](ZrGroup &, ZrUser &u) { u.setId(72, ItemModified); },
+         [](G, U u) { return QVariant(u.id()); }, 72, 1, ItemModified},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ZrGroup group(db(), 70);
+        group.setUserId(9, ItemUnchanged);
+        group.setName(QStringLiteral("Sales"), ItemUnchanged);
+        group.setDescription(QStringLiteral("Team"), ItemUnchanged);
+        group.setActive(true, ItemUnchanged);
+        group.setSystem(false, ItemUnchanged);
+        group.setState(ItemNew);
+        ZrUser user(70);
+        user.setName(QStringLiteral("Anna"), ItemUnchanged);
+        user.setUserSign(QStringLiteral("anna"), ItemUnchanged);
+        user.setEmployeeId(3, ItemUnchanged);
+        user.setActive(false, ItemUnchanged);
+        user.setState(ItemNew);
+        QSignalSpy groupModified(&group, &ZrGroup::modified);
+        QSignalSpy userModified(&user, &ZrUser::modified);
+
+        c.set(group, user);
+        EXPECT_EQ(c.read(group, user), c.value);
+        const bool onGroup = QByteArray(c.what).startsWith("group");
+        EXPECT_EQ((onGroup ? groupModified : userModified).count(), c.emitted);
+        EXPECT_EQ((onGroup ? userModified : groupModified).count(), 0);
+        EXPECT_EQ(onGroup ? group.state() : user.state(), c.state);
+        EXPECT_EQ(onGroup ? user.state() : group.state(), ItemNew);
+    }
 }

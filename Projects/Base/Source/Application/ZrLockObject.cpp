@@ -91,6 +91,23 @@ ZrLockObject::ZrLockObject(ZrLockTypes type)
     ZrGlobalLockObject::instance()->registerLockObject(this);
 }
 
+ZrLockObject::ZrLockObject(const ZrLockObject &other)
+    : m_lockType(other.m_lockType)
+    , m_ignoreSelfLock(other.m_ignoreSelfLock)
+{
+    ZrGlobalLockObject::instance()->registerLockObject(this);
+}
+
+ZrLockObject &ZrLockObject::operator=(const ZrLockObject &other)
+{
+    if (this != &other) {
+        unlock();
+        m_lockType = other.m_lockType;
+        m_ignoreSelfLock = other.m_ignoreSelfLock;
+    }
+    return *this;
+}
+
 ZrLockObject::~ZrLockObject()
 {
     ZrGlobalLockObject::instance()->unregisterLockObject(this);

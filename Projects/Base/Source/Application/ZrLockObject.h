@@ -22,9 +22,10 @@ class ZRBASE_EXPORT ZrLockObject
 public:
     ZrLockObject();
     explicit ZrLockObject(ZrLockTypes type);
-    // A copy is not registered with the global lock object.
-    ZrLockObject(const ZrLockObject &other) = default;
-    ZrLockObject &operator=(const ZrLockObject &other) = default;
+    // A copy takes the type and the self-lock setting, never the lock: only the object that took
+    // a lock releases it. Assigning releases the lock held before.
+    ZrLockObject(const ZrLockObject &other);
+    ZrLockObject &operator=(const ZrLockObject &other);
     virtual ~ZrLockObject();
 
     int lockId() const { return m_lockId; }

@@ -23,12 +23,18 @@ ZrSessionListModel::ZrSessionListModel(ZrSqlDatabase &database)
     , m_listener(new ZrSqlEvents(database, nullptr))
 {
     connect(m_statement, &ZrSqlStatementAsync::fetched, this, &ZrSessionListModel::appendRow);
-    connect(m_statement, &ZrSqlStatementAsync::fetchFinished, this, &ZrSessionListModel::fetchFinished);
+    connect(m_statement, &ZrSqlStatementAsync::fetchFinished, this, &ZrSessionListModel::finishFetch);
     connect(m_statement, &ZrSqlStatementAsync::fetchStarted, this, &ZrSessionListModel::fetchStarted);
+    // A failed fetch reports no end: the next refresh starts afresh.
+    connect(m_statement, &ZrSqlStatementAsync::error, this, [this] {
+        m_fetching = false;
+        m_stale = false;
+    });
     m_statement->execute(QStringLiteral("select s.id, u.id, w.id, s.program, s.inet_add, s.port, s.logintime, u.name, w.name "
                                         "from sys_logins s left join sys_users u on u.id = s.id_user left join "
                                         "sys_workstations w on w.id = s.id_workstation order by u.name"),
                          true);
+    m_fetching = true;
     connect(m_listener, &ZrSqlEvents::eventRaised, this, &ZrSessionListModel::handlePongRespond);
     m_listener->add(LoginsChanged);
 }
@@ -49,6 +55,8 @@ void ZrSessionListModel::deleteTimers()
 
 void ZrSessionListModel::appendRow(ZrSqlRow row)
 {
+    if (m_stale)
+        return;
     const int at = rowCount();
     beginInsertRows(QModelIndex(), at, at);
     ZrSessionListItem item;
@@ -130,9 +138,28 @@ void ZrSessionListModel::refresh()
     // The timers hold references into the rows: they go first.
     deleteTimers();
     m_rows.clear();
-    m_statement->executeAndFetch();
+    if (m_fetching) {
+        // The running fetch ends first; its remaining rows would come twice.
+        m_stale = true;
+        m_statement->stopFetching(true);
+    } else {
+        m_fetching = true;
+        m_statement->executeAndFetch();
+    }
     if (any)
         endRemoveRows();
+}
+
+void ZrSessionListModel::finishFetch()
+{
+    if (m_stale) {
+        m_stale = false;
+        m_statement->stopFetching(false);
+        m_statement->executeAndFetch();
+        return;
+    }
+    m_fetching = false;
+    emit fetchFinished();
 }
 
 int ZrSessionListModel::rowCount(const QModelIndex &parent) const

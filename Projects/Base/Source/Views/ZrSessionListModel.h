@@ -43,6 +43,7 @@ private slots:
     void appendRow(ZrSqlRow row);
     void handlePongRespond(QString aEventName, int aCount);
     void markSessionTimedOut(int aIdSession);
+    void finishFetch();
     void checkLastTimer();
 
 private:
@@ -54,4 +55,8 @@ private:
     ZrSqlEvents *m_listener;
     QList<ZrSessionListItem> m_rows;
     QVector<ZrSessionTimer *> m_timers;
+    // A fetch runs; rows of a fetch that a refresh made stale are dropped, and the refresh's own
+    // fetch starts when it has ended.
+    bool m_fetching = false;
+    bool m_stale = false;
 };
