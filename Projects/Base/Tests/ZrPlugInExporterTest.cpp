@@ -28,7 +28,8 @@ const char *const s_seed = R"DEF(
 INSERT INTO md_cataloglist VALUES (1, 'Main', 'PIN-1', 'T');
 INSERT INTO md_cataloglist VALUES (2, 'Origin', 'PIN-2', 'F');
 INSERT INTO md_cataloglist VALUES (3, 'Other', 'PIN-3', 'F');
-INSERT INTO md_material VALUES (10, 'M-10', 1, 'Chair', 12.5, 1.25, 5000000000, 3, '2024-02-29 13:30:15', '2024-02-29',
+INSERT INTO md_material (id, number, id_cataloglist, name, price, weight, amount, pieces, created, validfrom,
+                         starttime, isactive, notes, picture) VALUES (10, 'M-10', 1, 'Chair', 12.5, 1.25, 5000000000, 3, '2024-02-29 13:30:15', '2024-02-29',
                                 '13:30:15', 'T', 'Notiz ' || _UTF8 'ä', x'00FF10');
 INSERT INTO md_material (id, number, id_cataloglist, name, pieces, isactive) VALUES (11, 'M-11', 1, 'Table', 4, 'F');
 INSERT INTO md_material (id, number, id_cataloglist, name, pieces) VALUES (12, 'M-12', 3, 'Lamp', 7);
@@ -224,13 +225,22 @@ TEST_F(ZrPlugInExport, WalksKeysAndWritesEachRowOnce)
                               QJsonArray{"AMOUNT", 580}, QJsonArray{"PIECES", 500},
                               QJsonArray{"CREATED", 510}, QJsonArray{"VALIDFROM", 570},
                               QJsonArray{"STARTTIME", 560}, QJsonArray{"ISACTIVE", 1024},
-                              QJsonArray{"NOTES", 520}, QJsonArray{"PICTURE", 520}}));
+                              QJsonArray{"NOTES", 520}, QJsonArray{"PICTURE", 520},
+                              QJsonArray{"SHORTTEXT1", 452}, QJsonArray{"SHORTTEXT2", 452},
+                              QJsonArray{"MATCHCODE", 452}, QJsonArray{"LONGTEXT", 520},
+                              QJsonArray{"ID_MANUFACT", 496}, QJsonArray{"EAN", 452},
+                              QJsonArray{"ID_MAINSUPPLIER", 496}, QJsonArray{"MANUFNUMBER", 452},
+                              QJsonArray{"DISCOUNTGROUP", 452}, QJsonArray{"MAINCAT", 452},
+                              QJsonArray{"CATEGORY", 452}, QJsonArray{"VKUNIT", 452},
+                              QJsonArray{"ID_CATALOG", 496}}));
     const QJsonArray chair = doc.value("records").toArray().at(1).toArray().at(1).toArray();
     EXPECT_EQ(json(chair),
               json(QJsonArray{
                   10, "M-10", 1, "Chair", 12.5, 1.25, 5000000000.0, 3, QJsonArray{45350, 486150000},
                   QJsonArray{45350, 0}, QJsonArray{-15019, 486150000}, "T",
-                  QJsonObject{{"hex", "4e6f74697a20e4"}}, QJsonObject{{"hex", "00ff10"}}}));
+                  QJsonObject{{"hex", "4e6f74697a20e4"}}, QJsonObject{{"hex", "00ff10"}}, QJsonValue(), QJsonValue(),
+                  QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(),
+                  QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue()}));
 
     // The peer writes the same bytes from its decoding.
     const QString copy = m_dir.filePath(QStringLiteral("copy.pli"));

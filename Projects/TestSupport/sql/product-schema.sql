@@ -393,7 +393,20 @@ CREATE TABLE md_material (
     starttime TIME,
     isactive tbool_flag,
     notes BLOB SUB_TYPE 1,
-    picture BLOB SUB_TYPE 0
+    picture BLOB SUB_TYPE 0,
+    shorttext1 VARCHAR(100),
+    shorttext2 VARCHAR(100),
+    matchcode VARCHAR(50),
+    longtext BLOB SUB_TYPE 1,
+    id_manufact INTEGER,
+    ean VARCHAR(20),
+    id_mainsupplier INTEGER,
+    manufnumber VARCHAR(50),
+    discountgroup VARCHAR(20),
+    maincat VARCHAR(20),
+    category VARCHAR(20),
+    vkunit VARCHAR(20),
+    id_catalog INTEGER
 );
 
 CREATE SEQUENCE md_billsofquant_gen;
@@ -444,7 +457,10 @@ CREATE TABLE md_catalog (
     id_parent INTEGER,
     reftype VARCHAR(1),
     id_ref INTEGER,
-    name VARCHAR(200)
+    name VARCHAR(200),
+    id_previous INTEGER,
+    sortno INTEGER,
+    text VARCHAR(200)
 );
 
 CREATE SEQUENCE md_parts_gen;
@@ -552,8 +568,14 @@ CREATE SEQUENCE md_matprice_gen;
 CREATE TABLE md_matprice (
     id INTEGER NOT NULL PRIMARY KEY,
     id_material INTEGER,
-    pricetype INTEGER,
-    price DOUBLE PRECISION
+    id_pricetype INTEGER,
+    price DOUBLE PRECISION,
+    unit VARCHAR(20),
+    priceunit INTEGER,
+    id_currency INTEGER,
+    id_supplier INTEGER,
+    validfrom DATE,
+    orderno VARCHAR(50)
 );
 
 SET TERM ^ ;
@@ -563,10 +585,76 @@ RETURNS (o_price DOUBLE PRECISION)
 AS
 BEGIN
     o_price = NULL;
-    SELECT FIRST 1 price FROM md_matprice WHERE id_material = :i_id_material AND pricetype = :i_pricetype
+    SELECT FIRST 1 price FROM md_matprice WHERE id_material = :i_id_material AND id_pricetype = :i_pricetype
         INTO :o_price;
 END^
 SET TERM ; ^
+
+/* Master data of material imports: currencies, price information of catalogues, categories,
+   discount groups, units, suppliers and the import history. */
+CREATE SEQUENCE sys_currency_gen;
+CREATE TABLE sys_currency (
+    id INTEGER NOT NULL PRIMARY KEY,
+    currency VARCHAR(10),
+    isactive tbool_flag
+);
+
+CREATE SEQUENCE md_catapriceinfos_gen;
+CREATE TABLE md_catapriceinfos (
+    id INTEGER NOT NULL PRIMARY KEY,
+    id_cataloglist INTEGER,
+    id_pricetype INTEGER,
+    usedcount INTEGER,
+    usercreated INTEGER,
+    userlastchanged INTEGER
+);
+
+CREATE SEQUENCE md_categories_gen;
+CREATE TABLE md_categories (
+    id INTEGER NOT NULL PRIMARY KEY,
+    maincategory VARCHAR(100),
+    category VARCHAR(100),
+    text VARCHAR(100),
+    id_cataloglist INTEGER,
+    usercreated INTEGER,
+    userlastchanged INTEGER
+);
+
+CREATE SEQUENCE md_discountgroups_gen;
+CREATE TABLE md_discountgroups (
+    id INTEGER NOT NULL PRIMARY KEY,
+    discountgroup VARCHAR(20),
+    text VARCHAR(100)
+);
+
+CREATE SEQUENCE sys_ppunits_gen;
+CREATE TABLE sys_ppunits (
+    id INTEGER NOT NULL PRIMARY KEY,
+    name VARCHAR(20)
+);
+
+CREATE SEQUENCE add_supplier_gen;
+CREATE TABLE add_supplier (
+    id INTEGER NOT NULL PRIMARY KEY,
+    id_main INTEGER,
+    usercreated INTEGER,
+    userlastchanged INTEGER,
+    issupplier VARCHAR(1),
+    ismanufacturer VARCHAR(1),
+    manufshortname VARCHAR(100)
+);
+
+CREATE SEQUENCE sys_csvimport_history_gen;
+CREATE TABLE sys_csvimport_history (
+    id INTEGER NOT NULL PRIMARY KEY,
+    id_workstation INTEGER,
+    import_type VARCHAR(1),
+    filename VARCHAR(1000),
+    charset VARCHAR(50),
+    mat_id_catalog INTEGER,
+    mat_price_import VARCHAR(1),
+    creationdate TIMESTAMP
+);
 
 
 /* Row-change notifications: a registration per watched table (and condition) of a connection,
@@ -1129,6 +1217,35 @@ CREATE TABLE db_relations (
     relationship INTEGER,
     relationtable VARCHAR(64)
 );
+
+/* The material tables in the catalogue: the material is the master of its prices. */
+INSERT INTO db_transtables VALUES (230, 'MD_MATERIAL', 'Material', '');
+INSERT INTO db_transtables VALUES (231, 'MD_MATPRICE', 'Material prices', '');
+INSERT INTO db_transfields VALUES (23001, 230, 'NUMBER', 'number', '');
+INSERT INTO db_transfields VALUES (23002, 230, 'SHORTTEXT1', 'shorttext1', '');
+INSERT INTO db_transfields VALUES (23003, 230, 'SHORTTEXT2', 'shorttext2', '');
+INSERT INTO db_transfields VALUES (23004, 230, 'MATCHCODE', 'matchcode', '');
+INSERT INTO db_transfields VALUES (23005, 230, 'LONGTEXT', 'longtext', '');
+INSERT INTO db_transfields VALUES (23006, 230, 'ID_MANUFACT', 'id_manufact', '');
+INSERT INTO db_transfields VALUES (23007, 230, 'EAN', 'ean', '');
+INSERT INTO db_transfields VALUES (23008, 230, 'ID_MAINSUPPLIER', 'id_mainsupplier', '');
+INSERT INTO db_transfields VALUES (23009, 230, 'MANUFNUMBER', 'manufnumber', '');
+INSERT INTO db_transfields VALUES (23010, 230, 'DISCOUNTGROUP', 'discountgroup', '');
+INSERT INTO db_transfields VALUES (23011, 230, 'MAINCAT', 'maincat', '');
+INSERT INTO db_transfields VALUES (23012, 230, 'CATEGORY', 'category', '');
+INSERT INTO db_transfields VALUES (23013, 230, 'VKUNIT', 'vkunit', '');
+INSERT INTO db_transfields VALUES (23014, 230, 'ID_CATALOGLIST', 'id_cataloglist', '');
+INSERT INTO db_transfields VALUES (23015, 230, 'ID_CATALOG', 'id_catalog', '');
+INSERT INTO db_transfields VALUES (23016, 230, 'NAME', 'name', '');
+INSERT INTO db_transfields VALUES (23101, 231, 'PRICE', 'price', '');
+INSERT INTO db_transfields VALUES (23102, 231, 'ID_PRICETYPE', 'id_pricetype', '');
+INSERT INTO db_transfields VALUES (23103, 231, 'UNIT', 'unit', '');
+INSERT INTO db_transfields VALUES (23104, 231, 'PRICEUNIT', 'priceunit', '');
+INSERT INTO db_transfields VALUES (23105, 231, 'ID_CURRENCY', 'id_currency', '');
+INSERT INTO db_transfields VALUES (23106, 231, 'ID_SUPPLIER', 'id_supplier', '');
+INSERT INTO db_transfields VALUES (23107, 231, 'VALIDFROM', 'validfrom', '');
+INSERT INTO db_transfields VALUES (23108, 231, 'ORDERNO', 'orderno', '');
+INSERT INTO db_relations VALUES (230, 231, 'ID', 'ID_MATERIAL', 3, '');
 
 /* Access modes of users for guarded windows (1 read only, 2 write, 3 full). */
 CREATE TABLE set_perm (
