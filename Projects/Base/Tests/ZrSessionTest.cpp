@@ -200,6 +200,18 @@ TEST_F(ZrSessionTest, ConditionTextsAndNewInternalGroups)
               QStringLiteral("7"));
     said = anna->ask(QStringLiteral("internal %1").arg(m_ownB).toUtf8(), "internal");
     EXPECT_EQ(said.value(QStringLiteral("internalHeld")), QStringLiteral("0"));
+
+    // Who may change default rights: unset and 0 every user, else the members of the group.
+    const struct
+    {
+        const char *stored;
+        const char *may;
+    } changers[] = {{"-", "1"}, {"0", "1"}, {"101", "1"}, {"202", "0"}, {"200", "1"}};
+    for (const auto &changer : changers) {
+        EXPECT_EQ(anna->ask(QByteArray("change ") + changer.stored, "change").value(QStringLiteral("change")),
+                  QLatin1String(changer.may))
+            << changer.stored;
+    }
 }
 
 TEST_F(ZrSessionTest, TwoProgramsOfOneVersionShareASlot)

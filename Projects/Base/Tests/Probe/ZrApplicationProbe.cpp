@@ -418,6 +418,10 @@ int rights(ZrApplication &application)
             const ZrRights::Right group = ZrRights::CreateInternalGroup(ids, static_cast<ZrSqlDatabase *>(nullptr));
             print("internalHeld", ZrRights::IsRightInCurrentUsersRights(group));
             print("internal", group.value_or(0));
+        } else if (command == QLatin1String("change")) {
+            if (argument != QLatin1String("-"))
+                SetRightToChangeDefaultRights(argument.toInt());
+            print("change", CanCurrentUserChangeDefaultRights());
         } else if (command == QLatin1String("host")) {
             ZrString host;
             session->hostId(host, argument == QLatin1String("1"));
