@@ -47,10 +47,15 @@ public:
         return ZrBaseTest::ProbeProgram::values(m_output);
     }
     QMap<QString, QString> startValues() const { return ZrBaseTest::ProbeProgram::values(m_output); }
-    void stop()
+    // Quits; true when the program ended cleanly (session and data connection closed).
+    bool stop()
     {
         m_process.write("quit\n");
-        m_process.waitForFinished(30000);
+        if (!m_process.waitForFinished(30000))
+            return false;
+        const QByteArray errors = m_process.readAllStandardError();
+        EXPECT_FALSE(errors.contains("AddressSanitizer")) << errors.constData();
+        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
     }
 
 private:
@@ -177,6 +182,7 @@ TEST_F(ZrSessionTest, RightsMatrixOfThreeUsers)
     EXPECT_EQ(said.value(QStringLiteral("right100")), QStringLiteral("1,1,100"));
     EXPECT_EQ(said.value(QStringLiteral("right201")), QStringLiteral("1,1,201"));
     EXPECT_EQ(said.value(QStringLiteral("rows")), QStringLiteral("1,2,4,5,6,7,8"));
+    EXPECT_TRUE(bert->stop());
 }
 
 TEST_F(ZrSessionTest, ConditionTextsAndNewInternalGroups)
