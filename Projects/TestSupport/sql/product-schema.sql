@@ -1465,6 +1465,23 @@ BEGIN
 END^
 SET TERM ; ^
 
+/* The users' and groups' triggers and procedures run for users who may not touch the groups,
+   the widgets, the colours or the permissions themselves. */
+GRANT INSERT ON SYS_USERGROUPS TO TRIGGER sys_users_own_group;
+GRANT USAGE ON SEQUENCE SYS_USERGROUPS_GEN TO TRIGGER sys_users_own_group;
+GRANT USAGE ON SEQUENCE sys_usergroups_hierarchie_gen TO TRIGGER sys_usergroups_hierarchie_bi;
+GRANT SELECT ON SYS_USERGROUPS TO TRIGGER sys_usergroups_hierarchie_ai;
+GRANT SELECT ON SYS_USERGROUPS TO TRIGGER sys_usergroups_hierarchie_ad;
+GRANT SELECT ON SYS_USERGROUPS TO PROCEDURE get_containing_user_groups;
+GRANT SELECT ON sys_usergroups_hierarchie TO PROCEDURE get_containing_user_groups;
+GRANT SELECT ON sys_usergroups_hierarchie TO PROCEDURE sys_usergroups_has_recursion;
+GRANT SELECT, INSERT, DELETE ON sys_user_widgets TO PROCEDURE RESET_USER_STARTCENTER_WIDGETS;
+GRANT SELECT, INSERT, DELETE ON sys_user_widgets TO PROCEDURE COPY_USER_STARTCENTER_WIDGETS;
+GRANT USAGE ON SEQUENCE sys_user_widgets_gen TO PROCEDURE COPY_USER_STARTCENTER_WIDGETS;
+GRANT SELECT, INSERT, DELETE ON sys_basecolors TO PROCEDURE sys_copyBaseColors;
+GRANT USAGE ON SEQUENCE sys_basecolors_gen TO PROCEDURE sys_copyBaseColors;
+GRANT SELECT, INSERT, DELETE ON set_perm TO PROCEDURE copyuserperm;
+
 /* Who may see new projects, and who may change default rights (a user group; 0 every user). */
 EXECUTE PROCEDURE sys_setting_add_if_not_exists('projects_default_rights', 0, NULL, NULL, NULL, 'I', 'G',
                                                 'Default right of new projects');

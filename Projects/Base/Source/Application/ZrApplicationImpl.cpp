@@ -14,6 +14,7 @@
 #include "ZrMessageSinkManager.h"
 #include "ZrNeoSqlDatabaseConnection.h"
 #include "ZrServiceMenu.h"
+#include "ZrSession.h"
 #include "ZrSettings.h"
 #include "ZrSplashscreen.h"
 #include "ZrSqlConnections.h"
@@ -149,6 +150,13 @@ int ZrApplicationImpl::connectDatabase(int userId, int checkVersion)
 ZrISession *ZrApplicationImpl::session()
 {
     return m_session;
+}
+
+void ZrApplicationImpl::setSession(ZrSession *session)
+{
+    ZrISession *previous = std::exchange(m_session, session);
+    if (previous && previous != session)
+        previous->deleteObject();
 }
 
 void ZrApplicationImpl::setApplicationName(const ZrString &name)

@@ -11,6 +11,7 @@ class QWebEngineUrlScheme;
 class ZrIIpcObject;
 class ZrISession;
 class ZrISettings;
+class ZrSession;
 class ZrLogWidget;
 class ZrSplashscreen;
 class ZrSqlDatabase;
@@ -32,6 +33,8 @@ public:
     // 1 when the data connection is open, 0 otherwise (after the "SQL Error" box).
     virtual int connectDatabase(int userId, int checkVersion);
     virtual ZrISession *session();
+    // Takes the new session and deletes the previous one.
+    void setSession(ZrSession *session);
     virtual void setApplicationName(const ZrString &name);
     virtual void registerIpcObject(ZrIIpcObject *object);
     virtual void setIpcObject();

@@ -1,9 +1,9 @@
 #include "ZrRights.h"
 
-#include "ZrApplicationImpl.h"
+#include "ZrCurrentSession_p.h"
 #include "ZrDatabaseRepository.h"
 #include "ZrGroup.h"
-#include "ZrISession.h"
+#include "ZrSession.h"
 #include "ZrLogger.h"
 #include "ZrNeoSqlDatabaseConnection.h"
 #include "ZrNeoSqlDatabaseConnectionSettings.h"
@@ -140,17 +140,18 @@ Right ZrRights::CreateInternalGroup(const QList<int> &userGroupIds, const Reposi
     row->setIssystem(QStringLiteral("t"));
     repository->create(row);
 
-    int userId = NoSessionUserId;
-    if (ZrApplicationImpl *application = ZrApplicationImpl::instance()) {
-        if (ZrISession *session = application->session())
-            userId = session->userId();
-    }
+    ZrSession *session = ZrRights::currentSession();
+    const int userId = session ? session->userId() : NoSessionUserId;
+    const int ownGroup = session ? session->userGroup() : 0;
     for (int child : userGroupIds) {
         const int rowId = repository->genId(QStringLiteral("sys_usergroups_hierarchie_gen"));
         repository->execute(QStringLiteral("insert into sys_usergroups_hierarchie (id, id_parent, id_child, usercreated, "
                                            "userlastchanged, creationdate, lastchangedate) values (?,?,?,?,?,'now','now')"),
                             ZrSqlVariantList() << ZrSqlVariant(rowId) << ZrSqlVariant(groupId) << ZrSqlVariant(child)
                                                << ZrSqlVariant(userId) << ZrSqlVariant(userId));
+        // The user holds the new right at once.
+        if (ownGroup != 0 && child == ownGroup)
+            session->addUserPermissionGroup(groupId);
     }
     return groupId;
 }

@@ -13,7 +13,9 @@ class ZrDatabaseRepository;
 class ZrNeoSqlDatabaseConnection;
 class ZrNeoSqlDatabaseConnectionSettings;
 class ZrNeoSqlTransaction;
+class ZrIntListInterface;
 class ZrSqlDatabase;
+class ZrString;
 
 namespace ZrUserAndGroup {
 class ZrGroup;
@@ -115,4 +117,34 @@ ZRBASE_EXPORT void UpdateRightToChangeDefaultRights(const Right &right);
 // The children of a group, each loaded with its own row, on the data connection.
 ZRBASE_EXPORT GroupList LoadChildGroups(int groupId);
 
+// The current user: the application's session. Without a session only right 0 is held and
+// the SQL condition lets only rows without a right through.
+ZRBASE_EXPORT bool GetCanCurrentUserChangeDefaultRight();
+// Empty: false; 0: true; otherwise the expanded right meets the user's groups.
+ZRBASE_EXPORT bool IsRightInCurrentUsersRights(const Right &right);
+// The expanded right (empty taken as 0) meets the user's groups.
+ZRBASE_EXPORT bool IsCurrentUserInDefaultRights(const Right &right);
+ZRBASE_EXPORT Right GetDefaultRightsConsideringCurrentUser(const Right &right);
+ZRBASE_EXPORT const QList<int> &GetUserGroupsFromSession();
+// "(e.id_right is null or e.id_right in (...))" for the alias "e"; never an empty text.
+ZRBASE_EXPORT QString GetUserGroupsSqlFromSession(const QString &alias);
+
 } // namespace ZrRights
+
+// Plain entry points for hosts; 0 stands for no right.
+extern "C" {
+ZRBASE_EXPORT bool CanCurrentUserChangeDefaultRights();
+ZRBASE_EXPORT int GetAddressDefaultEntryRight(int addressId);
+ZRBASE_EXPORT int GetInEmailDefaultEntryRight(int id);
+ZRBASE_EXPORT int GetOutEmailDefaultEntryRight(int id);
+ZRBASE_EXPORT int GetProjectDefaultEntryRight(int projectId);
+ZRBASE_EXPORT int GetProjectsDefaultRight();
+ZRBASE_EXPORT int GetRightToChangeDefaultRights();
+ZRBASE_EXPORT int GetDefaultRightsConsideringCurrentUser(int right);
+ZRBASE_EXPORT int GetMatchedRightGroup(ZrIntListInterface *groups);
+ZRBASE_EXPORT void GetUserGroupsSqlFromSession(const QString &alias, ZrString *result);
+ZRBASE_EXPORT bool IsRightInCurrentUsersRights(int right);
+// 0 is written as 0, not as NULL.
+ZRBASE_EXPORT void SetProjectEntryDefaultRight(int projectId, int right);
+ZRBASE_EXPORT void SetRightToChangeDefaultRights(int right);
+}

@@ -8,15 +8,24 @@
 #include "ZrLocalIpcServer.h"
 #include "ZrLockObject.h"
 #include "ZrLogWidget.h"
+#include "ZrRights.h"
+#include "ZrSession.h"
 #include "ZrSessionInfo.h"
 #include "ZrSettings.h"
 #include "ZrShowAfterStart.h"
 #include "ZrSplashscreen.h"
 #include "ZrSqlConnections.h"
+#include "ZrSqlPerfTrace.h"
+#include "ZrSqlStatement.h"
+#include "ZrSqlTransaction.h"
+#include "ZrSqlVariantList.h"
+#include "ZrString.h"
 #include "ZrUnitTestHelper.h"
 #include "ZrWindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QSharedMemory>
@@ -24,9 +33,13 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <iostream>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -329,6 +342,120 @@ int fixture()
     return 0;
 }
 
+QString idsText(QList<int> ids)
+{
+    std::sort(ids.begin(), ids.end());
+    QStringList texts;
+    for (int id : ids)
+        texts.append(QString::number(id));
+    return texts.join(QLatin1Char(','));
+}
+
+// Processes events for the time given, or until done() holds.
+bool spin(int milliseconds, const std::function<bool()> &done = {})
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        if (done && done())
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
+    return done && done();
+}
+
+ZrRights::Right rightOf(const QString &token)
+{
+    return token == QLatin1String("-") ? ZrRights::Right() : ZrRights::Right(token.toInt());
+}
+
+// Logs in as ZR_PROBE_USER with the sign ZR_PROBE_SIGN in the session table ZR_PROBE_KEY, then
+// answers commands read from standard input, one a line, until "quit".
+int rights(ZrApplication &application)
+{
+    const int user = qEnvironmentVariableIntValue("ZR_PROBE_USER");
+    if (!application.connectDatabase(user, 0))
+        return 2;
+    auto *session = new ZrSession(qEnvironmentVariable("ZR_PROBE_CONFIG"), QCoreApplication::applicationName(),
+                                  qEnvironmentVariable("ZR_PROBE_KEY"));
+    print("created", session->createSession(qEnvironmentVariable("ZR_PROBE_SIGN"), user, *application.database()));
+    application.setSession(session);
+    print("userGroup", session->userGroup());
+    print("ready", 1);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const QStringList words = QString::fromStdString(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QString command = words.value(0);
+        const QString argument = words.value(1);
+        if (command == QLatin1String("quit"))
+            break;
+        if (command == QLatin1String("counts")) {
+            ZrString sign;
+            ZrString name;
+            session->userSign(sign);
+            session->applicationName(name);
+            print("sign", sign);
+            print("name", name);
+            print("sessionCount", session->sessionCount());
+            print("sharedCount", session->sharedCount());
+            print("hasSession", session->hasSession());
+            print("refCount", session->refCount());
+        } else if (command == QLatin1String("matrix")) {
+            // Per right: held, in the default rights, the default right considering the user.
+            for (const QString &token : argument.split(QLatin1Char(';'))) {
+                const ZrRights::Right right = rightOf(token);
+                const ZrRights::Right considered = ZrRights::GetDefaultRightsConsideringCurrentUser(right);
+                print(qPrintable(QStringLiteral("right%1").arg(token)),
+                      QStringLiteral("%1,%2,%3")
+                          .arg(int(ZrRights::IsRightInCurrentUsersRights(right)))
+                          .arg(int(ZrRights::IsCurrentUserInDefaultRights(right)))
+                          .arg(considered ? QString::number(*considered) : QStringLiteral("-")));
+            }
+            print("groups", idsText(ZrRights::GetUserGroupsFromSession()));
+            QList<int> rows;
+            ZrSqlDatabase &database = *application.database();
+            ZrSqlTransaction transaction(database, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);
+            ZrSqlStatement statement(database, transaction);
+            statement.executeWaiting(QStringLiteral("select e.id from pj_project e where %1")
+                                         .arg(ZrRights::GetUserGroupsSqlFromSession(QStringLiteral("e"))));
+            ZrSqlVariantList row;
+            while (statement.fetchRow(row))
+                rows.append(row.at(0).asInt32(0));
+            transaction.commitWaiting();
+            print("rows", idsText(rows));
+        } else if (command == QLatin1String("sql")) {
+            print("sql", ZrRights::GetUserGroupsSqlFromSession(argument == QLatin1String("-") ? QString() : argument));
+        } else if (command == QLatin1String("wait")) {
+            const int group = argument.toInt();
+            print("reached", spin(20000, [group] { return ZrRights::GetUserGroupsFromSession().contains(group); }));
+        } else if (command == QLatin1String("internal")) {
+            QList<int> ids;
+            for (const QString &id : argument.split(QLatin1Char(',')))
+                ids.append(id.toInt());
+            const ZrRights::Right group = ZrRights::CreateInternalGroup(ids, static_cast<ZrSqlDatabase *>(nullptr));
+            print("internalHeld", ZrRights::IsRightInCurrentUsersRights(group));
+            print("internal", group.value_or(0));
+        } else if (command == QLatin1String("change")) {
+            if (argument != QLatin1String("-"))
+                SetRightToChangeDefaultRights(argument.toInt());
+            print("change", CanCurrentUserChangeDefaultRights());
+        } else if (command == QLatin1String("host")) {
+            ZrString host;
+            session->hostId(host, argument == QLatin1String("1"));
+            print("host", host);
+        } else if (command == QLatin1String("lost")) {
+            session->checkLostSessions();
+            spin(8000);
+            print("lost", 1);
+        } else if (command == QLatin1String("spin")) {
+            spin(argument.toInt());
+            print("spun", 1);
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -350,6 +477,8 @@ int main(int argc, char **argv)
         code = windows(*application);
     else if (mode == "session")
         code = session();
+    else if (mode == "rights")
+        code = rights(*application);
     else if (mode == "lock")
         code = lock(*application);
     else if (mode == "fixture")
