@@ -550,6 +550,35 @@ CREATE TABLE add_main (
     id_default_entry_right INTEGER
 );
 
+/* Countries with their calling codes and national area codes; the name parts of contacts. */
+CREATE TABLE sys_countries (
+    id INTEGER,
+    areacode VARCHAR(20),
+    isoa2 VARCHAR(2),
+    name VARCHAR(255)
+);
+
+CREATE TABLE SYS_NATIONAL_PHONECODE (
+    id INTEGER,
+    phonecode VARCHAR(20),
+    country_id INTEGER
+);
+
+CREATE TABLE add_salutation (
+    title VARCHAR(255)
+);
+
+CREATE TABLE add_titles (
+    title VARCHAR(255)
+);
+
+CREATE TABLE add_suffixes (
+    suffix VARCHAR(255)
+);
+
+INSERT INTO sys_setting_names (id, name, type, location)
+    VALUES (NEXT VALUE FOR sys_setting_names_gen, 'cti.localCountryCode', 'S', 'G');
+
 /* Symbol files installed from add-ons; a row is identified by library and name. */
 CREATE SEQUENCE md_symbols_gen;
 CREATE TABLE md_symbols (
