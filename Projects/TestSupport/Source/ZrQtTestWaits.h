@@ -45,10 +45,11 @@ std::string text(const T &value)
 // Waits until both sides compare equal; a timeout reports both values as they stand then.
 #define QTRY_COMPARE_WITH_TIMEOUT(actual, expected, timeout)                                      \
     do {                                                                                          \
-        if (!QTest::qWaitFor([&]() { return (actual) == (expected); }, (timeout)))                \
+        if (!QTest::qWaitFor([&]() { return (actual) == (expected); }, (timeout))) {              \
             ASSERT_TRUE((actual) == (expected))                                                   \
                 << "waited " << (timeout) << " ms for " #actual " == " #expected ": "             \
                 << ZrQtTestWaits::text(actual) << " vs " << ZrQtTestWaits::text(expected);        \
+        }                                                                                         \
     } while (false)
 
 // QtTest's default deadline, doubled for the loaded machines the suites run on: a wait that
