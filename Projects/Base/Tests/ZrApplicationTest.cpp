@@ -1,6 +1,7 @@
 #include "ZrBaseTestSupport.h"
 
 #include "ZrCrypt.h"
+#include "ZrProbeProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,15 +60,7 @@ protected:
         m_program = m_programFolder + QStringLiteral("/CorvellaProbe");
         ASSERT_TRUE(QDir().mkpath(m_programFolder));
         ASSERT_TRUE(QFile::copy(QStringLiteral(ZR_APPLICATION_PROBE), m_program));
-        m_environment = QProcessEnvironment::systemEnvironment();
-        m_environment.remove(QStringLiteral("FIREBIRD"));
-        m_environment.insert(QStringLiteral("ZR_PLATFORM_ROOT"), m_folder.filePath(QStringLiteral("platform")));
-        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_folder.filePath(QStringLiteral("runtime")));
-        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_folder.filePath(QStringLiteral("data")));
-        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_folder.filePath(QStringLiteral("config")));
-        m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        // Leaks of a probe are not what these tests look at.
-        m_environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        m_environment = ZrBaseTest::probeEnvironment(m_folder.path());
         configure(QStringLiteral("127.0.0.1/1:/nowhere/none.fdb"), QStringLiteral("SYSDBA"), QStringLiteral("x"));
     }
 

@@ -1,11 +1,14 @@
 #include "ZrBaseTestSupport.h"
 
+#include "ZrCommandWindow.h"
 #include "ZrNeoSqlDatabaseConnection.h"
 #include "ZrObjectCleanupHandler.h"
 #include "ZrSqlConnections.h"
 #include "ZrSqlDatabase.h"
 
+#include <QAbstractButton>
 #include <QDir>
+#include <QMessageBox>
 #include <QTextStream>
 #include <QWidget>
 
@@ -21,6 +24,38 @@ void screenshot(QWidget &widget, const char *name)
     const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR);
     QDir().mkpath(folder);
     EXPECT_TRUE(widget.grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+}
+
+ModalDriver::ModalDriver(const char *screenshot, QStringList answers)
+    : m_screenshot(screenshot)
+    , m_answers(std::move(answers))
+{
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+    m_timer.start(50);
+}
+
+void ModalDriver::poll()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || modal->property("zrAnswered").toBool())
+        return;
+    modal->setProperty("zrAnswered", true);
+    Notice notice {modal->windowTitle(), QString()};
+    if (auto *box = qobject_cast<QMessageBox *>(modal))
+        notice.description = box->text();
+    if (auto *window = qobject_cast<ZrCommandWindow *>(modal))
+        notice = {window->caption(), window->description()};
+    notices.append(notice);
+    screenshot(*modal, QStringLiteral("%1-%2").arg(QLatin1String(m_screenshot)).arg(notices.size()).toUtf8().constData());
+    const QString answer = m_answers.isEmpty() ? QStringLiteral("OK") : m_answers.takeFirst();
+    for (QAbstractButton *button : modal->findChildren<QAbstractButton *>()) {
+        if (button->text().remove(QLatin1Char('&')) == answer) {
+            QTimer::singleShot(0, button, &QAbstractButton::click);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << qPrintable(answer);
+    modal->close();
 }
 
 namespace {

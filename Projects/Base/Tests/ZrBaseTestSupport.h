@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,31 @@ void setArguments(const QList<QByteArray> &arguments);
 
 // Saves the widget's picture as "<name>.png" in the tests' screenshot folder.
 void screenshot(QWidget &widget, const char *name);
+
+// Answers the modal windows that come up while it lives: keeps each one's caption and text (a
+// command window's caption and description, else the window title and a message box's text),
+// saves its picture as "<screenshot>-<n>" and clicks the button named by the next answer ("OK"
+// when none is left; mnemonics do not count).
+class ModalDriver
+{
+public:
+    struct Notice
+    {
+        QString caption;
+        QString description;
+    };
+
+    explicit ModalDriver(const char *screenshot, QStringList answers = {});
+
+    QList<Notice> notices;
+
+private:
+    void poll();
+
+    const char *m_screenshot;
+    QStringList m_answers;
+    QTimer m_timer;
+};
 
 // Processes events until done() or the time is up.
 bool waitFor(const std::function<bool()> &done, int milliseconds = 20000);

@@ -5,6 +5,7 @@
 
 #include <QDesktopServices>
 #include <QEventLoop>
+#include <QImage>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
@@ -129,6 +130,19 @@ TEST_F(ZrGreetingDialogTest, PageFollowsTheLanguage)
         EXPECT_EQ(dialog->size(), QSize(900, 500));
         EXPECT_EQ(dialog->windowTitle(), "Corvella Roradi");
         EXPECT_FALSE(dialog->windowIcon().isNull());
+        // Text in a font still loading is not drawn yet: the picture waits until the notice box
+        // shows dark text.
+        const auto textDrawn = [&] {
+            const QImage image = dialog->grab().toImage();
+            for (int y = 95; y < 215; y += 2) {
+                for (int x = 630; x < 875; x += 2) {
+                    if (qGray(image.pixel(x, y)) < 100)
+                        return true;
+                }
+            }
+            return false;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(textDrawn, 30000)) << "no text drawn in the notice box";
         ZrBaseTest::screenshot(*dialog, s.screenshot);
     }
 }

@@ -5,6 +5,7 @@
 #include "ZrSqlConnections.h"
 #include "ZrSqlGridBuffer.h"
 #include "ZrSqlPerfTrace.h"
+#include "ZrSqlStatement.h"
 #include "ZrSqlStatementAsync.h"
 #include "ZrSqlTransaction.h"
 
@@ -43,16 +44,22 @@ const char s_fixture[] =
     "INSERT INTO tree_rows VALUES (7, NULL, 'g');\nINSERT INTO tree_rows VALUES (8, 7, 'h');\n"
     "COMMIT;\n";
 
-// A fresh database with the rows above and a buffer over them; the model comes from the test.
-class Fixture : public ZrBaseTest::DatabaseTest
+// A fresh database made by a script and the statements a grid buffer reads with; the buffer and
+// a model over it come from the test, and go first at the end.
+class StatementsFixture : public ZrBaseTest::DatabaseTest
 {
 protected:
+    explicit StatementsFixture(const char *script)
+        : m_script(script)
+    {
+    }
+
     void SetUp() override
     {
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        other(QString::fromLatin1(s_fixture));
+        other(QString::fromLatin1(m_script));
         if (HasFatalFailure())
             return;
         connectData();
@@ -64,14 +71,16 @@ protected:
         m_fetch = std::make_unique<ZrSqlStatementAsync>(database, *m_transaction);
         m_child = std::make_unique<ZrSqlStatementAsync>(database, *m_transaction);
         m_childCount = std::make_unique<ZrSqlStatementAsync>(database, *m_transaction);
-        m_buffer = ZrSqlGridBuffer::Create();
+        m_parent = std::make_unique<ZrSqlStatement>(database, *m_transaction);
     }
 
     void TearDown() override
     {
         dropModel();
         m_buffer.reset();
+        // The factories delete later.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_parent.reset();
         m_childCount.reset();
         m_child.reset();
         m_fetch.reset();
@@ -82,6 +91,39 @@ protected:
 
     // The model and everything watching it go before the buffer.
     virtual void dropModel() {}
+
+    bool fetch(const QString &sql)
+    {
+        QSignalSpy finished(m_buffer.get(), &ZrSqlGridBuffer::fetchFinished);
+        m_fetch->execute(sql, true);
+        return finished.wait(20000) || finished.count() > 0;
+    }
+
+    const char *m_script;
+    std::unique_ptr<ZrSqlTransaction> m_transaction;
+    std::unique_ptr<ZrSqlStatementAsync> m_data;
+    std::unique_ptr<ZrSqlStatementAsync> m_fetch;
+    std::unique_ptr<ZrSqlStatementAsync> m_child;
+    std::unique_ptr<ZrSqlStatementAsync> m_childCount;
+    std::unique_ptr<ZrSqlStatement> m_parent;
+    std::shared_ptr<ZrSqlGridBuffer> m_buffer;
+};
+
+// The rows above and a buffer over them; the model comes from the test.
+class Fixture : public StatementsFixture
+{
+protected:
+    Fixture()
+        : StatementsFixture(s_fixture)
+    {
+    }
+
+    void SetUp() override
+    {
+        StatementsFixture::SetUp();
+        if (!HasFatalFailure())
+            m_buffer = ZrSqlGridBuffer::Create();
+    }
 
     void bindFlat(const QString &dataSql = QStringLiteral("select id, name from grid_rows where id = ?"))
     {
@@ -96,20 +138,6 @@ protected:
         m_child->prepareWaiting(QStringLiteral("select id from tree_rows where id_parent = ? order by id"));
         m_childCount->prepareWaiting(QStringLiteral("select count(*) from tree_rows where id_parent = ?"));
     }
-
-    bool fetch(const QString &sql)
-    {
-        QSignalSpy finished(m_buffer.get(), &ZrSqlGridBuffer::fetchFinished);
-        m_fetch->execute(sql, true);
-        return finished.wait(20000) || finished.count() > 0;
-    }
-
-    std::unique_ptr<ZrSqlTransaction> m_transaction;
-    std::unique_ptr<ZrSqlStatementAsync> m_data;
-    std::unique_ptr<ZrSqlStatementAsync> m_fetch;
-    std::unique_ptr<ZrSqlStatementAsync> m_child;
-    std::unique_ptr<ZrSqlStatementAsync> m_childCount;
-    std::shared_ptr<ZrSqlGridBuffer> m_buffer;
 };
 
 } // namespace ZrGridModelTesting

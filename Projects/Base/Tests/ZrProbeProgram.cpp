@@ -18,6 +18,21 @@ bool write(const QString &path, const QByteArray &content)
 
 } // namespace
 
+QProcessEnvironment probeEnvironment(const QString &root)
+{
+    const QDir folder(root);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("FIREBIRD"));
+    environment.insert(QStringLiteral("ZR_PLATFORM_ROOT"), folder.filePath(QStringLiteral("platform")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.filePath(QStringLiteral("runtime")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Leaks of a probe are not what these tests look at.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    return environment;
+}
+
 bool ProbeProgram::prepare()
 {
     m_programFolder = m_folder.filePath(QStringLiteral("Program"));
@@ -40,15 +55,7 @@ void ProbeProgram::configure(const QString &database, const QString &user, const
 
 void ProbeProgram::start(QProcess &process, const char *mode, int type, const QMap<QString, QString> &variables) const
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("FIREBIRD"));
-    environment.insert(QStringLiteral("ZR_PLATFORM_ROOT"), m_folder.filePath(QStringLiteral("platform")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_folder.filePath(QStringLiteral("runtime")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_folder.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_folder.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // Leaks of a probe are not what these tests look at.
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    QProcessEnvironment environment = probeEnvironment(m_folder.path());
     environment.insert(QStringLiteral("ZR_PROBE_MODE"), QString::fromLatin1(mode));
     environment.insert(QStringLiteral("ZR_PROBE_TYPE"), QString::number(type));
     for (auto it = variables.cbegin(); it != variables.cend(); ++it)

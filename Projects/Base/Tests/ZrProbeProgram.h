@@ -10,6 +10,10 @@
 
 namespace ZrBaseTest {
 
+// The environment a probe runs in: platform, runtime, data and configuration folders under root,
+// offscreen, no Firebird root of the tests' own, no leak report.
+QProcessEnvironment probeEnvironment(const QString &root);
+
 // The application probe in a program folder of its own, with a workstation configuration that
 // names a data database, started as a second program of the suite.
 class ProbeProgram

@@ -1,6 +1,5 @@
 #include "ZrBaseTestSupport.h"
 
-#include "ZrCommandWindow.h"
 #include "ZrModelContract.h"
 #include "ZrProbeProgram.h"
 #include "ZrSessionList.h"
@@ -8,60 +7,12 @@
 #include "ZrSqlConnections.h"
 #include "ZrTableView.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QItemSelectionModel>
-#include <QMessageBox>
 #include <QSignalSpy>
-#include <QTimer>
 
 #include <algorithm>
 
 namespace {
-
-// Closes the next modal window that comes up through the button with the text; keeps its texts.
-class ModalAnswer
-{
-public:
-    explicit ModalAnswer(QString button, const char *screenshot)
-        : m_button(std::move(button))
-        , m_screenshot(screenshot)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-        m_timer.start(50);
-    }
-
-    QString title;
-    QString text;
-
-private:
-    void poll()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || !title.isEmpty())
-            return;
-        title = modal->windowTitle();
-        if (auto *box = qobject_cast<QMessageBox *>(modal))
-            text = box->text();
-        if (auto *window = qobject_cast<ZrCommandWindow *>(modal)) {
-            title = window->caption();
-            text = window->description();
-        }
-        ZrBaseTest::screenshot(*modal, m_screenshot);
-        for (QAbstractButton *button : modal->findChildren<QAbstractButton *>()) {
-            if (button->text().remove(QLatin1Char('&')) == m_button) {
-                QTimer::singleShot(0, button, &QAbstractButton::click);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no button " << qPrintable(m_button);
-        modal->close();
-    }
-
-    QString m_button;
-    const char *m_screenshot;
-    QTimer m_timer;
-};
 
 class ZrSessionListTest : public ZrBaseTest::DatabaseTest
 {
@@ -156,22 +107,24 @@ TEST_F(ZrSessionListTest, LiveSessionsGreenDeadOnesRed)
     // Only red sessions may go: one green and one red selected is refused.
     select(list, {liveSession, killedSession});
     {
-        ModalAnswer answer(QStringLiteral("OK"), "session-list-alive");
+        ZrBaseTest::ModalDriver answer("session-list-alive", {QStringLiteral("OK")});
         list.removeSelectedSessions();
-        EXPECT_EQ(answer.title, QStringLiteral("Session still alive"));
+        ASSERT_EQ(answer.notices.size(), 1);
+        EXPECT_EQ(answer.notices[0].caption, QStringLiteral("Session still alive"));
     }
     select(list, {});
     {
-        ModalAnswer answer(QStringLiteral("OK"), "session-list-no-selection");
+        ZrBaseTest::ModalDriver answer("session-list-no-selection", {QStringLiteral("OK")});
         list.removeSelectedSessions();
-        EXPECT_EQ(answer.title, QStringLiteral("No selection"));
+        ASSERT_EQ(answer.notices.size(), 1);
+        EXPECT_EQ(answer.notices[0].caption, QStringLiteral("No selection"));
     }
     EXPECT_EQ(m_databases.value(QStringLiteral("select count(*) from sys_logins;")), QStringLiteral("3"));
 
     // Removing the dead one reloads the list through the database's change event.
     select(list, {killedSession});
     {
-        ModalAnswer answer(QStringLiteral("Remove 1 inactive sessions"), "session-list-remove");
+        ZrBaseTest::ModalDriver answer("session-list-remove", {QStringLiteral("Remove 1 inactive sessions")});
         list.removeSelectedSessions();
     }
     EXPECT_EQ(m_databases.value(QStringLiteral("select count(*) from sys_logins where id = %1;").arg(killedSession)),
@@ -198,14 +151,15 @@ TEST_F(ZrSessionListTest, RemovingThreeInactiveSessionsAsks)
 
     select(list, {900, 901, 902});
     {
-        ModalAnswer answer(QStringLiteral("Cancel"), "session-list-remove-three");
+        ZrBaseTest::ModalDriver answer("session-list-remove-three", {QStringLiteral("Cancel")});
         list.removeSelectedSessions();
-        EXPECT_EQ(answer.title, QStringLiteral("Remove inactive sessions"));
-        EXPECT_TRUE(answer.text.startsWith(QStringLiteral("Do you want to remove 3 inactive sessions?\n")));
+        ASSERT_EQ(answer.notices.size(), 1);
+        EXPECT_EQ(answer.notices[0].caption, QStringLiteral("Remove inactive sessions"));
+        EXPECT_TRUE(answer.notices[0].description.startsWith(QStringLiteral("Do you want to remove 3 inactive sessions?\n")));
     }
     EXPECT_EQ(m_databases.value(QStringLiteral("select count(*) from sys_logins;")), QStringLiteral("4"));
     {
-        ModalAnswer answer(QStringLiteral("Remove 3 inactive sessions"), "session-list-removed-three");
+        ZrBaseTest::ModalDriver answer("session-list-removed-three", {QStringLiteral("Remove 3 inactive sessions")});
         list.removeSelectedSessions();
     }
     EXPECT_EQ(m_databases.value(QStringLiteral("select count(*) from sys_logins;")), QStringLiteral("1"));

@@ -1,4 +1,4 @@
-#include "ZrBaseTestSupport.h"
+#include "ZrGridModelFixture.h"
 
 #include "ZrSqlConnections.h"
 #include "ZrSqlGridBuffer.h"
@@ -54,41 +54,12 @@ const char s_fixture[] =
     "INSERT INTO tree_rows VALUES (666, 6, 'g');\nINSERT INTO tree_rows VALUES (7, 666, 'h');\n"
     "INSERT INTO tree_rows VALUES (9, NULL, 'i');\n";
 
-class ZrSqlGridBufferTest : public ZrBaseTest::DatabaseTest
+class ZrSqlGridBufferTest : public ZrGridModelTesting::StatementsFixture
 {
 protected:
-    void SetUp() override
+    ZrSqlGridBufferTest()
+        : StatementsFixture(s_fixture)
     {
-        DatabaseTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        other(QString::fromLatin1(s_fixture));
-        if (HasFatalFailure())
-            return;
-        connectData();
-        if (HasFatalFailure())
-            return;
-        ZrSqlDatabase &database = *GetDatabaseData();
-        m_transaction = std::make_unique<ZrSqlTransaction>(database, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);
-        m_data = std::make_unique<ZrSqlStatementAsync>(database, *m_transaction);
-        m_fetch = std::make_unique<ZrSqlStatementAsync>(database, *m_transaction);
-        m_child = std::make_unique<ZrSqlStatementAsync>(database, *m_transaction);
-        m_childCount = std::make_unique<ZrSqlStatementAsync>(database, *m_transaction);
-        m_parent = std::make_unique<ZrSqlStatement>(database, *m_transaction);
-    }
-
-    void TearDown() override
-    {
-        m_buffer.reset();
-        // The factories delete later.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_parent.reset();
-        m_childCount.reset();
-        m_child.reset();
-        m_fetch.reset();
-        m_data.reset();
-        m_transaction.reset();
-        DatabaseTest::TearDown();
     }
 
     // A flat buffer over grid_rows.
@@ -110,13 +81,6 @@ protected:
         m_parent->prepareWaiting(QStringLiteral("select id from tree_ancestors(?)"));
     }
 
-    bool fetch(const QString &sql)
-    {
-        QSignalSpy finished(m_buffer.get(), &ZrSqlGridBuffer::fetchFinished);
-        m_fetch->execute(sql, true);
-        return finished.wait(20000) || finished.count() > 0;
-    }
-
     QList<int> topKeys() const
     {
         QList<int> keys;
@@ -124,14 +88,6 @@ protected:
             keys << m_buffer->keyAt(row, nullptr);
         return keys;
     }
-
-    std::unique_ptr<ZrSqlTransaction> m_transaction;
-    std::unique_ptr<ZrSqlStatementAsync> m_data;
-    std::unique_ptr<ZrSqlStatementAsync> m_fetch;
-    std::unique_ptr<ZrSqlStatementAsync> m_child;
-    std::unique_ptr<ZrSqlStatementAsync> m_childCount;
-    std::unique_ptr<ZrSqlStatement> m_parent;
-    std::shared_ptr<ZrSqlGridBuffer> m_buffer;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // fixture's server.
 #include "ZrBaseTestSupport.h"
 
+#include "ZrProbeProgram.h"
 #include "ZrSqlConnections.h"
 #include "ZrSqlException.h"
 #include "ZrTestSupport.h"
@@ -43,14 +44,7 @@ protected:
         m_program = programFolder + QStringLiteral("/CorvellaProbe");
         ASSERT_TRUE(QDir().mkpath(programFolder));
         ASSERT_TRUE(QFile::copy(QStringLiteral(ZR_APPLICATION_PROBE), m_program));
-        m_environment = QProcessEnvironment::systemEnvironment();
-        m_environment.remove(QStringLiteral("FIREBIRD"));
-        m_environment.insert(QStringLiteral("ZR_PLATFORM_ROOT"), m_folder.filePath(QStringLiteral("platform")));
-        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_folder.filePath(QStringLiteral("runtime")));
-        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_folder.filePath(QStringLiteral("data")));
-        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_folder.filePath(QStringLiteral("config")));
-        m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        m_environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        m_environment = ZrBaseTest::probeEnvironment(m_folder.path());
     }
 
     void configure(const QString &data, const QString &files)

@@ -1,5 +1,6 @@
 #include "ZrBasicTableView.h"
 
+#include "ZrBasicViewSetup_p.h"
 #include "ZrStyledItemDelegate.h"
 
 #include <QHeaderView>
@@ -9,17 +10,9 @@ ZrBasicTableView::ZrBasicTableView(QWidget *parent)
     : QTreeView(parent)
     , m_delegate(new ZrStyledItemDelegate(this))
 {
-    setSelectionBehavior(SelectRows);
-    setSelectionMode(ExtendedSelection);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
-    setItemDelegate(m_delegate);
-    setTabKeyNavigation(false);
-    setMouseTracking(true);
-    setUniformRowHeights(true);
+    ZrSetUpBasicView(*this, m_delegate);
     setRootIsDecorated(false);
-    setHorizontalScrollMode(ScrollPerPixel);
     header()->setDefaultAlignment(Qt::AlignCenter);
-    header()->setStretchLastSection(false);
 }
 
 void ZrBasicTableView::setModel(QAbstractItemModel *model)

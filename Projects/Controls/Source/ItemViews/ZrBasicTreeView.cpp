@@ -1,5 +1,6 @@
 #include "ZrBasicTreeView.h"
 
+#include "ZrBasicViewSetup_p.h"
 #include "ZrStyledItemDelegate.h"
 
 #include <QHeaderView>
@@ -8,17 +9,9 @@ ZrBasicTreeView::ZrBasicTreeView(QWidget *parent)
     : QTreeView(parent)
     , m_delegate(new ZrStyledItemDelegate(this))
 {
-    setSelectionBehavior(SelectRows);
-    setSelectionMode(ExtendedSelection);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
-    setItemDelegate(m_delegate);
+    ZrSetUpBasicView(*this, m_delegate);
     setExpandsOnDoubleClick(false);
     setAllColumnsShowFocus(true);
-    setTabKeyNavigation(false);
-    setMouseTracking(true);
-    setUniformRowHeights(true);
-    setHorizontalScrollMode(ScrollPerPixel);
-    header()->setStretchLastSection(false);
 }
 
 void ZrBasicTreeView::setModel(QAbstractItemModel *model)
