@@ -29,7 +29,7 @@ struct Recorder
             events.push_back(QStringLiteral("started:%1").arg(size));
         });
         QObject::connect(&hash, &ZrCryptographicHash::calcHashProgress, [this](int position) {
-            progress.push_back({position, clock.elapsed()});
+            progress.push_back(position);
         });
         QObject::connect(&hash, &ZrCryptographicHash::calcHashEnd, [this, &hash](bool success) {
             events.push_back(QStringLiteral("end:%1").arg(int(success)));
@@ -40,18 +40,10 @@ struct Recorder
             events.push_back(QStringLiteral("error:") + message);
             lastErrorAtErrorMessage = hash.lastErrorMessage();
         });
-        clock.start();
     }
 
-    struct Progress
-    {
-        int position;
-        qint64 arrivedMs;
-    };
-
-    QElapsedTimer clock;
     QStringList events;
-    std::vector<Progress> progress;
+    std::vector<int> progress;
     int ends = 0;
     QString lastErrorAtEnd;
     QString lastErrorAtErrorMessage;
@@ -274,19 +266,22 @@ TEST_F(ZrCryptographicHashTest, LongHashReportsRisingProgressAtMostEveryHalfSeco
     const QString path = sparseFile("long", qint64(64) << 30);
     ZrCryptographicHash hash(ZrCryptographicHash::Sha512);
     Recorder recorder(hash);
+    QElapsedTimer running;
+    running.start();
     hash.hashFileAsync(path, 1024 * 1024);
     ASSERT_TRUE(processUntil([&] { return recorder.progress.size() >= 3; }));
     // Ends the hash early: the rest of the file is gone.
     ASSERT_TRUE(QFile::resize(path, 0));
     ASSERT_TRUE(processUntil([&] { return recorder.ends == 1; }));
+    const qint64 elapsedMs = running.elapsed();
 
     ASSERT_GE(recorder.progress.size(), 3u);
-    EXPECT_GT(recorder.progress.front().position, 0);
-    for (size_t i = 1; i < recorder.progress.size(); ++i) {
-        EXPECT_GT(recorder.progress[i].position, recorder.progress[i - 1].position);
-        // Measured on arrival; delivery may shift a report by a little.
-        EXPECT_GE(recorder.progress[i].arrivedMs - recorder.progress[i - 1].arrivedMs, 400);
-    }
+    EXPECT_GT(recorder.progress.front(), 0);
+    for (size_t i = 1; i < recorder.progress.size(); ++i)
+        EXPECT_GT(recorder.progress[i], recorder.progress[i - 1]);
+    // Reports queued while this thread was busy arrive together, so their spacing on arrival
+    // proves nothing; their number does: n reports take more than (n - 1) half seconds.
+    EXPECT_LE(qint64(recorder.progress.size()), elapsedMs / 500 + 1);
 }
 
 TEST_F(ZrCryptographicHashTest, RequestDuringARunningHashWaitsForIt)
