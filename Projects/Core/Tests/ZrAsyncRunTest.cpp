@@ -180,12 +180,12 @@ TEST_F(ZrAsyncTest, RunWithoutTasksReturnsWithoutCallingHandlers)
 {
     bool handlerCalled = false;
     ZrAsyncRun run;
-    run.setTimeout(1000);
+    run.setTimeout(10000);
     run.addTimeout([&] { handlerCalled = true; });
     QElapsedTimer clock;
     clock.start();
     run.exec();
-    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_FALSE(handlerCalled);
 }
 

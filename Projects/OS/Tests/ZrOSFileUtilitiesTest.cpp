@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -147,10 +149,16 @@ TEST(ZrOSFileUtilities, RemoveAnswersWhetherAFileIsLeft)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("file"));
     writeFile(file, "x");
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_TRUE(RemoveFile(dir.filePath(QStringLiteral("missing"))));
-    EXPECT_LT(timer.elapsed(), 5);
+    // No pause for a file that is not there; the fastest of a few calls, as a busy machine may
+    // hold up any one of them.
+    qint64 fastest = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_TRUE(RemoveFile(dir.filePath(QStringLiteral("missing"))));
+        fastest = std::min(fastest, timer.elapsed());
+    }
+    EXPECT_LT(fastest, 5);
     EXPECT_TRUE(RemoveFile(file));
     EXPECT_FALSE(QFileInfo::exists(file));
     // A folder is no file: nothing to remove, and it stays.
