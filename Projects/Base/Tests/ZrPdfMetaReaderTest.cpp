@@ -124,7 +124,6 @@ TEST_F(ZrPdfMetaReaderTest, HostileFilesEndQuietly)
         {"prevLoop.pdf", true},
         {"prevSelf.pdf", true},
         {"nested.pdf", true},
-        {"hugeTitle.pdf", true},
         {"oddUtf16.pdf", true},
         {"nulTitle.pdf", true},
         {"password.pdf", false},
@@ -138,5 +137,12 @@ TEST_F(ZrPdfMetaReaderTest, HostileFilesEndQuietly)
         if (!result.found)
             EXPECT_TRUE(result.title.isEmpty() && result.path.isEmpty()) << c.file;
     }
-    EXPECT_EQ(read("hugeTitle.pdf").title.size(), 50 * 1024 * 1024);
+}
+
+TEST_F(ZrPdfMetaReaderTest, AFiftyMegabyteTitleIsReadWhole)
+{
+    const Result result = read("hugeTitle.pdf");
+    EXPECT_TRUE(result.found);
+    EXPECT_TRUE(result.boxes.isEmpty());
+    EXPECT_EQ(result.title.size(), 50 * 1024 * 1024);
 }
