@@ -925,6 +925,14 @@ CREATE TABLE PROT_SUBGROUPS (
     ID_CONTACTTYPE INTEGER
 );
 
+/* The titles of a protocol subgroup. */
+CREATE TABLE prot_titles (
+    id INTEGER NOT NULL PRIMARY KEY,
+    id_subgroup INTEGER,
+    title VARCHAR(255),
+    sortid INTEGER
+);
+
 CREATE TABLE PROT_PROPERTIES (
     ID INTEGER NOT NULL PRIMARY KEY,
     ID_PROTOCOL INTEGER,

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ZrBaseExport.h"
+
+#include <QFile>
+#include <QString>
+
+// The document title of a PDF file of version 1.4 or lower, split at its last "/" into path and
+// title (print drivers often put the source document's path there). Only regular files are read.
+class ZRBASE_EXPORT ZrPdfMetaReader : public QFile
+{
+    Q_OBJECT
+
+public:
+    explicit ZrPdfMetaReader(const QString &fileName);
+    ~ZrPdfMetaReader() override;
+
+    // True when the document has an information dictionary; a newer version is announced in a
+    // message box and gives false.
+    bool readInformations();
+    const QString &title() const { return m_title; }
+    const QString &path() const { return m_path; }
+
+private:
+    bool readPdfVersion();
+
+    QString m_title;
+    QString m_path;
+    float m_version = 0;
+};
