@@ -36,6 +36,15 @@ void drawFilter(QPainter &painter)
     painter.fillPath(funnel, kInk);
 }
 
+// The funnel with a green plus: a filter to be added.
+void drawFilterAdd(QPainter &painter)
+{
+    drawFilter(painter);
+    painter.setPen(QPen(QColor(0x4e, 0x9a, 0x06), 2));
+    painter.drawLine(QPointF(12.5, 9), QPointF(12.5, 15));
+    painter.drawLine(QPointF(9.5, 12), QPointF(15.5, 12));
+}
+
 void drawHtml(QPainter &painter)
 {
     painter.setPen(QPen(kInk, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -198,7 +207,9 @@ const QHash<QString, StockEntry> &stockTable()
         {"action_edit", {"document-edit-symbolic", nullptr}},
         {"action_factoryreset", {"document-revert-symbolic", nullptr}},
         {"action_filter", {nullptr, drawFilter}},
+        {"action_filter_add", {nullptr, drawFilterAdd}},
         {"action_filter_remove", {"edit-clear-symbolic", nullptr}},
+        {"action_multimark", {"selection-mode-symbolic", nullptr}},
         {"action_help_about", {"help-about-symbolic", nullptr}},
         {"action_new", {"document-new-symbolic", nullptr}},
         {"action_ok", {"object-select-symbolic", nullptr}},
@@ -257,6 +268,8 @@ const QHash<QString, StockEntry> &stockTable()
         {"logo_notifier", {"preferences-system-notifications-symbolic", nullptr}},
         {"masterdata_addresses", {"x-office-address-book-symbolic", nullptr}},
         {"masterdata_projects", {"folder-documents-symbolic", nullptr}},
+        {"masterdata_text", {"text-x-generic-symbolic", nullptr}},
+        {"numbers", {"view-list-ordered-symbolic", nullptr}},
         {"open_webpage", {nullptr, drawOpenWebpage}},
         {"page_copy", {"document-print-preview-symbolic", nullptr}},
         {"phone", {nullptr, drawPhone}},
