@@ -1789,4 +1789,17 @@ SET TERM ; ^
 /* A lock that goes takes its requests, also when its own user ends the login. */
 GRANT SELECT, DELETE ON sys_rowlocks_unlockrequest TO TRIGGER sys_rowlocks_ad;
 
+/* The older generation's settings reader: default global values of the variables, and the
+   settings texts of project positions, documents and document types. */
+ALTER TABLE sys_vardef ADD globalvalue VARCHAR(255);
+ALTER TABLE pj_document ADD settings BLOB SUB_TYPE 1;
+CREATE TABLE pj_position (
+    id INTEGER NOT NULL PRIMARY KEY,
+    settings BLOB SUB_TYPE 1
+);
+CREATE TABLE pj_doctypes (
+    id INTEGER NOT NULL PRIMARY KEY,
+    settings BLOB SUB_TYPE 1
+);
+
 COMMIT;

@@ -1,5 +1,7 @@
 #include "ZrStandardSettingsStore.h"
 
+#include "ZrDelphiSettingsReader.h"
+
 #include "ZrSettings.h"
 
 ZrStandardSettingsStore::ZrStandardSettingsStore(ZrSettings *settings)
@@ -101,4 +103,39 @@ QString ZrStandardCtiSettingsStore::areaCode() const
 QString ZrStandardCtiSettingsStore::countryCode() const
 {
     return value("cti.localCountryCode");
+}
+
+ZrStandardSettingsStoreWithDephiSettings::ZrStandardSettingsStoreWithDephiSettings(ZrSettings *settings)
+    : ZrStandardSettingsStore(settings)
+{
+}
+
+ZrStandardSettingsStoreWithDephiSettings::~ZrStandardSettingsStoreWithDephiSettings() = default;
+
+std::optional<int> ZrStandardSettingsStoreWithDephiSettings::intValueWithDephiSettings(const QString &name,
+                                                                                      int legacyId)
+{
+    const int value = settingsObject()->readInt(name, 0);
+    if (value != 0)
+        return value;
+    const QVariant legacy = ZrDelphiSettingsReader(false).getSettingValue(legacyId, -1, -1);
+    if (legacy.isNull())
+        return std::nullopt;
+    const int converted = legacy.toInt();
+    setInt(name, converted);
+    return converted;
+}
+
+std::optional<QString> ZrStandardSettingsStoreWithDephiSettings::stringValueWithDephiSettings(const QString &name,
+                                                                                             int legacyId)
+{
+    const QString value = settingsObject()->readString(name);
+    if (!value.isEmpty())
+        return value;
+    const QVariant legacy = ZrDelphiSettingsReader(false).getSettingValue(legacyId, -1, -1);
+    if (legacy.isNull())
+        return std::nullopt;
+    const QString converted = legacy.toString();
+    setString(name, converted);
+    return converted;
 }

@@ -29,8 +29,24 @@ public:
     void setBinary(const QString &name, const QByteArray &value) override;
     void setDouble(const QString &name, double value) override;
 
+protected:
+    ZrSettings *settingsObject() const { return m_settings; }
+
 private:
     ZrSettings *m_settings;
+};
+
+// The settings store that falls back to the older program generation's setting legacyId (a
+// sys_vardef row) for the current user and this computer when the new setting has no value,
+// and then stores the value found into the new setting.
+class ZRBASE_EXPORT ZrStandardSettingsStoreWithDephiSettings : public ZrStandardSettingsStore
+{
+public:
+    explicit ZrStandardSettingsStoreWithDephiSettings(ZrSettings *settings);
+    ~ZrStandardSettingsStoreWithDephiSettings() override;
+
+    std::optional<int> intValueWithDephiSettings(const QString &name, int legacyId);
+    std::optional<QString> stringValueWithDephiSettings(const QString &name, int legacyId);
 };
 
 // The five dialling settings of the telephony code.

@@ -19,10 +19,12 @@
 #include "ZrSqlStatement.h"
 #include "ZrSqlTransaction.h"
 #include "ZrSqlVariantList.h"
+#include "ZrStandardWindowMenu.h"
 #include "ZrString.h"
 #include "ZrUnitTestHelper.h"
 #include "ZrWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -456,6 +458,57 @@ int rights(ZrApplication &application)
     return 0;
 }
 
+// Logs in when ZR_PROBE_USER is set (as "rights" does), makes two standard window menus and
+// prints the first one's entries at two openings ("-" for a separator), the names of the IPC
+// objects that the menus made and how many of them the program's IPC server answers for.
+int menu(ZrApplication &application)
+{
+    const int user = qEnvironmentVariableIntValue("ZR_PROBE_USER");
+    if (user != 0) {
+        if (!application.connectDatabase(user, 0))
+            return 2;
+        auto *session = new ZrSession(qEnvironmentVariable("ZR_PROBE_CONFIG"), QCoreApplication::applicationName(),
+                                      qEnvironmentVariable("ZR_PROBE_KEY"));
+        print("created", session->createSession(qEnvironmentVariable("ZR_PROBE_SIGN"), user, *application.database()));
+        application.setSession(session);
+    }
+    QWidget owner;
+    auto *first = new ZrStandardWindowMenu(&owner);
+    new ZrStandardWindowMenu(&owner);
+    QAction one(QStringLiteral("One"));
+    QAction two(QStringLiteral("Two"));
+    auto *gone = new QAction(QStringLiteral("Gone"));
+    first->addCustomAction(&one);
+    first->addCustomActions({gone, &two});
+    for (int opening = 1; opening <= 2; ++opening) {
+        if (opening == 2)
+            delete gone;
+        emit first->aboutToShow();
+        QStringList texts;
+        for (QAction *action : first->actions())
+            texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+        print(QStringLiteral("opening%1").arg(opening).toLatin1().constData(), texts.join(QLatin1Char(',')));
+    }
+    QStringList names;
+    int registered = 0;
+    ZrLocalIpcServer *server = application.ipc();
+    for (ZrIpcObject *object : application.findChildren<ZrIpcObject *>(QString(), Qt::FindDirectChildrenOnly)) {
+        ZrString name;
+        object->name(name);
+        names.append(QString(name));
+        if (!server)
+            continue;
+        QVariant result;
+        QMetaObject::invokeMethod(server, "dispatchCall", Qt::DirectConnection, Q_ARG(QString, QString(name)),
+                                  Q_ARG(QString, QStringLiteral("slotCountWindows()")), Q_ARG(QVariant *, &result),
+                                  Q_ARG(QVariantList, QVariantList()));
+        registered += result.isValid() ? 1 : 0;
+    }
+    print("objects", names.join(QLatin1Char(',')));
+    print("registered", registered);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -483,6 +536,8 @@ int main(int argc, char **argv)
         code = lock(*application);
     else if (mode == "fixture")
         code = fixture();
+    else if (mode == "menu")
+        code = menu(*application);
     else if (mode == "recreate")
         print("firstArguments", QCoreApplication::arguments().join(QLatin1Char('|')));
     else

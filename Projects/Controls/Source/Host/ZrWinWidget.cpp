@@ -86,6 +86,7 @@ bool ZrTakesTabFocus(const QWidget *widget, const QWidget *container)
 
 ZrWinWidget::ZrWinWidget(HWND parentWindow, QObject *parent, Qt::WindowFlags flags)
     : QWidget(ZrHostWidgetOf(parentWindow), flags)
+    , m_parentWindow(parentWindow)
 {
     if (!parentWidget()) {
         if (auto *widget = qobject_cast<QWidget *>(parent))
@@ -94,3 +95,8 @@ ZrWinWidget::ZrWinWidget(HWND parentWindow, QObject *parent, Qt::WindowFlags fla
 }
 
 ZrWinWidget::~ZrWinWidget() = default;
+
+HWND ZrWinWidget::parentWindow() const
+{
+    return m_parentWindow;
+}

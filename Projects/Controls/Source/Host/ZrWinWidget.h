@@ -16,4 +16,10 @@ public:
     // Without a parent from the handle, a widget given as parent object becomes the parent.
     explicit ZrWinWidget(HWND parentWindow = nullptr, QObject *parent = nullptr, Qt::WindowFlags flags = {});
     ~ZrWinWidget() override;
+
+    // The handle given to the constructor.
+    HWND parentWindow() const;
+
+private:
+    HWND m_parentWindow = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include "ZrLogger.h"
 #include "ZrProcessWindows.h"
+#include "ZrWin32WidgetBridge.h"
+#include "ZrWinWidget.h"
 #include "ZrWindowTable.h"
 
 #include <QApplication>
@@ -244,8 +246,23 @@ QRect GetWindowFrameGeometry(const QWidget *widget)
 {
     if (!widget)
         return QRect();
-    // The hosts in native windows of another toolkit have no counterpart yet.
-    return frameOf(widget->window());
+    const QWidget *window = widget->window();
+    // A window hosted for another toolkit: the host's window, else its own native window.
+    HWND host = nullptr;
+    bool hosted = false;
+    if (const auto *bridge = dynamic_cast<const ZrWin32WidgetBridge *>(window)) {
+        hosted = true;
+        host = bridge->parentWindow();
+    } else if (const auto *winWidget = qobject_cast<const ZrWinWidget *>(window)) {
+        hosted = true;
+        host = winWidget->parentWindow();
+    }
+    if (!hosted)
+        return frameOf(window);
+    const QRect hostRect = GetHWNDWindowRect(host);
+    if (!hostRect.isNull())
+        return hostRect;
+    return GetHWNDWindowRect(GetHWNDForWidget(window));
 }
 
 QRect GetHWNDWindowRect(HWND hwnd)

@@ -43,7 +43,9 @@ ZRCONTROLS_EXPORT QRect GetGeometryForReference(const QWidget *widget, ZrWindowP
 ZRCONTROLS_EXPORT QRect GetScreenGeometry(const QWidget *widget);
 // The frame in global coordinates; null for a null widget or one without parent widget.
 ZRCONTROLS_EXPORT QRect GetWidgetFrameGeometry(const QWidget *widget);
-// The frame of the widget's top-level window; null for a null widget.
+// The frame of the widget's top-level window; null for a null widget. A top-level host bridge
+// or ZrWinWidget answers with its host window's rectangle, else with its own native window's
+// (GetHWNDWindowRect), else null.
 ZRCONTROLS_EXPORT QRect GetWindowFrameGeometry(const QWidget *widget);
 // The frame of a window of this process; null for any other handle.
 ZRCONTROLS_EXPORT QRect GetHWNDWindowRect(HWND hwnd);

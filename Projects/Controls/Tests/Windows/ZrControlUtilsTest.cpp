@@ -1,6 +1,9 @@
 #include "ZrControlUtils.h"
 #include "ZrControlsTestSupport.h"
 #include "ZrQtTestWaits.h"
+#include "ZrProcessWindows.h"
+#include "ZrWin32Widget.h"
+#include "ZrWinWidget.h"
 
 #include <QDesktopWidget>
 #include <QScreen>
@@ -235,3 +238,45 @@ TEST_F(ZrControlUtilsTest, CentringOnParentAndScreen)
     EXPECT_EQ(widget.frameGeometry().center(), parent.frameGeometry().center());
 }
 
+
+TEST_F(ZrControlUtilsTest, WindowFrameOfHostedWidgetsIsTheHostsOrTheirOwn)
+{
+    QWidget host;
+    host.setGeometry(200, 150, 400, 300);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, 10000));
+    const HWND handle = GetHWNDForWidget(&host);
+    ASSERT_NE(handle, nullptr);
+
+    // Over a window of this process both hosts sit inside it.
+    ZrWinWidget winWidget(handle);
+    auto *inWinWidget = new QWidget(&winWidget);
+    EXPECT_EQ(ZrControlUtils::GetWindowFrameGeometry(inWinWidget), host.frameGeometry());
+
+    auto *hosted = new QWidget;
+    ZrWin32Widget embedded(hosted);
+    embedded.setParentWindow(handle);
+    embedded.show();
+    EXPECT_EQ(embedded.parentWindow(), handle);
+    EXPECT_EQ(ZrControlUtils::GetWindowFrameGeometry(hosted), host.frameGeometry());
+
+    // Without a host window of this process: their own native window.
+    auto *alone = new QWidget;
+    ZrWin32Widget bridgeOnly(alone);
+    bridgeOnly.show();
+    ASSERT_TRUE(alone->window() != alone);
+    QWidget *bridge = alone->window();
+    bridge->setGeometry(40, 60, 120, 80);
+    bridge->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bridge, 10000));
+    EXPECT_EQ(ZrControlUtils::GetWindowFrameGeometry(alone), bridge->frameGeometry());
+
+    ZrWinWidget foreign(reinterpret_cast<HWND>(quintptr(0x7fff1234)));
+    ASSERT_TRUE(foreign.isWindow());
+    EXPECT_EQ(foreign.parentWindow(), reinterpret_cast<HWND>(quintptr(0x7fff1234)));
+    auto *inForeign = new QWidget(&foreign);
+    foreign.setGeometry(300, 320, 150, 90);
+    foreign.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&foreign, 10000));
+    EXPECT_EQ(ZrControlUtils::GetWindowFrameGeometry(inForeign), foreign.frameGeometry());
+}
