@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -258,6 +260,10 @@ TEST_F(ZrLoginWinTest, LanguagesOfferedWithNamesAndStoredChoice)
     EXPECT_EQ(box->itemText(2), QString::fromUtf8("French (Fran\u00e7ais)*"));
     EXPECT_EQ(box->itemText(3), QLocale(QStringLiteral("ja_JP")).nativeLanguageName() + QLatin1Char('*'));
     EXPECT_EQ(box->currentIndex(), 2);
+    // The country's flag; none for a locale whose country has no flag file.
+    EXPECT_EQ(box->itemIcon(1).pixmap(16, 11).toImage(),
+              QIcon(QStringLiteral("/usr/share/flags/countries/16x11/de.png")).pixmap(16, 11).toImage());
+    EXPECT_FALSE(box->itemIcon(2).isNull());
     EXPECT_TRUE(box->toolTip().startsWith(QStringLiteral("(*) Deutsch:")));
 
     auto unchosen = window(locales, QStringLiteral("xx_XX"));

@@ -50,7 +50,6 @@
 #include <QHash>
 #include <QSettings>
 #include <QStringList>
-#include <QStyle>
 #include <QTextCodec>
 #include <QTextStream>
 
@@ -114,17 +113,6 @@ bool isStoredForm(const QString &value)
 void warn(const QString &text)
 {
     ZrWarning(nullptr, QString(), text, Zr::Ok, Zr::Ok);
-}
-
-// A flag of the two-letter country code.
-ZrIcon countryFlag(const QString &)
-{
-    return ZrIcon();
-}
-
-ZrIcon capsLockIcon()
-{
-    return ZrIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
 }
 
 struct LanguageName
@@ -310,7 +298,7 @@ void ZrLoginWin::fillLanguages()
             text = QStringLiteral("%1 (%2)").arg(found->first, found->second);
         if (locale.name().compare(QLatin1String("de_DE"), Qt::CaseInsensitive) != 0)
             text += QLatin1Char('*');
-        m_languageBox->addItem(countryFlag(country), text, QVariant::fromValue(locale));
+        m_languageBox->addItem(ZrIcon::FlagFromCountryCodeAlpha2(country), text, QVariant::fromValue(locale));
     }
     m_languageBox->setToolTip(QString::fromUtf8("(*) Deutsch: Einige Teile der Software sind zum jetztigen Zeitpunkt "
                                                 "nicht in diese Spache \xc3\xbc"
@@ -431,7 +419,7 @@ void ZrLoginWin::updateCapsLockHint()
         if (m_passwordEdit->toolTip().isEmpty()) {
             m_passwordEdit->setToolTip(tr("Capslock is on!"));
             m_passwordEdit->setContentError(true);
-            m_passwordEdit->setIcon(capsLockIcon());
+            m_passwordEdit->setIcon(ZrStockIcon::action_warning(16));
         }
     } else if (!m_passwordEdit->toolTip().isEmpty()) {
         m_passwordEdit->setToolTip(QString());
