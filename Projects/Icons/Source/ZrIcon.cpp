@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImageReader>
@@ -222,6 +223,7 @@ const QHash<QString, StockEntry> &stockTable()
         {"action_save_as", {"document-save-as-symbolic", nullptr}},
         {"action_settings", {"emblem-system-symbolic", nullptr}},
         {"action_sort", {"view-sort-ascending-symbolic", nullptr}},
+        {"action_warning", {"dialog-warning-symbolic", nullptr}},
         {"action_zoom_in", {"zoom-in-symbolic", nullptr}},
         {"action_zoom_out", {"zoom-out-symbolic", nullptr}},
         {"action_zoom_reset", {"zoom-original-symbolic", nullptr}},
@@ -411,6 +413,21 @@ ZrIcon ZrIcon::FromByteArray(const QByteArray &data, bool flag)
 ZrIcon ZrIcon::GetWebBrowserIcon(ZrIconSize size)
 {
     return FromStock(QStringLiteral("web_browser"), size);
+}
+
+ZrIcon ZrIcon::FlagFromCountryCodeAlpha2(const QString &code)
+{
+    // Two ASCII letters only: the code becomes part of a file path.
+    if (code.size() != 2)
+        return ZrIcon();
+    for (const QChar c : code) {
+        if (c.unicode() > 127 || !c.isLetter())
+            return ZrIcon();
+    }
+    const QString path = QStringLiteral("/usr/share/flags/countries/16x11/%1.png").arg(code.toLower());
+    if (!QFileInfo::exists(path))
+        return ZrIcon();
+    return ZrIcon(QIcon(path));
 }
 
 #define ZR_DEFINE_STOCK_ICON(name)                                                                 \

@@ -22,4 +22,7 @@ public:
     static ZrIcon FromByteArray(const QByteArray &data, bool flag = true);
     // The icon of the web browser.
     static ZrIcon GetWebBrowserIcon(ZrIconSize size = 16);
+    // The flag of a country by its two-letter code (ISO 3166-1 alpha-2, any case), 16 x 11
+    // pixels; a null icon for anything else or a country without a flag.
+    static ZrIcon FlagFromCountryCodeAlpha2(const QString &code);
 };

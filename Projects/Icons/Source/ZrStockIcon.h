@@ -18,7 +18,8 @@
     X(logo_corvella) X(page_copy) X(plugin) X(plugin_star) X(printer) X(settings) X(stopwatch)     \
     X(zoom_extents) X(zoom_window) X(action_print) X(email_open) X(open_webpage) X(phone)          \
     X(remote_session) X(calendar) X(calendar_clock) X(calendar_paste_time) X(calendar_normal)      \
-    X(calendar_day) X(calendar_week) X(calendar_month) X(wand) X(action_settings) X(black_board)
+    X(calendar_day) X(calendar_week) X(calendar_month) X(wand) X(action_settings) X(black_board)   \
+    X(action_warning)
 
 namespace ZrStockIcon {
 #define ZR_DECLARE_STOCK_ICON(name) ZRICONS_EXPORT ZrIcon name(ZrIconSize size = 16);

@@ -144,3 +144,22 @@ TEST_F(ZrIconTest, FromByteArrayOfEmptyOrUnreadableBytesIsNull)
     for (const QByteArray &bytes : {QByteArray(), QByteArray("not a picture"), QByteArray("\x89PNG\r\n\x1a\n", 8)})
         EXPECT_TRUE(ZrIcon::FromByteArray(bytes, true).isNull()) << bytes.toHex().constData();
 }
+
+TEST_F(ZrIconTest, FlagsByTwoLetterCountryCodes)
+{
+    struct Case
+    {
+        const char *code;
+        bool flag;
+    };
+    const Case cases[] = {{"de", true}, {"GB", true}, {"Fr", true}, {"xx", false}, {"", false},
+                          {"deu", false}, {"d", false}, {"..", false}, {"/e", false}, {"d\u00e9", false}};
+    for (const Case &c : cases) {
+        const ZrIcon icon = ZrIcon::FlagFromCountryCodeAlpha2(QString::fromUtf8(c.code));
+        EXPECT_EQ(!icon.isNull(), c.flag) << c.code;
+        if (c.flag)
+            EXPECT_EQ(icon.pixmap(16, 11).size(), QSize(16, 11)) << c.code;
+    }
+    EXPECT_NE(ZrIcon::FlagFromCountryCodeAlpha2("de").pixmap(16, 11).toImage(),
+              ZrIcon::FlagFromCountryCodeAlpha2("fr").pixmap(16, 11).toImage());
+}

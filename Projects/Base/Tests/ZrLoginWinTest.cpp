@@ -1,0 +1,385 @@
+#include "ZrBaseTestSupport.h"
+
+#include "ZrComboBox.h"
+#include "ZrIsDemoDatabaseQuery.h"
+#include "ZrLineEdit.h"
+#include "ZrLogin.h"
+#include "ZrLoginWin.h"
+#include "ZrSqlDatabase.h"
+#include "ZrToolBarButton.h"
+#include "ZrTranslationService.h"
+#include "ZrTranslationSettingsService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// The stored form of a password as python3's hashlib makes it, from the password's UTF-8 bytes
+// turned into Windows-1252.
+QString pythonHash(int userId, const QString &password)
+{
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import hashlib, sys\n"
+                                 "text = sys.argv[1] + bytes.fromhex(sys.argv[2]).decode('utf-8') + 'QuillbarnDesks.net'\n"
+                                 "print(hashlib.sha1(text.encode('cp1252')).hexdigest())"),
+                  QString::number(userId), QString::fromLatin1(password.toUtf8().toHex())});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+        ADD_FAILURE() << "python3: " << python.readAllStandardError().constData();
+        return QString();
+    }
+    return QString::fromLatin1(python.readAllStandardOutput()).trimmed();
+}
+
+// Offers a fixed list of languages and activates nothing.
+class FixedLanguages : public ZrTranslationService
+{
+public:
+    explicit FixedLanguages(QList<QLocale> locales)
+        : m_locales(std::move(locales))
+    {
+    }
+    QList<QLocale> getAvailableLanguages() override { return m_locales; }
+    QSharedPointer<ZrTranslationManager> activateLanguage(const QLocale &) override { return {}; }
+
+private:
+    QList<QLocale> m_locales;
+};
+
+class StoredLanguage : public ZrTranslationSettingsService
+{
+public:
+    explicit StoredLanguage(QString language)
+        : m_language(std::move(language))
+    {
+    }
+    QString getChoosenLanguage() const override { return m_language; }
+    void setChoosenLanguage(const QString &language) override { m_language = language; }
+
+private:
+    QString m_language;
+};
+
+// Users: anna (7, "geheim"), bert (8, "€uro"), carl (9, inactive, "pw"), dora (10, clear text
+// "klar" as an old table keeps it).
+class ZrLoginWinTest : public ZrBaseTest::DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        other(QStringLiteral("insert into sys_users (id, isactive, name, u_us, passwd) values (7, 'T', 'Anna', 'anna', '%1');\n"
+                             "insert into sys_users (id, isactive, name, u_us, passwd) values (8, 'T', 'Bert', 'bert', '%2');\n"
+                             "insert into sys_users (id, isactive, name, u_us, passwd) values (9, 'F', 'Carl', 'carl', '%3');\n"
+                             "insert into sys_users (id, isactive, name, u_us, passwd) values (10, 'F', 'Dora', 'dora', 'klar');")
+                  .arg(pythonHash(7, QStringLiteral("geheim")), pythonHash(8, QString::fromUtf8("\u20acuro")),
+                       pythonHash(9, QStringLiteral("pw"))));
+        m_database = std::make_unique<ZrSqlDatabase>(m_databases.dataSettings(), false);
+    }
+
+    std::unique_ptr<ZrLoginWin> window(QList<QLocale> locales = {}, const QString &stored = QString())
+    {
+        return std::make_unique<ZrLoginWin>(nullptr, m_database.get(),
+                                            QSharedPointer<ZrIsDemoDatabaseQuery>::create(m_database.get()),
+                                            QSharedPointer<FixedLanguages>::create(std::move(locales)),
+                                            QSharedPointer<StoredLanguage>::create(stored));
+    }
+
+    // A window over a configuration file with a title, shown and ready for typing.
+    std::unique_ptr<ZrLoginWin> shownWindow(const QString &sign)
+    {
+        QSettings ini(m_config.filePath(QStringLiteral("Workstation.ini")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("GlobalSettings/Title"), QStringLiteral("Testfirma"));
+        ini.sync();
+        auto win = window();
+        win->setup(m_config.path(), QStringLiteral("Workstation.ini"), sign);
+        win->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(win.get(), 10000));
+        return win;
+    }
+
+    static ZrLineEdit *edit(ZrLoginWin &win, const char *name) { return win.findChild<ZrLineEdit *>(QLatin1String(name)); }
+    static void click(ZrLoginWin &win, const char *name)
+    {
+        QTest::mouseClick(win.findChild<ZrToolBarButton *>(QLatin1String(name)), Qt::LeftButton);
+    }
+
+    std::unique_ptr<ZrSqlDatabase> m_database;
+    QTemporaryDir m_config;
+};
+
+TEST_F(ZrLoginWinTest, CheckUserLoginTable)
+{
+    struct Case
+    {
+        const char *sign;
+        const char *password;
+        bool ok;
+        int userId;
+        const char *message;
+    };
+    const char *const wrong = "Unrecognized user name or password.";
+    const Case cases[] = {
+        {"anna", "geheim", true, 7, nullptr},
+        {"  ANNA\t", "geheim", true, 7, nullptr},
+        {"aNNa", "Geheim", false, -1, wrong},
+        {"anna", "", false, -1, wrong},
+        {"anna", "geheim ", false, -1, wrong},
+        {"bert", "\u20acuro", true, 8, nullptr},
+        {"bert", "?uro", false, -1, wrong},
+        {"carl", "pw", false, -1,
+         "Access to your Account has been temporarily disabled. Please contact your system administrator."},
+        {"nobody", "geheim", false, -1, "Unrecognized user name."},
+        {"   ", "geheim", false, 0, wrong},
+        {"dora", "klar", false, -1, "Access to your Account has been temporarily disabled. Please contact your system administrator."},
+    };
+    auto win = window();
+    for (const Case &c : cases) {
+        // Silent first: no window at all.
+        EXPECT_EQ(win->checkUserLogin(QString::fromUtf8(c.sign), QString::fromUtf8(c.password), QString(), false), c.ok)
+            << c.sign << " / " << c.password;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        if (c.userId >= 0) {
+            EXPECT_EQ(win->userId(), c.userId) << c.sign;
+        }
+
+        ZrBaseTest::ModalDriver driver("ZrLoginWin-warning");
+        EXPECT_EQ(win->checkUserLogin(QString::fromUtf8(c.sign), QString::fromUtf8(c.password), QString(), true), c.ok);
+        if (c.message) {
+            ASSERT_EQ(driver.notices.size(), 1) << c.sign;
+            EXPECT_EQ(driver.notices.at(0).description, QString::fromUtf8(c.message));
+        } else {
+            EXPECT_TRUE(driver.notices.isEmpty()) << c.sign;
+        }
+    }
+
+    int userId = -1;
+    EXPECT_TRUE(win->loginWithCommandLine(QStringLiteral("Bert"), QString::fromUtf8("\u20acuro"), &userId));
+    EXPECT_EQ(userId, 8);
+    EXPECT_FALSE(win->loginWithCommandLine(QStringLiteral("Bert"), QStringLiteral("euro"), &userId));
+    EXPECT_EQ(userId, 0);
+}
+
+TEST_F(ZrLoginWinTest, SilentLoginOnlyForTheSingleActiveUserWithoutPassword)
+{
+    auto win = window();
+    int userId = -1;
+    // anna and bert have passwords.
+    EXPECT_FALSE(win->checkSilentAdminLogin(userId));
+    EXPECT_EQ(userId, 0);
+
+    other(QStringLiteral("update sys_users set isactive = 'F' where id in (7, 8);\n"
+                         "insert into sys_users (id, isactive, u_us, passwd) values (11, 'T', 'admin', '%1');\n"
+                         "insert into sys_users (id, isactive, u_us, passwd) values (12, 'F', 'gast', '%2');")
+              .arg(pythonHash(11, QString()), pythonHash(12, QString())));
+    EXPECT_TRUE(win->checkSilentAdminLogin(userId));
+    EXPECT_EQ(userId, 11);
+
+    other(QStringLiteral("update sys_users set isactive = 'T' where id = 12;"));
+    EXPECT_FALSE(win->checkSilentAdminLogin(userId));
+    EXPECT_EQ(userId, 0);
+}
+
+TEST_F(ZrLoginWinTest, WindowRightAndWrongPasswordAndUnknownUser)
+{
+    auto win = shownWindow(QStringLiteral("anna"));
+    EXPECT_EQ(edit(*win, "client")->text(), QStringLiteral("Testfirma"));
+    EXPECT_EQ(edit(*win, "sign")->text(), QStringLiteral("anna"));
+    EXPECT_EQ(edit(*win, "password")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(win->focusWidget(), edit(*win, "password"));
+    EXPECT_EQ(win->configFilePath(), QDir::toNativeSeparators(m_config.filePath(QStringLiteral("Workstation.ini"))));
+
+    {
+        ZrBaseTest::ModalDriver driver("ZrLoginWin-wrong");
+        QTest::keyClicks(edit(*win, "password"), QStringLiteral("falsch"));
+        ZrBaseTest::screenshot(*win, "ZrLoginWin");
+        click(*win, "ok");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !driver.notices.isEmpty(); }, 10000));
+        EXPECT_EQ(driver.notices.at(0).description, QStringLiteral("Unrecognized user name or password."));
+        EXPECT_TRUE(win->isVisible());
+    }
+    {
+        ZrBaseTest::ModalDriver driver("ZrLoginWin-unknown");
+        edit(*win, "sign")->setText(QStringLiteral("niemand"));
+        click(*win, "ok");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !driver.notices.isEmpty(); }, 10000));
+        EXPECT_EQ(driver.notices.at(0).description, QStringLiteral("Unrecognized user name."));
+        EXPECT_TRUE(win->isVisible());
+    }
+
+    edit(*win, "sign")->setText(QStringLiteral(" Anna "));
+    edit(*win, "password")->clear();
+    QTest::keyClicks(edit(*win, "password"), QStringLiteral("geheim"));
+    QTest::keyClick(edit(*win, "password"), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !win->isVisible(); }, 10000));
+    EXPECT_EQ(win->result(), QDialog::Accepted);
+    EXPECT_EQ(win->userId(), 7);
+    EXPECT_EQ(win->sign(), QStringLiteral("Anna"));
+}
+
+TEST_F(ZrLoginWinTest, CancelEndsTheModalRunWithZero)
+{
+    auto win = window();
+    win->setup(m_config.path(), QStringLiteral("Missing.ini"), QStringLiteral("anna"));
+    // No title: the file name is shown.
+    EXPECT_EQ(edit(*win, "client")->text(), QStringLiteral("Missing.ini"));
+    QTimer::singleShot(0, win.get(), [&] {
+        QTest::keyClicks(edit(*win, "password"), QStringLiteral("geheim"));
+        click(*win, "cancel");
+    });
+    EXPECT_EQ(win->exec(), 0);
+    EXPECT_EQ(win->userId(), 0);
+}
+
+TEST_F(ZrLoginWinTest, LanguagesOfferedWithNamesAndStoredChoice)
+{
+    const QList<QLocale> locales {QLocale(QStringLiteral("en_US")), QLocale(QStringLiteral("de_DE")),
+                                  QLocale(QStringLiteral("fr_FR")), QLocale(QStringLiteral("ja_JP"))};
+    auto win = window(locales, QStringLiteral("fr_FR"));
+    win->setup(m_config.path(), QStringLiteral("Workstation.ini"), QStringLiteral("anna"));
+    auto *box = win->findChild<ZrComboBox *>(QStringLiteral("language"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->count(), 4);
+    // Equal names once, different ones both; a language missing from the list by its own name.
+    EXPECT_EQ(box->itemText(0), QStringLiteral("English*"));
+    EXPECT_EQ(box->itemText(1), QStringLiteral("German (Deutsch)"));
+    EXPECT_EQ(box->itemText(2), QString::fromUtf8("French (Fran\u00e7ais)*"));
+    EXPECT_EQ(box->itemText(3), QLocale(QStringLiteral("ja_JP")).nativeLanguageName() + QLatin1Char('*'));
+    EXPECT_EQ(box->currentIndex(), 2);
+    // The country's flag; none for a locale whose country has no flag file.
+    EXPECT_EQ(box->itemIcon(1).pixmap(16, 11).toImage(),
+              QIcon(QStringLiteral("/usr/share/flags/countries/16x11/de.png")).pixmap(16, 11).toImage());
+    EXPECT_FALSE(box->itemIcon(2).isNull());
+    EXPECT_TRUE(box->toolTip().startsWith(QStringLiteral("(*) Deutsch:")));
+
+    auto unchosen = window(locales, QStringLiteral("xx_XX"));
+    unchosen->setup(m_config.path(), QStringLiteral("Workstation.ini"), QStringLiteral("anna"));
+    auto *other = unchosen->findChild<ZrComboBox *>(QStringLiteral("language"));
+    const int system = locales.indexOf(QLocale::system());
+    EXPECT_EQ(other->currentIndex(), system >= 0 ? system : 0);
+}
+
+TEST_F(ZrLoginWinTest, PasswordFunctions)
+{
+    // HashPassword: the size first, then the stored form with its zero byte.
+    struct Case
+    {
+        int userId;
+        const char *password;
+        QString utf8;
+    };
+    const Case cases[] = {{7, "geheim", QStringLiteral("geheim")},
+                          {8, "\x80uro", QString::fromUtf8("\u20acuro")},
+                          {3, "", QString()}};
+    for (const Case &c : cases) {
+        char hash[48];
+        std::memset(hash, 'x', sizeof hash);
+        int size = 41;
+        HashPassword(c.userId, c.password, hash, &size);
+        EXPECT_EQ(size, 40);
+        EXPECT_EQ(hash[0], 'x');
+        HashPassword(c.userId, c.password, hash, &size);
+        EXPECT_EQ(QString::fromLatin1(hash), pythonHash(c.userId, c.utf8)) << c.userId;
+        EXPECT_EQ(hash[41], 'x');
+    }
+    char untouched[48] = "keep";
+    int size = 40;
+    HashPassword(7, nullptr, untouched, &size);
+    HashPassword(7, "geheim", nullptr, &size);
+    HashPassword(7, "geheim", untouched, nullptr);
+    EXPECT_STREQ(untouched, "keep");
+
+    connectData();
+    HashPasswordOfUser(9, "neu\x80");
+    EXPECT_EQ(m_databases.value(QStringLiteral("select passwd from sys_users where id = 9;")),
+              pythonHash(9, QString::fromUtf8("neu\u20ac")));
+    HashPasswordOfUser(9, nullptr);
+
+    // Clear text becomes the stored form once; a second run changes nothing.
+    const QString anna = pythonHash(7, QStringLiteral("geheim"));
+    const QString dora = pythonHash(10, QStringLiteral("klar"));
+    other(QStringLiteral("update sys_users set isactive = 'T' where id = 10;"));
+    ZrSqlDatabase database(m_databases.dataSettings(), true);
+    for (int run = 0; run < 2; ++run) {
+        ConvertPasswordToHash(database);
+        EXPECT_EQ(m_databases.value(QStringLiteral("select passwd from sys_users where id = 10;")), dora) << run;
+        EXPECT_EQ(m_databases.value(QStringLiteral("select passwd from sys_users where id = 7;")), anna) << run;
+    }
+    auto win = window();
+    EXPECT_TRUE(win->checkUserLogin(QStringLiteral("dora"), QStringLiteral("klar"), QString(), false));
+}
+
+TEST_F(ZrLoginWinTest, UserDirectoryFromTheTemplateAndNeverOutside)
+{
+    QTemporaryDir appData;
+    ASSERT_TRUE(QDir().mkpath(appData.filePath(QStringLiteral("UserData/default/Layouts"))));
+    QFile file(appData.filePath(QStringLiteral("UserData/default/Layouts/start.xml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<layout/>");
+    file.close();
+
+    EXPECT_TRUE(EnsureUserDirectory(QStringLiteral("anna"), appData.path()));
+    EXPECT_TRUE(QFile::exists(appData.filePath(QStringLiteral("UserData/anna/Layouts/start.xml"))));
+    // An existing folder is kept as it is.
+    QFile::remove(appData.filePath(QStringLiteral("UserData/anna/Layouts/start.xml")));
+    EXPECT_TRUE(EnsureUserDirectory(QStringLiteral("anna"), appData.path()));
+    EXPECT_FALSE(QFile::exists(appData.filePath(QStringLiteral("UserData/anna/Layouts/start.xml"))));
+
+    EXPECT_FALSE(EnsureUserDirectory(QString(), appData.path()));
+    EXPECT_FALSE(EnsureUserDirectory(QStringLiteral("anna"), QString()));
+
+    for (const char *sign : {"../x", "a/b", "a\\b", ".", "..", "x.."}) {
+        ZrBaseTest::ModalDriver driver("ZrLoginWin-userdirectory");
+        EXPECT_FALSE(EnsureUserDirectory(QString::fromLatin1(sign), appData.path())) << sign;
+        ASSERT_EQ(driver.notices.size(), 1) << sign;
+        EXPECT_TRUE(driver.notices.at(0).description.startsWith(QStringLiteral("Failed to create user directory")));
+    }
+    EXPECT_EQ(QDir(appData.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {QStringLiteral("UserData")});
+    EXPECT_EQ(QDir(appData.filePath(QStringLiteral("UserData"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList {QStringLiteral("anna"), QStringLiteral("default")}));
+
+    // A successful check makes the directory of the trimmed sign.
+    auto win = window();
+    EXPECT_TRUE(win->checkUserLogin(QStringLiteral(" bert "), QString::fromUtf8("\u20acuro"), appData.path(), false));
+    EXPECT_EQ(win->userId(), 8);
+    EXPECT_TRUE(QFile::exists(appData.filePath(QStringLiteral("UserData/bert/Layouts/start.xml"))));
+}
+
+TEST(ZrLoginCreate, ReferencesAndInterface)
+{
+    EXPECT_EQ(ZrLoginCreate(nullptr), 1);
+    ZrILogin *login = nullptr;
+    ASSERT_EQ(ZrLoginCreate(&login), 0);
+    ASSERT_NE(login, nullptr);
+    auto *object = static_cast<ZrLogin *>(login);
+    EXPECT_EQ(object->refCount(), 1);
+
+    void *found = nullptr;
+    EXPECT_EQ(login->queryX(ZrILoginId, &found), 0);
+    EXPECT_EQ(found, static_cast<void *>(login));
+    EXPECT_EQ(object->refCount(), 2);
+    ZrID other = ZrILoginId;
+    other.data4[7] = 2;
+    found = nullptr;
+    EXPECT_EQ(login->queryX(other, &found), 1);
+    EXPECT_EQ(found, nullptr);
+
+    EXPECT_EQ(login->release(), 1);
+    EXPECT_EQ(login->release(), 0);
+}
+
+} // namespace
