@@ -1532,8 +1532,45 @@ CREATE TABLE SYS_VIDEORESOLUTIONS (
     USERLASTCHANGED INTEGER,
     CREATIONDATE TIMESTAMP,
     LASTCHANGEDATE TIMESTAMP,
-    RESOLUTION VARCHAR(255)
+    RESOLUTION VARCHAR(64)
 );
+CREATE SEQUENCE sys_videoresolutions_gen;
+ALTER TABLE SYS_VIDEORESOLUTIONS ADD CONSTRAINT sys_videoresolutions_user_text UNIQUE (ID_USER, RESOLUTION);
+
+/* The id of a user's screen layout, made when missing. The row is looked up and made in
+   transactions of their own: a snapshot that began before another program made the row does
+   not see it, and a second program making it at the same time waits for the first and then
+   finds its row. */
+SET TERM ^ ;
+CREATE PROCEDURE sys_videoresolutions_select (id_user INTEGER, resolution VARCHAR(64))
+RETURNS (id INTEGER)
+AS
+DECLARE VARIABLE tries INTEGER = 0;
+BEGIN
+    SELECT r.ID FROM SYS_VIDEORESOLUTIONS r WHERE r.ID_USER IS NOT DISTINCT FROM :id_user
+        AND r.RESOLUTION IS NOT DISTINCT FROM :resolution INTO :id;
+    WHILE (id IS NULL AND tries < 2) DO
+    BEGIN
+        tries = tries + 1;
+        IN AUTONOMOUS TRANSACTION DO
+        BEGIN
+            SELECT r.ID FROM SYS_VIDEORESOLUTIONS r WHERE r.ID_USER IS NOT DISTINCT FROM :id_user
+                AND r.RESOLUTION IS NOT DISTINCT FROM :resolution INTO :id;
+            IF (id IS NULL AND tries = 1) THEN
+            BEGIN
+                id = NEXT VALUE FOR sys_videoresolutions_gen;
+                INSERT INTO SYS_VIDEORESOLUTIONS (ID, ID_USER, USERCREATED, USERLASTCHANGED, CREATIONDATE,
+                                                  LASTCHANGEDATE, RESOLUTION)
+                    VALUES (:id, :id_user, :id_user, :id_user, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, :resolution);
+                WHEN GDSCODE unique_key_violation, GDSCODE update_conflict, GDSCODE deadlock DO
+                    id = NULL;
+            END
+        END
+    END
+END^
+SET TERM ; ^
+GRANT SELECT, INSERT ON SYS_VIDEORESOLUTIONS TO PROCEDURE sys_videoresolutions_select;
+GRANT USAGE ON SEQUENCE sys_videoresolutions_gen TO PROCEDURE sys_videoresolutions_select;
 
 /* The mail agent: items with their option set, receivers, attachments, log, the notices of status
    changes for each running session, converted content, and the sending accounts. */

@@ -1,8 +1,11 @@
 #include "ZrApplication.h"
 
+#include "ZrAboutProgramWin.h"
 #include "ZrLogger.h"
 #include "ZrMessageSinkManager.h"
+#include "ZrProcessWindows.h"
 #include "ZrSettings.h"
+#include "ZrWinWidget.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +13,7 @@
 
 #include <cstring>
 #include <exception>
+#include <memory>
 
 static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 
@@ -185,4 +189,31 @@ int ZrGetUserId()
 int ZrGetWorkstationId()
 {
     return ZrSettings::instance()->getWorkstationContext();
+}
+
+namespace {
+
+// The object name of the CAD program's main window.
+const char s_cadMainWindow[] = "CorvellaCadMainWindow";
+
+} // namespace
+
+void ShowAboutProgram(QWidget *parent)
+{
+    ZrAboutProgramWin window;
+    window.execModal(parent, ZrBaseWindow::wpParentCenter);
+}
+
+void ShowAboutProgramWin(HWND parent)
+{
+    // Declared first, so that it goes after the window.
+    std::unique_ptr<ZrWinWidget> host(parent ? new ZrWinWidget(parent) : nullptr);
+    auto window = std::make_unique<ZrAboutProgramWin>();
+    window->execModal(host.get(), ZrBaseWindow::wpParentCenter);
+}
+
+void ShowAboutProgramWinFromCad()
+{
+    if (HWND window = GetWindowIdByObjectName(QString::fromLatin1(s_cadMainWindow)))
+        ShowAboutProgramWin(window);
 }

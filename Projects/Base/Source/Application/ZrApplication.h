@@ -5,6 +5,7 @@
 #include "ZrApplicationImpl.h"
 #include "ZrClassInfo.h"
 #include "ZrICoreApplication.h"
+#include "ZrWindowTypes.h"
 
 // The application object programs construct: the implementation behind the interface that
 // hosts outside Qt use. Deleting either part deletes the whole object.
@@ -50,4 +51,10 @@ extern "C" {
 ZRBASE_EXPORT ZrICoreApplication *ZrApplicationCreate(int argc, char **argv, ZrAppType type);
 ZRBASE_EXPORT int ZrGetUserId();
 ZRBASE_EXPORT int ZrGetWorkstationId();
+// The about window, modal over the parent (a window-table id for the native handle; null or an
+// unknown one: no parent).
+ZRBASE_EXPORT void ShowAboutProgram(QWidget *parent);
+ZRBASE_EXPORT void ShowAboutProgramWin(HWND parent);
+// Over the CAD program's main window, when this process has one.
+ZRBASE_EXPORT void ShowAboutProgramWinFromCad();
 }

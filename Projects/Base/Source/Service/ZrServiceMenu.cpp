@@ -2,6 +2,7 @@
 
 #include "ZrLogger.h"
 #include "ZrMailToUrl.h"
+#include "ZrServiceContacts.h"
 #include "ZrServiceRequestBody.h"
 #include "ZrStockIcon.h"
 #include "ZrVersion.h"
@@ -16,15 +17,12 @@
 
 static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 
-// The maker's endpoints.
-static const QString s_supportEmailAddress = QStringLiteral("support@corvella.example");
-static const QString s_webServer = QStringLiteral("https://www.corvella.example");
 
 namespace {
 
 void openWebPage(const QString &path)
 {
-    QDesktopServices::openUrl(QUrl(s_webServer + path));
+    QDesktopServices::openUrl(QUrl(ZrServiceContacts::webServer() + path));
 }
 
 // A remote-support program shipped beside the program; started without a shell when present.
@@ -156,7 +154,7 @@ void ZrServiceMenu::excecuteRemotePresentation()
 QString ZrServiceMenu::serviceMailBody() const
 {
     const ZrServiceRequestBody body(ZrVersion::APPLICATION());
-    return ZrMailToUrl(s_supportEmailAddress, QString(), body.bodyText()).toString(QUrl::FullyEncoded);
+    return ZrMailToUrl(ZrServiceContacts::supportEmailAddress(), QString(), body.bodyText()).toString(QUrl::FullyEncoded);
 }
 
 void OpenDownloadServicePack()

@@ -1,10 +1,9 @@
 #include "ZrWindow.h"
 
+#include "ZrApplication.h"
 #include "ZrApplicationImpl.h"
-#include "ZrLogger.h"
+#include "ZrProcessWindows.h"
 #include "ZrSettings.h"
-
-static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 
 ZrWindow::ZrWindow(QWidget *parent, Qt::WindowFlags flags, bool hasToolBar, bool toolbarSetHighestWidth)
     : ZrBaseWindow(parent, flags, hasToolBar, toolbarSetHighestWidth)
@@ -52,6 +51,5 @@ void ZrWindow::firstShowEvent(QShowEvent *event)
 
 void ZrWindow::showAboutProgram()
 {
-    // The about window is not part of this library yet.
-    ZR_LOG(s_logger, ZrLogger::Info, "ZrWindow::showAboutProgram", QStringLiteral("The about window is not available"));
+    ShowAboutProgramWin(GetHWNDForWidget(this));
 }

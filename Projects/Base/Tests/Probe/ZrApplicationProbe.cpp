@@ -3,6 +3,7 @@
 // connect, serve, client, windows, session, lock, fixture; ZR_PROBE_TYPE: the application type (default 1, Roradi).
 #include "ZrApplication.h"
 #include "ZrCommandWindow.h"
+#include "ZrGlobalSqlNotifications.h"
 #include "ZrIpcDispatcher.h"
 #include "ZrIpcObject.h"
 #include "ZrLocalIpcServer.h"
@@ -34,6 +35,9 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -372,6 +376,51 @@ ZrRights::Right rightOf(const QString &token)
     return token == QLatin1String("-") ? ZrRights::Right() : ZrRights::Right(token.toInt());
 }
 
+// Logs in as ZR_PROBE_USER, subscribes to rows made in table "watched" and prints each one as
+// "event"; the line "reconnect" on standard input makes the data connection again and subscribes
+// anew, "quit" ends.
+int events(ZrApplication &application)
+{
+    print("withoutConnection", ZrEvents::add(QStringLiteral("watched"), ZrSqlNotifications::Create,
+                                             [](const ZrSqlNotifications::Result &) {}, QString(), 0)
+                                   .isNull());
+    const int user = qEnvironmentVariableIntValue("ZR_PROBE_USER");
+    if (!application.connectDatabase(user, 0))
+        return 2;
+    auto *session = new ZrSession(qEnvironmentVariable("ZR_PROBE_CONFIG"), QCoreApplication::applicationName(),
+                                  qEnvironmentVariable("ZR_PROBE_KEY"));
+    session->createSession(qEnvironmentVariable("ZR_PROBE_SIGN"), user, *application.database());
+    application.setSession(session);
+    QList<QSharedPointer<ZrSqlNotifications::Scope>> scopes;
+    const auto subscribe = [&scopes, session](const char *sessionKey, const char *registrationKey) {
+        print(sessionKey, session->databaseSessionId());
+        scopes.append(ZrEvents::add(
+            QStringLiteral("watched"), ZrSqlNotifications::Create,
+            [](const ZrSqlNotifications::Result &result) { print("event", result.idRef); }, QString(), 0));
+        print(registrationKey, scopes.last() ? scopes.last()->getId() : 0);
+    };
+    subscribe("session", "registration");
+    ::fcntl(0, F_SETFL, ::fcntl(0, F_GETFL) | O_NONBLOCK);
+    QTimer::singleShot(120000, &application, [] { std::exit(3); });
+    auto *timer = new QTimer(&application);
+    QObject::connect(timer, &QTimer::timeout, &application, [&application, &subscribe, user] {
+        char line[64];
+        const ssize_t size = ::read(0, line, sizeof line - 1);
+        if (size <= 0)
+            return;
+        line[size] = 0;
+        if (std::string(line).find("reconnect") != std::string::npos) {
+            DisconnectDatabaseData();
+            print("reconnected", application.connectDatabase(user, 0));
+            subscribe("newSession", "newRegistration");
+        } else if (std::string(line).find("quit") != std::string::npos) {
+            application.quit();
+        }
+    });
+    timer->start(50);
+    return application.exec();
+}
+
 // Logs in as ZR_PROBE_USER with the sign ZR_PROBE_SIGN in the session table ZR_PROBE_KEY, then
 // answers commands read from standard input, one a line, until "quit".
 int rights(ZrApplication &application)
@@ -530,6 +579,8 @@ int main(int argc, char **argv)
         code = windows(*application);
     else if (mode == "session")
         code = session();
+    else if (mode == "events")
+        code = events(*application);
     else if (mode == "rights")
         code = rights(*application);
     else if (mode == "lock")

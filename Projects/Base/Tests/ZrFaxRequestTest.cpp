@@ -1,0 +1,99 @@
+#include "ZrBaseTestSupport.h"
+
+#include "ZrFaxRequest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+TEST(ZrFaxNumbers, ExtractAndFormat)
+{
+    const struct
+    {
+        QString text;
+        QString extracted;
+    } extracts[] = {
+        {QStringLiteral("Fax: +49 (221) 4711-0"), QStringLiteral("+4922147110")},
+        {QStringLiteral("no number"), QString()},
+        {QString(), QString()},
+        {QStringLiteral("0221+4711"), QStringLiteral("0221+4711")},
+    };
+    for (const auto &c : extracts)
+        EXPECT_EQ(ExtractFaxNumber(c.text), c.extracted) << c.text.toStdString();
+
+    const struct
+    {
+        QString number;
+        QString countryCode;
+        QString areaCode;
+        QString formatted;
+    } formats[] = {
+        {QStringLiteral("0049 221 4711"), QStringLiteral("+1"), QStringLiteral("030"), QStringLiteral("+49 221 4711")},
+        {QStringLiteral("4711"), QStringLiteral("+49"), QStringLiteral("0221"), QStringLiteral("+492214711")},
+        {QStringLiteral("0221 4711"), QStringLiteral("+49"), QStringLiteral("030"), QStringLiteral("+49221 4711")},
+        {QString(), QStringLiteral("+49"), QStringLiteral("0221"), QString()},
+        {QStringLiteral("00"), QStringLiteral("+49"), QStringLiteral("0221"), QStringLiteral("+")},
+        {QStringLiteral("+49 221+4711"), QStringLiteral("+1"), QStringLiteral("030"), QStringLiteral("+49 221+4711")},
+    };
+    for (const auto &c : formats)
+        EXPECT_EQ(FormatFaxNumber(c.number, c.countryCode, c.areaCode), c.formatted) << c.number.toStdString();
+}
+
+// The window shows the request text with the focus in it; printing does nothing when the print
+// dialog is cancelled and prints the request when it is accepted.
+TEST(ZrFaxRequest, FocusCancelledAndAcceptedPrinting)
+{
+    ZrBaseTest::application();
+    ZrFaxRequestModalView window;
+    window.resize(600, 500);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+    auto *text = window.findChild<QTextEdit *>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->toPlainText().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text->hasFocus(); }, 10000));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Service Fax"));
+    QDir().mkpath(QStringLiteral(ZR_SCREENSHOT_DIR "/Service"));
+    ZrBaseTest::screenshot(window, "Service/ZrFaxRequestModalView");
+
+    auto *view = window.findChild<ZrFaxRequestView *>();
+    ASSERT_NE(view, nullptr);
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("request.pdf"));
+    int dialogs = 0;
+    bool accept = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        ++dialogs;
+        if (accept) {
+            // The dialog's own PDF target, its file name in the dialog's field.
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(pdf);
+            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
+                name->setText(pdf);
+            dialog->accept();
+        } else {
+            dialog->reject();
+        }
+    });
+    timer.start(50);
+    view->print();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(QFile::exists(pdf));
+    accept = true;
+    view->print();
+    EXPECT_EQ(dialogs, 2);
+    ASSERT_TRUE(QFile::exists(pdf));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+}
