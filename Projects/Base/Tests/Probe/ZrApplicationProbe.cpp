@@ -1,8 +1,10 @@
 // A program of the suite for the application tests, copied into a program folder of its own
 // with the workstation's files. It prints "key=value" lines. ZR_PROBE_MODE: report (default),
-// connect, serve, client, windows, session, lock, fixture; ZR_PROBE_TYPE: the application type (default 1, Roradi).
+// connect, serve, client, windows, session, lock, fixture, geometry; ZR_PROBE_TYPE: the application
+// type (default 1, Roradi).
 #include "ZrApplication.h"
 #include "ZrCommandWindow.h"
+#include "ZrGeometrySettings.h"
 #include "ZrIpcDispatcher.h"
 #include "ZrIpcObject.h"
 #include "ZrLocalIpcServer.h"
@@ -268,6 +270,32 @@ int windows(ZrApplication &application)
     return 0;
 }
 
+// A stored geometry with the reset option on: prints what loading and storing report.
+int geometrySettings(ZrApplication &application)
+{
+    if (!application.connectDatabase(1, 0))
+        return 2;
+    const QString name = QStringLiteral("probe.geometry");
+    ZrSettings::instance()->useSetting(name, ZrSettings::User, QString(), QString());
+    ZrSettings::write(name, ZrGeometrySettings::generateGeometryData(QRect(10, 20, 300, 200), QRect(10, 20, 300, 200),
+                                                                     true));
+    application.setResetToDefaultWindowPositions(true);
+    QWidget window;
+    window.setGeometry(110, 120, 130, 90);
+    window.show();
+    QCoreApplication::processEvents();
+    ZrGeometrySettings settings;
+    settings.setGeometrySetting(name);
+    print("load", settings.loadAndApplyGeometry(&window));
+    print("loadFrame", settings.loadAndApplyFrameGeometry(&window));
+    QCoreApplication::processEvents();
+    print("geometry", geometry(window));
+    print("maximized", window.isMaximized());
+    print("store", settings.generateAndSaveGeometry(&window));
+    print("stored", stored(name) == ZrGeometrySettings::generateGeometryData(&window));
+    return 0;
+}
+
 // Joins the login ZR_PROBE_CONFIG, ZR_PROBE_SIGN, ZR_PROBE_ID in the session table of the shared
 // memory ZR_PROBE_SHM; with ZR_PROBE_HOLD it keeps the table locked until it is killed.
 int session()
@@ -483,6 +511,8 @@ int main(int argc, char **argv)
         code = lock(*application);
     else if (mode == "fixture")
         code = fixture();
+    else if (mode == "geometry")
+        code = geometrySettings(*application);
     else if (mode == "recreate")
         print("firstArguments", QCoreApplication::arguments().join(QLatin1Char('|')));
     else
