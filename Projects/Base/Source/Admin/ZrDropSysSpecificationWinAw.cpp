@@ -21,6 +21,8 @@ ZrDropSysSpecificationWinAw::ZrDropSysSpecificationWinAw(ZrAverageWage wage, QSt
     setMinimumWidth(300);
     setMinimumHeight(250);
     retranslateUi();
+    // The minimum is a floor: the explanation and the view are shown whole.
+    resize(sizeHint().expandedTo(minimumSize()));
 }
 
 void ZrDropSysSpecificationWinAw::retranslateUi()

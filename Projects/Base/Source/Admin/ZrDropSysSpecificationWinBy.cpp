@@ -22,6 +22,8 @@ ZrDropSysSpecificationWinBy::ZrDropSysSpecificationWinBy(ZrBusinessYear year,
     setMinimumWidth(300);
     setMinimumHeight(330);
     retranslateUi();
+    // The minimum is a floor: the explanation and the view are shown whole.
+    resize(sizeHint().expandedTo(minimumSize()));
 }
 
 void ZrDropSysSpecificationWinBy::retranslateUi()
