@@ -628,6 +628,28 @@ CREATE TABLE sys_currency (
     isactive tbool_flag
 );
 
+/* Company-wide rates per hour (1 to 3 contribution margins, 4 average wage) and the business year;
+   the old-value columns hold what the last update left behind. */
+CREATE TABLE cs_global_values (
+    enum INTEGER NOT NULL PRIMARY KEY,
+    value_per_hour DOUBLE PRECISION,
+    value_per_second DOUBLE PRECISION,
+    comment_txt VARCHAR(255),
+    id_currency INTEGER,
+    old_entry_before_update VARCHAR(100),
+    userlastchanged INTEGER
+);
+INSERT INTO cs_global_values (enum, value_per_hour, value_per_second, comment_txt, userlastchanged) VALUES (1, 0, 0, '', 0);
+INSERT INTO cs_global_values (enum, value_per_hour, value_per_second, comment_txt, userlastchanged) VALUES (2, 0, 0, '', 0);
+INSERT INTO cs_global_values (enum, value_per_hour, value_per_second, comment_txt, userlastchanged) VALUES (3, 0, 0, '', 0);
+INSERT INTO cs_global_values (enum, value_per_hour, value_per_second, comment_txt, userlastchanged) VALUES (4, 0, 0, '', 0);
+ALTER TABLE CS_BUSINESSYEAR ADD old_year_before_update VARCHAR(20);
+ALTER TABLE CS_BUSINESSYEAR ADD old_date_before_update VARCHAR(20);
+INSERT INTO sys_setting_names (id, name, type, location)
+    VALUES (NEXT VALUE FOR sys_setting_names_gen, 'mdm.contributionMargin.columnSettings', 'R', 'U');
+INSERT INTO sys_setting_names (id, name, type, location)
+    VALUES (NEXT VALUE FOR sys_setting_names_gen, 'mdm.contributionMargin.dialogEdit', 'S', 'U');
+
 CREATE SEQUENCE md_catapriceinfos_gen;
 CREATE TABLE md_catapriceinfos (
     id INTEGER NOT NULL PRIMARY KEY,

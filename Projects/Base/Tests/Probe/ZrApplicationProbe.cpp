@@ -1,9 +1,11 @@
 // A program of the suite for the application tests, copied into a program folder of its own
 // with the workstation's files. It prints "key=value" lines. ZR_PROBE_MODE: report (default),
-// connect, serve, client, windows, session, lock, fixture; ZR_PROBE_TYPE: the application type (default 1, Roradi).
+// connect, serve, client, windows, session, events, rights, lock, fixture, menu, geometry,
+// recreate; ZR_PROBE_TYPE: the application type (default 1, Roradi).
 #include "ZrApplication.h"
 #include "ZrCommandWindow.h"
 #include "ZrGlobalSqlNotifications.h"
+#include "ZrGeometrySettings.h"
 #include "ZrIpcDispatcher.h"
 #include "ZrIpcObject.h"
 #include "ZrLocalIpcServer.h"
@@ -271,6 +273,32 @@ int windows(ZrApplication &application)
     }
     print("openAfter", ZrSettings::instance()->readBool(QStringLiteral("probe.window.open")));
     print("closedAfter", ZrSettings::instance()->readBool(QStringLiteral("probe.window.closed")));
+    return 0;
+}
+
+// A stored geometry with the reset option on: prints what loading and storing report.
+int geometrySettings(ZrApplication &application)
+{
+    if (!application.connectDatabase(1, 0))
+        return 2;
+    const QString name = QStringLiteral("probe.geometry");
+    ZrSettings::instance()->useSetting(name, ZrSettings::User, QString(), QString());
+    ZrSettings::write(name, ZrGeometrySettings::generateGeometryData(QRect(10, 20, 300, 200), QRect(10, 20, 300, 200),
+                                                                     true));
+    application.setResetToDefaultWindowPositions(true);
+    QWidget window;
+    window.setGeometry(110, 120, 130, 90);
+    window.show();
+    QCoreApplication::processEvents();
+    ZrGeometrySettings settings;
+    settings.setGeometrySetting(name);
+    print("load", settings.loadAndApplyGeometry(&window));
+    print("loadFrame", settings.loadAndApplyFrameGeometry(&window));
+    QCoreApplication::processEvents();
+    print("geometry", geometry(window));
+    print("maximized", window.isMaximized());
+    print("store", settings.generateAndSaveGeometry(&window));
+    print("stored", stored(name) == ZrGeometrySettings::generateGeometryData(&window));
     return 0;
 }
 
@@ -589,6 +617,8 @@ int main(int argc, char **argv)
         code = fixture();
     else if (mode == "menu")
         code = menu(*application);
+    else if (mode == "geometry")
+        code = geometrySettings(*application);
     else if (mode == "recreate")
         print("firstArguments", QCoreApplication::arguments().join(QLatin1Char('|')));
     else
