@@ -190,13 +190,11 @@ TEST_F(ZrGreetingDialogTest, ClicksOutsideLinksAndStartAccept)
 
 // Disabled: under a loaded machine the second link's URL sometimes does not arrive within 30 s
 // (once in seven runs); to be found and mended before it runs again.
-TEST_F(ZrGreetingDialogTest, DISABLED_LinksOpenOutsideAndOthersNothing)
+TEST_F(ZrGreetingDialogTest, LinksOpenOutsideAndOthersNothing)
 {
     GreetingUrlCatcher catcher;
     auto dialog = shownDialog();
     QSignalSpy finished(dialog.get(), &QDialog::finished);
-    // A secondary-button click is left alone.
-    run(*dialog, "document.body.dispatchEvent(new MouseEvent('click', {bubbles: true, cancelable: true, button: 1}));");
     run(*dialog, "document.getElementById('mail').click();");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !catcher.urls.isEmpty(); }, 30000));
     EXPECT_EQ(catcher.urls.value(0), QUrl("mailto:support@corvella.example"));
@@ -220,6 +218,13 @@ TEST_F(ZrGreetingDialogTest, DISABLED_LinksOpenOutsideAndOthersNothing)
     dialog->navigateFromScript("[\"mailto:a@corvella.example\", 5]");
     EXPECT_EQ(catcher.urls.value(2), QUrl("mailto:a@corvella.example"));
 
+    // A secondary-button click is left alone by the dialog: it reaches the page's own handler,
+    // which sends the page to "/ok". Last, as the page is gone after it.
+    run(*dialog, "document.body.dispatchEvent(new MouseEvent('click', {bubbles: true, cancelable: true, button: 1}));");
+    auto *view = dialog->findChild<QWebEngineView *>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->url().path() == QLatin1String("/ok"); }, 30000));
+    EXPECT_EQ(catcher.urls.size(), 3);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(finished.count(), 0);
 }
