@@ -2,6 +2,7 @@
 // the same read with the cache off (each read then queries the definition and calls
 // sys_setting_read); a kept database icon against the same single-row select run each time. Needs ZR_BENCH_FIREBIRD_SERVER, the folder of a server started by
 // test-firebird-server.sh (as `make bench` does); without it the benchmarks are skipped.
+#include "ZrDataCache.h"
 #include "ZrDatabaseIcons.h"
 #include "ZrFirebirdBench.h"
 #include "ZrNeoSqlDatabaseConnection.h"
@@ -13,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -142,8 +144,62 @@ void BM_IconSelected(benchmark::State &state)
     }
 }
 
+constexpr int s_cacheKeys = 10000;
+
+// A cache holding 10,000 keys, each read once from the server.
+ZrDataCache &filledCache()
+{
+    static ZrDataCache *cache = [] {
+        auto *made = new ZrDataCache(*GetDatabaseData(),
+                                     QStringLiteral("select 'value ' || cast(? as integer) from rdb$database"),
+                                     QString(), true);
+        for (int key = 0; key < s_cacheKeys; ++key)
+            made->get(ZrSqlVariant(key));
+        return made;
+    }();
+    return *cache;
+}
+
+// Every call a hit, as when a grid paints a looked-up column.
+void BM_DataCacheGet(benchmark::State &state)
+{
+    if (!Connection::instance().ready()) {
+        state.SkipWithError("no loopback server (ZR_BENCH_FIREBIRD_SERVER); make bench starts one");
+        return;
+    }
+    ZrDataCache &cache = filledCache();
+    QVector<ZrSqlVariant> keys;
+    for (int key = 0; key < s_cacheKeys; ++key)
+        keys << ZrSqlVariant(key);
+    int next = 0;
+    for (auto _ : state) {
+        ZrSqlVariant value = cache.get(keys.at(next));
+        benchmark::DoNotOptimize(value);
+        next = (next + 7919) % s_cacheKeys;
+    }
+}
+
+// The same lookups in a QHash from the key texts to the same values.
+void BM_DataCacheHash(benchmark::State &state)
+{
+    QHash<QString, ZrSqlVariant> hash;
+    QVector<ZrSqlVariant> keys;
+    for (int key = 0; key < s_cacheKeys; ++key) {
+        keys << ZrSqlVariant(key);
+        hash.insert(keys.last().asString(), ZrSqlVariant(QStringLiteral("value %1").arg(key)));
+    }
+    int next = 0;
+    for (auto _ : state) {
+        ZrSqlVariant value = hash.value(keys.at(next).asString());
+        benchmark::DoNotOptimize(value);
+        next = (next + 7919) % s_cacheKeys;
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_DataCacheGet)->Name("DataCacheGet/ours");
+BENCHMARK(BM_DataCacheHash)->Name("DataCacheGet/reference");
 BENCHMARK(BM_IconKept)->Name("DatabaseIcon/ours");
 BENCHMARK(BM_IconSelected)->Name("DatabaseIcon/reference");
 BENCHMARK(BM_ReadCached)->Name("SettingsReadString/ours");
