@@ -266,6 +266,7 @@ const QHash<QString, StockEntry> &stockTable()
         {"remote_session", {nullptr, drawRemoteSession}},
         {"settings", {"emblem-system-symbolic", nullptr}},
         {"startcenter", {"go-home-symbolic", nullptr}},
+        {"state_checked_readonly", {"object-select-symbolic", nullptr}},
         {"stopwatch", {"alarm-symbolic", nullptr}},
         {"wand", {"tools-check-spelling-symbolic", nullptr}},
         {"window_list", {"view-paged-symbolic", nullptr}},
