@@ -267,6 +267,8 @@ const QHash<QString, StockEntry> &stockTable()
         {"settings", {"emblem-system-symbolic", nullptr}},
         {"startcenter", {"go-home-symbolic", nullptr}},
         {"state_checked_readonly", {"object-select-symbolic", nullptr}},
+        {"record_add", {"list-add-symbolic", nullptr}},
+        {"record_edit", {"document-edit-symbolic", nullptr}},
         {"stopwatch", {"alarm-symbolic", nullptr}},
         {"wand", {"tools-check-spelling-symbolic", nullptr}},
         {"window_list", {"view-paged-symbolic", nullptr}},
