@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTextStream>
 #include <QWidget>
@@ -21,9 +22,9 @@ namespace ZrBaseTest {
 
 void screenshot(QWidget &widget, const char *name)
 {
-    const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR);
-    QDir().mkpath(folder);
-    EXPECT_TRUE(widget.grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+    const QString path = QStringLiteral(ZR_SCREENSHOT_DIR "/") + QLatin1String(name) + QStringLiteral(".png");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    EXPECT_TRUE(widget.grab().save(path));
 }
 
 ModalDriver::ModalDriver(const char *screenshot, QStringList answers)

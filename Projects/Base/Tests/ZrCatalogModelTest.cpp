@@ -16,13 +16,6 @@
 
 namespace {
 
-void saveScreenshot(QWidget &widget, const char *name)
-{
-    const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR "/UserManagement");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(widget.grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
-}
-
 // Catalogue list 7: Windows (2) before Doors (1), whose children are Wood (11) and Steel (12),
 // Steel holding Fire door (121). List 8 holds another item.
 class ZrCatalogModelTest : public ZrBaseTest::DatabaseTest
@@ -155,7 +148,7 @@ TEST_F(ZrCatalogModelTest, ClicksToggleOneItemAndWithCtrlItsBranch)
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ControlModifier, checkBox(view, find(model, "Doors")));
     QTest::keyRelease(&view, Qt::Key_Control, Qt::NoModifier);
     EXPECT_EQ(tree(model), QStringList({"+Windows", "+Doors", "+Wood", "+Steel", "+Fire door"}));
-    saveScreenshot(picker, "SelectCatalog");
+    ZrBaseTest::screenshot(picker, "UserManagement/SelectCatalog");
 
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, checkBox(view, find(model, "Doors")));
     EXPECT_EQ(tree(model), QStringList({"+Windows", "Doors", "+Wood", "+Steel", "+Fire door"}));

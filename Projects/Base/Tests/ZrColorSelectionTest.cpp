@@ -30,13 +30,6 @@ public:
     mutable int calls = 0;
 };
 
-void saveScreenshot(QWidget &widget, const char *name)
-{
-    const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR "/Colors");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(widget.grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
-}
-
 void showActive(QWidget &window)
 {
     window.show();
@@ -156,7 +149,7 @@ TEST(ZrColorSelection, ArrowKeysWrapWithinRowsAndColumns)
             EXPECT_EQ(changed.at(0).at(0).value<QColor>(), to->color()) << qPrintable(name);
         }
     }
-    saveScreenshot(group, "ZrColorSelectionGroupWidget");
+    ZrBaseTest::screenshot(group, "Colors/ZrColorSelectionGroupWidget");
 
     // A seventeenth colour opens a second row; placeholders beyond the placed colours are not searched.
     ZrColorSelectionGroupWidget extra({}, 16, 16);
@@ -183,7 +176,7 @@ TEST(ZrColorSelection, DefaultColourAmongTheBaseColoursIsFocused)
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Color selection"));
     // The rest of the four rows stay white placeholders.
     EXPECT_EQ(dialog.baseGroup()->rectAt(3, 15)->color(), QColor(Qt::white));
-    saveScreenshot(dialog, "ZrBaseColorSelectionDialog");
+    ZrBaseTest::screenshot(dialog, "Colors/ZrBaseColorSelectionDialog");
     dialog.hide();
     dialog.show();
     EXPECT_EQ(base->calls, 1);
@@ -200,7 +193,7 @@ TEST(ZrColorSelection, DefaultColourOutsideThePaletteBecomesAnOpaqueExtraColour)
     EXPECT_EQ(dialog.baseGroup()->currentRect(), dialog.baseGroup()->rectAt(0, 0));
     EXPECT_EQ(dialog.extraGroup()->rectAt(0, 0)->color(), QColor(10, 120, 30));
     EXPECT_EQ(dialog.selectedColor(), QColor(10, 120, 30));
-    saveScreenshot(dialog, "ZrBaseColorSelectionDialogExtra");
+    ZrBaseTest::screenshot(dialog, "Colors/ZrBaseColorSelectionDialogExtra");
 
     // An empty palette keeps the white squares, which are not searched.
     ZrBaseColorSelectionDialog empty(std::make_shared<ListColors>(QList<QColor>()), QColor(Qt::red));

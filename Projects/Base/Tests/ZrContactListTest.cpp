@@ -159,7 +159,6 @@ TEST_F(ZrContactListTest, ColumnsCaptionsAndChooser)
     EXPECT_EQ(header->logicalIndex(1), 0);
     EXPECT_EQ(header->sectionSize(1), 26);
     EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Stretch);
-    QDir().mkpath(QStringLiteral(ZR_SCREENSHOT_DIR "/DataLists"));
     ZrBaseTest::screenshot(window, "DataLists/ContactList");
 }
 

@@ -33,12 +33,6 @@ namespace {
 const char *const kSuccess = "The import finished successfully. %1 lines have been read and %2 datasets have been "
                              "inserted.";
 
-void screenshot(QWidget &widget, const char *name)
-{
-    QDir().mkpath(QStringLiteral(ZR_SCREENSHOT_DIR "/Csv"));
-    ZrBaseTest::screenshot(widget, (QByteArray("Csv/") + name).constData());
-}
-
 QToolButton *toolButton(QWidget &window, const QString &text)
 {
     for (QToolButton *button : window.findChildren<QToolButton *>()) {
@@ -178,7 +172,7 @@ TEST_F(ZrCsvImportMaterialWinTest, ShowsTheCataloguesAndTakesOnlyTheLatestMateri
     ASSERT_NE(toolButton(*window, QStringLiteral("&Close")), nullptr);
     EXPECT_FALSE(toolButton(*window, QStringLiteral("&Import!"))->icon().isNull());
     EXPECT_FALSE(window->findChild<QToolButton *>(QStringLiteral("selectCsvFile"))->icon().isNull());
-    screenshot(*window, "ZrCsvImportMaterialWin");
+    ZrBaseTest::screenshot(*window, "Csv/ZrCsvImportMaterialWin");
 }
 
 TEST_F(ZrCsvImportMaterialWinTest, PurchasePricesGoIntoTheChosenCatalogueWithItsRootNodeAndTheActiveCurrency)
@@ -404,7 +398,7 @@ TEST_F(ZrCsvImportMaterialWinTest, TheExportedEntryRunsTheWindowModallyOverAPlat
             EXPECT_NE(wrapper, nullptr);
             if (wrapper)
                 EXPECT_EQ(wrapper->parentWidget(), &host);
-            screenshot(*window, "CsvMaterialImportExec");
+            ZrBaseTest::screenshot(*window, "Csv/CsvMaterialImportExec");
             toolButton(*window, QStringLiteral("&Close"))->click();
         }
     });

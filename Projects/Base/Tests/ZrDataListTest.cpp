@@ -117,7 +117,6 @@ TEST_F(ZrDataListTest, ChooserCaptionsAndColumnsFollowTheFilterFields)
     EXPECT_EQ(list.columnChooser().itemText(2), QStringLiteral("Short sign"));
     EXPECT_EQ(list.columnChooser().itemData(2).toString(), QStringLiteral("c.sign"));
     EXPECT_EQ(list.model()->data(list.model()->index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("Bert Berg"));
-    QDir().mkpath(QStringLiteral(ZR_SCREENSHOT_DIR "/DataLists"));
     ZrBaseTest::screenshot(list, "DataLists/DataList");
 }
 

@@ -37,12 +37,6 @@ QString viewText(ZrDatabaseStatistic &window)
     return window.findChild<QTextEdit *>()->toPlainText();
 }
 
-void screenshot(QWidget &widget, const char *name)
-{
-    QDir().mkpath(QStringLiteral(ZR_SCREENSHOT_DIR "/Database"));
-    ZrBaseTest::screenshot(widget, (QByteArray("Database/") + name).constData());
-}
-
 // Closes every message box that shows up until stopped; counts them.
 class BoxCloser
 {
@@ -109,7 +103,7 @@ TEST_F(ZrDatabaseStatisticTest, WithoutDataConnectionEveryValueIsNullAndTheFiles
     EXPECT_TRUE(text.mid(end + 78, next - end - 78).trimmed().isEmpty());
     window.resize(490, 330);
     window.show();
-    screenshot(window, "ZrDatabaseStatistic-null");
+    ZrBaseTest::screenshot(window, "Database/ZrDatabaseStatistic-null");
 }
 
 TEST_F(ZrDatabaseStatisticTest, ValuesMatchTheServersAnswerInTheDefaultLocale)
@@ -153,7 +147,7 @@ TEST_F(ZrDatabaseStatisticTest, ValuesMatchTheServersAnswerInTheDefaultLocale)
     EXPECT_EQ(number("PENDING_TR"), number("NEXT_TR") - number("OLDEST_ACTIVE_TR"));
     window.resize(490, 330);
     window.show();
-    screenshot(window, "ZrDatabaseStatistic");
+    ZrBaseTest::screenshot(window, "Database/ZrDatabaseStatistic");
 }
 
 TEST_F(ZrDatabaseStatisticTest, TheExportedFunctionShowsTheWindowModallyUntilClosed)
@@ -176,7 +170,7 @@ TEST_F(ZrDatabaseStatisticTest, TheExportedFunctionShowsTheWindowModallyUntilClo
             seen = true;
             EXPECT_EQ(window->size(), QSize(490, 330));
             EXPECT_EQ(reports(viewText(*window)).size(), 2);
-            screenshot(*window, "ZrShowDatabaseStatisticDialog");
+            ZrBaseTest::screenshot(*window, "Database/ZrShowDatabaseStatisticDialog");
             window->close();
         }
     });

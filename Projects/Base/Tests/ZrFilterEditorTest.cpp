@@ -90,12 +90,6 @@ private:
     QList<QSpinBox *> m_spins;
 };
 
-void screenshot(QWidget &widget, const char *name)
-{
-    QDir().mkpath(QStringLiteral(ZR_SCREENSHOT_DIR "/DataLists"));
-    ZrBaseTest::screenshot(widget, name);
-}
-
 } // namespace
 
 TEST(ZrFilterEditor, ApplyOkCancelAndResetThroughTheWindow)
@@ -128,7 +122,7 @@ TEST(ZrFilterEditor, ApplyOkCancelAndResetThroughTheWindow)
             reset = button;
     }
     ASSERT_TRUE(apply && reset);
-    screenshot(window, "DataLists/FilterWindow");
+    ZrBaseTest::screenshot(window, "DataLists/FilterWindow");
     apply->click();
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(editor->loads, 1); // the change reloads the editor

@@ -16,13 +16,6 @@
 
 namespace {
 
-void saveScreenshot(QWidget &widget, const char *name)
-{
-    const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR "/UserManagement");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(widget.grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
-}
-
 // Service (red) before Sales (colour 0); Sales holds Calls (blue; four titles) and Visits. Inactive
 // groups are left out.
 class ZrProtGroupTest : public ZrBaseTest::DatabaseTest
@@ -191,7 +184,7 @@ TEST_F(ZrProtGroupTest, ViewDrawsGroupColoursAndOffersTheMarkMenu)
     view.model()->setData(find(*view.model(), "Offer"), Qt::Checked, Qt::CheckStateRole);
     // The current row is tinted; the rows looked at are others.
     view.setCurrentIndex(find(*view.model(), "Onsite"));
-    saveScreenshot(view, "ProtGroupView");
+    ZrBaseTest::screenshot(view, "UserManagement/ProtGroupView");
 
     const QImage picture = view.viewport()->grab().toImage();
     const qreal ratio = picture.devicePixelRatio();

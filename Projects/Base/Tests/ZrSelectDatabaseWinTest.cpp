@@ -19,12 +19,6 @@ namespace {
 
 const char *const kDriver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
 
-void screenshot(QWidget &widget, const char *name)
-{
-    QDir().mkpath(QStringLiteral(ZR_SCREENSHOT_DIR "/Database"));
-    ZrBaseTest::screenshot(widget, (QByteArray("Database/") + name).constData());
-}
-
 // Hands the first visible top-level widget of the type to the handler, once, while a modal run
 // waits for it.
 template <typename Widget>
@@ -104,7 +98,7 @@ TEST(SelectDatabaseDialog, MaskBitsDecideWhichFieldsCanBeEdited)
                 EXPECT_EQ(qobject_cast<QLineEdit *>(field(window, "password"))->echoMode(), QLineEdit::Password);
                 EXPECT_EQ(window.server(), QStringLiteral("db-host"));
                 EXPECT_EQ(window.port(), 1433);
-                screenshot(window, "ZrSelectDatabaseWin-readonly");
+                ZrBaseTest::screenshot(window, "Database/ZrSelectDatabaseWin-readonly");
             }
             window.accept();
         });
@@ -133,7 +127,7 @@ TEST(SelectDatabaseDialog, AcceptingWritesAllFiveBackCancellingNone)
         Driver<ZrSelectDatabaseWin> driver([&](ZrSelectDatabaseWin &window) {
             edit(window);
             window.adjustSize();
-            screenshot(window, "ZrSelectDatabaseWin");
+            ZrBaseTest::screenshot(window, "Database/ZrSelectDatabaseWin");
             window.accept();
         });
         EXPECT_TRUE(SelectDatabaseDialog(nullptr, 31, &accepted.server, &accepted.database, &accepted.user,
@@ -196,7 +190,7 @@ TEST(TestDatabaseConnection, OpensASQLiteSourceAndReportsFailuresOnce)
         texts << box.text();
         titles << box.windowTitle();
         if (texts.size() == 1)
-            screenshot(box, "TestDatabaseConnection-warning");
+            ZrBaseTest::screenshot(box, "Database/TestDatabaseConnection-warning");
         box.accept();
     });
 
