@@ -191,8 +191,13 @@ TEST_F(ZrGroupEditWinTest, ManagementPageOpensGroupsOnlyWhenAllowed)
     page.resize(600, 300);
     page.show();
     ZrGroupGrid &grid = page.grid();
+    // Rows come before the list's columns: wait until the first name shows.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return grid.view().model() && grid.view().model()->rowCount() == 3; }, 10000));
+        [&] {
+            QAbstractItemModel *model = grid.view().model();
+            return model && model->rowCount() == 3 && model->index(0, 1).data().toString() == QLatin1String("Admins");
+        },
+        10000));
     grid.view().setCurrentIndex(grid.view().model()->index(0, 1));
     EXPECT_EQ(page.currentGroupId(), 101);
     ZrBaseTest::screenshot(page, "Users/GroupManagement");

@@ -95,7 +95,9 @@ TEST_F(ZrGroupGridTest, SelectionMarksSurviveReloadsAndFollowClicksAndCtrlSpace)
     ZrGroupSelectionWin window(*GetDatabaseData(), {102}, true, 0);
     window.show();
     ZrGroupGrid &grid = window.grid();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rows(grid) == 3; }, 10000));
+    // The rows are announced before the list's columns are loaded: wait for the marks too.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return rows(grid) == 3 && checkState(grid, "Sales <team>") == Qt::Checked; }, 10000));
     EXPECT_EQ(names(grid), (QStringList{"Admins", "Anna Berg", "Sales <team>"}));
     EXPECT_TRUE(grid.view().isHeaderHidden());
     EXPECT_EQ(checkState(grid, "Sales <team>"), Qt::Checked);
@@ -113,11 +115,11 @@ TEST_F(ZrGroupGridTest, SelectionMarksSurviveReloadsAndFollowClicksAndCtrlSpace)
 
     // Inactive groups come and go with "Show All"; the marks stay, also on hidden groups.
     window.showAllBox().setChecked(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rows(grid) == 4; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows(grid) == 4 && checkState(grid, "Admins") == Qt::Checked; }, 10000));
     EXPECT_EQ(checkState(grid, "Admins"), Qt::Checked);
     click(grid, "Old sales", 0);
     window.showAllBox().setChecked(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rows(grid) == 3; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows(grid) == 3 && checkState(grid, "Admins") == Qt::Checked; }, 10000));
     EXPECT_EQ(checkState(grid, "Admins"), Qt::Checked);
     EXPECT_EQ(checkState(grid, "Sales <team>"), Qt::Unchecked);
     EXPECT_EQ(window.selected(), (QSet<int>{101, 103}));
@@ -164,7 +166,11 @@ TEST_F(ZrGroupGridTest, SelectionWindowAcceptsByOkAndReturnAndGivesTheMarks)
         bool ran = false;
         QTimer::singleShot(0, [&] {
             ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return window.isVisible() && rows(window.grid()) == 2; }, 10000));
+                [&] {
+                    return window.isVisible() && rows(window.grid()) == 2
+                        && checkState(window.grid(), "Sales <team>") == Qt::Checked;
+                },
+                10000));
             click(window.grid(), "Admins", 0);
             ran = true;
             c.action(window);
@@ -191,8 +197,7 @@ TEST_F(ZrGroupGridTest, OfferedGroupsByUserGroupsAndExcludedId)
     for (const auto &c : cases) {
         ZrGroupSelectionWin window(*GetDatabaseData(), {}, c.withUserGroups, c.excludeId);
         window.show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return rows(window.grid()) == c.names.size(); }, 10000))
-            << c.excludeId;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return names(window.grid()) == c.names; }, 10000)) << c.excludeId;
         EXPECT_EQ(names(window.grid()), c.names) << c.excludeId;
     }
 }
@@ -203,7 +208,8 @@ TEST_F(ZrGroupGridTest, ManagementListShowsActiveFlagMembersAndDescription)
                      QAbstractItemView::SingleSelection, nullptr, false, 0, true);
     grid.resize(700, 300);
     grid.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rows(grid) == 3; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return names(grid) == QStringList{"Admins", "Old sales", "Sales <team>"}; }, 10000));
     QAbstractItemModel *model = grid.view().model();
     QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(model->columnCount(), 4);
