@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ZrBaseExport.h"
-#include "ZrDropSysSpecification.h"
+#include "ZrDropSysValue.h"
 
 class QWidget;
 

@@ -2,7 +2,7 @@
 
 #include "ZrBaseExport.h"
 #include "ZrBusinessYear.h"
-#include "ZrDropSysSpecification.h"
+#include "ZrDropSysValue.h"
 #include "ZrWindow.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "ZrAverageWage.h"
 #include "ZrBaseExport.h"
-#include "ZrDropSysSpecification.h"
+#include "ZrDropSysValue.h"
 
 #include <QList>
 
