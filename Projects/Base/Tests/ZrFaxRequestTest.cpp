@@ -2,7 +2,6 @@
 
 #include "ZrFaxRequest.h"
 
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -57,9 +56,9 @@ TEST(ZrFaxRequest, FocusCancelledAndAcceptedPrinting)
     auto *text = window.findChild<QTextEdit *>();
     ASSERT_NE(text, nullptr);
     EXPECT_FALSE(text->toPlainText().isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return text->hasFocus(); }, 10000));
+    // The window's focus widget: without a window manager (a bare X server) no window is active.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.focusWidget() == text; }, 10000));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Service Fax"));
-    QDir().mkpath(QStringLiteral(ZR_SCREENSHOT_DIR "/Service"));
     ZrBaseTest::screenshot(window, "Service/ZrFaxRequestModalView");
 
     auto *view = window.findChild<ZrFaxRequestView *>();
