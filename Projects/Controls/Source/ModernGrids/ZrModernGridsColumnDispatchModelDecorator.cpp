@@ -34,8 +34,13 @@ QVariant ColumnDispatchModelDecorator::data(const QModelIndex &index, int role) 
 {
     if (!index.isValid() || index.column() >= m_columns.size())
         return QVariant();
-    if (const IdentityProxyModel *direct = directColumn(index.column()))
-        return direct->data(direct->indexAtSamePlace(index), role);
+    if (directColumn(index.column())) {
+        for (const IdentityProxyModel *layer : m_layers[size_t(index.column())]) {
+            if (!layer->passesDataOn(index.column(), role))
+                return layer->data(layer->indexAtSamePlace(index), role);
+        }
+        return sourceModel()->data(mapToSource(index), role);
+    }
     const QAbstractItemModel *columnModel = m_columns.at(index.column());
     return columnModel->data(columnModelIndex(columnModel, index), role);
 }
@@ -47,6 +52,7 @@ const IdentityProxyModel *ColumnDispatchModelDecorator::directColumn(int column)
         // same place, and so does every model of a structure-keeping chain over that source.
         auto *self = const_cast<ColumnDispatchModelDecorator *>(this);
         m_directColumns.assign(size_t(m_columns.size()), nullptr);
+        m_layers.assign(size_t(m_columns.size()), {});
         const QAbstractItemModel *source = sourceModel();
         for (int i = 0; source && i < m_columns.size(); ++i) {
             const auto *top = qobject_cast<const IdentityProxyModel *>(m_columns.at(i));
@@ -54,8 +60,10 @@ const IdentityProxyModel *ColumnDispatchModelDecorator::directColumn(int column)
                 const auto *decorator = qobject_cast<const IdentityProxyModel *>(layer);
                 if (!decorator || !decorator->keepsSourceStructure()) {
                     top = nullptr;
+                    m_layers[size_t(i)].clear();
                     break;
                 }
+                m_layers[size_t(i)].push_back(decorator);
                 connect(decorator, &QAbstractProxyModel::sourceModelChanged, self,
                         &ColumnDispatchModelDecorator::forgetDirectColumns, Qt::UniqueConnection);
                 connect(decorator, &QObject::destroyed, self, &ColumnDispatchModelDecorator::forgetDirectColumns,

@@ -31,6 +31,9 @@ private:
 
     QList<QAbstractItemModel *> m_columns;
     mutable std::vector<const IdentityProxyModel *> m_directColumns;
+    // The layers of each direct column from its top down; a read of a cell starts at the first
+    // layer that answers it itself, or at this model's source when every layer passes it on.
+    mutable std::vector<std::vector<const IdentityProxyModel *>> m_layers;
     mutable bool m_directColumnsKnown = false;
 };
 

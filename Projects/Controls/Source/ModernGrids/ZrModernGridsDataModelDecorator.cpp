@@ -66,6 +66,11 @@ QVariant DataModelDecorator::data(const QModelIndex &index, int role) const
     return decoratedData(index, role);
 }
 
+bool DataModelDecorator::passesDataOn(int, int role) const
+{
+    return m_forwardedRoles.contains(role);
+}
+
 QVariant DataModelDecorator::decoratedData(const QModelIndex &index, int role) const
 {
     if (m_forwardedRoles.contains(role))
@@ -153,6 +158,11 @@ QVariant ColumnBasedDataModelDecorator::data(const QModelIndex &index, int role)
     return QIdentityProxyModel::data(index, role);
 }
 
+bool ColumnBasedDataModelDecorator::passesDataOn(int column, int role) const
+{
+    return column != m_column || DataModelDecorator::passesDataOn(column, role);
+}
+
 // Role based
 
 RoleBasedDataModelDecorator::RoleBasedDataModelDecorator(int role, const QSet<int> &forwardedRoles, DataFunction data,
@@ -206,6 +216,11 @@ QVariant RoleBasedDataModelDecorator::data(const QModelIndex &index, int role) c
     return QIdentityProxyModel::data(index, role);
 }
 
+bool RoleBasedDataModelDecorator::passesDataOn(int column, int role) const
+{
+    return role != m_role || DataModelDecorator::passesDataOn(column, role);
+}
+
 // Column and role based
 
 ColumnAndRoleBasedDataModelDecorator::ColumnAndRoleBasedDataModelDecorator(int column, int role, DataFunction data,
@@ -243,4 +258,9 @@ QVariant ColumnAndRoleBasedDataModelDecorator::data(const QModelIndex &index, in
     if (role == m_role && index.column() == m_column)
         return decoratedData(index, role);
     return QIdentityProxyModel::data(index, role);
+}
+
+bool ColumnAndRoleBasedDataModelDecorator::passesDataOn(int column, int role) const
+{
+    return role != m_role || column != m_column || DataModelDecorator::passesDataOn(column, role);
 }

@@ -33,6 +33,7 @@ public:
     ~DataModelDecorator() override;
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool passesDataOn(int column, int role) const override;
 
 protected:
     // The decorator's own answer (steps after the role filter of a variant).
@@ -60,6 +61,7 @@ public:
     ColumnBasedDataModelDecorator(int column, DataWithValueFallbackFunction data, QObject *parent = nullptr);
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool passesDataOn(int column, int role) const override;
 
 private:
     void name();
@@ -80,6 +82,7 @@ public:
     RoleBasedDataModelDecorator(int role, DataWithValueFallbackFunction data, QObject *parent = nullptr);
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool passesDataOn(int column, int role) const override;
 
 private:
     void name();
@@ -96,6 +99,7 @@ public:
                                          QObject *parent = nullptr);
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool passesDataOn(int column, int role) const override;
 
 private:
     void name();

@@ -112,3 +112,8 @@ QVariant SectionAndRoleBasedHeaderDataModelDecorator::headerData(int section, Qt
         return decoratedHeaderData(section, orientation, role);
     return IdentityProxyModel::headerData(section, orientation, role);
 }
+
+bool HeaderDataModelDecorator::passesDataOn(int, int) const
+{
+    return true;
+}

@@ -19,6 +19,7 @@ public:
     ~HeaderDataModelDecorator() override;
 
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool passesDataOn(int column, int role) const override;
 
 protected:
     QVariant decoratedHeaderData(int section, Qt::Orientation orientation, int role) const;

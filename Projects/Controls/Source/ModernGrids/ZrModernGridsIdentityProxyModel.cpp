@@ -32,6 +32,11 @@ bool ZrModernGrids::IdentityProxyModel::keepsSourceStructure() const
     return true;
 }
 
+bool ZrModernGrids::IdentityProxyModel::passesDataOn(int, int) const
+{
+    return false;
+}
+
 QModelIndex ZrModernGrids::IdentityProxyModel::indexAtSamePlace(const QModelIndex &below) const
 {
     return below.isValid() ? createIndex(below.row(), below.column(), below.internalPointer()) : QModelIndex();

@@ -28,6 +28,10 @@ public:
     // model and one of its source at the same place carry the same internal pointer. A decorator
     // that changes the structure answers false.
     virtual bool keepsSourceStructure() const;
+    // True when this model answers data of a cell in the column and role exactly as its source
+    // at the same place, so a caller may ask the source directly. A decorator that answers some
+    // data itself and passes the rest on says which; one that overrides data must override this.
+    virtual bool passesDataOn(int column, int role) const;
     // This model's index at the place of an index of the model below a chain of decorators that
     // keep their source's structure; no check that the place exists.
     QModelIndex indexAtSamePlace(const QModelIndex &below) const;
