@@ -6,9 +6,13 @@
 #include "ZrLogin.h"
 #include "ZrLoginWin.h"
 #include "ZrSqlDatabase.h"
+#include "ZrSqlPerfTrace.h"
 #include "ZrToolBarButton.h"
 #include "ZrTranslationService.h"
 #include "ZrTranslationSettingsService.h"
+
+#include <QtCore/private/qabstractfileengine_p.h>
+#include <QtCore/private/qfsfileengine_p.h>
 
 #include <QDir>
 #include <QFile>
@@ -16,14 +20,51 @@
 #include <QImage>
 #include <QProcess>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 #include <QTimer>
+
+#include <log4cpp/Category.hh>
 
 #include <cstring>
 #include <memory>
 
 namespace {
+
+// Everything Qt's message handler receives while it lives: qDebug and the logger's mirror.
+class CapturedMessages
+{
+public:
+    CapturedMessages() { s_previous = qInstallMessageHandler(record); }
+    ~CapturedMessages() { qInstallMessageHandler(s_previous); }
+    static QStringList lines;
+
+private:
+    static void record(QtMsgType, const QMessageLogContext &, const QString &message) { lines << message; }
+    static QtMessageHandler s_previous;
+};
+QStringList CapturedMessages::lines;
+QtMessageHandler CapturedMessages::s_previous = nullptr;
+
+// Serves one resource path from a real file instead.
+class ResourceReplacement : public QAbstractFileEngineHandler
+{
+public:
+    ResourceReplacement(QString resource, QString file)
+        : m_resource(std::move(resource)), m_file(std::move(file))
+    {
+    }
+    QAbstractFileEngine *create(const QString &fileName) const override
+    {
+        return fileName == m_resource ? new QFSFileEngine(m_file) : nullptr;
+    }
+
+private:
+    QString m_resource;
+    QString m_file;
+};
 
 // The stored form of a password as python3's hashlib makes it, from the password's UTF-8 bytes
 // turned into Windows-1252.
@@ -380,6 +421,131 @@ TEST(ZrLoginCreate, ReferencesAndInterface)
 
     EXPECT_EQ(login->release(), 1);
     EXPECT_EQ(login->release(), 0);
+}
+
+TEST_F(ZrLoginWinTest, NeitherLogNorSqlTraceHoldsPasswordsOrHashes)
+{
+    QTemporaryDir traceDir;
+    const QString trace = traceDir.filePath(QStringLiteral("trace.csv"));
+    ASSERT_TRUE(ZrSqlPerfTrace::SetEnabled(trace));
+    log4cpp::Category::getRoot().setPriority(log4cpp::Priority::DEBUG);
+    std::unique_ptr<std::vector<log4cpp::Category *>> categories(log4cpp::Category::getCurrentCategories());
+    for (log4cpp::Category *category : *categories)
+        category->setPriority(log4cpp::Priority::DEBUG);
+    CapturedMessages messages;
+
+    {
+        auto win = shownWindow(QStringLiteral("anna"));
+        QTest::keyClicks(edit(*win, "password"), QStringLiteral("falsch"));
+        {
+            ZrBaseTest::ModalDriver driver("ZrLoginWin-traced");
+            click(*win, "ok");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !driver.notices.isEmpty(); }, 10000));
+        }
+        edit(*win, "password")->clear();
+        QTest::keyClicks(edit(*win, "password"), QStringLiteral("geheim"));
+        QTest::keyClick(edit(*win, "password"), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !win->isVisible(); }, 10000));
+        EXPECT_EQ(win->userId(), 7);
+        int userId = 0;
+        EXPECT_TRUE(win->loginWithCommandLine(QStringLiteral("bert"), QString::fromUtf8("\u20acuro"), &userId));
+        EXPECT_FALSE(win->checkSilentAdminLogin(userId));
+    }
+    connectData();
+    HashPasswordOfUser(9, "Kennwort9");
+    other(QStringLiteral("update sys_users set isactive = 'T', passwd = 'Kennwort10' where id = 10;"));
+    ZrSqlDatabase database(m_databases.dataSettings(), true);
+    ConvertPasswordToHash(database);
+    ASSERT_EQ(m_databases.value(QStringLiteral("select passwd from sys_users where id = 10;")),
+              pythonHash(10, QStringLiteral("Kennwort10")));
+
+    QFile file(trace);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString traced = QString::fromUtf8(file.readAll());
+    const QString logged = CapturedMessages::lines.join(QLatin1Char('\n'));
+    // The run was traced and logged at all.
+    EXPECT_TRUE(traced.contains(QStringLiteral("sys_users"), Qt::CaseInsensitive));
+    EXPECT_FALSE(logged.isEmpty());
+    const QString secrets[] = {QStringLiteral("geheim"),
+                               QStringLiteral("falsch"),
+                               QString::fromUtf8("\u20acuro"),
+                               QStringLiteral("Kennwort9"),
+                               pythonHash(7, QStringLiteral("geheim")),
+                               pythonHash(7, QStringLiteral("falsch")),
+                               pythonHash(8, QString::fromUtf8("\u20acuro")),
+                               pythonHash(9, QStringLiteral("Kennwort9")),
+                               pythonHash(10, QStringLiteral("Kennwort10")),
+                               pythonHash(7, QString()),
+                               pythonHash(8, QString())};
+    for (const QString &secret : secrets) {
+        EXPECT_FALSE(traced.contains(secret, Qt::CaseInsensitive)) << secret.toStdString();
+        EXPECT_FALSE(logged.contains(secret, Qt::CaseInsensitive)) << secret.toStdString();
+    }
+}
+
+TEST_F(ZrLoginWinTest, LanguageFileReadWithItsByteOrderMarkAndBadLinesSkipped)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("LanguageNames.csv"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QTextStream stream(&file);
+        stream.setCodec("UTF-16LE");
+        stream.setGenerateByteOrderMark(true);
+        stream << "German\tDeutsch\tde\tdeu\tDE\tLatn\tltr\n"
+               << "English\tEnglish\ten\teng\tUS\tLatn\n"
+               << "\n"
+               << QString::fromUtf8("Japanese\t\u65e5\u672c\u8a9e\tja\tjpn\tJP\tJpan\tltr\n")
+               << "German\tHochdeutsch\tde\tdeu\tDE\tLatn\tltr\n";
+    }
+    ResourceReplacement replacement(QStringLiteral(":/Texts/LanguageNames.csv"), path);
+    CapturedMessages messages;
+
+    auto win = window({QLocale(QStringLiteral("de_DE")), QLocale(QStringLiteral("en_US")), QLocale(QStringLiteral("ja_JP"))});
+    win->setup(m_config.path(), QStringLiteral("Workstation.ini"), QStringLiteral("anna"));
+    auto *box = win->findChild<ZrComboBox *>(QStringLiteral("language"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->count(), 3);
+    // The later line of a code wins; the six-field line counts as missing.
+    EXPECT_EQ(box->itemText(0), QStringLiteral("German (Hochdeutsch)"));
+    EXPECT_EQ(box->itemText(1), QLocale(QStringLiteral("en_US")).nativeLanguageName() + QLatin1Char('*'));
+    EXPECT_EQ(box->itemText(2), QString::fromUtf8("Japanese (\u65e5\u672c\u8a9e)*"));
+    EXPECT_EQ(CapturedMessages::lines.filter(QStringLiteral("Invalid column count")),
+              QStringList {QStringLiteral("Invalid column count in LanguageNames.csv, Line: "
+                                          "'English\tEnglish\ten\teng\tUS\tLatn'")});
+}
+
+TEST_F(ZrLoginWinTest, OneSilentOkPerProcessOnTheSampleDatabase)
+{
+    other(QStringLiteral("insert into db_info (infotype, infovalue) values (1, 'demo');\n"
+                         "insert into sys_users (id, isactive, name, u_us, passwd) values (20, 'T', 'Zr', 'zr', '%1');")
+              .arg(pythonHash(20, QString())));
+
+    auto first = window();
+    first->setup(m_config.path(), QStringLiteral("Workstation.ini"), QStringLiteral("zr"));
+    QSignalSpy firstAccepted(first.get(), &QDialog::accepted);
+    {
+        ZrBaseTest::ModalDriver driver("ZrLoginWin-silent");
+        first->show();
+        ASSERT_TRUE(firstAccepted.wait(10000));
+        EXPECT_TRUE(driver.notices.isEmpty());
+    }
+    EXPECT_EQ(first->userId(), 20);
+    EXPECT_FALSE(first->isVisible());
+
+    auto second = window();
+    second->setup(m_config.path(), QStringLiteral("Workstation.ini"), QStringLiteral("zr"));
+    QSignalSpy secondAccepted(second.get(), &QDialog::accepted);
+    second->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(second.get(), 10000));
+    // A requested check is queued: once the posted events are through it would have run.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(secondAccepted.count(), 0);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(second->userId(), 0);
+    EXPECT_EQ(firstAccepted.count(), 1);
 }
 
 } // namespace
