@@ -1,6 +1,5 @@
 #include "ZrCatalogModel.h"
 
-#include "ZrApplicationImpl.h"
 #include "ZrModelItem.h"
 #include "ZrSqlConnections.h"
 #include "ZrSqlStatement.h"
@@ -13,13 +12,6 @@
 #include <memory>
 
 namespace {
-
-ZrSqlDatabase *dataConnection()
-{
-    if (const ZrApplicationImpl *application = ZrApplicationImpl::instance())
-        return application->database();
-    return GetDatabaseData();
-}
 
 // Checks an item that joins more than one checked branch, or one under a checked parent.
 void checkSingleRoot(ZrModelItem *item, bool parentChecked)
@@ -69,7 +61,7 @@ ZrCatalogModel::~ZrCatalogModel()
 
 void ZrCatalogModel::update(int catalogListId, const QList<int> &checkedIds)
 {
-    ZrSqlDatabase *database = dataConnection();
+    ZrSqlDatabase *database = GetDatabaseData();
     if (!database)
         return;
     // The new tree is read first, so a failing query leaves the shown one as it is.
