@@ -4,6 +4,7 @@
 #include "ZrComboBox.h"
 #include "ZrGridLayout.h"
 #include "ZrGroupBox.h"
+#include "ZrHostedOwner_p.h"
 #include "ZrLabel.h"
 #include "ZrLineEdit.h"
 #include "ZrLocalizedResourceText.h"
@@ -17,7 +18,6 @@
 #include "ZrStockIcon.h"
 #include "ZrToolBarButton.h"
 #include "ZrVBoxLayout.h"
-#include "ZrWinWidget.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -351,13 +351,7 @@ void CsvMaterialImportExec(HWND parent)
         return;
     }
     auto wrapper = std::make_unique<ZrWinWidget>(parent);
-    // Without a window of this process behind the handle the window goes without parent.
-    QWidget *owner = nullptr;
-    if (QWidget *host = wrapper->parentWidget()) {
-        wrapper->move(host->rect().center() - wrapper->rect().center());
-        wrapper->show();
-        owner = wrapper.get();
-    }
+    QWidget *owner = ZrHostedOwner(*wrapper);
     try {
         auto window = std::make_unique<ZrCsvImportMaterialWin>(*database);
         window->execModal(owner, ZrBaseWindow::wpParentCenter);
@@ -366,5 +360,4 @@ void CsvMaterialImportExec(HWND parent)
         ZR_LOG(s_logger, ZrLogger::Warning, "CsvMaterialImportExec",
                QStringLiteral("Error: %1").arg(QString::fromLocal8Bit(e.what())));
     }
-    wrapper.reset();
 }
