@@ -4,8 +4,7 @@
 // test-firebird-server.sh (as `make bench` does); without it the benchmarks are skipped.
 #include "ZrDataCache.h"
 #include "ZrDatabaseIcons.h"
-#include "ZrFirebirdBench.h"
-#include "ZrNeoSqlDatabaseConnection.h"
+#include "ZrProductDatabaseBench.h"
 #include "ZrSettings.h"
 #include "ZrSqlConnections.h"
 #include "ZrSqlStatement.h"
@@ -23,8 +22,6 @@ using namespace ZrFirebirdBench;
 
 namespace {
 
-using ZrFirebirdBench::sqlLiteral;
-
 // The data database of the run with the product schema and one setting, connected once.
 class Connection
 {
@@ -39,34 +36,16 @@ public:
 
     ~Connection()
     {
-        if (m_ready) {
-            DisconnectDatabaseData();
-            ZrSqlDatabase::ShutdownPooledConnections();
-            ZrNeoSqlDatabaseConnection::ShutdownPooledConnections(true);
-        }
+        if (m_ready)
+            disconnectData();
     }
 
 private:
     Connection()
     {
-        const std::optional<Server> server = loopbackServer();
-        if (!server)
-            return;
-        ensureApplication();
-        const QString path = m_folder.filePath(QStringLiteral("settings.fdb"));
-        const QString script = server->createDatabase(path)
-            + QStringLiteral(" DEFAULT CHARACTER SET UTF8;\nINPUT %1;\nCOMMIT;\n")
-                  .arg(sqlLiteral(QStringLiteral(ZR_PRODUCT_SCHEMA)));
-        if (!runIsql(QStringLiteral(ZR_ISQL), script).isEmpty())
-            return;
-        const QString &hostAndPort = server->hostAndPort;
-        const QString &user = server->user;
-        const QString &password = server->password;
-        int sessionId = 0;
-        QString error;
-        const ZrDatabaseConnectionSettings settings(hostAndPort, path, user, password, QStringLiteral("UTF8"),
-                                                    QString(), QString(), QString());
-        if (!ConnectDatabaseData(sessionId, 1, settings, error))
+        const std::optional<ProductDatabase> database
+            = createProductDatabase(m_folder, QStringLiteral("settings.fdb"));
+        if (!database || !connectAsData(*database))
             return;
         ZrSettings *settingsObject = ZrSettings::instance();
         settingsObject->useSetting(QStringLiteral("bench.text"), ZrSettings::User, QString(), QString());
@@ -83,13 +62,16 @@ private:
     bool m_ready = false;
 };
 
+// False, and the benchmark skipped, without the connection.
+bool connected(benchmark::State &state)
+{
+    return readyOrSkipped(Connection::instance().ready(), state);
+}
+
 void readSetting(benchmark::State &state, bool cached)
 {
-    Connection &connection = Connection::instance();
-    if (!connection.ready()) {
-        state.SkipWithError("no loopback server (ZR_BENCH_FIREBIRD_SERVER); make bench starts one");
+    if (!connected(state))
         return;
-    }
     ZrSettings *settings = ZrSettings::instance();
     settings->setCache(cached);
     const QString name = QStringLiteral("bench.text");
@@ -112,10 +94,8 @@ void BM_ReadUncached(benchmark::State &state)
 
 void BM_IconKept(benchmark::State &state)
 {
-    if (!Connection::instance().ready()) {
-        state.SkipWithError("no loopback server (ZR_BENCH_FIREBIRD_SERVER); make bench starts one");
+    if (!connected(state))
         return;
-    }
     ZrDatabaseIcons *icons = ZrDatabaseIcons::instance();
     for (auto _ : state) {
         const ZrDatabaseIcon &icon = icons->icon(1);
@@ -125,10 +105,8 @@ void BM_IconKept(benchmark::State &state)
 
 void BM_IconSelected(benchmark::State &state)
 {
-    if (!Connection::instance().ready()) {
-        state.SkipWithError("no loopback server (ZR_BENCH_FIREBIRD_SERVER); make bench starts one");
+    if (!connected(state))
         return;
-    }
     ZrSqlDatabase &database = *GetDatabaseData();
     ZrSqlTransaction transaction(database, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);
     ZrSqlStatement statement(database, transaction);
@@ -163,10 +141,8 @@ ZrDataCache &filledCache()
 // Every call a hit, as when a grid paints a looked-up column.
 void BM_DataCacheGet(benchmark::State &state)
 {
-    if (!Connection::instance().ready()) {
-        state.SkipWithError("no loopback server (ZR_BENCH_FIREBIRD_SERVER); make bench starts one");
+    if (!connected(state))
         return;
-    }
     ZrDataCache &cache = filledCache();
     QVector<ZrSqlVariant> keys;
     for (int key = 0; key < s_cacheKeys; ++key)

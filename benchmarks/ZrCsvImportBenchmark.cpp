@@ -5,9 +5,8 @@
 // Needs ZR_BENCH_FIREBIRD_SERVER, the folder of a server started by test-firebird-server.sh (as
 // `make bench` does); without it the benchmarks are skipped.
 #include "ZrCsvImportMaterialThread.h"
-#include "ZrFirebirdBench.h"
 #include "ZrMoneyHelpers.h"
-#include "ZrNeoSqlDatabaseConnection.h"
+#include "ZrProductDatabaseBench.h"
 #include "ZrSqlConnections.h"
 #include "ZrSqlStatement.h"
 #include "ZrSqlTransaction.h"
@@ -24,8 +23,6 @@
 using namespace ZrFirebirdBench;
 
 namespace {
-
-using ZrFirebirdBench::sqlLiteral;
 
 // ZR_BENCH_CSV_LINES sets a smaller file for slow (debug, sanitizer) builds.
 const int kLines = qEnvironmentVariableIntValue("ZR_BENCH_CSV_LINES") > 0
@@ -49,11 +46,8 @@ public:
 
     ~Setup()
     {
-        if (m_ready) {
-            DisconnectDatabaseData();
-            ZrSqlDatabase::ShutdownPooledConnections();
-            ZrNeoSqlDatabaseConnection::ShutdownPooledConnections(true);
-        }
+        if (m_ready)
+            disconnectData();
     }
 
     // An empty catalogue again.
@@ -70,24 +64,12 @@ public:
 private:
     Setup()
     {
-        const std::optional<Server> server = loopbackServer();
-        if (!server)
-            return;
-        ensureApplication();
-        const QString path = m_folder.filePath(QStringLiteral("csv.fdb"));
-        const QString script = server->createDatabase(path)
-            + QStringLiteral(" DEFAULT CHARACTER SET UTF8;\nINPUT %1;\n"
-                             "INSERT INTO md_cataloglist (id, name) VALUES (%2, 'Bench');\n"
-                             "INSERT INTO sys_currency (id, currency, isactive) VALUES (1, 'EUR', 'T');\nCOMMIT;\n")
-                  .arg(sqlLiteral(QStringLiteral(ZR_PRODUCT_SCHEMA)))
-                  .arg(kCatalogList);
-        if (!runIsql(QStringLiteral(ZR_ISQL), script).isEmpty())
-            return;
-        int sessionId = 0;
-        QString error;
-        const ZrDatabaseConnectionSettings settings(server->hostAndPort, path, server->user, server->password,
-                                                    QStringLiteral("UTF8"), QString(), QString(), QString());
-        if (!ConnectDatabaseData(sessionId, 1, settings, error))
+        const std::optional<ProductDatabase> database = createProductDatabase(
+            m_folder, QStringLiteral("csv.fdb"),
+            QStringLiteral("INSERT INTO md_cataloglist (id, name) VALUES (%1, 'Bench');\n"
+                           "INSERT INTO sys_currency (id, currency, isactive) VALUES (1, 'EUR', 'T');\n")
+                .arg(kCatalogList));
+        if (!database || !connectAsData(*database))
             return;
         QFile csv(file());
         if (!csv.open(QIODevice::WriteOnly))
@@ -108,10 +90,8 @@ private:
 void BM_MaterialImport(benchmark::State &state)
 {
     Setup &setup = Setup::instance();
-    if (!setup.ready()) {
-        state.SkipWithError("no loopback server (ZR_BENCH_FIREBIRD_SERVER); make bench starts one");
+    if (!readyOrSkipped(setup.ready(), state))
         return;
-    }
     ZrCsvImportMaterialSettings settings;
     settings.fileName = setup.file();
     settings.charset = QStringLiteral("UTF-8");
@@ -145,10 +125,8 @@ void BM_MaterialImport(benchmark::State &state)
 void BM_PlainInserts(benchmark::State &state)
 {
     Setup &setup = Setup::instance();
-    if (!setup.ready()) {
-        state.SkipWithError("no loopback server (ZR_BENCH_FIREBIRD_SERVER); make bench starts one");
+    if (!readyOrSkipped(setup.ready(), state))
         return;
-    }
     ZrSqlDatabase &database = *GetDatabaseData();
     double seconds = 0;
     for (auto _ : state) {

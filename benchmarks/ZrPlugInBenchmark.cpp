@@ -1,11 +1,10 @@
 // Importing 100k records of one table from a plug-in file against isql-fb running a script of the
 // same rows as INSERTs with one COMMIT, over the loopback server whose folder
 // ZR_BENCH_FIREBIRD_SERVER names (as `make bench` starts it); skipped without one.
-#include "ZrDatabaseConnectionSettings.h"
-#include "ZrFirebirdBench.h"
 #include "ZrIBPPUtils.h"
 #include "ZrPlugInFile.h"
 #include "ZrPlugInImporter.h"
+#include "ZrProductDatabaseBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,8 +16,6 @@ using namespace ZrFirebirdBench;
 namespace {
 
 constexpr int kRecords = 100000;
-
-using ZrFirebirdBench::sqlLiteral;
 
 class Setup
 {
@@ -45,21 +42,13 @@ public:
 private:
     Setup()
     {
-        const std::optional<Server> server = loopbackServer();
-        if (!server)
+        const std::optional<ProductDatabase> database = createProductDatabase(m_folder, QStringLiteral("plugin.fdb"));
+        if (!database)
             return;
-        ensureApplication();
-        m_user = server->user;
-        m_password = server->password;
-        const QString path = m_folder.filePath(QStringLiteral("plugin.fdb"));
-        m_connect = server->connectString(path);
-        m_settings = ZrDatabaseConnectionSettings(server->hostAndPort, path, m_user, m_password, QStringLiteral("UTF8"),
-                                                  QString(), QString(), QString());
-        const QString script = server->createDatabase(path)
-            + QStringLiteral(" DEFAULT CHARACTER SET UTF8;\nINPUT %1;\nCOMMIT;\n")
-                  .arg(sqlLiteral(QStringLiteral(ZR_PRODUCT_SCHEMA)));
-        if (!runIsql(QStringLiteral(ZR_ISQL), script).isEmpty())
-            return;
+        m_user = database->server.user;
+        m_password = database->server.password;
+        m_connect = database->server.connectString(database->path);
+        m_settings = database->settings();
         m_ready = writePlugIn() && writeScript();
     }
 
@@ -132,10 +121,8 @@ private:
 void BM_Import(benchmark::State &state)
 {
     Setup &setup = Setup::instance();
-    if (!setup.ready()) {
-        state.SkipWithError("no loopback server (ZR_BENCH_FIREBIRD_SERVER); make bench starts one");
+    if (!readyOrSkipped(setup.ready(), state))
         return;
-    }
     IBPP::Database database = ZrIBPPUtils::DatabaseFactory(setup.settings());
     database->Connect();
     for (auto _ : state) {
@@ -150,10 +137,8 @@ void BM_Import(benchmark::State &state)
 void BM_IsqlScript(benchmark::State &state)
 {
     Setup &setup = Setup::instance();
-    if (!setup.ready()) {
-        state.SkipWithError("no loopback server (ZR_BENCH_FIREBIRD_SERVER); make bench starts one");
+    if (!readyOrSkipped(setup.ready(), state))
         return;
-    }
     for (auto _ : state) {
         if (!setup.isql(QStringLiteral("INPUT %1;\n").arg(sqlLiteral(setup.m_script))))
             state.SkipWithError("isql failed");

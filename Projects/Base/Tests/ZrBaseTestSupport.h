@@ -18,6 +18,9 @@
 
 #include <functional>
 
+// Texts compared as UTF-8 so that a failure shows them.
+#define EXPECT_QEQ(actual, expected) EXPECT_EQ(QString(actual).toStdString(), QString(expected).toStdString())
+
 namespace ZrBaseTest {
 
 // Makes the program's application object on first use; it lives until the tests end.

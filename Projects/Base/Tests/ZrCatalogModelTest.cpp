@@ -4,11 +4,9 @@
 #include "ZrModelContract.h"
 #include "ZrModelItem.h"
 #include "ZrSelectCatalog.h"
-#include "ZrSqlConnections.h"
 #include "ZrTreeView.h"
 
 #include <QAction>
-#include <QDir>
 #include <QMenu>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -179,7 +177,8 @@ TEST_F(ZrCatalogModelTest, ClicksToggleOneItemAndWithCtrlItsBranch)
     });
     poll.start(20);
     picker.showContextMenu(QPoint(10, 10));
-    EXPECT_EQ(entries.size(), 4);
+    EXPECT_EQ(entries, QStringList({"Mark current branch and childs", "Unmark current branch and childs",
+                                    "Expand all branches", "Collapse all branches"}));
 }
 
 TEST_F(ZrCatalogModelTest, SecondRefreshReplacesTheWholeTree)

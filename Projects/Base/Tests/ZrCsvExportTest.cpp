@@ -149,6 +149,26 @@ TEST(ZrCsvExport, ColumnsByNameAndPosition)
     EXPECT_EQ(copy.column(QStringLiteral("name")), &copy.column(1u));
 }
 
+TEST(ZrCsvExport, CopiesAndMovesKeepTheirOwnColumns)
+{
+    QBuffer buffer;
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ZrCsvExport original(buffer, csvSemicolon, csvDoubleQuote, twoQuotes);
+    original.setColumns({QStringLiteral("Nummer"), QStringLiteral("\"Name\"")});
+    ZrCsvExport copy(original);
+    copy.setIsText(0u, true);
+    EXPECT_FALSE(original.isText(0u));
+    EXPECT_TRUE(original.isText(1u));
+    ZrCsvExport moved(std::move(copy));
+    EXPECT_TRUE(moved.isText(0u));
+    // Both write to the one device, each with its own columns.
+    ASSERT_TRUE(moved.writeHeader());
+    ASSERT_TRUE(original.writeHeader());
+    original.setField(0u, QStringLiteral("A;1"));
+    ASSERT_TRUE(original.writeLine());
+    EXPECT_EQ(buffer.data().toStdString(), std::string("\"Nummer\";\"Name\";\r\nNummer;\"Name\";\r\n\"A;1\";\"\";\r\n"));
+}
+
 TEST(ZrCsvExport, FullDeviceGivesFalse)
 {
     QFile full(QStringLiteral("/dev/full"));

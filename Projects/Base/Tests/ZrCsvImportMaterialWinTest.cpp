@@ -1,7 +1,6 @@
 #include "ZrBaseTestSupport.h"
 
 #include "ZrComboBox.h"
-#include "ZrCsvExport.h"
 #include "ZrCsvImport.h"
 #include "ZrCsvImportMaterialWin.h"
 #include "ZrLineEdit.h"
@@ -11,8 +10,6 @@
 #include "ZrSqlConnections.h"
 #include "ZrWinWidget.h"
 
-#include <QBuffer>
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -27,8 +24,6 @@
 #include <memory>
 
 namespace {
-
-#define EXPECT_QEQ(actual, expected) EXPECT_EQ(QString(actual).toStdString(), QString(expected).toStdString())
 
 const char *const kSuccess = "The import finished successfully. %1 lines have been read and %2 datasets have been "
                              "inserted.";
@@ -409,39 +404,4 @@ TEST_F(ZrCsvImportMaterialWinTest, TheExportedEntryRunsTheWindowModallyOverAPlat
     for (QWidget *top : QApplication::topLevelWidgets())
         left = left || qobject_cast<ZrCsvImportMaterialWin *>(top);
     EXPECT_FALSE(left);
-}
-
-TEST(ZrCsvRecordsTest, DefaultsAreEmptyAndCopiesOfAnExportKeepTheirOwnColumns)
-{
-    const ZrCsvImportMaterialSettings settings;
-    EXPECT_TRUE(settings.fileName.isEmpty() && settings.charset.isEmpty());
-    EXPECT_EQ(settings.catalogListId + settings.catalogId + settings.currencyId + settings.priceType, 0);
-    EXPECT_EQ(settings.database, nullptr);
-    EXPECT_TRUE(settings.keepPriceHistory);
-    const ZrCsvImportHistory history;
-    EXPECT_TRUE(history.fileName.isEmpty() && history.charset.isEmpty());
-    EXPECT_EQ(history.id + history.idWorkstation + history.catalogListId, 0);
-    EXPECT_FALSE(history.priceImport);
-    const ZrCsvHeaderColumn column;
-    EXPECT_TRUE(column.name.isEmpty());
-    EXPECT_FALSE(column.isText);
-    const ZrCsvImportError error;
-    EXPECT_TRUE(error.message.isEmpty());
-
-    QBuffer buffer;
-    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-    ZrCsvExport original(buffer, QLatin1Char(';'), QLatin1Char('"'), QStringLiteral("\"\""));
-    original.setColumns({QStringLiteral("Nummer"), QStringLiteral("\"Name\"")});
-    ZrCsvExport copy(original);
-    copy.setIsText(0u, true);
-    EXPECT_FALSE(original.isText(0u));
-    EXPECT_TRUE(original.isText(1u));
-    ZrCsvExport moved(std::move(copy));
-    EXPECT_TRUE(moved.isText(0u));
-    // Both write to the one device, each with its own columns.
-    ASSERT_TRUE(moved.writeHeader());
-    ASSERT_TRUE(original.writeHeader());
-    original.setField(0u, QStringLiteral("A;1"));
-    ASSERT_TRUE(original.writeLine());
-    EXPECT_EQ(buffer.data().toStdString(), std::string("\"Nummer\";\"Name\";\r\nNummer;\"Name\";\r\n\"A;1\";\"\";\r\n"));
 }

@@ -17,9 +17,6 @@
 
 namespace {
 
-// Texts compared as UTF-8 so that a failure shows them.
-#define EXPECT_QEQ(actual, expected) EXPECT_EQ(QString(actual).toStdString(), QString(expected).toStdString())
-
 const QChar csvSeparator(QLatin1Char(';'));
 const QChar csvQuote(QLatin1Char('"'));
 

@@ -11,9 +11,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
-#include <QDir>
 #include <QTest>
-#include <QTimer>
 
 using namespace ZrUserAndGroup;
 
@@ -34,7 +32,6 @@ protected:
     void SetUp() override
     {
         ZrBaseTest::application();
-        QDir().mkpath(QStringLiteral(ZR_SCREENSHOT_DIR "/Users"));
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -202,26 +199,11 @@ TEST_F(ZrGroupEditWinTest, ManagementPageOpensGroupsOnlyWhenAllowed)
     EXPECT_EQ(page.currentGroupId(), 101);
     ZrBaseTest::screenshot(page, "Users/GroupManagement");
 
+    // The edit window runs modally: the driver cancels it, and a refused open returns at once.
     const auto opened = [&](const std::function<void()> &action) {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            if (QTest::qWaitFor(
-                    [&] {
-                        for (QWidget *widget : QApplication::topLevelWidgets()) {
-                            if (auto *window = qobject_cast<ZrGroupEditWin *>(widget);
-                                window && window->isVisible()) {
-                                seen = true;
-                                window->reject();
-                            }
-                        }
-                        return seen;
-                    },
-                    3000))
-                return;
-        });
+        ZrBaseTest::ModalDriver driver("Users/GroupManagementEdit", {QStringLiteral("Cancel")});
         action();
-        QTest::qWait(0);
-        return seen;
+        return driver.notices.size() == 1 && driver.notices.at(0).caption.startsWith(QLatin1String("Edit group"));
     };
     EXPECT_TRUE(opened([&] { page.editAction().trigger(); }));
     page.setEditEnable(false);

@@ -11,7 +11,6 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
-#include <QDir>
 #include <QTest>
 #include <QTimer>
 
@@ -58,7 +57,6 @@ protected:
     void SetUp() override
     {
         ZrBaseTest::application();
-        QDir().mkpath(QStringLiteral(ZR_SCREENSHOT_DIR "/Users"));
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;

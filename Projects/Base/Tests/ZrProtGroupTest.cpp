@@ -9,7 +9,6 @@
 #include "ZrSqlConnections.h"
 
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>

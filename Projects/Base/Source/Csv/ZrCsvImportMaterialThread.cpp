@@ -21,6 +21,31 @@ namespace {
 const QString longTextRuler = QStringLiteral("Langtext") + QString(33, QLatin1Char(' '))
                               + QStringLiteral("1234567890123456789012345678901234567890");
 
+// Columns of md_material mapped when the file has them, in mapping order; the long text and the
+// manufacturer, which have fallbacks, come between the two lists.
+struct ColumnField
+{
+    const char *column;
+    const char *field;
+};
+
+const ColumnField leadingMaterialColumns[] = {
+    {"nummer", "md_material.number"},
+    {"kurztext 1", "md_material.shorttext1"},
+    {"kurztext 2", "md_material.shorttext2"},
+    {"matchcode", "md_material.matchcode"},
+};
+
+const ColumnField trailingMaterialColumns[] = {
+    {"EAN", "md_material.ean"},
+    {"Hauptlieferant", "md_material.id_mainsupplier"},
+    {"Herstellernummer", "md_material.manufnumber"},
+    {"Rabattgruppe", "md_material.discountgroup"},
+    {"Hauptwarengruppe", "md_material.maincat"},
+    {"Warengruppe", "md_material.category"},
+    {"Einheit", "md_material.vkunit"},
+};
+
 } // namespace
 
 ZrCsvImportMaterialThread::ZrCsvImportMaterialThread(QObject *parent) : QThread(parent) {}
@@ -34,14 +59,7 @@ void ZrCsvImportMaterialThread::exec(const ZrCsvImportMaterialSettings &settings
 {
     m_parsedLines = 0;
     m_importedDatasets = 0;
-    m_fileName = settings.fileName;
-    m_charset = settings.charset;
-    m_catalogListId = settings.catalogListId;
-    m_catalogId = settings.catalogId;
-    m_currencyId = settings.currencyId;
-    m_database = settings.database;
-    m_priceType = settings.priceType;
-    m_keepPriceHistory = settings.keepPriceHistory;
+    m_settings = settings;
     start(QThread::InheritPriority);
 }
 
@@ -77,14 +95,14 @@ void ZrCsvImportMaterialThread::run()
 void ZrCsvImportMaterialThread::runImport()
 {
     ZrCsvReader reader;
-    if (!m_database
-        || !reader.open(m_fileName, true, QLatin1Char(';'), QLatin1Char('"'), m_charset)) {
-        emitError(tr("Could not open file %1").arg(m_fileName));
+    if (!m_settings.database
+        || !reader.open(m_settings.fileName, true, QLatin1Char(';'), QLatin1Char('"'), m_settings.charset)) {
+        emitError(tr("Could not open file %1").arg(m_settings.fileName));
         return;
     }
     emit importStarted();
-    ZrCsvImport import(reader, m_database);
-    const bool purchase = m_priceType == 0;
+    ZrCsvImport import(reader, m_settings.database);
+    const bool purchase = m_settings.priceType == 0;
     const auto mapIfPresent = [&](const QString &column, const QString &field) {
         // The reader finds a column in any letter case; the mapping keeps the name as written
         // here, so that the order of the fields does not depend on the file.
@@ -94,23 +112,16 @@ void ZrCsvImportMaterialThread::runImport()
         return true;
     };
 
-    mapIfPresent(QStringLiteral("nummer"), QStringLiteral("md_material.number"));
-    mapIfPresent(QStringLiteral("kurztext 1"), QStringLiteral("md_material.shorttext1"));
-    mapIfPresent(QStringLiteral("kurztext 2"), QStringLiteral("md_material.shorttext2"));
-    mapIfPresent(QStringLiteral("matchcode"), QStringLiteral("md_material.matchcode"));
+    for (const ColumnField &entry : leadingMaterialColumns)
+        mapIfPresent(QLatin1String(entry.column), QLatin1String(entry.field));
     if (!mapIfPresent(QStringLiteral("Langtext"), QStringLiteral("md_material.longtext")))
         import.mapField(longTextRuler, QStringLiteral("md_material.longtext"));
     if (mapIfPresent(QStringLiteral("Hersteller"), QStringLiteral("md_material.id_manufact")))
         import.setFilterParam(QStringLiteral("ManufacturerByShortText"), true);
     else
         import.mapField(QStringLiteral("Hersteller Adressnummer CRM"), QStringLiteral("md_material.id_manufact"));
-    mapIfPresent(QStringLiteral("EAN"), QStringLiteral("md_material.ean"));
-    mapIfPresent(QStringLiteral("Hauptlieferant"), QStringLiteral("md_material.id_mainsupplier"));
-    mapIfPresent(QStringLiteral("Herstellernummer"), QStringLiteral("md_material.manufnumber"));
-    mapIfPresent(QStringLiteral("Rabattgruppe"), QStringLiteral("md_material.discountgroup"));
-    mapIfPresent(QStringLiteral("Hauptwarengruppe"), QStringLiteral("md_material.maincat"));
-    mapIfPresent(QStringLiteral("Warengruppe"), QStringLiteral("md_material.category"));
-    mapIfPresent(QStringLiteral("Einheit"), QStringLiteral("md_material.vkunit"));
+    for (const ColumnField &entry : trailingMaterialColumns)
+        mapIfPresent(QLatin1String(entry.column), QLatin1String(entry.field));
     mapIfPresent(purchase ? QStringLiteral("Preis EK") : QStringLiteral("Preis VK"), QStringLiteral("md_matprice.price"));
     import.setFixedValue(QStringLiteral("md_matprice.id_pricetype"), purchase ? QStringLiteral("101") : QStringLiteral("102"));
     mapIfPresent(purchase ? QStringLiteral("Einheit EK") : QStringLiteral("Einheit VK"), QStringLiteral("md_matprice.unit"));
@@ -118,18 +129,18 @@ void ZrCsvImportMaterialThread::runImport()
         && !mapIfPresent(purchase ? QStringLiteral("Preiseinheit EK") : QStringLiteral("Preiseinheit VK"),
                          QStringLiteral("md_matprice.priceunit")))
         import.setFixedValue(QStringLiteral("md_matprice.priceunit"), QStringLiteral("1"));
-    import.setFixedValue(QStringLiteral("md_matprice.id_currency"), QString::number(m_currencyId));
+    import.setFixedValue(QStringLiteral("md_matprice.id_currency"), QString::number(m_settings.currencyId));
     mapIfPresent(QStringLiteral("Lieferant"), QStringLiteral("md_matprice.id_supplier"));
     import.setFixedValue(QStringLiteral("md_matprice.validfrom"), ZrSqlVariant(QDate::currentDate()).asString());
     mapIfPresent(QStringLiteral("Bestellnummer"), QStringLiteral("md_matprice.orderno"));
-    const QString catalogList = QString::number(m_catalogListId);
+    const QString catalogList = QString::number(m_settings.catalogListId);
     import.setFilterParam(QStringLiteral("IdCatalogList"), catalogList);
     import.setFixedValue(QStringLiteral("md_material.id_cataloglist"), catalogList);
-    import.setFixedValue(QStringLiteral("md_material.id_catalog"), QString::number(m_catalogId), true);
+    import.setFixedValue(QStringLiteral("md_material.id_catalog"), QString::number(m_settings.catalogId), true);
     import.setFilterParam(QStringLiteral("MainCategoryColumn"), reader.column(QStringLiteral("Hauptwarengruppe")));
     import.setKeyField(QStringLiteral("md_material.number"));
     import.setKeyField(QStringLiteral("md_matprice.id_pricetype"));
-    if (m_keepPriceHistory)
+    if (m_settings.keepPriceHistory)
         import.setKeyField(QStringLiteral("md_matprice.validfrom"));
     import.setFixedKeyField(QStringLiteral("md_material.id_cataloglist"), catalogList);
 
@@ -146,12 +157,12 @@ void ZrCsvImportMaterialThread::runImport()
 
 void ZrCsvImportMaterialThread::ensurePriceInfos()
 {
-    ZrSqlTransaction transaction(*m_database, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
+    ZrSqlTransaction transaction(*m_settings.database, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
     transaction.startWaiting();
-    const QString catalogList = QString::number(m_catalogListId);
+    const QString catalogList = QString::number(m_settings.catalogListId);
     QVector<int> missing;
     {
-        ZrSqlStatement select(*m_database, transaction);
+        ZrSqlStatement select(*m_settings.database, transaction);
         select.prepareWaiting(
             QStringLiteral("select id from md_catapriceinfos where id_pricetype=? and id_cataloglist=?"));
         for (const int type : {101, 102}) {
@@ -166,7 +177,7 @@ void ZrCsvImportMaterialThread::ensurePriceInfos()
     }
     if (missing.isEmpty())
         return;
-    ZrSqlStatement insert(*m_database, transaction);
+    ZrSqlStatement insert(*m_settings.database, transaction);
     insert.prepareWaiting(QStringLiteral(
         "insert into md_catapriceinfos(id, id_cataloglist, id_pricetype, usedcount, userlastchanged, usercreated)"
         "values(gen_id(md_catapriceinfos_gen, 1), ?, ?, ?, ?, ?)"));

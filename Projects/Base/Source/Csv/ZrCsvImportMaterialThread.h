@@ -65,14 +65,7 @@ private:
     void ensurePriceInfos();
     void emitError(const QString &message);
 
-    QString m_fileName;
-    QString m_charset;
-    int m_catalogListId = 0;
-    int m_catalogId = 0;
-    int m_currencyId = 0;
-    ZrSqlDatabase *m_database = nullptr;
-    int m_priceType = 0;
-    bool m_keepPriceHistory = true;
+    ZrCsvImportMaterialSettings m_settings;
     int m_parsedLines = 0;
     int m_importedDatasets = 0;
 };

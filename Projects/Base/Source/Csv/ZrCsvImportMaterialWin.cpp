@@ -4,6 +4,7 @@
 #include "ZrComboBox.h"
 #include "ZrGridLayout.h"
 #include "ZrGroupBox.h"
+#include "ZrHostedOwner_p.h"
 #include "ZrLabel.h"
 #include "ZrLineEdit.h"
 #include "ZrLocalizedResourceText.h"
@@ -17,7 +18,6 @@
 #include "ZrStockIcon.h"
 #include "ZrToolBarButton.h"
 #include "ZrVBoxLayout.h"
-#include "ZrWinWidget.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -182,6 +182,10 @@ void ZrCsvImportMaterialWin::addCatalog(const ZrSqlVariantList &row)
 
 void ZrCsvImportMaterialWin::addHistory(ZrSqlVariantList row)
 {
+    // Only the most recent import counts; later rows are not looked at.
+    if (m_historyApplied || !m_fileEdit->text().isEmpty())
+        return;
+    m_historyApplied = true;
     ZrCsvImportHistory history;
     history.id = row.at(0).asInt32(0);
     history.idWorkstation = row.at(1).asInt32(0);
@@ -189,10 +193,6 @@ void ZrCsvImportMaterialWin::addHistory(ZrSqlVariantList row)
     history.charset = row.at(3).asString();
     history.catalogListId = row.at(4).asInt32(0);
     history.priceImport = row.at(5).asString() == QLatin1String("P");
-    // Only the most recent import counts.
-    if (m_historyApplied || !m_fileEdit->text().isEmpty())
-        return;
-    m_historyApplied = true;
     m_fileEdit->setText(history.fileName);
     const int catalog = m_catalogs->findData(history.catalogListId);
     if (catalog >= 0)
@@ -228,22 +228,20 @@ void ZrCsvImportMaterialWin::startImport()
 {
     if (m_thread.isRunning())
         return;
-    if (m_pass == 0)
-        m_errorShown = false;
+    if (m_pass == 1) {
+        // The second pass of both price types: the first pass's settings with the sales prices.
+        m_settings.priceType = 1;
+        startPass();
+        return;
+    }
+    m_errorShown = false;
     ZrCsvImportMaterialSettings settings;
     settings.fileName = m_fileEdit->text();
     settings.charset = m_charsets->currentText();
     settings.catalogListId = m_catalogs->currentData().toInt();
     settings.database = &m_database;
     settings.keepPriceHistory = m_appendPrices->isChecked();
-    if (m_pass == 1) {
-        settings.priceType = 1;
-    } else if (m_salesOnly->isChecked()) {
-        settings.priceType = 1;
-    } else {
-        settings.priceType = 0;
-        m_pass = 0;
-    }
+    settings.priceType = m_salesOnly->isChecked() ? 1 : 0;
     try {
         ZrSqlTransaction transaction(m_database, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);
         transaction.startWaiting();
@@ -267,8 +265,14 @@ void ZrCsvImportMaterialWin::startImport()
         endImport();
         return;
     }
+    m_settings = settings;
+    startPass();
+}
+
+void ZrCsvImportMaterialWin::startPass()
+{
     m_importing = true;
-    m_thread.exec(settings);
+    m_thread.exec(m_settings);
     m_progress->nonMeasurableProgress();
 }
 
@@ -347,13 +351,7 @@ void CsvMaterialImportExec(HWND parent)
         return;
     }
     auto wrapper = std::make_unique<ZrWinWidget>(parent);
-    // Without a window of this process behind the handle the window goes without parent.
-    QWidget *owner = nullptr;
-    if (QWidget *host = wrapper->parentWidget()) {
-        wrapper->move(host->rect().center() - wrapper->rect().center());
-        wrapper->show();
-        owner = wrapper.get();
-    }
+    QWidget *owner = ZrHostedOwner(*wrapper);
     try {
         auto window = std::make_unique<ZrCsvImportMaterialWin>(*database);
         window->execModal(owner, ZrBaseWindow::wpParentCenter);
@@ -362,5 +360,4 @@ void CsvMaterialImportExec(HWND parent)
         ZR_LOG(s_logger, ZrLogger::Warning, "CsvMaterialImportExec",
                QStringLiteral("Error: %1").arg(QString::fromLocal8Bit(e.what())));
     }
-    wrapper.reset();
 }

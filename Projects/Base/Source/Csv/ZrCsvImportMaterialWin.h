@@ -50,6 +50,7 @@ private:
     void fillCharsets();
     void setBusy(bool busy);
     void endImport();
+    void startPass();
 
     ZrCsvImportMaterialThread m_thread;
     ZrSqlDatabase &m_database;
@@ -72,6 +73,8 @@ private:
     ZrProgressBar *m_progress;
     ZrToolBarButton *m_closeButton;
     ZrToolBarButton *m_importButton;
+    // What the current import's passes run with; made on its first pass.
+    ZrCsvImportMaterialSettings m_settings;
     int m_pass = 0;
     bool m_historyApplied = false;
     bool m_errorShown = false;

@@ -22,8 +22,7 @@ void logPopplerMessage(const QString &message, const QVariant &)
 // A FIFO or a device would block or never end.
 bool isRegularFile(const QString &fileName)
 {
-    const QFileInfo info(fileName);
-    return info.exists() && info.isFile();
+    return QFileInfo(fileName).isFile();
 }
 
 } // namespace
@@ -31,14 +30,8 @@ bool isRegularFile(const QString &fileName)
 ZrPdfMetaReader::ZrPdfMetaReader(const QString &fileName)
     : QFile(fileName)
 {
-    if (!isOpen() && isRegularFile(fileName))
+    if (isRegularFile(fileName))
         open(QIODevice::ReadOnly);
-}
-
-ZrPdfMetaReader::~ZrPdfMetaReader()
-{
-    if (isOpen())
-        close();
 }
 
 bool ZrPdfMetaReader::readPdfVersion()
@@ -58,7 +51,7 @@ bool ZrPdfMetaReader::readPdfVersion()
 
 bool ZrPdfMetaReader::readInformations()
 {
-    if (!exists() || !isRegularFile(fileName()) || !readPdfVersion())
+    if (!isRegularFile(fileName()) || !readPdfVersion())
         return false;
     if (m_version > 1.4f) {
         QMessageBox::information(nullptr, QStringLiteral("Information"),

@@ -13,7 +13,6 @@ class ZRBASE_EXPORT ZrPdfMetaReader : public QFile
 
 public:
     explicit ZrPdfMetaReader(const QString &fileName);
-    ~ZrPdfMetaReader() override;
 
     // True when the document has an information dictionary; a newer version is announced in a
     // message box and gives false.

@@ -1,6 +1,5 @@
 #include "ZrCatalogModel.h"
 
-#include "ZrApplicationImpl.h"
 #include "ZrModelItem.h"
 #include "ZrSqlConnections.h"
 #include "ZrSqlStatement.h"
@@ -8,18 +7,15 @@
 #include "ZrIcon.h"
 
 #include <QGuiApplication>
+#include <QHash>
+#include <QPair>
+#include <QSet>
+#include <QVector>
 
 #include <functional>
 #include <memory>
 
 namespace {
-
-ZrSqlDatabase *dataConnection()
-{
-    if (const ZrApplicationImpl *application = ZrApplicationImpl::instance())
-        return application->database();
-    return GetDatabaseData();
-}
 
 // Checks an item that joins more than one checked branch, or one under a checked parent.
 void checkSingleRoot(ZrModelItem *item, bool parentChecked)
@@ -69,7 +65,7 @@ ZrCatalogModel::~ZrCatalogModel()
 
 void ZrCatalogModel::update(int catalogListId, const QList<int> &checkedIds)
 {
-    ZrSqlDatabase *database = dataConnection();
+    ZrSqlDatabase *database = GetDatabaseData();
     if (!database)
         return;
     // The new tree is read first, so a failing query leaves the shown one as it is.
@@ -78,9 +74,8 @@ void ZrCatalogModel::update(int catalogListId, const QList<int> &checkedIds)
         ZrSqlTransaction transaction(*database, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);
         ZrSqlStatement statement(*database, transaction);
         statement.prepareWaiting(QStringLiteral(
-            "SELECT id, text FROM md_catalog WHERE id_cataloglist = ? AND id_previous = ? ORDER BY sortno"));
+            "SELECT id, text, id_previous FROM md_catalog WHERE id_cataloglist = ? ORDER BY sortno"));
         statement.setParam(0, ZrSqlVariant(catalogListId));
-        statement.setParam(1, ZrSqlVariant(0));
         addChildItems(root.get(), statement, checkedIds);
     }
     beginResetModelInternal();
@@ -91,21 +86,34 @@ void ZrCatalogModel::update(int catalogListId, const QList<int> &checkedIds)
 
 void ZrCatalogModel::addChildItems(ZrModelItem *item, ZrSqlStatement &statement, const QList<int> &checkedIds)
 {
+    // One query for the whole list; the rows of each parent keep the query's order.
     statement.executeWaiting();
+    QHash<int, QVector<QPair<int, QString>>> childrenOf;
     ZrSqlVariantList row;
     while (statement.fetchRow(row)) {
-        auto *child = new ZrModelItem;
-        const int id = row.at(0).asInt32(0);
-        child->appendData(QString::number(id));
-        child->appendData(row.at(1).asString());
-        child->setChecked(checkedIds.isEmpty() || checkedIds.contains(id), false);
-        item->appendChild(child);
+        if (!row.at(2).isNull())
+            childrenOf[row.at(2).asInt32(0)].append({row.at(0).asInt32(0), row.at(1).asString()});
     }
-    for (int i = 0; i < item->childCount(); ++i) {
-        ZrModelItem *child = item->child(i);
-        statement.setParam(1, ZrSqlVariant(child->data(0)));
-        addChildItems(child, statement, checkedIds);
-    }
+    // From the top-level items (parent 0) down: an item's children first, then theirs in row
+    // order. An id is expanded once, so a cycle in the table cannot loop.
+    QSet<int> expanded;
+    const std::function<void(ZrModelItem *, int)> addChildren = [&](ZrModelItem *parent, int parentId) {
+        if (expanded.contains(parentId))
+            return;
+        expanded.insert(parentId);
+        for (const auto &entry : childrenOf.value(parentId)) {
+            auto *child = new ZrModelItem;
+            child->appendData(QString::number(entry.first));
+            child->appendData(entry.second);
+            child->setChecked(checkedIds.isEmpty() || checkedIds.contains(entry.first), false);
+            parent->appendChild(child);
+        }
+        for (int i = 0; i < parent->childCount(); ++i) {
+            ZrModelItem *child = parent->child(i);
+            addChildren(child, child->data(0).toInt());
+        }
+    };
+    addChildren(item, 0);
 }
 
 QList<int> ZrCatalogModel::selectedIds(bool singleRoot)

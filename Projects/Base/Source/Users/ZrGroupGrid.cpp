@@ -201,7 +201,7 @@ bool ZrGroupGrid::data(QVariant &value, const QModelIndex &index, int role)
         if (role == Qt::DecorationRole) {
             const bool active = gridData(index, Qt::DisplayRole).toString() == QLatin1String("T");
             value = QVariant::fromValue(static_cast<QIcon>(
-                active ? ZrIcon::FromStock(QStringLiteral("state-checked-readonly"), 16)
+                active ? ZrIcon::FromStock(QStringLiteral("state_checked_readonly"), 16)
                        : ZrIcon::FromStock(QString())));
         }
         return true;

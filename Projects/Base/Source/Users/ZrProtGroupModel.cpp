@@ -5,6 +5,7 @@
 #include "ZrSqlStatement.h"
 #include "ZrSqlTransaction.h"
 
+#include <QHash>
 #include <QVector>
 
 namespace {
@@ -16,15 +17,22 @@ struct Row
     QColor color;
 };
 
-// Rows of id, name and (when withColor) colour; colour 0 or null is white.
-QVector<Row> readRows(ZrSqlStatement &statement, bool withColor)
+// The rows of a statement with id, name, (when withColor) colour and (when withParent) the parent
+// id as its last column; colour 0 or null is white. Rows keep the statement's order; with a parent
+// column they are grouped by parent id, and rows without parent are left out.
+QHash<int, QVector<Row>> readRows(ZrSqlStatement &statement, bool withColor, bool withParent)
 {
     statement.executeWaiting();
-    QVector<Row> rows;
+    QHash<int, QVector<Row>> rows;
     ZrSqlVariantList row;
+    const int parentColumn = withColor ? 3 : 2;
     while (statement.fetchRow(row)) {
+        if (withParent && row.at(parentColumn).isNull())
+            continue;
         const int value = withColor ? row.at(2).asInt32(0) : 0;
-        rows.append({row.at(0).asInt32(0), row.at(1).asString(), value != 0 ? ConvertToQColor(value) : QColor(Qt::white)});
+        const int parent = withParent ? row.at(parentColumn).asInt32(0) : 0;
+        rows[parent].append(
+            {row.at(0).asInt32(0), row.at(1).asString(), value != 0 ? ConvertToQColor(value) : QColor(Qt::white)});
     }
     return rows;
 }
@@ -44,26 +52,26 @@ void ZrProtGroupModel::load()
         return;
     ZrSqlTransaction transaction(*m_database, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);
     transaction.startWaiting();
-    ZrSqlStatement mainGroups(*m_database, transaction);
-    ZrSqlStatement subGroups(*m_database, transaction);
-    ZrSqlStatement titles(*m_database, transaction);
-    mainGroups.prepareWaiting(
+    // Each table is read once, in its order; the tree is built from the rows keyed by parent id.
+    ZrSqlStatement statement(*m_database, transaction);
+    statement.prepareWaiting(
         QStringLiteral("select id, name, colour from prot_maingroups where isactive = 'T' order by sortid"));
-    subGroups.prepareWaiting(QStringLiteral(
-        "select id, name, colour from prot_subgroups where id_maingrp = ? and isactive = 'T' order by sortid"));
-    titles.prepareWaiting(QStringLiteral("select id, title from prot_titles where id_subgroup = ? order by sortid"));
+    const QVector<Row> mainRows = readRows(statement, true, false).value(0);
+    statement.prepareWaiting(QStringLiteral(
+        "select id, name, colour, id_maingrp from prot_subgroups where isactive = 'T' order by sortid"));
+    const QHash<int, QVector<Row>> subRows = readRows(statement, true, true);
+    statement.prepareWaiting(QStringLiteral("select id, title, id_subgroup from prot_titles order by sortid"));
+    const QHash<int, QVector<Row>> titleRows = readRows(statement, false, true);
 
     // Read completely before the model announces anything.
     ZrProtGroup loaded;
-    for (const Row &main : readRows(mainGroups, true)) {
+    for (const Row &main : mainRows) {
         auto *mainNode = new ZrProtGroup(ZrProtGroup::MainGroup, main.id, main.name, main.color, &m_root);
         loaded.append(mainNode);
-        subGroups.setParam(0, ZrSqlVariant(main.id));
-        for (const Row &sub : readRows(subGroups, true)) {
+        for (const Row &sub : subRows.value(main.id)) {
             auto *subNode = new ZrProtGroup(ZrProtGroup::SubGroup, sub.id, sub.name, sub.color, mainNode);
             mainNode->append(subNode);
-            titles.setParam(0, ZrSqlVariant(sub.id));
-            for (const Row &title : readRows(titles, false))
+            for (const Row &title : titleRows.value(sub.id))
                 subNode->append(new ZrProtGroup(ZrProtGroup::Title, title.id, title.name, title.color, subNode));
         }
     }
@@ -184,11 +192,8 @@ bool ZrProtGroupModel::removeRows(int row, int count, const QModelIndex &parent)
     if (row < 0 || count <= 0 || row + count > node->count())
         return false;
     beginRemoveRowsInternal(parent, row, row + count - 1);
-    for (int i = 0; i < count; ++i) {
-        ZrProtGroup *child = node->at(row);
-        node->remove(row);
-        delete child;
-    }
+    for (int i = 0; i < count; ++i)
+        node->remove(node->at(row));
     endRemoveRowsInternal();
     return true;
 }
@@ -205,11 +210,8 @@ void ZrProtGroupModel::setSelection(const ZrProtGroup &selection)
     beginResetModelInternal();
     QList<ZrProtGroup *> nodes;
     selection.activated(nodes);
-    QList<QPair<int, ZrProtGroup::ZrProtGroupType>> keys;
-    for (const ZrProtGroup *node : nodes)
-        keys.append({node->id(), node->type()});
     m_root.setAll(false);
-    for (const auto &key : keys)
-        m_root.activate(key.first, key.second, true);
+    for (const ZrProtGroup *node : qAsConst(nodes))
+        m_root.activate(node->id(), node->type(), true);
     endResetModelInternal();
 }

@@ -11,14 +11,13 @@
 ZrProtGroupView::ZrProtGroupView(ZrSqlDatabase &database, QWidget *parent)
     : ZrTreeView(parent)
     , m_model(new ZrProtGroupModel(&database, this))
-    , m_delegate(new ZrProtGroupSubgroupDelegate(this))
     , m_contextMenu(new QMenu)
     , m_markMenu(new QMenu)
 {
     setHeaderHidden(true);
     header()->setStretchLastSection(true);
     setShowGrid(false);
-    setItemDelegate(m_delegate);
+    setItemDelegate(new ZrProtGroupSubgroupDelegate(this));
     setModel(m_model);
     m_model->load();
     retranslateUi();

@@ -8,7 +8,6 @@
 class QMenu;
 class ZrProtGroup;
 class ZrProtGroupModel;
-class ZrProtGroupSubgroupDelegate;
 class ZrSqlDatabase;
 
 // The protocol groups as a check-box tree with a context menu of marking functions.
@@ -34,7 +33,6 @@ protected:
 
 private:
     ZrProtGroupModel *m_model;
-    ZrProtGroupSubgroupDelegate *m_delegate;
     std::unique_ptr<QMenu> m_contextMenu;
     std::unique_ptr<QMenu> m_markMenu;
 };

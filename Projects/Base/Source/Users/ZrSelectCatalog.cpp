@@ -28,7 +28,6 @@ ZrSelectCatalog::ZrSelectCatalog()
     m_treeView->setAlternatingRowColors(true);
     m_treeView->setUniformRowHeights(true);
     m_treeView->setModel(m_model);
-    m_treeView->expandAll();
     m_treeView->header()->resizeSection(0, width() - 30);
 
     m_treeView->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -43,8 +42,6 @@ ZrSelectCatalog::~ZrSelectCatalog() = default;
 
 void ZrSelectCatalog::refresh(int catalogListId, const QList<int> &checkedIds)
 {
-    if (!m_model)
-        return;
     m_model->update(catalogListId, checkedIds);
     expandFirst();
     m_treeView->expandAll();

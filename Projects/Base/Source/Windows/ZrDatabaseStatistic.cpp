@@ -1,13 +1,13 @@
 #include "ZrDatabaseStatistic.h"
 
 #include "ZrApplicationImpl.h"
+#include "ZrHostedOwner_p.h"
 #include "ZrLogger.h"
 #include "ZrSqlConnections.h"
 #include "ZrSqlStatement.h"
 #include "ZrSqlTransaction.h"
 #include "ZrSqlVariantList.h"
 #include "ZrVBoxLayout.h"
-#include "ZrWinWidget.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -150,10 +150,7 @@ void ZrDatabaseStatistic::processStatistic()
 void ZrShowDatabaseStatisticDialog(HWND parent)
 {
     auto wrapper = std::make_unique<ZrWinWidget>(parent);
-    // Without a window of this process behind the handle the window goes without parent.
-    QWidget *owner = wrapper->parentWidget() ? wrapper.get() : nullptr;
-    if (owner)
-        wrapper->show();
+    QWidget *owner = ZrHostedOwner(*wrapper);
     auto window = std::make_unique<ZrDatabaseStatistic>();
     try {
         window->processStatistic();

@@ -1,8 +1,8 @@
 #include "ZrSelectDatabaseWin.h"
 
 #include "ZrLogger.h"
+#include "ZrHostedOwner_p.h"
 #include "ZrVBoxLayout.h"
-#include "ZrWinWidget.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -19,18 +19,6 @@ static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 namespace {
 
 const char kConnectionName[] = "SQLServer";
-
-// The wrapper of a host's window, or null when the handle is no window of this process.
-QWidget *ownerOf(ZrWinWidget &wrapper)
-{
-    QWidget *host = wrapper.parentWidget();
-    if (!host)
-        return nullptr;
-    // Centred over the host's window, as a host's dialogs are.
-    wrapper.move(host->rect().center() - wrapper.rect().center());
-    wrapper.show();
-    return &wrapper;
-}
 
 void setEditable(QWidget *field, bool editable)
 {
@@ -147,7 +135,7 @@ bool SelectDatabaseDialog(HWND parent, int editableMask, ZrString *server, ZrStr
                           ZrString *password, int *port)
 {
     auto wrapper = std::make_unique<ZrWinWidget>(parent);
-    QWidget *owner = ownerOf(*wrapper);
+    QWidget *owner = ZrHostedOwner(*wrapper);
     auto *window = new ZrSelectDatabaseWin(owner);
     window->setValues(server ? *server : QString(), port ? *port : 0, database ? *database : QString(),
                       user ? *user : QString(), password ? *password : QString());
@@ -175,7 +163,7 @@ bool SelectDatabaseDialog(HWND parent, int editableMask, ZrString *server, ZrStr
 bool TestDatabaseConnection(HWND parent, const ZrString &dataSource, const ZrString &user, const ZrString &password)
 {
     auto wrapper = std::make_unique<ZrWinWidget>(parent);
-    QWidget *owner = ownerOf(*wrapper);
+    QWidget *owner = ZrHostedOwner(*wrapper);
     const QString name = QString::fromLatin1(kConnectionName);
     bool opened = false;
     {
