@@ -80,9 +80,7 @@ ZrGridWidget::ZrGridWidget(ZrSqlDatabase &database,
     m_findBar->setBuddy(m_view);
 
     auto *layout = new ZrVBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setContentsMargins(ZrHighDpi::getDpiAdjustedMargins(layout->contentsMargins(), this));
+    layout->setContentsMargins(ZrHighDpi::getDpiAdjustedMargins(QMargins(0, 0, 0, 0), this));
     layout->setSpacing(ZrHighDpi::getDpiAdjustedSpacing(0, this));
     layout->addWidget(m_findBar);
     layout->addWidget(m_view);
