@@ -9,7 +9,6 @@
 #include "ZrSqlContactFilter.h"
 #include "ZrTreeView.h"
 
-#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
