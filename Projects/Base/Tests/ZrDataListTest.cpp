@@ -135,6 +135,9 @@ TEST_F(ZrDataListTest, FullAndColumnSearchLoadTheMatchingRows)
     EXPECT_EQ(list.ids(), (QList<int> {3}));
     ASSERT_TRUE(reload(list, [&] { list.setSearchString(QString()); }));
     EXPECT_EQ(list.ids().size(), 59);
+    // Every search described the columns again, with the captions read for the first one.
+    EXPECT_EQ(list.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Contact name"));
+    EXPECT_EQ(list.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Short sign"));
 }
 
 TEST_F(ZrDataListTest, QuickTypingLoadsOnce)
