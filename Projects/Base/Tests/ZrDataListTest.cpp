@@ -122,6 +122,9 @@ TEST_F(ZrDataListTest, ChooserCaptionsAndColumnsFollowTheFilterFields)
 TEST_F(ZrDataListTest, FullAndColumnSearchLoadTheMatchingRows)
 {
     ContactList list(*GetDatabaseData(), {{"c.id", 0}, {"c.name", 3}, {"c.sign", 3}, {"c.pos", 3}});
+    // Only the load that setSearchString starts at once: the typing delay would start another one
+    // after it, which may still be fetching when the rows are counted.
+    list.setEnableEditingFinished(false);
     showLoaded(list);
     // The full search reaches every searchable column; a chosen one only that column.
     ASSERT_TRUE(reload(list, [&] { list.setSearchString(QStringLiteral("chef")); }));
