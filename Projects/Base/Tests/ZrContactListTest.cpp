@@ -9,7 +9,6 @@
 #include "ZrTreeView.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>

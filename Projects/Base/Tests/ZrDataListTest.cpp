@@ -9,7 +9,6 @@
 #include "ZrSqlContactFilter.h"
 #include "ZrTreeView.h"
 
-#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -123,6 +122,9 @@ TEST_F(ZrDataListTest, ChooserCaptionsAndColumnsFollowTheFilterFields)
 TEST_F(ZrDataListTest, FullAndColumnSearchLoadTheMatchingRows)
 {
     ContactList list(*GetDatabaseData(), {{"c.id", 0}, {"c.name", 3}, {"c.sign", 3}, {"c.pos", 3}});
+    // Only the load that setSearchString starts at once: the typing delay would start another one
+    // after it, which may still be fetching when the rows are counted.
+    list.setEnableEditingFinished(false);
     showLoaded(list);
     // The full search reaches every searchable column; a chosen one only that column.
     ASSERT_TRUE(reload(list, [&] { list.setSearchString(QStringLiteral("chef")); }));
@@ -136,6 +138,9 @@ TEST_F(ZrDataListTest, FullAndColumnSearchLoadTheMatchingRows)
     EXPECT_EQ(list.ids(), (QList<int> {3}));
     ASSERT_TRUE(reload(list, [&] { list.setSearchString(QString()); }));
     EXPECT_EQ(list.ids().size(), 59);
+    // Every search described the columns again, with the captions read for the first one.
+    EXPECT_EQ(list.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Contact name"));
+    EXPECT_EQ(list.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Short sign"));
 }
 
 TEST_F(ZrDataListTest, QuickTypingLoadsOnce)

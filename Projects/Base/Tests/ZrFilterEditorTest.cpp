@@ -11,7 +11,6 @@
 #include "ZrToolBarButton.h"
 #include "ZrVBoxLayout.h"
 
-#include <QDir>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSpinBox>

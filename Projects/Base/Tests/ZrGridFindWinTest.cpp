@@ -15,7 +15,6 @@
 #include "ZrToolButton.h"
 #include "ZrTreeView.h"
 
-#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -24,13 +23,6 @@
 #include <QTest>
 
 namespace {
-
-void gridScreenshot(QWidget &widget, const char *name)
-{
-    const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR "/Grid");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(widget.grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
-}
 
 QAction *menuAction(ZrGridFindWin &bar, const QString &text)
 {
@@ -320,7 +312,7 @@ TEST_F(ZrGridFindWinSettings, ShowRowsSettingRestoredAtFirstShowAndWrittenOnTogg
     ASSERT_NE(showRows, nullptr);
     EXPECT_TRUE(showRows->isChecked());
     EXPECT_TRUE(rowsLabel(bar)->isVisible());
-    gridScreenshot(bar, "findbar");
+    ZrBaseTest::screenshot(bar, "Grid/findbar");
 
     showRows->trigger();
     EXPECT_FALSE(rowsLabel(bar)->isVisible());
@@ -355,5 +347,5 @@ TEST(ZrGridDebugWin, ShowsTheThreeStatementsWithTheirValues)
     window.resize(700, 500);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
-    gridScreenshot(window, "debugwindow");
+    ZrBaseTest::screenshot(window, "Grid/debugwindow");
 }

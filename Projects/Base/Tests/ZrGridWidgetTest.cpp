@@ -14,7 +14,6 @@
 #include "ZrToolButton.h"
 #include "ZrTreeView.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -70,7 +69,6 @@ protected:
         Fixture::SetUp();
         if (HasFatalFailure())
             return;
-        QDir().mkpath(QStringLiteral(ZR_SCREENSHOT_DIR "/Grid"));
         ZrSettings *settings = ZrSettings::instance();
         settings->useSetting(QLatin1String(kColumns), ZrSettings::User, QByteArray(), QString());
         settings->useSetting(QLatin1String(kMultiMark), ZrSettings::User, false, QString());

@@ -9,6 +9,7 @@
 
 #include <QItemSelectionModel>
 
+#include <iterator>
 #include <stdexcept>
 
 static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
@@ -17,6 +18,8 @@ namespace {
 
 const char s_layoutSetting[] = "base.contactList.columnSettings";
 const char *const s_fields[] = {"name", "sign", "pos", "branch", "infos", "creationdate", "lastchangedate"};
+// One view column per field.
+constexpr int s_columnCount = int(std::size(s_fields));
 
 } // namespace
 
@@ -57,12 +60,12 @@ QList<int> ZrContactDataList::selectedIds()
 
 int ZrContactDataList::columnCount(const QModelIndex &) const
 {
-    return 7;
+    return s_columnCount;
 }
 
 bool ZrContactDataList::data(QVariant &value, const QModelIndex &index, int role)
 {
-    if (!index.isValid() || index.column() < 0 || index.column() > 6 || role != Qt::DisplayRole)
+    if (!index.isValid() || index.column() < 0 || index.column() >= s_columnCount || role != Qt::DisplayRole)
         return false;
     value = getData(buildField(QLatin1String(s_fields[index.column()])), index, Qt::DisplayRole);
     return true;
@@ -93,11 +96,12 @@ void ZrContactDataList::setColumnWidth()
     if (!header)
         return;
     header->setSectionResizeMode(0, QHeaderView::Stretch);
-    const int order[] = {1, 0, 2, 3, 4, 5, 6};
-    for (int visual = 0; visual < 7 && visual < header->count(); ++visual)
+    constexpr int order[] = {1, 0, 2, 3, 4, 5, 6};
+    static_assert(int(std::size(order)) == s_columnCount, "every column has its place");
+    for (int visual = 0; visual < s_columnCount && visual < header->count(); ++visual)
         header->moveSection(header->visualIndex(order[visual]), visual);
     header->resizeSection(1, 26);
-    for (int section = 2; section < 7 && section < header->count(); ++section)
+    for (int section = 2; section < s_columnCount && section < header->count(); ++section)
         header->resizeSection(section, 100);
     disconnect(header, &ZrHeaderView::modified, this, &ZrContactDataList::saveSettings);
     header->saveColumnDefaults();

@@ -58,16 +58,12 @@ ZrSqlVariant ZrDataCache::get(const ZrSqlVariant &key)
     m_statement->setParam(0, key);
     m_statement->executeWaiting();
     ZrSqlVariantList row;
-    if (!m_statement->fetchRow(row) || row.count() == 0) {
-        m_keyIndex.insert(key.asString(), m_entries.size());
-        m_entries.append(Entry(key, ZrSqlVariant()));
-        m_transaction->commitWaiting();
-        return ZrSqlVariant();
-    }
+    const bool found = m_statement->fetchRow(row) && row.count() > 0;
     m_keyIndex.insert(key.asString(), m_entries.size());
-    m_entries.append(Entry(key, row.at(0)));
+    m_entries.append(Entry(key, found ? row.at(0) : ZrSqlVariant()));
     Entry &entry = m_entries.last();
-    if (!m_tableName.isEmpty()) {
+    // A key without a row registers no events, so it stays null.
+    if (found && !m_tableName.isEmpty()) {
         addEvent(entry, QStringLiteral("inserted"));
         addEvent(entry, QStringLiteral("updated"));
         addEvent(entry, QStringLiteral("deleted"));

@@ -221,7 +221,7 @@ void ZrDataList::setColumns(QList<ZrSqlGeneratorField> aColumns)
     m_chooser->clear();
     m_chooser->addItem(m_allColumnsCaption, m_allColumnsKey);
     for (const ZrSqlGeneratorField &column : qAsConst(aColumns)) {
-        if (int(column.state) & 1)
+        if (int(column.state) & ZrDataColumns::Searchable)
             m_chooser->addItem(column.displayHeader, column.field);
     }
     m_chooser->setVisible(m_chooser->count() > 2);

@@ -52,6 +52,7 @@ void ZrDataListModel::execute(const QString &idSql, const QString &dataSql, cons
         m_fetch->prepareWaiting(idSql);
         m_data->prepareWaiting(dataSql);
     }
+    readCaptions(dataSql);
     const QList<ZrSqlGeneratorField> columns = loadHeaders(filter);
     beginResetModel();
     setHeaders(columns);
@@ -63,18 +64,10 @@ void ZrDataListModel::execute(const QString &idSql, const QString &dataSql, cons
 QList<ZrSqlGeneratorField> ZrDataListModel::loadHeaders(const ZrAbstractSqlFilter &filter)
 {
     QList<ZrSqlGeneratorField> columns;
-    ZrSqlStatement captions(*m_database, *m_transaction);
-    captions.prepareWaiting(QStringLiteral(
-        "Select tf.transname from db_transtables tt left join db_transfields tf on (tt.id = tf.id_table) "
-        "where UPPER(tt.tablename) = ? and UPPER(tf.fieldname) = ?;"));
     const QList<ZrSqlFieldInfo> &fields = filter.fields();
-    const int count = m_data->columnCount();
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < m_captions.size(); ++i) {
         const QString table = m_data->columnTable(i);
         const QString name = m_data->columnName(i);
-        captions.executeWaiting(ZrSqlVariantList {ZrSqlVariant(table), ZrSqlVariant(name)});
-        ZrSqlVariantList row;
-        const bool found = captions.fetchRow(row) && row.count() > 0;
         ZrSqlGeneratorField field;
         if (i < fields.size()) {
             field.field = fields.at(i).name;
@@ -87,12 +80,32 @@ QList<ZrSqlGeneratorField> ZrDataListModel::loadHeaders(const ZrAbstractSqlFilte
         }
         field.qualifiedName = QStringLiteral("%1.%2").arg(table, name);
         field.columnName = name;
-        field.displayHeader = found ? row.at(0).asString() : m_data->columnAlias(i);
+        field.displayHeader = m_captions.at(i);
         columns << field;
     }
     for (const auto &fixed : qAsConst(m_fixColumns))
         columns.insert(qBound(0, fixed.first, columns.size()), fixed.second);
     return columns;
+}
+
+void ZrDataListModel::readCaptions(const QString &dataSql)
+{
+    if (dataSql == m_captionsSql && !m_captionsSql.isEmpty())
+        return;
+    m_captionsSql.clear();
+    m_captions.clear();
+    ZrSqlStatement lookup(*m_database, *m_transaction);
+    lookup.prepareWaiting(QStringLiteral(
+        "Select tf.transname from db_transtables tt left join db_transfields tf on (tt.id = tf.id_table) "
+        "where UPPER(tt.tablename) = ? and UPPER(tf.fieldname) = ?;"));
+    const int count = m_data->columnCount();
+    for (int i = 0; i < count; ++i) {
+        lookup.executeWaiting(ZrSqlVariantList {ZrSqlVariant(m_data->columnTable(i)), ZrSqlVariant(m_data->columnName(i))});
+        ZrSqlVariantList row;
+        const bool found = lookup.fetchRow(row) && row.count() > 0;
+        m_captions << (found ? row.at(0).asString() : m_data->columnAlias(i));
+    }
+    m_captionsSql = dataSql;
 }
 
 void ZrDataListModel::setHeaders(QList<ZrSqlGeneratorField> aColumns)

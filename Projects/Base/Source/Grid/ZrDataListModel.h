@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QStringList>
 
 class ZrAbstractSqlFilter;
 class ZrDataList;
@@ -53,6 +54,9 @@ private slots:
 
 private:
     QList<ZrSqlGeneratorField> loadHeaders(const ZrAbstractSqlFilter &filter);
+    // Reads the display header of every column of the prepared data statement, unless they were
+    // read for the same statement text before.
+    void readCaptions(const QString &dataSql);
 
     ZrDataColumns m_columns;
     QList<QPair<int, ZrSqlGeneratorField>> m_fixColumns;
@@ -62,4 +66,6 @@ private:
     ZrSqlStatementAsync *m_fetch;
     ZrSqlStatementAsync *m_data;
     bool m_flag = false;
+    QString m_captionsSql;
+    QStringList m_captions;
 };

@@ -22,9 +22,7 @@ ZrGridDebugWin::ZrGridDebugWin(QWidget *parent)
     addToolBarButton(mainDebug);
 
     auto *layout = new ZrVBoxLayout;
-    layout->setContentsMargins(QMargins(7, 7, 7, 7));
-    layout->setSpacing(7);
-    layout->setContentsMargins(ZrHighDpi::getDpiAdjustedMargins(layout->contentsMargins(), this));
+    layout->setContentsMargins(ZrHighDpi::getDpiAdjustedMargins(QMargins(7, 7, 7, 7), this));
     layout->setSpacing(ZrHighDpi::getDpiAdjustedSpacing(7, this));
     layout->addWidget(makeGroup(QStringLiteral("Id-Statement"), m_id));
     layout->addWidget(makeGroup(QStringLiteral("Child-Statement"), m_child));

@@ -43,6 +43,16 @@ QString address(const void *pointer)
     return QStringLiteral("%1").arg(reinterpret_cast<quintptr>(pointer), 8, 16, QLatin1Char('0'));
 }
 
+// The record id of every index, in list order.
+QList<int> recordIds(const QList<QModelIndex> &indexes)
+{
+    QList<int> ids;
+    ids.reserve(indexes.size());
+    for (const QModelIndex &index : indexes)
+        ids.append(index.data(ZrGridModel::RecordIdRole).toInt());
+    return ids;
+}
+
 } // namespace
 
 ZrGridWidget::ZrGridWidget(ZrSqlDatabase &database, QWidget *parent)
@@ -80,9 +90,7 @@ ZrGridWidget::ZrGridWidget(ZrSqlDatabase &database,
     m_findBar->setBuddy(m_view);
 
     auto *layout = new ZrVBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setContentsMargins(ZrHighDpi::getDpiAdjustedMargins(layout->contentsMargins(), this));
+    layout->setContentsMargins(ZrHighDpi::getDpiAdjustedMargins(QMargins(0, 0, 0, 0), this));
     layout->setSpacing(ZrHighDpi::getDpiAdjustedSpacing(0, this));
     layout->addWidget(m_findBar);
     layout->addWidget(m_view);
@@ -294,13 +302,7 @@ QList<QModelIndex> ZrGridWidget::markedItems() const
     return result;
 }
 
-QList<int> ZrGridWidget::markedIds() const
-{
-    QList<int> ids;
-    for (const QModelIndex &index : markedItems())
-        ids.append(index.data(ZrGridModel::RecordIdRole).toInt());
-    return ids;
-}
+QList<int> ZrGridWidget::markedIds() const { return recordIds(markedItems()); }
 
 void ZrGridWidget::buildOrderBy(QString &orderBy, QList<int> &columns)
 {
@@ -351,13 +353,7 @@ void ZrGridWidget::unlockRow(const QModelIndex &index)
     unlockRows(indexes);
 }
 
-void ZrGridWidget::unlockRows(QList<QModelIndex> &indexes)
-{
-    QList<int> ids;
-    for (const QModelIndex &index : qAsConst(indexes))
-        ids.append(index.data(ZrGridModel::RecordIdRole).toInt());
-    unlockRows(ids);
-}
+void ZrGridWidget::unlockRows(QList<QModelIndex> &indexes) { unlockRows(recordIds(indexes)); }
 
 void ZrGridWidget::unlockRows(const QList<int> &ids)
 {
@@ -764,18 +760,11 @@ void ZrGridWidget::handleFetchStarted()
 
 std::vector<int> QModelIndexListToIntArray(const QList<QModelIndex> &indexes)
 {
-    std::vector<int> ids;
-    ids.reserve(indexes.size());
-    for (const QModelIndex &index : indexes)
-        ids.push_back(index.data(ZrGridModel::RecordIdRole).toInt());
-    return ids;
+    const QList<int> ids = recordIds(indexes);
+    return std::vector<int>(ids.cbegin(), ids.cend());
 }
 
 std::vector<int> QSetToIntArray(const QSet<int> &values)
 {
-    std::vector<int> result;
-    result.reserve(values.size());
-    for (int value : values)
-        result.push_back(value);
-    return result;
+    return std::vector<int>(values.cbegin(), values.cend());
 }
