@@ -9,7 +9,6 @@ with byte-order mark), Licenses/<package>-license.txt and ZrControlsThirdParty.q
 """
 import os
 import re
-import shutil
 import subprocess
 import sys
 from xml.sax.saxutils import quoteattr
@@ -83,15 +82,15 @@ def main():
             continue
         sources.add(source)
         copyright_file = "/usr/share/doc/%s/copyright" % package
-        text = ""
+        data = b""
         if os.path.exists(copyright_file):
             with open(copyright_file, "rb") as stream:
-                text = stream.read().decode("utf-8", errors="replace")
-        name, holder = copyright_details(text)
+                data = stream.read()
+        name, holder = copyright_details(data.decode("utf-8", errors="replace"))
         publisher = holder or re.sub(r"\s*<[^>]*>", "", maintainer).strip()
         license_name = "Licenses/%s-license.txt" % package
-        shutil.copyfile(copyright_file, os.path.join(output, license_name)) if text else \
-            open(os.path.join(output, license_name), "w").close()
+        with open(os.path.join(output, license_name), "wb") as stream:
+            stream.write(data)
         resources.append(license_name)
         entries.append('    <ThirdPartyComponent Publisher=%s Component=%s ComponentVersion=%s Website=%s '
                        'LinkToLicense=%s/>' % (quoteattr(publisher), quoteattr(name or source),

@@ -5,7 +5,6 @@
 #include "ZrProcessWindows.h"
 #include "ZrWindow.h"
 
-#include <QDir>
 #include <QTest>
 #include <QTimer>
 
@@ -34,10 +33,8 @@ AboutShown runAbout(const std::function<void()> &call, const char *picture = nul
             ++shown.count;
             shown.title = about->windowTitle();
             shown.over = about->parentWidget() ? about->parentWidget()->window() : nullptr;
-            if (picture) {
-                QDir().mkpath(QStringLiteral(ZR_SCREENSHOT_DIR "/Service"));
+            if (picture)
                 ZrBaseTest::screenshot(*about, picture);
-            }
             about->accept();
         }
     });

@@ -2,7 +2,6 @@
 #include "ZrGlobalSqlNotifications.h"
 #include "ZrProbeProgram.h"
 
-#include <QUuid>
 
 namespace {
 
@@ -21,9 +20,7 @@ protected:
             "CREATE TRIGGER watched_ai FOR watched AFTER INSERT AS BEGIN "
             "EXECUTE PROCEDURE sys_events_record('watched', NEW.id, 'C'); END^\n"
             "SET TERM ; ^\n"));
-        ASSERT_TRUE(m_probe.prepare());
-        m_probe.configure(m_databases.server().connectionString(m_databases.dataPath()), m_databases.server().user,
-                          m_databases.server().password);
+        ASSERT_TRUE(m_probe.prepareFor(m_databases));
     }
 
     QString sessionOf(const QString &registration) const
@@ -59,11 +56,7 @@ TEST_F(ZrEventsTest, AnotherProgramsRowReachesTheCallbackAndAReconnectionSubscri
 {
     QProcess process;
     QByteArray output;
-    m_probe.start(process, "events", 1,
-                  {{QStringLiteral("ZR_PROBE_USER"), QStringLiteral("7")},
-                   {QStringLiteral("ZR_PROBE_SIGN"), QStringLiteral("anna")},
-                   {QStringLiteral("ZR_PROBE_CONFIG"), QStringLiteral("/opt/app/Roradi.ini")},
-                   {QStringLiteral("ZR_PROBE_KEY"), QUuid::createUuid().toString(QUuid::Id128)}});
+    m_probe.start(process, "events", 1, ZrBaseTest::loginVariables(7, QStringLiteral("anna")));
     ASSERT_TRUE(ZrBaseTest::ProbeProgram::waitForLine(process, output, "registration"))
         << output.constData() << process.readAllStandardError().constData();
     auto values = ZrBaseTest::ProbeProgram::values(output);

@@ -188,8 +188,6 @@ TEST_F(ZrGreetingDialogTest, ClicksOutsideLinksAndStartAccept)
     }
 }
 
-// Disabled: under a loaded machine the second link's URL sometimes does not arrive within 30 s
-// (once in seven runs); to be found and mended before it runs again.
 TEST_F(ZrGreetingDialogTest, LinksOpenOutsideAndOthersNothing)
 {
     GreetingUrlCatcher catcher;

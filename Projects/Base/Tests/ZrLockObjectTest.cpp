@@ -407,9 +407,7 @@ protected:
         if (HasFatalFailure())
             return;
         other(QStringLiteral("insert into pj_project (id, number, label, projectname) values (42, '42', 'L', 'N');"));
-        ASSERT_TRUE(m_probe.prepare());
-        m_probe.configure(m_databases.server().connectionString(m_databases.dataPath()), m_databases.server().user,
-                          m_databases.server().password);
+        ASSERT_TRUE(m_probe.prepareFor(m_databases));
     }
 
     void TearDown() override

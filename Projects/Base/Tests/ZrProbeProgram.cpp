@@ -33,6 +33,14 @@ QProcessEnvironment probeEnvironment(const QString &root)
     return environment;
 }
 
+QMap<QString, QString> loginVariables(int user, const QString &sign, const QString &config, const QString &key)
+{
+    return {{QStringLiteral("ZR_PROBE_USER"), QString::number(user)},
+            {QStringLiteral("ZR_PROBE_SIGN"), sign},
+            {QStringLiteral("ZR_PROBE_CONFIG"), config},
+            {QStringLiteral("ZR_PROBE_KEY"), key}};
+}
+
 bool ProbeProgram::prepare()
 {
     m_programFolder = m_folder.filePath(QStringLiteral("Program"));
@@ -51,6 +59,15 @@ void ProbeProgram::configure(const QString &database, const QString &user, const
               + QFile::encodeName(m_folder.filePath(QStringLiteral("AppData"))) + "\r\n");
     write(m_programFolder + QStringLiteral("/CorvellaRoradi.ini"),
           "[Firebird]\r\nUserName=" + user.toUtf8() + "\r\nPassword=" + ZrCrypt::Encrypt(password, user).toLatin1() + "\r\n");
+}
+
+bool ProbeProgram::prepareFor(const Databases &databases)
+{
+    if (!prepare())
+        return false;
+    configure(databases.server().connectionString(databases.dataPath()), databases.server().user,
+              databases.server().password);
+    return true;
 }
 
 void ProbeProgram::start(QProcess &process, const char *mode, int type, const QMap<QString, QString> &variables) const

@@ -62,9 +62,7 @@ protected:
 TEST_F(ZrSessionListTest, LiveSessionsGreenDeadOnesRed)
 {
     ZrBaseTest::ProbeProgram probe;
-    ASSERT_TRUE(probe.prepare());
-    probe.configure(m_databases.server().connectionString(m_databases.dataPath()), m_databases.server().user,
-                    m_databases.server().password);
+    ASSERT_TRUE(probe.prepareFor(m_databases));
     QProcess live;
     QProcess killed;
     QByteArray liveOutput;

@@ -106,9 +106,7 @@ protected:
                             .arg(rights.at(i) < 0 ? QStringLiteral("null") : QString::number(rights.at(i)));
         }
         other(projects);
-        ASSERT_TRUE(m_probe.prepare());
-        m_probe.configure(m_databases.server().connectionString(m_databases.dataPath()), m_databases.server().user,
-                          m_databases.server().password);
+        ASSERT_TRUE(m_probe.prepareFor(m_databases));
     }
 
     int ownGroup(int user) const
@@ -119,11 +117,7 @@ protected:
 
     std::unique_ptr<Program> login(int user, const QString &sign, const QString &config = QStringLiteral("/opt/app/Roradi.ini"))
     {
-        auto program = std::make_unique<Program>(
-            m_probe, QMap<QString, QString> {{QStringLiteral("ZR_PROBE_USER"), QString::number(user)},
-                                             {QStringLiteral("ZR_PROBE_SIGN"), sign},
-                                             {QStringLiteral("ZR_PROBE_CONFIG"), config},
-                                             {QStringLiteral("ZR_PROBE_KEY"), m_key}});
+        auto program = std::make_unique<Program>(m_probe, ZrBaseTest::loginVariables(user, sign, config, m_key));
         EXPECT_TRUE(program->started());
         return program;
     }

@@ -17,22 +17,14 @@ protected:
         if (HasFatalFailure())
             return;
         other(QStringLiteral("insert into sys_users (id, isactive, name, u_us) values (7, 'T', 'anna', 'anna');"));
-        ASSERT_TRUE(m_probe.prepare());
-        m_probe.configure(m_databases.server().connectionString(m_databases.dataPath()), m_databases.server().user,
-                          m_databases.server().password);
+        ASSERT_TRUE(m_probe.prepareFor(m_databases));
     }
 
     QMap<QString, QString> run(int user)
     {
         QProcess process;
-        QMap<QString, QString> variables;
-        if (user != 0) {
-            variables = {{QStringLiteral("ZR_PROBE_USER"), QString::number(user)},
-                         {QStringLiteral("ZR_PROBE_SIGN"), QStringLiteral("AN")},
-                         {QStringLiteral("ZR_PROBE_CONFIG"), QStringLiteral("/opt/app/Roradi.ini")},
-                         {QStringLiteral("ZR_PROBE_KEY"), QUuid::createUuid().toString(QUuid::Id128)}};
-        }
-        m_probe.start(process, "menu", 1, variables);
+        m_probe.start(process, "menu", 1,
+                      user != 0 ? ZrBaseTest::loginVariables(user, QStringLiteral("AN")) : QMap<QString, QString>());
         QByteArray output;
         const bool done = ZrBaseTest::ProbeProgram::waitForLine(process, output, "registered", 60000);
         EXPECT_TRUE(process.waitForFinished(60000));

@@ -217,9 +217,7 @@ TEST_F(ZrWidgetStateSettingsTest, GeometryLoadAndStoreThroughTheSettings)
 TEST_F(ZrWidgetStateSettingsTest, ResetOptionSkipsLoadingButNotStoring)
 {
     ZrBaseTest::ProbeProgram probe;
-    ASSERT_TRUE(probe.prepare());
-    probe.configure(m_databases.server().connectionString(m_databases.dataPath()), m_databases.server().user,
-                    m_databases.server().password);
+    ASSERT_TRUE(probe.prepareFor(m_databases));
     QProcess process;
     probe.start(process, "geometry", 1);
     QByteArray output;

@@ -206,10 +206,8 @@ void ShowAboutProgram(QWidget *parent)
 
 void ShowAboutProgramWin(HWND parent)
 {
-    // Declared first, so that it goes after the window.
     std::unique_ptr<ZrWinWidget> host(parent ? new ZrWinWidget(parent) : nullptr);
-    auto window = std::make_unique<ZrAboutProgramWin>();
-    window->execModal(host.get(), ZrBaseWindow::wpParentCenter);
+    ShowAboutProgram(host.get());
 }
 
 void ShowAboutProgramWinFromCad()

@@ -1,7 +1,7 @@
 #include "ZrStandardWindowMenu.h"
 
 #include "ZrAppType.h"
-#include "ZrICoreApplication.h"
+#include "ZrApplicationImpl.h"
 #include "ZrIpcObject.h"
 #include "ZrIpcOpenWindows.h"
 #include "ZrIpcOpenableWindows.h"
@@ -22,7 +22,7 @@ QPointer<ZrIpcObject> makeIpcObject(ZrAppType target, const char *targetName)
     object->setParent(QCoreApplication::instance());
     const QByteArray name = QUuid::createUuid().toString().toLocal8Bit();
     object->setName(name.constData(), target, targetName);
-    if (auto *application = dynamic_cast<ZrICoreApplication *>(QCoreApplication::instance()))
+    if (ZrApplicationImpl *application = ZrApplicationImpl::instance())
         application->registerIpcObject(object);
     return object;
 }

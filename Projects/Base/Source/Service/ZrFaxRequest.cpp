@@ -22,7 +22,7 @@ ZrFaxRequestView::ZrFaxRequestView(QWidget *parent)
     , m_question(new QLabel(this))
     , m_text(new QTextEdit(this))
 {
-    ZrServiceRequestBody body(ZrVersion(7, 4, 0, 9));
+    ZrServiceRequestBody body(ZrVersion::APPLICATION());
     m_text->setPlainText(body.bodyText());
     m_prompt->setWordWrap(true);
     auto *layout = new QVBoxLayout;

@@ -404,6 +404,20 @@ ZrRights::Right rightOf(const QString &token)
     return token == QLatin1String("-") ? ZrRights::Right() : ZrRights::Right(token.toInt());
 }
 
+// Opens the data connection as the user and logs in with the sign ZR_PROBE_SIGN in the session
+// table ZR_PROBE_KEY under the configuration ZR_PROBE_CONFIG; the application takes the session.
+// Null when the connection fails; created is what the login answered.
+ZrSession *logIn(ZrApplication &application, int user, bool &created)
+{
+    if (!application.connectDatabase(user, 0))
+        return nullptr;
+    auto *session = new ZrSession(qEnvironmentVariable("ZR_PROBE_CONFIG"), QCoreApplication::applicationName(),
+                                  qEnvironmentVariable("ZR_PROBE_KEY"));
+    created = session->createSession(qEnvironmentVariable("ZR_PROBE_SIGN"), user, *application.database());
+    application.setSession(session);
+    return session;
+}
+
 // Logs in as ZR_PROBE_USER, subscribes to rows made in table "watched" and prints each one as
 // "event"; the line "reconnect" on standard input makes the data connection again and subscribes
 // anew, "quit" ends.
@@ -413,12 +427,10 @@ int events(ZrApplication &application)
                                              [](const ZrSqlNotifications::Result &) {}, QString(), 0)
                                    .isNull());
     const int user = qEnvironmentVariableIntValue("ZR_PROBE_USER");
-    if (!application.connectDatabase(user, 0))
+    bool created = false;
+    ZrSession *session = logIn(application, user, created);
+    if (!session)
         return 2;
-    auto *session = new ZrSession(qEnvironmentVariable("ZR_PROBE_CONFIG"), QCoreApplication::applicationName(),
-                                  qEnvironmentVariable("ZR_PROBE_KEY"));
-    session->createSession(qEnvironmentVariable("ZR_PROBE_SIGN"), user, *application.database());
-    application.setSession(session);
     QList<QSharedPointer<ZrSqlNotifications::Scope>> scopes;
     const auto subscribe = [&scopes, session](const char *sessionKey, const char *registrationKey) {
         print(sessionKey, session->databaseSessionId());
@@ -453,13 +465,11 @@ int events(ZrApplication &application)
 // answers commands read from standard input, one a line, until "quit".
 int rights(ZrApplication &application)
 {
-    const int user = qEnvironmentVariableIntValue("ZR_PROBE_USER");
-    if (!application.connectDatabase(user, 0))
+    bool created = false;
+    ZrSession *session = logIn(application, qEnvironmentVariableIntValue("ZR_PROBE_USER"), created);
+    if (!session)
         return 2;
-    auto *session = new ZrSession(qEnvironmentVariable("ZR_PROBE_CONFIG"), QCoreApplication::applicationName(),
-                                  qEnvironmentVariable("ZR_PROBE_KEY"));
-    print("created", session->createSession(qEnvironmentVariable("ZR_PROBE_SIGN"), user, *application.database()));
-    application.setSession(session);
+    print("created", created);
     print("userGroup", session->userGroup());
     print("ready", 1);
     std::string line;
@@ -542,12 +552,10 @@ int menu(ZrApplication &application)
 {
     const int user = qEnvironmentVariableIntValue("ZR_PROBE_USER");
     if (user != 0) {
-        if (!application.connectDatabase(user, 0))
+        bool created = false;
+        if (!logIn(application, user, created))
             return 2;
-        auto *session = new ZrSession(qEnvironmentVariable("ZR_PROBE_CONFIG"), QCoreApplication::applicationName(),
-                                      qEnvironmentVariable("ZR_PROBE_KEY"));
-        print("created", session->createSession(qEnvironmentVariable("ZR_PROBE_SIGN"), user, *application.database()));
-        application.setSession(session);
+        print("created", created);
     }
     QWidget owner;
     auto *first = new ZrStandardWindowMenu(&owner);

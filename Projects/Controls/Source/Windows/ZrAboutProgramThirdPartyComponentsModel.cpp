@@ -7,10 +7,7 @@ ZrAboutProgramThirdPartyComponentsModel::ZrAboutProgramThirdPartyComponentsModel
 {
 }
 
-ZrAboutProgramThirdPartyComponentsModel::~ZrAboutProgramThirdPartyComponentsModel()
-{
-    qDeleteAll(m_components);
-}
+ZrAboutProgramThirdPartyComponentsModel::~ZrAboutProgramThirdPartyComponentsModel() = default;
 
 QModelIndex ZrAboutProgramThirdPartyComponentsModel::parent(const QModelIndex &) const
 {
@@ -32,7 +29,7 @@ QVariant ZrAboutProgramThirdPartyComponentsModel::data(const QModelIndex &index,
 {
     if (!index.isValid() || index.row() >= m_components.size())
         return QVariant();
-    const ZrThirdPartyComponent &component = *m_components.at(index.row());
+    const ZrThirdPartyComponent &component = m_components.at(index.row());
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         switch (index.column()) {
         case 0:
@@ -76,7 +73,6 @@ QVariant ZrAboutProgramThirdPartyComponentsModel::headerData(int section, Qt::Or
 void ZrAboutProgramThirdPartyComponentsModel::clear()
 {
     beginResetModel();
-    qDeleteAll(m_components);
     m_components.clear();
     endResetModel();
 }
@@ -85,11 +81,11 @@ void ZrAboutProgramThirdPartyComponentsModel::addComponent(const ZrThirdPartyCom
 {
     const int row = m_components.size();
     beginInsertRows(QModelIndex(), row, row);
-    m_components.append(new ZrThirdPartyComponent(component));
+    m_components.append(component);
     endInsertRows();
 }
 
 const ZrThirdPartyComponent &ZrAboutProgramThirdPartyComponentsModel::componentAt(int row) const
 {
-    return *m_components.at(row);
+    return m_components.at(row);
 }

@@ -28,5 +28,5 @@ public:
     const ZrThirdPartyComponent &componentAt(int row) const;
 
 private:
-    QList<ZrThirdPartyComponent *> m_components;
+    QList<ZrThirdPartyComponent> m_components;
 };

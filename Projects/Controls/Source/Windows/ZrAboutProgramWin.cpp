@@ -49,7 +49,7 @@ ZrAboutProgramWin::ZrAboutProgramWin(QWidget *parent, Qt::WindowFlags flags)
     auto *content = new ZrVBoxLayout;
 
     addStockToolButton(sbClose, SLOT(accept()));
-    if (auto *application = qobject_cast<ZrCoreApplication *>(QCoreApplication::instance())) {
+    if (ZrCoreApplication *application = ZrCoreApplication::instance()) {
         const ZrAppType type = application->applicationType();
         if (type == ZrAppType::HelpBrowser || type == ZrAppType::ERechnungToolkit)
             showHelpButton(false);

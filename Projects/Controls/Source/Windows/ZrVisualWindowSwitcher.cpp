@@ -24,32 +24,31 @@
 
 namespace {
 
-constexpr int kItemRole = Qt::UserRole + 2;
-
 QString switcherText(const char *text)
 {
     return QCoreApplication::translate("ZrWindowSwitcher", text);
 }
 
-ZrWindowManagerWindowListModelItem *itemOf(const QModelIndex &index)
+// The item of a row, which every model of the switcher answers under its filter role.
+ZrWindowManagerWindowListModelItem *itemOf(const QModelIndex &index, int itemRole)
 {
     if (!index.isValid())
         return nullptr;
-    return index.data(kItemRole).value<ZrWindowManagerWindowListModelItem *>();
+    return index.data(itemRole).value<ZrWindowManagerWindowListModelItem *>();
 }
 
-bool isEnabledRow(const QAbstractItemModel *model, int row)
+bool isEnabledRow(const QAbstractItemModel *model, int row, int itemRole)
 {
-    ZrWindowManagerWindowListModelItem *item = itemOf(model->index(row, 0));
+    ZrWindowManagerWindowListModelItem *item = itemOf(model->index(row, 0), itemRole);
     return item && item->isEnabled();
 }
 
 // The last enabled row whose handle has the id, -1 when there is none.
-int lastRowOfHandle(const QAbstractItemModel *model, unsigned int handleId)
+int lastRowOfHandle(const QAbstractItemModel *model, unsigned int handleId, int itemRole)
 {
     int found = -1;
     for (int row = 0; row < model->rowCount(); ++row) {
-        ZrWindowManagerWindowListModelItem *item = itemOf(model->index(row, 0));
+        ZrWindowManagerWindowListModelItem *item = itemOf(model->index(row, 0), itemRole);
         if (item && item->isEnabled() && item->handle() && item->handle()->handleId() == handleId)
             found = row;
     }
@@ -141,8 +140,8 @@ ZrVisualWindowSwitcher::ZrVisualWindowSwitcher(QObject *parent,
 
     // The right column shows the docks and tabs of the main window selected on the left.
     connect(m_mainWindowsView, &ZrTableView::currentRowChanged, this,
-            [docksModel](const QModelIndex &current, const QModelIndex &) {
-                ZrWindowManagerWindowListModelItem *item = itemOf(current);
+            [docksModel, itemRole = m_filterRole](const QModelIndex &current, const QModelIndex &) {
+                ZrWindowManagerWindowListModelItem *item = itemOf(current, itemRole);
                 if (item && item->handle())
                     docksModel->setShowOnlyDocksAndTabsFilterForHandle(item->handle()->handleId());
             });
@@ -172,7 +171,6 @@ ZrVisualWindowSwitcher::~ZrVisualWindowSwitcher()
     // The views' models are children of this object: the popup goes first, quietly.
     m_popup->removeEventFilter(this);
     delete m_popup;
-    m_windowManager.reset();
 }
 
 bool ZrVisualWindowSwitcher::eventFilter(QObject *watched, QEvent *event)
@@ -258,7 +256,7 @@ void ZrVisualWindowSwitcher::handleKeyRightPressed()
 void ZrVisualWindowSwitcher::windowSelected(const QModelIndex &index)
 {
     m_popup->hide();
-    ZrWindowManagerWindowListModelItem *item = itemOf(index);
+    ZrWindowManagerWindowListModelItem *item = itemOf(index, m_filterRole);
     if (item)
         item->activate();
     emit switcherStopped();
@@ -312,7 +310,7 @@ QModelIndex ZrVisualWindowSwitcher::currentActiveViewIndex() const
 
 ZrWindowManagerWindowListModelItem *ZrVisualWindowSwitcher::currentActiveViewItem() const
 {
-    return itemOf(currentActiveViewIndex());
+    return itemOf(currentActiveViewIndex(), m_filterRole);
 }
 
 QModelIndex ZrVisualWindowSwitcher::docksAndTabsCurrentIndex() const
@@ -322,14 +320,14 @@ QModelIndex ZrVisualWindowSwitcher::docksAndTabsCurrentIndex() const
 
 ZrWindowManagerWindowListModelItem *ZrVisualWindowSwitcher::docksAndTabsCurrentItem() const
 {
-    return itemOf(docksAndTabsCurrentIndex());
+    return itemOf(docksAndTabsCurrentIndex(), m_filterRole);
 }
 
 bool ZrVisualWindowSwitcher::hasDocksOrTabs() const
 {
     const QAbstractItemModel *model = m_listView->model();
     for (int row = 0; row < model->rowCount(); ++row) {
-        ZrWindowManagerWindowListModelItem *item = itemOf(model->index(row, 0));
+        ZrWindowManagerWindowListModelItem *item = itemOf(model->index(row, 0), m_filterRole);
         if (item && item->isValid() && item->isDockWindow())
             return true;
     }
@@ -338,60 +336,62 @@ bool ZrVisualWindowSwitcher::hasDocksOrTabs() const
 
 QModelIndex ZrVisualWindowSwitcher::getNextEnabledRowIndex(const QModelIndex &start) const
 {
-    ZrTableView *view = getActiveListView();
-    if (!view)
-        return start;
-    const QAbstractItemModel *model = view->model();
-    const int startRow = start.isValid() ? start.row() : -1;
-    for (int row = startRow + 1; row < model->rowCount(); ++row)
-        if (isEnabledRow(model, row))
-            return model->index(row, 0);
-    for (int row = 0; row < startRow; ++row)
-        if (isEnabledRow(model, row))
-            return model->index(row, 0);
-    return start;
+    return enabledRowIndex(start, 1);
 }
 
 QModelIndex ZrVisualWindowSwitcher::getPreviousEnabledRowIndex(const QModelIndex &start) const
+{
+    return enabledRowIndex(start, -1);
+}
+
+QModelIndex ZrVisualWindowSwitcher::enabledRowIndex(const QModelIndex &start, int step) const
 {
     ZrTableView *view = getActiveListView();
     if (!view)
         return start;
     const QAbstractItemModel *model = view->model();
-    const int startRow = start.isValid() ? start.row() : model->rowCount();
-    for (int row = startRow - 1; row >= 0; --row)
-        if (isEnabledRow(model, row))
+    const int rows = model->rowCount();
+    // Without a start, the scan begins at the first row going down and at the last going up.
+    const int startRow = start.isValid() ? start.row() : (step > 0 ? -1 : rows);
+    for (int distance = 1; distance <= rows; ++distance) {
+        const int row = ((startRow + step * distance) % rows + rows) % rows;
+        if (row == startRow)
+            break;
+        if (isEnabledRow(model, row, m_filterRole))
             return model->index(row, 0);
-    for (int row = model->rowCount() - 1; row > startRow; --row)
-        if (isEnabledRow(model, row))
-            return model->index(row, 0);
+    }
     return start;
 }
 
 int ZrVisualWindowSwitcher::getOneColumnMaxTitleLength() const
 {
-    const QFontMetrics metrics(m_listView->font());
-    const QAbstractItemModel *model = m_listView->model();
-    int widest = 0;
-    for (int row = 0; row < model->rowCount(); ++row)
-        widest = std::max(widest, metrics.horizontalAdvance(
-                                      model->index(row, 0).data(Qt::DisplayRole).toString()));
-    return widest + ZrHighDpi::getDpiAdjustedWidth(100, m_popup);
+    return widestListTitle(false) + ZrHighDpi::getDpiAdjustedWidth(100, m_popup);
 }
 
 int ZrVisualWindowSwitcher::getDockWindowsMaxTitleLength() const
+{
+    return widestListTitle(true) + ZrHighDpi::getDpiAdjustedWidth(50, m_popup);
+}
+
+int ZrVisualWindowSwitcher::widestListTitle(bool docksOnly) const
 {
     const QFontMetrics metrics(m_listView->font());
     const QAbstractItemModel *model = m_listView->model();
     int widest = 0;
     for (int row = 0; row < model->rowCount(); ++row) {
-        auto *item = model->index(row, 0)
-                         .data(m_filterRole)
-                         .value<ZrWindowManagerWindowListModelItem *>();
-        if (item && item->isDockWindow())
-            widest = std::max(widest, metrics.horizontalAdvance(item->title()));
+        const QModelIndex index = model->index(row, 0);
+        QString title;
+        if (docksOnly) {
+            ZrWindowManagerWindowListModelItem *item = itemOf(index, m_filterRole);
+            if (!item || !item->isDockWindow())
+                continue;
+            title = item->title();
+        } else {
+            title = index.data(Qt::DisplayRole).toString();
+        }
+        widest = std::max(widest, metrics.horizontalAdvance(title));
     }
-    return widest + ZrHighDpi::getDpiAdjustedWidth(50, m_popup);
+    return widest;
 }
 
 void ZrVisualWindowSwitcher::calculateAndSetSwitcherWindowGeometry()
@@ -458,7 +458,7 @@ void ZrVisualWindowSwitcher::setActiveView(int id)
 void ZrVisualWindowSwitcher::setCurrentIndexAtAllInOnListView(unsigned int handleId)
 {
     const QAbstractItemModel *model = m_listView->model();
-    const int row = lastRowOfHandle(model, handleId);
+    const int row = lastRowOfHandle(model, handleId, m_filterRole);
     if (row >= 0)
         m_listView->setCurrentIndex(model->index(row, 0));
 }
@@ -476,14 +476,14 @@ void ZrVisualWindowSwitcher::setCurrentIndexAtTwoColumnView(
     }
 
     const QAbstractItemModel *mainModel = m_mainWindowsView->model();
-    int mainRow = mainHandle ? lastRowOfHandle(mainModel, mainHandle->handleId()) : -1;
+    int mainRow = mainHandle ? lastRowOfHandle(mainModel, mainHandle->handleId(), m_filterRole) : -1;
     if (mainRow < 0 && mainModel->rowCount() > 0)
         mainRow = 0;
     if (mainRow >= 0)
         m_mainWindowsView->setCurrentIndex(mainModel->index(mainRow, 0));
 
     const QAbstractItemModel *docksModel = m_docksAndTabsView->model();
-    int childRow = childHandle ? lastRowOfHandle(docksModel, childHandle->handleId()) : -1;
+    int childRow = childHandle ? lastRowOfHandle(docksModel, childHandle->handleId(), m_filterRole) : -1;
     if (childRow < 0 && docksModel->rowCount() > 0)
         childRow = 0;
     m_docksAndTabsView->setCurrentIndex(childRow >= 0 ? docksModel->index(childRow, 0)

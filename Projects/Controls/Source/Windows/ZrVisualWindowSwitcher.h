@@ -54,8 +54,14 @@ private:
     bool hasDocksOrTabs() const;
     QModelIndex getNextEnabledRowIndex(const QModelIndex &start) const;
     QModelIndex getPreviousEnabledRowIndex(const QModelIndex &start) const;
+    // The first enabled row from start in the step's direction (1 down, -1 up), wrapping around
+    // and ending before start; start itself when there is none.
+    QModelIndex enabledRowIndex(const QModelIndex &start, int step) const;
     int getOneColumnMaxTitleLength() const;
     int getDockWindowsMaxTitleLength() const;
+    // The widest title of the list view's rows in its font: every row's display text, or only
+    // the titles of the dock windows.
+    int widestListTitle(bool docksOnly) const;
     void calculateAndSetSwitcherWindowGeometry();
     void setActiveView(int id);
     void setCurrentIndexAtAllInOnListView(unsigned int handleId);
@@ -69,5 +75,6 @@ private:
     ZrTableView *m_mainWindowsView = nullptr;
     int m_activeViewId = 0;
     int m_minimumWidth = 0;
+    // The role under which the models answer a row's item: the list view's model's filter role.
     int m_filterRole = 0;
 };
