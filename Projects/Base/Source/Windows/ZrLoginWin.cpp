@@ -408,8 +408,20 @@ void ZrLoginWin::showEvent(QShowEvent *event)
 
 bool ZrLoginWin::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_passwordEdit)
-        updateCapsLockHint();
+    // Caps Lock changes reach the focused edit as key events; asking the keyboard state on
+    // every paint or hover event of the edit would only repeat the last answer.
+    if (watched == m_passwordEdit) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            updateCapsLockHint();
+            break;
+        default:
+            break;
+        }
+    }
     return ZrDialog::eventFilter(watched, event);
 }
 
