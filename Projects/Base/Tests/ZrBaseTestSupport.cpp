@@ -27,9 +27,11 @@ void screenshot(QWidget &widget, const char *name)
     EXPECT_TRUE(widget.grab().save(path));
 }
 
-ModalDriver::ModalDriver(const char *screenshot, QStringList answers)
+ModalDriver::ModalDriver(const char *screenshot, QStringList answers,
+                         std::function<void(QWidget *)> hook)
     : m_screenshot(screenshot)
     , m_answers(std::move(answers))
+    , m_hook(std::move(hook))
 {
     QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
     m_timer.start(50);
@@ -47,6 +49,8 @@ void ModalDriver::poll()
     if (auto *window = qobject_cast<ZrCommandWindow *>(modal))
         notice = {window->caption(), window->description()};
     notices.append(notice);
+    if (m_hook)
+        m_hook(modal);
     screenshot(*modal, QStringLiteral("%1-%2").arg(QLatin1String(m_screenshot)).arg(notices.size()).toUtf8().constData());
     const QString answer = m_answers.isEmpty() ? QStringLiteral("OK") : m_answers.takeFirst();
     for (QAbstractButton *button : modal->findChildren<QAbstractButton *>()) {

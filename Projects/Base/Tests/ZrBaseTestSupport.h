@@ -35,7 +35,8 @@ void screenshot(QWidget &widget, const char *name);
 // Answers the modal windows that come up while it lives: keeps each one's caption and text (a
 // command window's caption and description, else the window title and a message box's text),
 // saves its picture as "<screenshot>-<n>" and clicks the button named by the next answer ("OK"
-// when none is left; mnemonics do not count).
+// when none is left; mnemonics do not count). The hook, when given, sees each window after its
+// text is kept and before its picture is taken.
 class ModalDriver
 {
 public:
@@ -45,7 +46,8 @@ public:
         QString description;
     };
 
-    explicit ModalDriver(const char *screenshot, QStringList answers = {});
+    explicit ModalDriver(const char *screenshot, QStringList answers = {},
+                         std::function<void(QWidget *)> hook = {});
 
     QList<Notice> notices;
 
@@ -54,6 +56,7 @@ private:
 
     const char *m_screenshot;
     QStringList m_answers;
+    std::function<void(QWidget *)> m_hook;
     QTimer m_timer;
 };
 

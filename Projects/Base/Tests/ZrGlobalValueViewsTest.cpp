@@ -18,19 +18,12 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QDate>
-#include <QDir>
 #include <QLocale>
 #include <QPointer>
 #include <QStandardItemModel>
 #include <QTest>
 
 namespace {
-
-void adminScreenshot(QWidget &widget, const char *name)
-{
-    QDir().mkpath(QStringLiteral(ZR_SCREENSHOT_DIR) + QStringLiteral("/Admin"));
-    ZrBaseTest::screenshot(widget, (QByteArray("Admin/") + name).constData());
-}
 
 ZrAverageWage marginRecord(int id, double price, const QString &comment = QString())
 {
@@ -43,47 +36,11 @@ ZrAverageWage marginRecord(int id, double price, const QString &comment = QStrin
     return record;
 }
 
-// Answers the next modal window of the application base: keeps its title and label texts, saves
-// its picture and accepts or rejects it.
-class WindowAnswer
+// The caption of the last window the driver answered; empty when none came.
+QString lastCaption(const ZrBaseTest::ModalDriver &driver)
 {
-public:
-    WindowAnswer(const char *name, bool accept, const std::function<void(QWidget *)> &edit = {})
-        : m_name(name)
-        , m_accept(accept)
-        , m_edit(edit)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-        m_timer.start(50);
-    }
-
-    int count = 0;
-    QString title;
-    QString text;
-
-private:
-    void poll()
-    {
-        auto *window = qobject_cast<ZrBaseWindow *>(QApplication::activeModalWidget());
-        if (!window || !window->isVisible() || window->property("zrAnswered").toBool())
-            return;
-        window->setProperty("zrAnswered", true);
-        ++count;
-        title = window->windowTitle();
-        text.clear();
-        for (const ZrLabel *label : window->findChildren<ZrLabel *>())
-            text += label->text() + QLatin1Char('|');
-        if (m_edit)
-            m_edit(window);
-        adminScreenshot(*window, m_name);
-        QMetaObject::invokeMethod(window, m_accept ? "accept" : "reject", Qt::QueuedConnection);
-    }
-
-    const char *m_name;
-    bool m_accept;
-    std::function<void(QWidget *)> m_edit;
-    QTimer m_timer;
-};
+    return driver.notices.isEmpty() ? QString() : driver.notices.last().caption;
+}
 
 // The year, month and day lists of a business year view, told apart by their items.
 struct YearLists
@@ -130,7 +87,7 @@ TEST(ZrGlobalValueViewsTest, AverageWageViewTakesValueAndCommentOnly)
     priceWidget->setPriceTime(shown);
     comment->setText(QString(81, QLatin1Char('c')));
     EXPECT_EQ(comment->text().size(), 80);
-    adminScreenshot(view, "ZrAverageWageView");
+    ZrBaseTest::screenshot(view, "Admin/ZrAverageWageView");
 
     const ZrAverageWage result = view.getAverageWage();
     EXPECT_EQ(result.getPriceValue(), 12.0);
@@ -187,7 +144,7 @@ TEST(ZrGlobalValueViewsTest, BusinessYearListsAndMonthChange)
     EXPECT_EQ(lists.month->currentData().toInt(), 3);
     EXPECT_EQ(lists.month->currentText(), QLocale::system().monthName(3));
     EXPECT_EQ(lists.day->currentData().toInt(), 31);
-    adminScreenshot(view, "ZrBusinessYearView");
+    ZrBaseTest::screenshot(view, "Admin/ZrBusinessYearView");
 
     lists.month->setCurrentIndex(1);
     EXPECT_EQ(lists.day->count(), 28);
@@ -301,46 +258,50 @@ TEST_F(ZrGlobalValueDatabaseViewsTest, ContributionMarginViewEditsAndKeepsColumn
         auto *tree = view.findChild<ZrTreeView *>();
         ASSERT_TRUE(tree);
         EXPECT_EQ(tree->model()->rowCount(), 3);
-        adminScreenshot(view, "ZrContributionMarginView");
+        ZrBaseTest::screenshot(view, "Admin/ZrContributionMarginView");
 
         // Accepting replaces the one row, cancelling keeps everything.
         {
-            WindowAnswer answer("ZrContributionMarginWin", true, [](QWidget *window) {
-                window->findChild<ZrLineEdit *>()->setText(QStringLiteral("edited"));
-            });
+            ZrBaseTest::ModalDriver answer("Admin/ZrContributionMarginWin", {},
+                                           [](QWidget *window) {
+                                               window->findChild<ZrLineEdit *>()->setText(
+                                                   QStringLiteral("edited"));
+                                           });
             view.openWindow(tree->model()->index(1, 0));
-            EXPECT_EQ(answer.count, 1);
-            EXPECT_EQ(answer.title, QStringLiteral("Edit contribution margin 2"));
+            EXPECT_EQ(answer.notices.size(), 1);
+            EXPECT_EQ(lastCaption(answer), QStringLiteral("Edit contribution margin 2"));
         }
         EXPECT_EQ(view.get().at(1).getComment(), QStringLiteral("edited"));
         EXPECT_EQ(view.get().at(0).getComment(), QString());
         EXPECT_EQ(tree->model()->index(1, 4).data().toString(), QStringLiteral("edited"));
         {
-            WindowAnswer answer("ZrContributionMarginWin-cancel", false, [](QWidget *window) {
-                window->findChild<ZrLineEdit *>()->setText(QStringLiteral("dropped"));
-            });
+            ZrBaseTest::ModalDriver answer("Admin/ZrContributionMarginWin-cancel", {"Cancel"},
+                                           [](QWidget *window) {
+                                               window->findChild<ZrLineEdit *>()->setText(
+                                                   QStringLiteral("dropped"));
+                                           });
             view.openWindow(tree->model()->index(0, 0));
-            EXPECT_EQ(answer.count, 1);
+            EXPECT_EQ(answer.notices.size(), 1);
         }
         EXPECT_EQ(view.get().at(0).getComment(), QString());
 
         // The action with no current row opens the first.
         tree->setCurrentIndex(QModelIndex());
         {
-            WindowAnswer answer("ZrContributionMarginWin-first", false);
+            ZrBaseTest::ModalDriver answer("Admin/ZrContributionMarginWin-first", {"Cancel"});
             view.findChild<QAction *>()->trigger();
-            EXPECT_EQ(answer.count, 1);
-            EXPECT_EQ(answer.title, QStringLiteral("Edit contribution margin 1"));
+            EXPECT_EQ(answer.notices.size(), 1);
+            EXPECT_EQ(lastCaption(answer), QStringLiteral("Edit contribution margin 1"));
         }
 
         // Read-only: the action is off and a double click opens nothing.
         view.setReadOnly(true);
         EXPECT_FALSE(view.findChild<QAction *>()->isEnabled());
         {
-            WindowAnswer answer("ZrContributionMarginWin-none", false);
+            ZrBaseTest::ModalDriver answer("Admin/ZrContributionMarginWin-none", {"Cancel"});
             view.openWindow(tree->model()->index(0, 0));
             QTest::qWait(200);
-            EXPECT_EQ(answer.count, 0);
+            EXPECT_EQ(answer.notices.size(), 0);
         }
         EXPECT_EQ(settingChanges("mdm.contributionMargin.columnSettings"), QStringLiteral("0"));
 
@@ -370,10 +331,10 @@ TEST_F(ZrGlobalValueDatabaseViewsTest, ContributionMarginViewEditsAndKeepsColumn
 
     // An empty list: the action opens nothing.
     ZrContributionMarginView empty({}, nullptr);
-    WindowAnswer answer("ZrContributionMarginWin-empty", false);
+    ZrBaseTest::ModalDriver answer("Admin/ZrContributionMarginWin-empty", {"Cancel"});
     empty.findChild<QAction *>()->trigger();
     QTest::qWait(200);
-    EXPECT_EQ(answer.count, 0);
+    EXPECT_EQ(answer.notices.size(), 0);
 }
 
 TEST_F(ZrGlobalValueDatabaseViewsTest, CheckAfterUpdateAcceptOrCancel)
@@ -474,15 +435,23 @@ TEST_F(ZrGlobalValueDatabaseViewsTest, CheckAfterUpdateAcceptOrCancel)
             + QLatin1String(c.pending));
         const QString name
             = QStringLiteral("ZrDropSysSpecificationCheck-%1").arg(QLatin1String(c.name));
-        const QByteArray shot = name.toUtf8();
+        const QByteArray shot = "Admin/" + name.toUtf8();
         {
-            WindowAnswer answer(shot.constData(), c.accept);
+            // The texts of the last window's labels, each followed by "|".
+            QString text;
+            ZrBaseTest::ModalDriver answer(
+                shot.constData(), c.accept ? QStringList() : QStringList {"Cancel"},
+                [&text](QWidget *window) {
+                    text.clear();
+                    for (const ZrLabel *label : window->findChildren<ZrLabel *>())
+                        text += label->text() + QLatin1Char('|');
+                });
             ZrDropSysSpecificationCheck(nullptr).execute(c.check);
-            EXPECT_EQ(answer.count, c.title ? 1 : 0);
+            EXPECT_EQ(answer.notices.size(), c.title ? 1 : 0);
             if (c.title) {
-                EXPECT_EQ(answer.title, QLatin1String(c.title));
+                EXPECT_EQ(lastCaption(answer), QLatin1String(c.title));
                 if (!c.label.isEmpty())
-                    EXPECT_TRUE(answer.text.contains(c.label)) << qPrintable(answer.text);
+                    EXPECT_TRUE(text.contains(c.label)) << qPrintable(text);
             }
         }
         const QString expectedRows
@@ -491,14 +460,14 @@ TEST_F(ZrGlobalValueDatabaseViewsTest, CheckAfterUpdateAcceptOrCancel)
 
         // A cancelled check comes again; an accepted one, or none pending, shows nothing.
         const QByteArray againShot = shot + "-again";
-        WindowAnswer second(againShot.constData(), true);
+        ZrBaseTest::ModalDriver second(againShot.constData());
         ZrDropSysSpecificationCheck(nullptr).execute(c.check);
-        EXPECT_EQ(second.count, c.again ? 1 : 0);
+        EXPECT_EQ(second.notices.size(), c.again ? 1 : 0);
     }
 
     // Other values do nothing.
     other(QStringLiteral("update cs_global_values set old_entry_before_update = 'x';"));
-    WindowAnswer none("ZrDropSysSpecificationCheck-other", true);
+    ZrBaseTest::ModalDriver none("Admin/ZrDropSysSpecificationCheck-other");
     ZrDropSysSpecificationCheck(nullptr).execute(AverageWage);
-    EXPECT_EQ(none.count, 0);
+    EXPECT_EQ(none.notices.size(), 0);
 }

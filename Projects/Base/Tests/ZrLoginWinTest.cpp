@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QMap>
+#include <QPair>
 #include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
@@ -70,6 +72,12 @@ private:
 // turned into Windows-1252.
 QString pythonHash(int userId, const QString &password)
 {
+    // Each set-up asks for the same hashes; python3 runs once for each.
+    static QMap<QPair<int, QString>, QString> s_hashes;
+    const QPair<int, QString> key(userId, password);
+    const auto known = s_hashes.constFind(key);
+    if (known != s_hashes.constEnd())
+        return *known;
     QProcess python;
     python.start(QStringLiteral("python3"),
                  {QStringLiteral("-c"),
@@ -81,7 +89,9 @@ QString pythonHash(int userId, const QString &password)
         ADD_FAILURE() << "python3: " << python.readAllStandardError().constData();
         return QString();
     }
-    return QString::fromLatin1(python.readAllStandardOutput()).trimmed();
+    const QString hash = QString::fromLatin1(python.readAllStandardOutput()).trimmed();
+    s_hashes.insert(key, hash);
+    return hash;
 }
 
 // Offers a fixed list of languages and activates nothing.

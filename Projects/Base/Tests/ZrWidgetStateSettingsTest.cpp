@@ -11,17 +11,10 @@
 #include "ZrTreeView.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QStandardItemModel>
 #include <QTest>
 
 namespace {
-
-void stateScreenshot(QWidget &widget, const char *name)
-{
-    QDir().mkpath(QStringLiteral(ZR_SCREENSHOT_DIR) + QStringLiteral("/Admin"));
-    ZrBaseTest::screenshot(widget, (QByteArray("Admin/") + name).constData());
-}
 
 const char geometryText[]
     = "<widgetInfo><geometry x=\"8\" y=\"31\" width=\"800\" height=\"600\"/><frameGeometry x=\"0\" "
@@ -211,7 +204,7 @@ TEST_F(ZrWidgetStateSettingsTest, GeometryLoadAndStoreThroughTheSettings)
     const ZrGeometrySettings copy = settings;
     EXPECT_EQ(copy.getGeometrySettings(), QStringLiteral("t.geometry"));
     EXPECT_TRUE(copy.onHide(&window));
-    stateScreenshot(window, "ZrGeometrySettings-maximized");
+    ZrBaseTest::screenshot(window, "Admin/ZrGeometrySettings-maximized");
 }
 
 TEST_F(ZrWidgetStateSettingsTest, ResetOptionSkipsLoadingButNotStoring)
@@ -332,7 +325,7 @@ TEST_F(ZrWidgetStateSettingsTest, ExpandedStateThroughTheDatabase)
         view.expand(betaChild);
         view.expand(model.index(2, 0));
         view.collapse(model.index(2, 0));
-        stateScreenshot(view, "ZrExpandedStateStoragePersistentSetting");
+        ZrBaseTest::screenshot(view, "Admin/ZrExpandedStateStoragePersistentSetting");
         storage->storePersistentSetting();
     }
     const QByteArray bytes = ZrSettings::instance()->readBinary(QStringLiteral("t.expanded"));
@@ -393,5 +386,5 @@ TEST(ZrAttachmentEncodingTest, ExclusiveChoice)
     widget.resize(460, 260);
     widget.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
-    stateScreenshot(widget, "ZrAttachmentEncoding");
+    ZrBaseTest::screenshot(widget, "Admin/ZrAttachmentEncoding");
 }

@@ -64,11 +64,7 @@ void ZrAverageWageView::createLayout()
 
 void ZrAverageWageView::init()
 {
-    ZrPriceTime priceTime;
-    priceTime.setCurrency(m_wage.getCurrency());
-    priceTime.setPriceValue(m_wage.getPriceValue());
-    priceTime.setTimeUnit(m_wage.getTimeUnit());
-    m_priceWidget->setPriceTime(priceTime);
+    m_priceWidget->setPriceTime(m_wage);
     m_priceWidget->setMinPrice(0);
     m_commentEdit->setText(m_wage.getComment());
     connect(m_commentEdit, &QLineEdit::textChanged, this, &ZrAverageWageView::commentCanged);

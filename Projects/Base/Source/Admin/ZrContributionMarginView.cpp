@@ -2,8 +2,8 @@
 
 #include "ZrContributionMarginModel.h"
 #include "ZrContributionMarginWin.h"
+#include "ZrGridManager.h"
 #include "ZrHeaderView.h"
-#include "ZrSettings.h"
 #include "ZrStockIcon.h"
 #include "ZrToolButton.h"
 #include "ZrTreeView.h"
@@ -19,19 +19,14 @@ ZrContributionMarginView::ZrContributionMarginView(QList<ZrAverageWage> margins,
     : ZrWidget(parent)
     , m_margins(std::move(margins))
     , m_tree(new ZrTreeView(nullptr))
-    , m_model(std::make_unique<ZrContributionMarginModel>())
+    , m_model(new ZrContributionMarginModel(this))
     , m_editAction(new QAction(this))
     , m_layout(new ZrVBoxLayout())
+    , m_columnState(new ZrGridManager(this))
 {
     createLayout();
     init();
     retranslateUi();
-}
-
-ZrContributionMarginView::~ZrContributionMarginView()
-{
-    // The tree goes with the widget's children, after the model; detach it first.
-    m_tree->setModel(nullptr);
 }
 
 void ZrContributionMarginView::setReadOnly(bool readOnly)
@@ -59,8 +54,7 @@ void ZrContributionMarginView::openWindow(const QModelIndex &index)
     const int row = index.row();
     ZrContributionMarginWin window(m_margins.at(row), nullptr);
     QWidget *parent = customParentForModalChilds();
-    if (window.execModal(parent,
-                         parent ? ZrBaseWindow::wpParentCenter : ZrBaseWindow::wpScreenCenter)) {
+    if (window.execModal(parent, ZrBaseWindow::wpParentCenter)) {
         m_margins[row] = window.averageWage();
         m_model->setAverageWages(m_margins);
     }
@@ -78,8 +72,7 @@ void ZrContributionMarginView::callWindow()
 
 void ZrContributionMarginView::saveSettings()
 {
-    ZrSettings::write(QString::fromLatin1(columnSettings),
-                      m_tree->headerView()->saveColumnState().toUtf8());
+    m_columnState->saveHeaderSettings();
 }
 
 void ZrContributionMarginView::createLayout()
@@ -96,7 +89,7 @@ void ZrContributionMarginView::createLayout()
 void ZrContributionMarginView::init()
 {
     m_model->setAverageWages(m_margins);
-    m_tree->setModel(m_model.get());
+    m_tree->setModel(m_model);
     m_tree->setRootIsDecorated(false);
     setColumnWidth();
     connect(m_tree, &ZrTreeView::mouseLeftDoubleClicked, this,
@@ -108,16 +101,13 @@ void ZrContributionMarginView::init()
 void ZrContributionMarginView::setColumnWidth()
 {
     ZrHeaderView *header = m_tree->headerView();
-    for (int i = 0; i < 5; ++i)
-        header->moveSection(header->visualIndex(i), i);
     const int widths[] = {110, 55, 55, 70, 200};
     for (int i = 0; i < 5; ++i)
         header->resizeSection(i, widths[i]);
-    disconnect(header, &ZrHeaderView::modified, this, &ZrContributionMarginView::saveSettings);
     header->saveColumnDefaults();
-    const QString state = QString::fromUtf8(
-        ZrSettings::instance()->readBinary(QString::fromLatin1(columnSettings)));
-    if (!state.isEmpty())
-        header->loadColumnState(state, true);
+    // Restoring the stored state happens before the connection, so it is never written back.
+    m_columnState->setHeaderView(header);
+    m_columnState->setHeaderSetting(QString::fromLatin1(columnSettings));
+    m_columnState->loadHeaderSettings();
     connect(header, &ZrHeaderView::modified, this, &ZrContributionMarginView::saveSettings);
 }

@@ -8,10 +8,9 @@
 #include <QList>
 #include <QModelIndex>
 
-#include <memory>
-
 class QAction;
 class ZrContributionMarginModel;
+class ZrGridManager;
 class ZrTreeView;
 class ZrVBoxLayout;
 
@@ -23,7 +22,6 @@ class ZRBASE_EXPORT ZrContributionMarginView : public ZrWidget, public ZrCustomP
 
 public:
     ZrContributionMarginView(QList<ZrAverageWage> margins, QWidget *parent);
-    ~ZrContributionMarginView() override;
 
     QList<ZrAverageWage> get() const { return m_margins; }
     void setReadOnly(bool readOnly);
@@ -43,8 +41,10 @@ private:
 
     QList<ZrAverageWage> m_margins;
     ZrTreeView *m_tree;
-    std::unique_ptr<ZrContributionMarginModel> m_model;
+    ZrContributionMarginModel *m_model;
     QAction *m_editAction;
     ZrVBoxLayout *m_layout;
+    // Reads and writes the column state under its setting name.
+    ZrGridManager *m_columnState;
     bool m_readOnly = false;
 };

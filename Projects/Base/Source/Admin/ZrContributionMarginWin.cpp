@@ -7,9 +7,7 @@ ZrContributionMarginWin::ZrContributionMarginWin(ZrAverageWage margin, QWidget *
     , m_view(new ZrAverageWageView(margin, nullptr))
     , m_margin(std::move(margin))
 {
-    setGeometrySetting(QStringLiteral("mdm.contributionMargin.dialogEdit"));
-    setLoadGeometryOnShow(true);
-    setSaveGeometryOnClose(true);
+    useStandardForGeometrySettings(QStringLiteral("mdm.contributionMargin.dialogEdit"));
     useStandardToolBar();
     addWidget(m_view);
     setMinimumWidth(320);

@@ -1,7 +1,6 @@
 #include "ZrDropSysSpecificationCheck.h"
 
 #include "ZrApplication.h"
-#include "ZrApplicationImpl.h"
 #include "ZrDropSysSpecificationWinAw.h"
 #include "ZrDropSysSpecificationWinBy.h"
 #include "ZrDropSysSpecificationWinCm.h"
@@ -11,21 +10,6 @@
 #include "ZrSqlContributionMarginRepository.h"
 
 #include <QDate>
-
-namespace {
-
-ZrSqlDatabase *database()
-{
-    const ZrApplicationImpl *application = ZrApplicationImpl::instance();
-    return application ? application->database() : GetDatabaseData();
-}
-
-ZrBaseWindow::WindowPosition positionOn(const QWidget *parent)
-{
-    return parent ? ZrBaseWindow::wpParentCenter : ZrBaseWindow::wpScreenCenter;
-}
-
-} // namespace
 
 ZrDropSysSpecificationCheck::ZrDropSysSpecificationCheck(QWidget *parent)
     : m_parent(parent)
@@ -50,7 +34,7 @@ void ZrDropSysSpecificationCheck::execute(ZrDropSysSpecificationTyp typ)
 
 void ZrDropSysSpecificationCheck::manageAverageWage()
 {
-    ZrSqlDatabase *db = database();
+    ZrSqlDatabase *db = GetDatabaseData();
     if (!db)
         return;
     ZrSqlAverageWageRepository repository(db);
@@ -60,7 +44,7 @@ void ZrDropSysSpecificationCheck::manageAverageWage()
     ZrAverageWage wage = repository.getAverageWage();
     wage.setPriceValue(20.5);
     ZrDropSysSpecificationWinAw window(wage, list.first().getValue(), nullptr);
-    const bool accepted = window.execModal(m_parent, positionOn(m_parent));
+    const bool accepted = window.execModal(m_parent, ZrBaseWindow::wpParentCenter);
     const int user = ZrGetUserId();
     repository.saveAverageWage(window.averageWage(), user);
     if (accepted)
@@ -69,7 +53,7 @@ void ZrDropSysSpecificationCheck::manageAverageWage()
 
 void ZrDropSysSpecificationCheck::manageBusinessYear()
 {
-    ZrSqlDatabase *db = database();
+    ZrSqlDatabase *db = GetDatabaseData();
     if (!db)
         return;
     ZrSqlBusinessYearRepository repository(db);
@@ -86,7 +70,7 @@ void ZrDropSysSpecificationCheck::manageBusinessYear()
         }
     }
     ZrDropSysSpecificationWinBy window(year, list, nullptr);
-    const bool accepted = window.execModal(m_parent, positionOn(m_parent));
+    const bool accepted = window.execModal(m_parent, ZrBaseWindow::wpParentCenter);
     const int user = ZrGetUserId();
     repository.saveBusinessYear(window.businessYear(), user);
     if (accepted)
@@ -95,7 +79,7 @@ void ZrDropSysSpecificationCheck::manageBusinessYear()
 
 void ZrDropSysSpecificationCheck::manageContributionMargin()
 {
-    ZrSqlDatabase *db = database();
+    ZrSqlDatabase *db = GetDatabaseData();
     if (!db)
         return;
     ZrSqlContributionMarginRepository repository(db);
@@ -112,7 +96,7 @@ void ZrDropSysSpecificationCheck::manageContributionMargin()
         margins[position].setPriceValue(defaults[position]);
     }
     ZrDropSysSpecificationWinCm window(margins, list, nullptr);
-    const bool accepted = window.execModal(m_parent, positionOn(m_parent));
+    const bool accepted = window.execModal(m_parent, ZrBaseWindow::wpParentCenter);
     const int user = ZrGetUserId();
     repository.saveContributionMargins(window.contributionMargins(), user);
     if (accepted) {

@@ -1,8 +1,8 @@
 #include "ZrDropSysSpecificationWinAw.h"
 
 #include "ZrAverageWageView.h"
+#include "ZrDropSysSpecificationExplanation.h"
 #include "ZrLabel.h"
-#include "ZrVBoxLayout.h"
 
 ZrDropSysSpecificationWinAw::ZrDropSysSpecificationWinAw(ZrAverageWage wage, QString oldValue,
                                                          QWidget *parent)
@@ -12,11 +12,7 @@ ZrDropSysSpecificationWinAw::ZrDropSysSpecificationWinAw(ZrAverageWage wage, QSt
     , m_wage(std::move(wage))
     , m_oldValue(std::move(oldValue))
 {
-    useStandardToolBar();
-    auto *layout = new ZrVBoxLayout();
-    layout->setContentsMargins(7, 7, 7, 7);
-    layout->addWidget(m_label);
-    addLayout(layout);
+    ZrDropSysSpecificationExplanation::addLabel(this, m_label);
     addWidget(m_view);
     setMinimumWidth(300);
     setMinimumHeight(250);
@@ -30,12 +26,8 @@ void ZrDropSysSpecificationWinAw::retranslateUi()
     ZrWindow::retranslateUi();
     m_view->retranslateUi();
     setWindowTitle(tr("Check average Wage"));
-    m_label->setText(tr("The renewal of the software made it necessary to change the tables.\nIn "
-                        "the last update, the "
-                        "value for the average wage could not be transferred.\nOld value: %1.\n "
-                        "Please adjust the "
-                        "default value to.")
-                         .arg(m_oldValue));
+    m_label->setText(ZrDropSysSpecificationExplanation::text(
+        tr("value for the average wage"), tr("Old value: %1.\n ").arg(m_oldValue)));
 }
 
 void ZrDropSysSpecificationWinAw::accept()

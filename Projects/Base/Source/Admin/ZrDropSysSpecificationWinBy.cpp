@@ -1,8 +1,8 @@
 #include "ZrDropSysSpecificationWinBy.h"
 
 #include "ZrBusinessYearView.h"
+#include "ZrDropSysSpecificationExplanation.h"
 #include "ZrLabel.h"
-#include "ZrVBoxLayout.h"
 
 ZrDropSysSpecificationWinBy::ZrDropSysSpecificationWinBy(ZrBusinessYear year,
                                                          QList<ZrDropSysSpecification> list,
@@ -13,11 +13,7 @@ ZrDropSysSpecificationWinBy::ZrDropSysSpecificationWinBy(ZrBusinessYear year,
     , m_year(std::move(year))
     , m_list(std::move(list))
 {
-    useStandardToolBar();
-    auto *layout = new ZrVBoxLayout();
-    layout->setContentsMargins(7, 7, 7, 7);
-    layout->addWidget(m_label);
-    addLayout(layout);
+    ZrDropSysSpecificationExplanation::addLabel(this, m_label);
     addWidget(m_view);
     setMinimumWidth(300);
     setMinimumHeight(330);
@@ -31,22 +27,16 @@ void ZrDropSysSpecificationWinBy::retranslateUi()
     ZrWindow::retranslateUi();
     m_view->retranslateUi();
     setWindowTitle(tr("Check business year"));
-    QString lines;
-    for (const ZrDropSysSpecification &entry : qAsConst(m_list)) {
-        QString name;
-        if (entry.getTyp() == BusinessYearYear)
-            name = tr("business year");
-        else if (entry.getTyp() == BusinessYearChangeDate)
-            name = tr("change date");
-        else
-            continue;
-        lines += tr("Old value for %1: %2.\n").arg(name, entry.getValue());
-    }
-    m_label->setText(tr("The renewal of the software made it necessary to change the tables.\nIn "
-                        "the last update, the "
-                        "values for the business year could not be transferred.\n%1Please adjust "
-                        "the default value to.")
-                         .arg(lines));
+    const QString lines = ZrDropSysSpecificationExplanation::oldValueLines(
+        m_list, [](ZrDropSysSpecificationTyp typ) {
+            if (typ == BusinessYearYear)
+                return tr("business year");
+            if (typ == BusinessYearChangeDate)
+                return tr("change date");
+            return QString();
+        });
+    m_label->setText(
+        ZrDropSysSpecificationExplanation::text(tr("values for the business year"), lines));
 }
 
 void ZrDropSysSpecificationWinBy::accept()

@@ -1,6 +1,7 @@
 #include "ZrDropSysSpecificationWinCm.h"
 
 #include "ZrContributionMarginView.h"
+#include "ZrDropSysSpecificationExplanation.h"
 #include "ZrLabel.h"
 #include "ZrVBoxLayout.h"
 
@@ -13,13 +14,8 @@ ZrDropSysSpecificationWinCm::ZrDropSysSpecificationWinCm(QList<ZrAverageWage> ma
     , m_margins(std::move(margins))
     , m_list(std::move(list))
 {
-    useStandardToolBar();
-    auto *layout = new ZrVBoxLayout();
-    layout->setContentsMargins(7, 7, 7, 7);
-    layout->addWidget(m_label);
     m_view->setMarginLayout(0);
-    layout->addWidget(m_view);
-    addLayout(layout);
+    ZrDropSysSpecificationExplanation::addLabel(this, m_label)->addWidget(m_view);
     retranslateUi();
 }
 
@@ -28,30 +24,21 @@ void ZrDropSysSpecificationWinCm::retranslateUi()
     ZrWindow::retranslateUi();
     m_view->retranslateUi();
     setWindowTitle(tr("Check contribution margin"));
-    QString lines;
-    for (const ZrDropSysSpecification &entry : qAsConst(m_list)) {
-        QString name;
-        switch (entry.getTyp()) {
-        case ContributionMargin1:
-            name = tr("contribution margin 1");
-            break;
-        case ContributionMargin2:
-            name = tr("contribution margin 2");
-            break;
-        case ContributionMargin3:
-            name = tr("contribution margin 3");
-            break;
-        default:
-            continue;
-        }
-        lines += tr("Old value for %1: %2.\n").arg(name, entry.getValue());
-    }
-    m_label->setText(tr("The renewal of the software made it necessary to change the tables.\nIn "
-                        "the last update, the "
-                        "values for the contribution margins could not be transferred.\n%1Please "
-                        "adjust the default "
-                        "value to.")
-                         .arg(lines));
+    const QString lines = ZrDropSysSpecificationExplanation::oldValueLines(
+        m_list, [](ZrDropSysSpecificationTyp typ) {
+            switch (typ) {
+            case ContributionMargin1:
+                return tr("contribution margin 1");
+            case ContributionMargin2:
+                return tr("contribution margin 2");
+            case ContributionMargin3:
+                return tr("contribution margin 3");
+            default:
+                return QString();
+            }
+        });
+    m_label->setText(ZrDropSysSpecificationExplanation::text(
+        tr("values for the contribution margins"), lines));
 }
 
 void ZrDropSysSpecificationWinCm::accept()

@@ -1,9 +1,6 @@
 #include "ZrSqlAverageWageRepository.h"
 
-#include "ZrSqlPerfTrace.h"
-#include "ZrSqlStatement.h"
-#include "ZrSqlTransaction.h"
-#include "ZrSqlVariantList.h"
+#include "ZrGlobalValueRows.h"
 
 ZrSqlAverageWageRepository::ZrSqlAverageWageRepository(ZrSqlDatabase *database)
     : m_database(database)
@@ -33,46 +30,26 @@ ZrAverageWage ZrSqlAverageWageRepository::getAverageWage() const
 
 QList<ZrDropSysSpecification> ZrSqlAverageWageRepository::getDropSysSpecificationList() const
 {
-    QList<ZrDropSysSpecification> list;
-    ZrSqlTransaction transaction(*m_database, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);
-    ZrSqlStatement statement(*m_database, transaction);
-    statement.executeWaiting(QStringLiteral(
-        "select v.old_entry_before_update from cs_global_values v where v.enum = 4"));
-    ZrSqlVariantList row;
-    while (statement.fetchRow(row)) {
-        if (row.at(0).isNull())
-            continue;
-        ZrDropSysSpecification entry;
-        entry.setValue(row.at(0).asString());
-        entry.setTyp(AverageWage);
-        list.append(entry);
-    }
-    return list;
+    return ZrGlobalValueRows::readOldValues(
+        *m_database, ZR_SQL_TRACE_LOCATION,
+        QStringLiteral("select v.old_entry_before_update from cs_global_values v where v.enum = 4"),
+        [](const ZrSqlVariantList &) { return AverageWage; });
 }
 
 void ZrSqlAverageWageRepository::saveAverageWage(const ZrAverageWage &wage, int userId)
 {
-    ZrSqlTransaction transaction(*m_database, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
-    ZrSqlStatement statement(*m_database, transaction);
-    statement.prepareWaiting(
-        QStringLiteral("update cs_global_values v set v.value_per_hour = ? , v.comment_txt = ? , "
-                       "v.value_per_second = ? , v.USERLASTCHANGED = ? where v.enum = 4"));
-    statement.setParam(0, ZrSqlVariant(wage.getPriceValue()));
-    statement.setParam(1, ZrSqlVariant(wage.getComment()));
-    statement.setParam(2, ZrSqlVariant(wage.getPriceValue() / 3600));
-    statement.setParam(3, ZrSqlVariant(userId));
-    statement.executeWaiting();
-    transaction.commitWaiting();
+    ZrGlobalValueRows::write(*m_database, ZR_SQL_TRACE_LOCATION, ZrGlobalValueRows::rateUpdate("4"),
+                             [&](ZrSqlStatement &statement) {
+                                 ZrGlobalValueRows::setRateParams(statement, wage, userId);
+                                 statement.executeWaiting();
+                             });
 }
 
 void ZrSqlAverageWageRepository::setOldValuesNull(int userId)
 {
-    ZrSqlTransaction transaction(*m_database, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
-    ZrSqlStatement statement(*m_database, transaction);
-    statement.prepareWaiting(
-        QStringLiteral("update cs_global_values v set v.old_entry_before_update = null , "
-                       "v.USERLASTCHANGED = ? where v.enum = 4"));
-    statement.setParam(0, ZrSqlVariant(userId));
-    statement.executeWaiting();
-    transaction.commitWaiting();
+    ZrGlobalValueRows::write(*m_database, ZR_SQL_TRACE_LOCATION,
+                             ZrGlobalValueRows::oldValueClear("4"), [&](ZrSqlStatement &statement) {
+                                 statement.setParam(0, ZrSqlVariant(userId));
+                                 statement.executeWaiting();
+                             });
 }

@@ -1,9 +1,6 @@
 #include "ZrSqlContributionMarginRepository.h"
 
-#include "ZrSqlPerfTrace.h"
-#include "ZrSqlStatement.h"
-#include "ZrSqlTransaction.h"
-#include "ZrSqlVariantList.h"
+#include "ZrGlobalValueRows.h"
 
 ZrSqlContributionMarginRepository::ZrSqlContributionMarginRepository(ZrSqlDatabase *database)
     : m_database(database)
@@ -36,52 +33,34 @@ QList<ZrAverageWage> ZrSqlContributionMarginRepository::getContributionMargins()
 
 QList<ZrDropSysSpecification> ZrSqlContributionMarginRepository::getDropSysSpecificationList() const
 {
-    QList<ZrDropSysSpecification> list;
-    ZrSqlTransaction transaction(*m_database, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);
-    ZrSqlStatement statement(*m_database, transaction);
-    statement.executeWaiting(
+    return ZrGlobalValueRows::readOldValues(
+        *m_database, ZR_SQL_TRACE_LOCATION,
         QStringLiteral("select v.old_entry_before_update, v.enum from cs_global_values v "
-                       "where v.enum in(1,2,3) order by v.enum"));
-    ZrSqlVariantList row;
-    while (statement.fetchRow(row)) {
-        if (row.at(0).isNull())
-            continue;
-        ZrDropSysSpecification entry;
-        entry.setValue(row.at(0).asString());
-        entry.setTyp(static_cast<ZrDropSysSpecificationTyp>(row.at(1).asInt32(0)));
-        list.append(entry);
-    }
-    return list;
+                       "where v.enum in(1,2,3) order by v.enum"),
+        [](const ZrSqlVariantList &row) {
+            return static_cast<ZrDropSysSpecificationTyp>(row.at(1).asInt32(0));
+        });
 }
 
 void ZrSqlContributionMarginRepository::saveContributionMargins(const QList<ZrAverageWage> &margins,
                                                                 int userId)
 {
-    ZrSqlTransaction transaction(*m_database, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
-    ZrSqlStatement statement(*m_database, transaction);
-    statement.prepareWaiting(
-        QStringLiteral("update cs_global_values v set v.value_per_hour = ? , v.comment_txt = ? , "
-                       "v.value_per_second = ? , v.USERLASTCHANGED = ? where v.enum = ?"));
-    for (const ZrAverageWage &margin : margins) {
-        statement.setParam(0, ZrSqlVariant(margin.getPriceValue()));
-        statement.setParam(1, ZrSqlVariant(margin.getComment()));
-        statement.setParam(2, ZrSqlVariant(margin.getPriceValue() / 3600));
-        statement.setParam(3, ZrSqlVariant(userId));
-        statement.setParam(4, ZrSqlVariant(margin.getId()));
-        statement.executeWaiting();
-    }
-    transaction.commitWaiting();
+    ZrGlobalValueRows::write(*m_database, ZR_SQL_TRACE_LOCATION, ZrGlobalValueRows::rateUpdate("?"),
+                             [&](ZrSqlStatement &statement) {
+                                 for (const ZrAverageWage &margin : margins) {
+                                     ZrGlobalValueRows::setRateParams(statement, margin, userId);
+                                     statement.setParam(4, ZrSqlVariant(margin.getId()));
+                                     statement.executeWaiting();
+                                 }
+                             });
 }
 
 void ZrSqlContributionMarginRepository::setOldValuesNull(ZrDropSysSpecificationTyp typ, int userId)
 {
-    ZrSqlTransaction transaction(*m_database, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
-    ZrSqlStatement statement(*m_database, transaction);
-    statement.prepareWaiting(
-        QStringLiteral("update cs_global_values v set v.old_entry_before_update = null , "
-                       "v.USERLASTCHANGED = ? where v.enum = ?"));
-    statement.setParam(0, ZrSqlVariant(userId));
-    statement.setParam(1, ZrSqlVariant(static_cast<int>(typ)));
-    statement.executeWaiting();
-    transaction.commitWaiting();
+    ZrGlobalValueRows::write(*m_database, ZR_SQL_TRACE_LOCATION,
+                             ZrGlobalValueRows::oldValueClear("?"), [&](ZrSqlStatement &statement) {
+                                 statement.setParam(0, ZrSqlVariant(userId));
+                                 statement.setParam(1, ZrSqlVariant(static_cast<int>(typ)));
+                                 statement.executeWaiting();
+                             });
 }

@@ -1,5 +1,6 @@
 #include "ZrCsvExport.h"
 
+#include "ZrBaseInternal.h"
 #include "ZrTextHelpers.h"
 
 #include <QDebug>
@@ -158,7 +159,7 @@ bool ZrCsvExport::writeFields(const QStringList &values)
     line += NativeNewline();
 
     // The codec substitutes what the code page lacks; a line that does not come back is refused.
-    static QTextCodec *const codec = QTextCodec::codecForName("Windows-1252");
+    QTextCodec *const codec = ZrBaseInternal::windows1252();
     const QByteArray bytes = codec->fromUnicode(line);
     if (codec->toUnicode(bytes) != line)
         return false;

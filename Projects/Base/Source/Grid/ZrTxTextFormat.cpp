@@ -1,5 +1,7 @@
 #include "ZrTxTextFormat.h"
 
+#include "ZrBaseInternal.h"
+
 #include <QTextCodec>
 #include <QVariant>
 
@@ -36,7 +38,7 @@ T readSigned(const unsigned char *data)
 
 bool readText(ZrTxTextFormat &bag, const unsigned char *value, const char *name, int length, int)
 {
-    static QTextCodec *const codec = QTextCodec::codecForName("Windows-1252");
+    QTextCodec *const codec = ZrBaseInternal::windows1252();
     const QByteArray bytes(reinterpret_cast<const char *>(value), length - 4);
     bag.setProperty(name, codec ? codec->toUnicode(bytes) : QString::fromLatin1(bytes));
     return true;

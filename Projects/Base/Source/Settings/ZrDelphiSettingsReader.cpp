@@ -14,12 +14,6 @@
 
 namespace {
 
-// The application's data connection (ZrApplicationImpl::database), also without application object.
-ZrSqlDatabase *dataConnection()
-{
-    return GetDatabaseData();
-}
-
 // The value of the first entry with the key in the first section with the group name.
 QVariant findIn(const QList<ZrDelphiSettingGroup> &groups, const QString &name, const QString &groupName)
 {
@@ -39,8 +33,9 @@ QVariant findIn(const QList<ZrDelphiSettingGroup> &groups, const QString &name, 
 
 ZrDelphiSettingsReader::ZrDelphiSettingsReader(bool readProjectSettings)
 {
-    if (ZrSqlDatabase *database = dataConnection())
-        m_transaction = new ZrSqlTransaction(*database, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);
+    if (ZrSqlDatabase *database = GetDatabaseData())
+        m_transaction = std::make_unique<ZrSqlTransaction>(*database, ZR_SQL_TRACE_LOCATION,
+                                                           ZrSqlReadTransaction);
     else
         QMessageLogger().debug("ZrDelphiSettingsReader: no data connection, nothing read.");
     initReader(readProjectSettings);
@@ -56,7 +51,6 @@ ZrDelphiSettingsReader::~ZrDelphiSettingsReader()
     } catch (const ZrSqlException &exception) {
         QMessageLogger().debug("ZrDelphiSettingsReader::~ZrDelphiSettingsReader() : %s", exception.what());
     }
-    delete m_transaction;
 }
 
 void ZrDelphiSettingsReader::initReader(bool readProjectSettings)
@@ -79,7 +73,7 @@ void ZrDelphiSettingsReader::runStep(const char *step, const QString &sql,
                                      const std::function<void(ZrSqlVariantList &)> &row,
                                      const ZrSqlVariant *parameter)
 {
-    ZrSqlDatabase *database = dataConnection();
+    ZrSqlDatabase *database = GetDatabaseData();
     if (!m_transaction || !database)
         return;
     try {

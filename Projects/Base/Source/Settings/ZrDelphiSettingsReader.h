@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 class ZrSqlTransaction;
 class ZrSqlVariant;
@@ -72,5 +73,5 @@ private:
     OwnerSettings m_documentSettings;
     OwnerSettings m_documentTypeSettings;
     OwnerSettings m_projectSettings;
-    ZrSqlTransaction *m_transaction = nullptr;
+    std::unique_ptr<ZrSqlTransaction> m_transaction;
 };

@@ -4,6 +4,24 @@
 
 #include "ZrSettings.h"
 
+namespace {
+
+// The stored value; without one, the older generation's setting legacyId, which is then stored.
+template <typename T, typename Convert, typename Store>
+std::optional<T> valueOrLegacy(std::optional<T> value, int legacyId, Convert convert, Store store)
+{
+    if (value)
+        return value;
+    const QVariant legacy = ZrDelphiSettingsReader(false).getSettingValue(legacyId, -1, -1);
+    if (legacy.isNull())
+        return std::nullopt;
+    const T converted = convert(legacy);
+    store(converted);
+    return converted;
+}
+
+} // namespace
+
 ZrStandardSettingsStore::ZrStandardSettingsStore(ZrSettings *settings)
     : m_settings(settings)
 {
@@ -115,27 +133,17 @@ ZrStandardSettingsStoreWithDephiSettings::~ZrStandardSettingsStoreWithDephiSetti
 std::optional<int> ZrStandardSettingsStoreWithDephiSettings::intValueWithDephiSettings(const QString &name,
                                                                                       int legacyId)
 {
-    const int value = settingsObject()->readInt(name, 0);
-    if (value != 0)
-        return value;
-    const QVariant legacy = ZrDelphiSettingsReader(false).getSettingValue(legacyId, -1, -1);
-    if (legacy.isNull())
-        return std::nullopt;
-    const int converted = legacy.toInt();
-    setInt(name, converted);
-    return converted;
+    return valueOrLegacy(
+        ZrStandardSettingsStore::intValue(name), legacyId,
+        [](const QVariant &legacy) { return legacy.toInt(); },
+        [&](int value) { setInt(name, value); });
 }
 
 std::optional<QString> ZrStandardSettingsStoreWithDephiSettings::stringValueWithDephiSettings(const QString &name,
                                                                                              int legacyId)
 {
-    const QString value = settingsObject()->readString(name);
-    if (!value.isEmpty())
-        return value;
-    const QVariant legacy = ZrDelphiSettingsReader(false).getSettingValue(legacyId, -1, -1);
-    if (legacy.isNull())
-        return std::nullopt;
-    const QString converted = legacy.toString();
-    setString(name, converted);
-    return converted;
+    return valueOrLegacy(
+        ZrStandardSettingsStore::stringValue(name), legacyId,
+        [](const QVariant &legacy) { return legacy.toString(); },
+        [&](const QString &value) { setString(name, value); });
 }

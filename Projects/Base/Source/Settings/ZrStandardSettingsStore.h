@@ -29,9 +29,6 @@ public:
     void setBinary(const QString &name, const QByteArray &value) override;
     void setDouble(const QString &name, double value) override;
 
-protected:
-    ZrSettings *settingsObject() const { return m_settings; }
-
 private:
     ZrSettings *m_settings;
 };

@@ -1,5 +1,6 @@
 #include "ZrBaseConversions.h"
 
+#include "ZrBaseInternal.h"
 #include "ZrLogger.h"
 #include "ZrSqlConnections.h"
 #include "ZrSqlDatabase.h"
@@ -24,12 +25,6 @@ static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 namespace {
 
 const char kRawHtmlFormat[] = "application/x-qt-windows-mime;value=\"HTML Format\"";
-
-QTextCodec *windows1252()
-{
-    static QTextCodec *const codec = QTextCodec::codecForName("Windows-1252");
-    return codec;
-}
 
 void makeHtmlLinksAbsolute(const QDomElement &element, const QUrl &base)
 {
@@ -155,7 +150,7 @@ int ExtractClipboardHtmlFragment(ZrString &result)
     QString page;
     QString raw;
     if (data->hasFormat(format)) {
-        raw = windows1252()->toUnicode(data->data(format));
+        raw = ZrBaseInternal::windows1252()->toUnicode(data->data(format));
         const int startHtml = ZrBaseConversions::htmlHeaderOffset(raw, QStringLiteral("StartHTML"));
         const int endHtml = ZrBaseConversions::htmlHeaderOffset(raw, QStringLiteral("EndHTML"));
         const int startFragment = ZrBaseConversions::htmlHeaderOffset(raw, QStringLiteral("StartFragment"));

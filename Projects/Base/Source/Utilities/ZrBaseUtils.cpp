@@ -1,5 +1,6 @@
 #include "ZrBaseUtils.h"
 
+#include "ZrBaseInternal.h"
 #include "ZrCommandLine.h"
 #include "ZrCoreApplication.h"
 #include "ZrDatabaseEnvironment.h"
@@ -38,12 +39,7 @@
 
 static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 
-namespace {
-
-constexpr unsigned int Utf8CodePage = 65001;
-
-// The application's command line, or one of the process's arguments without an application.
-bool hasSwitch(const char *name)
+bool ZrBaseInternal::hasSwitch(const char *name)
 {
     if (ZrCoreApplication *application = ZrCoreApplication::instance()) {
         if (ZrICommandLine *commandLine = application->commandLine())
@@ -53,11 +49,15 @@ bool hasSwitch(const char *name)
     return commandLine.hasParameter(ZrString(QString::fromLatin1(name))) != 0;
 }
 
-QTextCodec *windows1252()
+QTextCodec *ZrBaseInternal::windows1252()
 {
     static QTextCodec *const codec = QTextCodec::codecForName("Windows-1252");
     return codec;
 }
+
+namespace {
+
+constexpr unsigned int Utf8CodePage = 65001;
 
 // The files database's settings: the application's environment, else those registered for it.
 ZrDatabaseConnectionSettings filesSettings()
@@ -84,7 +84,7 @@ int SessionUserId()
 
 bool CheckCodepageCompatibility(int parentWindow)
 {
-    const bool noCheck = hasSwitch("NOCPCHECK");
+    const bool noCheck = ZrBaseInternal::hasSwitch("NOCPCHECK");
     if ((ZrSystemInfo::ansiCodePage() != Utf8CodePage && ZrSystemInfo::oemCodePage() != Utf8CodePage) || noCheck)
         return true;
     ZrCritical(GetWidgetForWindowId(static_cast<quint32>(parentWindow)), QString(),
@@ -96,7 +96,7 @@ bool CheckCodepageCompatibility(int parentWindow)
 bool CheckOperationSystemCompatibility()
 {
     try {
-        const bool noCheck = hasSwitch("NOOSCHECK");
+        const bool noCheck = ZrBaseInternal::hasSwitch("NOOSCHECK");
         return ZrIsWindows8Point1OrGreater() || noCheck;
     } catch (const std::exception &) {
         return true;
@@ -121,7 +121,7 @@ ZrString ZrHashPassword(const ZrString &password, int userId, ZrCryptographicHas
 {
     const QString text = QStringLiteral("%1%2QuillbarnDesks.net").arg(userId).arg(password);
     ZrCryptographicHash hash(algorithm);
-    hash.hashBinarySync(windows1252()->fromUnicode(text));
+    hash.hashBinarySync(ZrBaseInternal::windows1252()->fromUnicode(text));
     return ZrString(QString::fromLatin1(hash.resultAsHex()));
 }
 

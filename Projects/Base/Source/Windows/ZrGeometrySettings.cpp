@@ -1,9 +1,9 @@
 #include "ZrGeometrySettings.h"
 
-#include "ZrApplication.h"
+#include "ZrApplicationImpl.h"
 #include "ZrSettings.h"
+#include "ZrWindowState.h"
 
-#include <QCoreApplication>
 #include <QWidget>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -12,7 +12,7 @@ namespace {
 
 bool resetWindowPositions()
 {
-    const auto *application = dynamic_cast<const ZrApplication *>(QCoreApplication::instance());
+    const ZrApplicationImpl *application = ZrApplicationImpl::instance();
     return application && application->getResetToDefaultWindowPositions();
 }
 
@@ -117,9 +117,7 @@ QString ZrGeometrySettings::generateGeometryData(const QRect &geometry, const QR
 
 QString ZrGeometrySettings::generateGeometryData(const QWidget *widget)
 {
-    if (!widget)
-        return QString();
-    return generateGeometryData(widget->geometry(), widget->frameGeometry(), widget->isMaximized());
+    return widget ? ConvertWindowStateToXml(widget) : QString();
 }
 
 bool ZrGeometrySettings::extractGeometryData(const QString &text, QRect &geometry,

@@ -1,8 +1,8 @@
 #include "ZrLoginWin.h"
 
+#include "ZrBaseInternal.h"
 #include "ZrBaseUtils.h"
 #include "ZrComboBox.h"
-#include "ZrCommandLine.h"
 #include "ZrCoreApplication.h"
 #include "ZrCryptographicHash.h"
 #include "ZrDatabaseEnvironment.h"
@@ -11,7 +11,6 @@
 #include "ZrGreetingDialog.h"
 #include "ZrHelpBrowser.h"
 #include "ZrHighDpi.h"
-#include "ZrICommandLine.h"
 #include "ZrIEnvironment.h"
 #include "ZrIcon.h"
 #include "ZrIsDemoDatabaseQuery.h"
@@ -25,7 +24,6 @@
 #include "ZrPlatformWebView.h"
 #include "ZrResourceBasedTranslationService.h"
 #include "ZrSettingsFiles.h"
-#include "ZrSqlConnections.h"
 #include "ZrSqlDatabase.h"
 #include "ZrSqlException.h"
 #include "ZrSqlStatement.h"
@@ -66,12 +64,6 @@ constexpr int kHashLength = 40;
 
 // The sample database's prepared user logs in by itself on the first show in a process.
 bool s_firstShow = true;
-
-QTextCodec *windows1252()
-{
-    static QTextCodec *const codec = QTextCodec::codecForName("Windows-1252");
-    return codec;
-}
 
 QString environmentValue(ZrEnvironmentInfo key)
 {
@@ -408,8 +400,20 @@ void ZrLoginWin::showEvent(QShowEvent *event)
 
 bool ZrLoginWin::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_passwordEdit)
-        updateCapsLockHint();
+    // Caps Lock changes reach the focused edit as key events; asking the keyboard state on
+    // every paint or hover event of the edit would only repeat the last answer.
+    if (watched == m_passwordEdit) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            updateCapsLockHint();
+            break;
+        default:
+            break;
+        }
+    }
     return ZrDialog::eventFilter(watched, event);
 }
 
@@ -588,9 +592,8 @@ void HashPassword(int userId, const char *password, char *hash, int *hashSize)
     }
     if (!password || !hash)
         return;
-    const QByteArray text = ZrHashPassword(ZrString(windows1252()->toUnicode(password)), userId, kSha1)
-                                .toLocal8Bit()
-                                .left(kHashLength);
+    const ZrString plain(ZrBaseInternal::windows1252()->toUnicode(password));
+    const QByteArray text = ZrHashPassword(plain, userId, kSha1).toLocal8Bit().left(kHashLength);
     memcpy(hash, text.constData(), static_cast<size_t>(text.size()));
     hash[text.size()] = '\0';
 }
@@ -603,7 +606,8 @@ void HashPasswordOfUser(int userId, const char *password)
         ZrDataTransaction transaction;
         ZrSqlStatement statement(transaction, transaction);
         statement.prepareWaiting(QStringLiteral("update sys_users set passwd = ? where id = ?"));
-        statement.setParam(0, ZrSqlVariant(ZrHashPassword(ZrString(windows1252()->toUnicode(password)), userId, kSha1)));
+        const ZrString plain(ZrBaseInternal::windows1252()->toUnicode(password));
+        statement.setParam(0, ZrSqlVariant(ZrHashPassword(plain, userId, kSha1)));
         statement.setParam(1, ZrSqlVariant(userId));
         statement.executeWaiting();
     } catch (const std::exception &error) {
@@ -656,15 +660,6 @@ void copyOut(char *buffer, int size, const QByteArray &text)
     const QByteArray cut = text.left(size - 1);
     std::memcpy(buffer, cut.constData(), static_cast<size_t>(cut.size()));
     buffer[cut.size()] = '\0';
-}
-
-bool hasNoGreetingSwitch()
-{
-    const ZrString name(QStringLiteral("NODEMOGREETING"));
-    ZrCoreApplication *application = ZrCoreApplication::instance();
-    if (ZrICommandLine *commandLine = application ? application->commandLine() : nullptr)
-        return commandLine->hasParameter(name) != 0;
-    return ZrCommandLine(QCoreApplication::arguments(), ZrCommandLine::SlashSyntax).hasParameter(name) != 0;
 }
 
 QString configFileOf(const char *configFile)
@@ -745,7 +740,9 @@ int ZrLogin::showLogin(int *userId, char *sign, char *configFile, HWND parent)
             *userId = dialog->userId();
         copyOut(configFile, 260, dialog->configFilePath().toLatin1());
         copyOut(sign, 6, dialog->sign().toLatin1());
-        result = query->execute() && !hasNoGreetingSwitch() ? greet(wrapper.get(), dialog.get()) : 1;
+        result = query->execute() && !ZrBaseInternal::hasSwitch("NODEMOGREETING")
+            ? greet(wrapper.get(), dialog.get())
+            : 1;
     }
     dialog.reset();
     query.reset();
