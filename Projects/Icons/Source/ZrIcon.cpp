@@ -292,6 +292,7 @@ const QHash<QString, StockEntry> &stockTable()
         {"tree_branch", {"folder-open-symbolic", nullptr}},
         {"tree_leaf", {"text-x-generic-symbolic", nullptr}},
         {"tree_root", {"folder-symbolic", nullptr}},
+        {"user_green", {"avatar-default-symbolic", nullptr}},
         {"zoom_extents", {"zoom-fit-best-symbolic", nullptr}},
         {"zoom_window", {nullptr, drawZoomWindow}},
         {"web_browser", {"web-browser-symbolic", nullptr}},

@@ -1861,4 +1861,8 @@ CREATE TABLE pj_doctypes (
     settings BLOB SUB_TYPE 1
 );
 
+/* The SQL grid's sort mode: whether switching it on shows the information window. */
+INSERT INTO sys_setting_names (id, name, type, location, default_bool)
+    VALUES (NEXT VALUE FOR sys_setting_names_gen, 'base.sqlgrid.sortmode.showInfoBoxOnActivation', 'B', 'U', 'T');
+
 COMMIT;

@@ -28,4 +28,6 @@ public:
     // False for the appended sort number column.
     bool queryColumn = true;
     bool visible = true;
+    // Offered in the search bar and searched by free search.
+    bool search = true;
 };

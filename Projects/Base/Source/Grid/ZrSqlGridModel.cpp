@@ -102,6 +102,8 @@ void ZrSqlGridModel::setMultiMarkEnabled(bool enabled)
         beginInsertColumns(QModelIndex(), columns, columns);
         column = m_columnManager ? m_columnManager->columns() : ZrTableGridModel::columnCount();
     } else if (useMultiMark()) {
+        // The marks are cleared while their column is still there to announce them.
+        setMultiMark(false);
         // The check box column is the last view column.
         beginRemoveColumns(QModelIndex(), columns - 1, columns - 1);
         removing = true;
