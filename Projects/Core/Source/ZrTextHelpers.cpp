@@ -44,8 +44,10 @@ int QStringToLocal8Bit(const QString &text, char *buffer, int size)
         // A multi-byte local code page needs more bytes than characters.
         return std::max(text.size(), local.size()) + 1;
     }
-    const int count = std::min(local.size(), size - 1);
-    std::memcpy(buffer, local.constData(), size_t(count));
+    // Cut by whole characters: a host never gets half of a multi-byte sequence.
+    const QByteArray fitting = local.size() < size ? local : ToLocal8BitBounded(text, size - 1);
+    const int count = fitting.size();
+    std::memcpy(buffer, fitting.constData(), size_t(count));
     buffer[count] = '\0';
     return 0;
 }

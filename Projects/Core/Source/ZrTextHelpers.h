@@ -15,8 +15,8 @@ ZRCORE_EXPORT QString EscapeHtml(const QString &text);
 ZRCORE_EXPORT QString FormatTimeSpan(int hours, int minutes, int seconds);
 ZRCORE_EXPORT QString NativeNewline();
 // With a null buffer or a size of 0 or less returns the buffer size the text needs and writes
-// nothing; otherwise writes the local 8-bit text, cut to size - 1 bytes, with a NUL and
-// returns 0.
+// nothing; otherwise writes the local 8-bit text, cut by whole characters to at most size - 1
+// bytes, with a NUL and returns 0.
 ZRCORE_EXPORT int QStringToLocal8Bit(const QString &text, char *buffer, int size);
 // The local 8-bit text, shortened by whole characters to at most maxBytes bytes.
 ZRCORE_EXPORT QByteArray ToLocal8BitBounded(const QString &text, int maxBytes);

@@ -124,6 +124,15 @@ TEST(ZrTextHelpers, QStringToLocal8BitReportsTheSizeAndCutsToTheBuffer)
     QByteArray big(needed, 'x');
     EXPECT_EQ(QStringToLocal8Bit(umlauts, big.data(), needed), 0);
     EXPECT_EQ(QString::fromLocal8Bit(big.constData()), umlauts);
+
+    // A short buffer ends before a character that does not fit whole.
+    if (umlauts.toLocal8Bit().size() == 6) {
+        char cut[4] = {'x', 'x', 'x', 'x'};
+        EXPECT_EQ(QStringToLocal8Bit(umlauts, cut, sizeof cut), 0);
+        EXPECT_EQ(QString::fromLocal8Bit(cut), u8("ä"));
+        EXPECT_EQ(QStringToLocal8Bit(umlauts, cut, 2), 0);
+        EXPECT_STREQ(cut, "");
+    }
 }
 
 TEST(ZrTextHelpers, BufferTrimsAndLineEnds)

@@ -1865,4 +1865,32 @@ CREATE TABLE pj_doctypes (
 INSERT INTO sys_setting_names (id, name, type, location, default_bool)
     VALUES (NEXT VALUE FOR sys_setting_names_gen, 'base.sqlgrid.sortmode.showInfoBoxOnActivation', 'B', 'U', 'T');
 
+/* Confirmation and final windows: shown until a user hides them. */
+INSERT INTO sys_setting_names (id, name, type, location, default_bool)
+    VALUES (NEXT VALUE FOR sys_setting_names_gen, 'system.confirmationAndFinalWindows.confirmClosingApplication', 'B', 'U', 'T');
+INSERT INTO sys_setting_names (id, name, type, location, default_bool)
+    VALUES (NEXT VALUE FOR sys_setting_names_gen, 'system.confirmationAndFinalWindows.confirmSavingIncomingPayments', 'B', 'U', 'T');
+INSERT INTO sys_setting_names (id, name, type, location, default_bool)
+    VALUES (NEXT VALUE FOR sys_setting_names_gen, 'notifier.protocol.autoDeletePhoneLogMessage', 'B', 'U', 'T');
+INSERT INTO sys_setting_names (id, name, type, location, default_bool)
+    VALUES (NEXT VALUE FOR sys_setting_names_gen, 'zrmailing.emailviewer.noChangesOnEmailAttachmentMessage', 'B', 'U', 'T');
+INSERT INTO sys_setting_names (id, name, type, location, default_bool)
+    VALUES (NEXT VALUE FOR sys_setting_names_gen, 'mdm.calbase.noChangesOnEmailTitleMessage', 'B', 'U', 'T');
+INSERT INTO sys_setting_names (id, name, type, location, default_bool)
+    VALUES (NEXT VALUE FOR sys_setting_names_gen, 'system.confirmationAndFinalWindows.confirmSeveralCampaignsAfterSoftwareUpdate', 'B', 'U', 'T');
+INSERT INTO sys_setting_names (id, name, type, location, default_bool)
+    VALUES (NEXT VALUE FOR sys_setting_names_gen, 'cad.catalogsymbol.setSymbolShowDialogOnDefaultElectroAssistant', 'B', 'U', 'T');
+INSERT INTO sys_setting_names (id, name, type, location, default_bool)
+    VALUES (NEXT VALUE FOR sys_setting_names_gen, 'cad.navigator.showDialogSaveDocumentOnReload', 'B', 'U', 'T');
+INSERT INTO sys_setting_names (id, name, type, location, default_bool)
+    VALUES (NEXT VALUE FOR sys_setting_names_gen, 'cad.navigator.showDialogSaveDocumentOnGenerate', 'B', 'U', 'T');
+INSERT INTO sys_setting_names (id, name, type, location, default_bool)
+    VALUES (NEXT VALUE FOR sys_setting_names_gen, 'system.confirmationAndFinalWindows.showFinalForDuplicateResoluation', 'B', 'U', 'T');
+
+/* Paste format chooser: its window geometry and the last accepted format. */
+INSERT INTO sys_setting_names (id, name, type, location)
+    VALUES (NEXT VALUE FOR sys_setting_names_gen, 'base.choosePasteContentWin.geometry', 'S', 'U');
+INSERT INTO sys_setting_names (id, name, type, location)
+    VALUES (NEXT VALUE FOR sys_setting_names_gen, 'base.choosePasteContentWin.lastChoice', 'I', 'U');
+
 COMMIT;
