@@ -25,6 +25,7 @@ ZrRightsWindow::ZrRightsWindow()
         setTabOrder(ok, cancel);
         setTabOrder(cancel, m_view);
     }
+    retranslateUi();
 }
 
 ZrRightsWindow::~ZrRightsWindow() = default;
