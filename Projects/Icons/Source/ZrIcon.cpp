@@ -292,7 +292,6 @@ const QHash<QString, StockEntry> &stockTable()
         {"record_add", {"list-add-symbolic", nullptr}},
         {"record_edit", {"document-edit-symbolic", nullptr}},
         {"stopwatch", {"alarm-symbolic", nullptr}},
-        {"user_green", {"avatar-default-symbolic", nullptr}},
         {"wand", {"tools-check-spelling-symbolic", nullptr}},
         {"window_list", {"view-paged-symbolic", nullptr}},
         {"tree_branch", {"folder-open-symbolic", nullptr}},
