@@ -1,7 +1,7 @@
 #include "ZrDropSysSpecificationWinAw.h"
 
 #include "ZrAverageWageView.h"
-#include "ZrDropSysSpecificationExplanation.h"
+#include "ZrDropSysValueExplanation.h"
 #include "ZrLabel.h"
 
 ZrDropSysSpecificationWinAw::ZrDropSysSpecificationWinAw(ZrAverageWage wage, QString oldValue,
@@ -12,7 +12,7 @@ ZrDropSysSpecificationWinAw::ZrDropSysSpecificationWinAw(ZrAverageWage wage, QSt
     , m_wage(std::move(wage))
     , m_oldValue(std::move(oldValue))
 {
-    ZrDropSysSpecificationExplanation::addLabel(this, m_label);
+    ZrDropSysValueExplanation::addLabel(this, m_label);
     addWidget(m_view);
     setMinimumWidth(300);
     setMinimumHeight(250);
@@ -26,8 +26,8 @@ void ZrDropSysSpecificationWinAw::retranslateUi()
     ZrWindow::retranslateUi();
     m_view->retranslateUi();
     setWindowTitle(tr("Check average Wage"));
-    m_label->setText(ZrDropSysSpecificationExplanation::text(
-        tr("value for the average wage"), tr("Old value: %1.\n ").arg(m_oldValue)));
+    m_label->setText(ZrDropSysValueExplanation::text(
+        staticMetaObject.className(), tr("value for the average wage"), tr("Old value: %1.\n ").arg(m_oldValue)));
 }
 
 void ZrDropSysSpecificationWinAw::accept()

@@ -1,7 +1,7 @@
 #include "ZrDropSysSpecificationWinBy.h"
 
 #include "ZrBusinessYearView.h"
-#include "ZrDropSysSpecificationExplanation.h"
+#include "ZrDropSysValueExplanation.h"
 #include "ZrLabel.h"
 
 ZrDropSysSpecificationWinBy::ZrDropSysSpecificationWinBy(ZrBusinessYear year,
@@ -13,7 +13,7 @@ ZrDropSysSpecificationWinBy::ZrDropSysSpecificationWinBy(ZrBusinessYear year,
     , m_year(std::move(year))
     , m_list(std::move(list))
 {
-    ZrDropSysSpecificationExplanation::addLabel(this, m_label);
+    ZrDropSysValueExplanation::addLabel(this, m_label);
     addWidget(m_view);
     setMinimumWidth(300);
     setMinimumHeight(330);
@@ -27,8 +27,8 @@ void ZrDropSysSpecificationWinBy::retranslateUi()
     ZrWindow::retranslateUi();
     m_view->retranslateUi();
     setWindowTitle(tr("Check business year"));
-    const QString lines = ZrDropSysSpecificationExplanation::oldValueLines(
-        m_list, [](ZrDropSysSpecificationTyp typ) {
+    const QString lines = ZrDropSysValueExplanation::oldValueLines(
+        staticMetaObject.className(), m_list, [](ZrDropSysSpecificationTyp typ) {
             if (typ == BusinessYearYear)
                 return tr("business year");
             if (typ == BusinessYearChangeDate)
@@ -36,7 +36,7 @@ void ZrDropSysSpecificationWinBy::retranslateUi()
             return QString();
         });
     m_label->setText(
-        ZrDropSysSpecificationExplanation::text(tr("values for the business year"), lines));
+        ZrDropSysValueExplanation::text(staticMetaObject.className(), tr("values for the business year"), lines));
 }
 
 void ZrDropSysSpecificationWinBy::accept()

@@ -1,7 +1,7 @@
 #include "ZrDropSysSpecificationWinCm.h"
 
 #include "ZrContributionMarginView.h"
-#include "ZrDropSysSpecificationExplanation.h"
+#include "ZrDropSysValueExplanation.h"
 #include "ZrLabel.h"
 #include "ZrVBoxLayout.h"
 
@@ -15,7 +15,7 @@ ZrDropSysSpecificationWinCm::ZrDropSysSpecificationWinCm(QList<ZrAverageWage> ma
     , m_list(std::move(list))
 {
     m_view->setMarginLayout(0);
-    ZrDropSysSpecificationExplanation::addLabel(this, m_label)->addWidget(m_view);
+    ZrDropSysValueExplanation::addLabel(this, m_label)->addWidget(m_view);
     retranslateUi();
 }
 
@@ -24,8 +24,8 @@ void ZrDropSysSpecificationWinCm::retranslateUi()
     ZrWindow::retranslateUi();
     m_view->retranslateUi();
     setWindowTitle(tr("Check contribution margin"));
-    const QString lines = ZrDropSysSpecificationExplanation::oldValueLines(
-        m_list, [](ZrDropSysSpecificationTyp typ) {
+    const QString lines = ZrDropSysValueExplanation::oldValueLines(
+        staticMetaObject.className(), m_list, [](ZrDropSysSpecificationTyp typ) {
             switch (typ) {
             case ContributionMargin1:
                 return tr("contribution margin 1");
@@ -37,8 +37,8 @@ void ZrDropSysSpecificationWinCm::retranslateUi()
                 return QString();
             }
         });
-    m_label->setText(ZrDropSysSpecificationExplanation::text(
-        tr("values for the contribution margins"), lines));
+    m_label->setText(ZrDropSysValueExplanation::text(
+        staticMetaObject.className(), tr("values for the contribution margins"), lines));
 }
 
 void ZrDropSysSpecificationWinCm::accept()

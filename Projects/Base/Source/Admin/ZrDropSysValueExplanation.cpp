@@ -1,4 +1,4 @@
-#include "ZrDropSysSpecificationExplanation.h"
+#include "ZrDropSysValueExplanation.h"
 
 #include "ZrLabel.h"
 #include "ZrVBoxLayout.h"
@@ -6,16 +6,7 @@
 
 #include <QCoreApplication>
 
-namespace ZrDropSysSpecificationExplanation {
-
-namespace {
-
-QString translate(const char *text)
-{
-    return QCoreApplication::translate("ZrDropSysSpecificationExplanation", text);
-}
-
-} // namespace
+namespace ZrDropSysValueExplanation {
 
 ZrVBoxLayout *addLabel(ZrWindow *window, ZrLabel *label)
 {
@@ -27,24 +18,24 @@ ZrVBoxLayout *addLabel(ZrWindow *window, ZrLabel *label)
     return layout;
 }
 
-QString text(const QString &what, const QString &oldValues)
+QString text(const char *context, const QString &what, const QString &oldValues)
 {
-    return translate("The renewal of the software made it necessary to change the tables.\nIn the "
+    return QCoreApplication::translate(context, "The renewal of the software made it necessary to change the tables.\nIn the "
                      "last update, the %1 could not be transferred.\n%2Please adjust the default "
                      "value to.")
         .arg(what, oldValues);
 }
 
-QString oldValueLines(const QList<ZrDropSysSpecification> &list,
+QString oldValueLines(const char *context, const QList<ZrDropSysSpecification> &list,
                       const std::function<QString(ZrDropSysSpecificationTyp)> &nameOf)
 {
     QString lines;
     for (const ZrDropSysSpecification &entry : list) {
         const QString name = nameOf(entry.getTyp());
         if (!name.isEmpty())
-            lines += translate("Old value for %1: %2.\n").arg(name, entry.getValue());
+            lines += QCoreApplication::translate(context, "Old value for %1: %2.\n").arg(name, entry.getValue());
     }
     return lines;
 }
 
-} // namespace ZrDropSysSpecificationExplanation
+} // namespace ZrDropSysValueExplanation
