@@ -44,66 +44,22 @@ ZrIConfirmationAndFinalWindowsSettingsViewContainer::~ZrIConfirmationAndFinalWin
 
 ZrConfirmationAndFinalWindowsSettingsViewContainer::ZrConfirmationAndFinalWindowsSettingsViewContainer(
     ZrConfirmationAndFinalWindowsSettingsView *view)
-    : ZrWin32Widget(view)
+    : ZrWin32WidgetHost(view)
 {
 }
 
 ZrConfirmationAndFinalWindowsSettingsViewContainer::~ZrConfirmationAndFinalWindowsSettingsViewContainer() = default;
 
-void ZrConfirmationAndFinalWindowsSettingsViewContainer::deleteObject()
-{
-    delete this;
-}
 
-void ZrConfirmationAndFinalWindowsSettingsViewContainer::setParentWindow(HWND window)
-{
-    ZrWin32Widget::setParentWindow(window);
-}
 
-void ZrConfirmationAndFinalWindowsSettingsViewContainer::resize(int width, int height)
-{
-    ZrWin32Widget::resize(width, height);
-}
 
-void ZrConfirmationAndFinalWindowsSettingsViewContainer::show()
-{
-    ZrWin32Widget::show();
-}
 
-void ZrConfirmationAndFinalWindowsSettingsViewContainer::setFocus(int set, int reason)
-{
-    ZrWin32Widget::setFocus(set, reason);
-}
 
-int ZrConfirmationAndFinalWindowsSettingsViewContainer::hasFocus()
-{
-    return ZrWin32Widget::hasFocus();
-}
 
-void ZrConfirmationAndFinalWindowsSettingsViewContainer::move(int x, int y)
-{
-    ZrWin32Widget::move(x, y);
-}
 
-void ZrConfirmationAndFinalWindowsSettingsViewContainer::paintWinWidget()
-{
-    ZrWin32Widget::paintWinWidget();
-}
 
-int ZrConfirmationAndFinalWindowsSettingsViewContainer::isVisible()
-{
-    return ZrWin32Widget::isVisible();
-}
 
-void ZrConfirmationAndFinalWindowsSettingsViewContainer::setVisible(int visible)
-{
-    ZrWin32Widget::setVisible(visible);
-}
 
-void ZrConfirmationAndFinalWindowsSettingsViewContainer::setParentIsTab(int isTab)
-{
-    ZrWin32Widget::setParentIsTab(isTab);
-}
 
 void ZrConfirmationAndFinalWindowsSettingsViewContainer::setParentWindowForModalChilds(HWND window)
 {

@@ -2,7 +2,7 @@
 
 #include "ZrBaseExport.h"
 #include "ZrIWinWidget.h"
-#include "ZrWin32Widget.h"
+#include "ZrWin32WidgetHost.h"
 
 #include <memory>
 
@@ -20,24 +20,12 @@ public:
 
 // Hosts the page made by CreateView.
 class ZRBASE_EXPORT ZrConfirmationAndFinalWindowsSettingsViewContainer
-    : public ZrWin32Widget
-    , public ZrIConfirmationAndFinalWindowsSettingsViewContainer
+    : public ZrWin32WidgetHost<ZrIConfirmationAndFinalWindowsSettingsViewContainer>
 {
 public:
     explicit ZrConfirmationAndFinalWindowsSettingsViewContainer(ZrConfirmationAndFinalWindowsSettingsView *view);
     ~ZrConfirmationAndFinalWindowsSettingsViewContainer() override;
 
-    void deleteObject() override;
-    void setParentWindow(HWND window) override;
-    void resize(int width, int height) override;
-    void show() override;
-    void setFocus(int set, int reason) override;
-    int hasFocus() override;
-    void move(int x, int y) override;
-    void paintWinWidget() override;
-    int isVisible() override;
-    void setVisible(int visible) override;
-    void setParentIsTab(int isTab) override;
     void setParentWindowForModalChilds(HWND window) override;
 
     // Null once the page is gone.

@@ -2,10 +2,17 @@
 
 #include "ZrRightsView.h"
 
+#include <QApplication>
+#include <QThread>
+
 namespace {
 
+// Widgets need the Qt application object and its thread; a host gets null otherwise.
 ZrObject *createContainer()
 {
+    auto *application = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!application || QThread::currentThread() != application->thread())
+        return nullptr;
     return static_cast<ZrIRightsWidgetContainer *>(new ZrRightsWidgetContainer);
 }
 
@@ -24,28 +31,14 @@ ZrIRightsWidgetContainer *ZrRightsWidgetContainer::createObject()
 }
 
 ZrRightsWidgetContainer::ZrRightsWidgetContainer()
-    : ZrWin32Widget(new ZrRightsView(nullptr))
+    : ZrWin32WidgetHost(new ZrRightsView(nullptr))
 {
     m_view = static_cast<ZrRightsView *>(widget());
 }
 
 ZrRightsWidgetContainer::~ZrRightsWidgetContainer() = default;
 
-void ZrRightsWidgetContainer::deleteObject()
-{
-    delete this;
-}
 
-void ZrRightsWidgetContainer::setParentWindow(HWND window) { ZrWin32Widget::setParentWindow(window); }
-void ZrRightsWidgetContainer::resize(int width, int height) { ZrWin32Widget::resize(width, height); }
-void ZrRightsWidgetContainer::show() { ZrWin32Widget::show(); }
-void ZrRightsWidgetContainer::setFocus(int set, int reason) { ZrWin32Widget::setFocus(set, reason); }
-int ZrRightsWidgetContainer::hasFocus() { return ZrWin32Widget::hasFocus(); }
-void ZrRightsWidgetContainer::move(int x, int y) { ZrWin32Widget::move(x, y); }
-void ZrRightsWidgetContainer::paintWinWidget() { ZrWin32Widget::paintWinWidget(); }
-int ZrRightsWidgetContainer::isVisible() { return ZrWin32Widget::isVisible(); }
-void ZrRightsWidgetContainer::setVisible(int visible) { ZrWin32Widget::setVisible(visible); }
-void ZrRightsWidgetContainer::setParentIsTab(int isTab) { ZrWin32Widget::setParentIsTab(isTab); }
 
 int ZrRightsWidgetContainer::getGroup()
 {

@@ -3,7 +3,7 @@
 #include "ZrBaseExport.h"
 #include "ZrClassInfo.h"
 #include "ZrIWinWidget.h"
-#include "ZrWin32Widget.h"
+#include "ZrWin32WidgetHost.h"
 
 class ZrRightsView;
 
@@ -30,28 +30,18 @@ public:
 };
 
 // A rights view hosted in a host's window; the host releases it with deleteObject.
-class ZRBASE_EXPORT ZrRightsWidgetContainer : public ZrWin32Widget, public ZrIRightsWidgetContainer
+class ZRBASE_EXPORT ZrRightsWidgetContainer : public ZrWin32WidgetHost<ZrIRightsWidgetContainer>
 {
 public:
     static ZrClassInfo g_desc;
     static ZrClassInfo *desc();
-    // A new container through the class registration, as its interface.
+    // A new container through the class registration, as its interface; null without the Qt
+    // application object or off its thread.
     static ZrIRightsWidgetContainer *createObject();
 
     ZrRightsWidgetContainer();
     ~ZrRightsWidgetContainer() override;
 
-    void deleteObject() override;
-    void setParentWindow(HWND window) override;
-    void resize(int width, int height) override;
-    void show() override;
-    void setFocus(int set, int reason) override;
-    int hasFocus() override;
-    void move(int x, int y) override;
-    void paintWinWidget() override;
-    int isVisible() override;
-    void setVisible(int visible) override;
-    void setParentIsTab(int isTab) override;
 
     int getGroup() override;
     void setGroupId(int id) override;

@@ -18,66 +18,22 @@ ZrClassInfo s_lineEditDesc("ZrWinLineEditImpl", &makeLineEdit);
 } // namespace
 
 ZrWinLineEditImpl::ZrWinLineEditImpl()
-    : ZrWin32Widget(new QLineEdit)
+    : ZrWin32WidgetHost(new QLineEdit)
 {
 }
 
 ZrWinLineEditImpl::~ZrWinLineEditImpl() = default;
 
-void ZrWinLineEditImpl::deleteObject()
-{
-    delete this;
-}
 
-void ZrWinLineEditImpl::setParentWindow(HWND window)
-{
-    ZrWin32Widget::setParentWindow(window);
-}
 
-void ZrWinLineEditImpl::resize(int width, int height)
-{
-    ZrWin32Widget::resize(width, height);
-}
 
-void ZrWinLineEditImpl::show()
-{
-    ZrWin32Widget::show();
-}
 
-void ZrWinLineEditImpl::setFocus(int set, int reason)
-{
-    ZrWin32Widget::setFocus(set, reason);
-}
 
-int ZrWinLineEditImpl::hasFocus()
-{
-    return ZrWin32Widget::hasFocus();
-}
 
-void ZrWinLineEditImpl::move(int x, int y)
-{
-    ZrWin32Widget::move(x, y);
-}
 
-void ZrWinLineEditImpl::paintWinWidget()
-{
-    ZrWin32Widget::paintWinWidget();
-}
 
-int ZrWinLineEditImpl::isVisible()
-{
-    return ZrWin32Widget::isVisible();
-}
 
-void ZrWinLineEditImpl::setVisible(int visible)
-{
-    ZrWin32Widget::setVisible(visible);
-}
 
-void ZrWinLineEditImpl::setParentIsTab(int isTab)
-{
-    ZrWin32Widget::setParentIsTab(isTab);
-}
 
 void ZrWinLineEditImpl::getText(ZrString &text)
 {

@@ -2,28 +2,17 @@
 
 #include "ZrControlsExport.h"
 #include "ZrIWinLineEdit.h"
-#include "ZrWin32Widget.h"
+#include "ZrWin32WidgetHost.h"
 
 class QLineEdit;
 
 // The ready-made line edit for a host: a plain QLineEdit hosted by ZrWin32Widget.
-class ZRCONTROLS_EXPORT ZrWinLineEditImpl : public ZrWin32Widget, public ZrIWinLineEdit
+class ZRCONTROLS_EXPORT ZrWinLineEditImpl : public ZrWin32WidgetHost<ZrIWinLineEdit>
 {
 public:
     ZrWinLineEditImpl();
     ~ZrWinLineEditImpl() override;
 
-    void deleteObject() override;
-    void setParentWindow(HWND window) override;
-    void resize(int width, int height) override;
-    void show() override;
-    void setFocus(int set, int reason) override;
-    int hasFocus() override;
-    void move(int x, int y) override;
-    void paintWinWidget() override;
-    int isVisible() override;
-    void setVisible(int visible) override;
-    void setParentIsTab(int isTab) override;
     void getText(ZrString &text) override;
     void setText(const ZrString &text) override;
 
