@@ -7,6 +7,7 @@ int main(int argc, char **argv)
 {
     static const char *const names[] = {
         "ShowAboutProgram", "ShowAboutProgramWin", "ShowAboutProgramWinFromCad", "ZrShowFaxRequestDialog",
+        "ShowHotlineDialog", "ZrShowHotlineDialog",
     };
     void *library;
     int missing = 0;

@@ -1,11 +1,13 @@
 // A program of the suite for the application tests, copied into a program folder of its own
 // with the workstation's files. It prints "key=value" lines. ZR_PROBE_MODE: report (default),
 // connect, serve, client, windows, session, events, rights, lock, fixture, menu, geometry,
-// recreate; ZR_PROBE_TYPE: the application type (default 1, Roradi).
+// recreate, help; ZR_PROBE_TYPE: the application type (default 1, Roradi).
 #include "ZrApplication.h"
 #include "ZrCommandWindow.h"
 #include "ZrGlobalSqlNotifications.h"
 #include "ZrGeometrySettings.h"
+#include "ZrHelpMenu.h"
+#include "ZrHotlineInformation.h"
 #include "ZrIpcDispatcher.h"
 #include "ZrIpcObject.h"
 #include "ZrLocalIpcServer.h"
@@ -28,6 +30,9 @@
 #include "ZrWindow.h"
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QUrl>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -586,6 +591,53 @@ int menu(ZrApplication &application)
     return 0;
 }
 
+// Prints the local files the desktop would open as "opened<n>".
+class FileSink : public QObject
+{
+    Q_OBJECT
+
+public:
+    int count = 0;
+
+public slots:
+    void open(const QUrl &url) { print(QStringLiteral("opened%1").arg(++count).toLatin1().constData(), url.toString()); }
+};
+
+// The help menu's documentation entry with the program folder and without one, then the
+// support-line window: its two database texts.
+int help(ZrApplication &application)
+{
+    FileSink sink;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &sink, "open");
+    {
+        ZrHelpMenu menu;
+        menu.openDocumentation();
+        application.environment()->setAttribute(eiProgramPath, ZrString());
+        menu.openDocumentation();
+        print("openedWithoutFolder", sink.count);
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *window = qobject_cast<ZrHotlineInformationModalView *>(widget);
+            if (!window || !window->isVisible())
+                continue;
+            const QList<QLineEdit *> edits = window->findChildren<QLineEdit *>();
+            if (edits.size() == 2) {
+                print("data", edits.at(0)->text());
+                print("files", edits.at(1)->text());
+            }
+            window->reject();
+        }
+    });
+    timer.start(50);
+    ShowHotlineDialog(false, nullptr);
+    print("hotlineClosed", 1);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -619,6 +671,8 @@ int main(int argc, char **argv)
         code = menu(*application);
     else if (mode == "geometry")
         code = geometrySettings(*application);
+    else if (mode == "help")
+        code = help(*application);
     else if (mode == "recreate")
         print("firstArguments", QCoreApplication::arguments().join(QLatin1Char('|')));
     else
@@ -636,3 +690,5 @@ int main(int argc, char **argv)
     }
     return code;
 }
+
+#include "ZrApplicationProbe.moc"
