@@ -1,7 +1,8 @@
 // A program of the suite for the application tests, copied into a program folder of its own
 // with the workstation's files. It prints "key=value" lines. ZR_PROBE_MODE: report (default),
 // connect, serve, client, windows, session, events, rights, lock, fixture, menu, geometry,
-// recreate, help; ZR_PROBE_TYPE: the application type (default 1, Roradi).
+// recreate, help, video; ZR_PROBE_TYPE: the application type (default 1, Roradi);
+// ZR_PROBE_CHECK: the version check of "connect".
 #include "ZrApplication.h"
 #include "ZrCommandWindow.h"
 #include "ZrGlobalSqlNotifications.h"
@@ -127,7 +128,8 @@ int report(ZrApplication &application)
 int connect(ZrApplication &application)
 {
     closeBoxes(&application);
-    const int connected = application.connectDatabase(qEnvironmentVariableIntValue("ZR_PROBE_USER"), 0);
+    const int connected = application.connectDatabase(qEnvironmentVariableIntValue("ZR_PROBE_USER"),
+                                                       qEnvironmentVariableIntValue("ZR_PROBE_CHECK"));
     print("connected", connected);
     if (!connected)
         return 0;
@@ -591,6 +593,24 @@ int menu(ZrApplication &application)
     return 0;
 }
 
+// The settings' screen-layout context before and after a session exists.
+int video(ZrApplication &application)
+{
+    const int user = qEnvironmentVariableIntValue("ZR_PROBE_USER");
+    if (!application.connectDatabase(user, 0))
+        return 2;
+    ZrSettings::instance()->setVideoResolutionContext(-1);
+    QMetaObject::invokeMethod(&application, "updateVideoResolution", Qt::DirectConnection);
+    print("withoutSession", ZrSettings::instance()->getVideoResolutionContext());
+    auto *session = new ZrSession(qEnvironmentVariable("ZR_PROBE_CONFIG"), QCoreApplication::applicationName(),
+                                  qEnvironmentVariable("ZR_PROBE_KEY"));
+    print("created", session->createSession(qEnvironmentVariable("ZR_PROBE_SIGN"), user, *application.database()));
+    application.setSession(session);
+    QMetaObject::invokeMethod(&application, "updateVideoResolution", Qt::DirectConnection);
+    print("withSession", ZrSettings::instance()->getVideoResolutionContext());
+    return 0;
+}
+
 // Prints the local files the desktop would open as "opened<n>".
 class FileSink : public QObject
 {
@@ -671,6 +691,8 @@ int main(int argc, char **argv)
         code = menu(*application);
     else if (mode == "geometry")
         code = geometrySettings(*application);
+    else if (mode == "video")
+        code = video(*application);
     else if (mode == "help")
         code = help(*application);
     else if (mode == "recreate")
