@@ -251,3 +251,54 @@ TEST_F(ZrApplicationProgram, WindowsKeepTheirGeometryInASettingUnlessResetOrServ
     EXPECT_EQ(said.value("openAfter"), "1");
     EXPECT_EQ(said.value("closedAfter"), "0");
 }
+
+// The version check before connecting: another version is a mismatch, an unreadable one an SQL
+// error; both leave the program without data connection. The required version connects.
+TEST_F(ZrApplicationProgram, ConnectingWithTheVersionCheck)
+{
+    useDatabase();
+    m_environment.insert(QStringLiteral("ZR_PROBE_CHECK"), QStringLiteral("1"));
+    bool ok = false;
+    m_databases.isql(QStringLiteral("insert into db_version values (7, 5, 1);\ncommit;\n"), &ok);
+    ASSERT_TRUE(ok);
+    Said said = run("connect", 1);
+    EXPECT_EQ(said.all("box"), QStringList {QStringLiteral("Invalid database version")});
+    EXPECT_EQ(said.value("connected"), "0");
+    EXPECT_EQ(m_databases.value(QStringLiteral("select count(*) from sys_logins;")), "0");
+
+    m_databases.isql(QStringLiteral("delete from db_version;\ninsert into db_version values (7, 4, 9);\ncommit;\n"), &ok);
+    ASSERT_TRUE(ok);
+    QProcess process;
+    start(process, "connect", 1);
+    QByteArray connected;
+    ASSERT_TRUE(waitUntilReady(process, connected)) << process.readAllStandardError().constData();
+    EXPECT_GT(parse(connected, {}).value("session").toInt(), 0);
+    process.terminate();
+    finish(process, connected);
+
+    const QString output = m_databases.isql(QStringLiteral("drop table db_version;\ncommit;\n"), &ok);
+    ASSERT_TRUE(ok) << qPrintable(output);
+    said = run("connect", 1);
+    EXPECT_EQ(said.all("box"), QStringList {QStringLiteral("SQL Error")});
+    EXPECT_EQ(said.value("connected"), "0");
+}
+
+// The screen-layout context is left alone without a session and is the layout's row id with one.
+TEST_F(ZrApplicationProgram, ScreenLayoutContextFollowsOnlyWithASession)
+{
+    useDatabase();
+    bool ok = false;
+    m_databases.isql(QStringLiteral("insert into sys_users (id, isactive, name, u_us) values (3, 'T', 'anna', 'anna');\n"
+                                    "commit;\n"),
+                     &ok);
+    ASSERT_TRUE(ok);
+    m_environment.insert(QStringLiteral("ZR_PROBE_SIGN"), QStringLiteral("AN"));
+    m_environment.insert(QStringLiteral("ZR_PROBE_CONFIG"), QStringLiteral("/opt/app/Roradi.ini"));
+    m_environment.insert(QStringLiteral("ZR_PROBE_KEY"), QStringLiteral("video"));
+    const Said said = run("video", 1);
+    EXPECT_EQ(said.value("withoutSession"), "-1");
+    EXPECT_EQ(said.value("created"), "1");
+    const QString id = m_databases.value(QStringLiteral("select id from sys_videoresolutions where id_user = 3;"));
+    EXPECT_FALSE(id.isEmpty());
+    EXPECT_EQ(said.value("withSession"), id);
+}

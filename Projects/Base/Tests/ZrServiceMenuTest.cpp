@@ -155,12 +155,6 @@ TEST(ZrServiceMenu, WebEntriesAndExportedFunctionsOpenTheMakersPages)
         opened.append(url.toString());
     EXPECT_EQ(opened, (QStringList{servicePack, upgrade, server + QStringLiteral("/corvella-roradi-software"),
                                    servicePack, upgrade}));
-
-    // The entries that come later with their windows open nothing yet.
-    catcher.urls.clear();
-    actions.at(0)->trigger();
-    actions.at(3)->trigger();
-    EXPECT_TRUE(catcher.urls.isEmpty());
 }
 
 TEST(ZrServiceMenu, ServiceMailCarriesTheRequestBodyFullyEncoded)

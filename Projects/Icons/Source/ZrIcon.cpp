@@ -260,6 +260,7 @@ const QHash<QString, StockEntry> &stockTable()
         {"direction_external", {"view-fullscreen-symbolic", nullptr}},
         {"direction_internal", {"view-restore-symbolic", nullptr}},
         {"document", {"x-office-document-symbolic", nullptr}},
+        {"documentation", {"help-contents-symbolic", nullptr}},
         {"email", {"mail-send-symbolic", nullptr}},
         {"email_open", {nullptr, drawEmailOpen}},
         {"entries", {"view-list-symbolic", nullptr}},

@@ -3,6 +3,7 @@
 #include "ZrApplicationEventFilter.h"
 #include "ZrApplicationGlobalShortcutDecorator.h"
 #include "ZrDatabaseEnvironment.h"
+#include "ZrDatabaseVersionCheck.h"
 #include "ZrEnvironmentInfo.h"
 #include "ZrGlobalDatabase.h"
 #include "ZrIEnvironment.h"
@@ -19,8 +20,10 @@
 #include "ZrSplashscreen.h"
 #include "ZrSqlConnections.h"
 #include "ZrSqlDatabase.h"
+#include "ZrSqlException.h"
 #include "ZrString.h"
 #include "ZrSystemHelpers.h"
+#include "ZrVideoResolution.h"
 
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -133,9 +136,19 @@ bool ZrApplicationImpl::eventFilter(QObject *, QEvent *event)
 int ZrApplicationImpl::connectDatabase(int userId, int checkVersion)
 {
     if (checkVersion != 0) {
-        ZR_LOG(s_logger, ZrLogger::Warning, "ZrApplicationImpl::connectDatabase",
-               QStringLiteral("The database version check is not available, checkVersion: %1"), checkVersion);
-        return 0;
+        try {
+            if (!checkIfDatabaseIsUpToDate(0))
+                return 0;
+        } catch (const std::exception &e) {
+            // The version check reads through the SQL layer and the script layer; neither's
+            // errors may leave the interface.
+            const auto *sqlError = dynamic_cast<const ZrSqlException *>(&e);
+            const QString error = sqlError ? sqlError->detailedMessage() : QString::fromLocal8Bit(e.what());
+            ZR_LOG(s_logger, ZrLogger::Critical, "ZrApplicationImpl::connectDatabase",
+                   QStringLiteral("Version check failed, error: %1"), error);
+            QMessageBox::critical(nullptr, tr("SQL Error"), error, QMessageBox::Ok);
+            return 0;
+        }
     }
     ZrDatabaseEnvironment databaseEnvironment(environment(), QString(), QString());
     const ZrDatabaseConnectionSettings settings = databaseEnvironment.dataConnectionSettings();
@@ -145,6 +158,19 @@ int ZrApplicationImpl::connectDatabase(int userId, int checkVersion)
     ZR_LOG(s_logger, ZrLogger::Critical, "ZrApplicationImpl::connectDatabase", QStringLiteral("Connecting failed, error: %1"), error);
     QMessageBox::critical(nullptr, tr("SQL Error"), error, QMessageBox::Ok);
     return 0;
+}
+
+bool ZrApplicationImpl::checkIfDatabaseIsUpToDate(int)
+{
+    ZrDatabaseEnvironment databaseEnvironment(environment(), QString(), QStringLiteral("UTF8"));
+    return checkDatabaseVersion(databaseEnvironment.dataConnectionSettings());
+}
+
+void ZrApplicationImpl::updateVideoResolution()
+{
+    if (!m_session)
+        return;
+    ZrSettings::instance()->setVideoResolutionContext(ZrVideoResolution::GetCurrentVideoResolutionId());
 }
 
 ZrISession *ZrApplicationImpl::session()

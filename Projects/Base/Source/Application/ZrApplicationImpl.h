@@ -30,7 +30,8 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // 1 when the data connection is open, 0 otherwise (after the "SQL Error" box).
+    // 1 when the data connection is open, 0 otherwise (after the "SQL Error" box). A non-zero
+    // checkVersion first checks the schema version: a mismatch gives 0 without connecting.
     virtual int connectDatabase(int userId, int checkVersion);
     virtual ZrISession *session();
     // Takes the new session and deletes the previous one.
@@ -70,9 +71,14 @@ private slots:
     void handleGetNewVersion();
     void notifyUserAboutOutdatedVersion();
     void handleWMEndSessionEmitted();
+    // The settings follow a change of the screens while a session exists.
+    void updateVideoResolution();
 
 private:
     void deleteObjects();
+    // True when the data database has the schema version this program needs, or was brought up
+    // to it; errors of the SQL layer pass out. The parent window is not used.
+    bool checkIfDatabaseIsUpToDate(int parentWindow);
 
     ZrISession *m_session = nullptr;
     int m_dataSessionId = 0;

@@ -1,5 +1,7 @@
 #include "ZrServiceMenu.h"
 
+#include "ZrFaxRequest.h"
+#include "ZrHotlineInformation.h"
 #include "ZrLogger.h"
 #include "ZrMailToUrl.h"
 #include "ZrServiceContacts.h"
@@ -108,10 +110,9 @@ void ZrServiceMenu::changeEvent(QEvent *event)
     QMenu::changeEvent(event);
 }
 
-// The support-line view comes with the help menu's windows; until then the entry does nothing.
 void ZrServiceMenu::excecuteHotlineInformation()
 {
-    ZR_LOG(s_logger, ZrLogger::Debug, "ZrServiceMenu::excecuteHotlineInformation", QStringLiteral("Not available"));
+    ShowHotlineDialog(false, this);
 }
 
 void ZrServiceMenu::excecuteServiceEmail()
@@ -119,10 +120,10 @@ void ZrServiceMenu::excecuteServiceEmail()
     QDesktopServices::openUrl(QUrl(serviceMailBody()));
 }
 
-// The fax request form comes with the administration views; until then the entry does nothing.
 void ZrServiceMenu::excecuteServiceFax()
 {
-    ZR_LOG(s_logger, ZrLogger::Debug, "ZrServiceMenu::excecuteServiceFax", QStringLiteral("Not available"));
+    ZrFaxRequestModalView window;
+    window.execModal(this, ZrBaseWindow::wpScreenCenter);
 }
 
 void ZrServiceMenu::excecuteServicePack()

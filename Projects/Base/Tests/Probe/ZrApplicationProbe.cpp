@@ -1,11 +1,14 @@
 // A program of the suite for the application tests, copied into a program folder of its own
 // with the workstation's files. It prints "key=value" lines. ZR_PROBE_MODE: report (default),
 // connect, serve, client, windows, session, events, rights, lock, fixture, menu, geometry,
-// recreate; ZR_PROBE_TYPE: the application type (default 1, Roradi).
+// recreate, help, video; ZR_PROBE_TYPE: the application type (default 1, Roradi);
+// ZR_PROBE_CHECK: the version check of "connect".
 #include "ZrApplication.h"
 #include "ZrCommandWindow.h"
 #include "ZrGlobalSqlNotifications.h"
 #include "ZrGeometrySettings.h"
+#include "ZrHelpMenu.h"
+#include "ZrHotlineInformation.h"
 #include "ZrIpcDispatcher.h"
 #include "ZrIpcObject.h"
 #include "ZrLocalIpcServer.h"
@@ -28,6 +31,9 @@
 #include "ZrWindow.h"
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QUrl>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -122,7 +128,8 @@ int report(ZrApplication &application)
 int connect(ZrApplication &application)
 {
     closeBoxes(&application);
-    const int connected = application.connectDatabase(qEnvironmentVariableIntValue("ZR_PROBE_USER"), 0);
+    const int connected = application.connectDatabase(qEnvironmentVariableIntValue("ZR_PROBE_USER"),
+                                                       qEnvironmentVariableIntValue("ZR_PROBE_CHECK"));
     print("connected", connected);
     if (!connected)
         return 0;
@@ -594,6 +601,71 @@ int menu(ZrApplication &application)
     return 0;
 }
 
+// The settings' screen-layout context before and after a session exists.
+int video(ZrApplication &application)
+{
+    const int user = qEnvironmentVariableIntValue("ZR_PROBE_USER");
+    if (!application.connectDatabase(user, 0))
+        return 2;
+    ZrSettings::instance()->setVideoResolutionContext(-1);
+    QMetaObject::invokeMethod(&application, "updateVideoResolution", Qt::DirectConnection);
+    print("withoutSession", ZrSettings::instance()->getVideoResolutionContext());
+    auto *session = new ZrSession(qEnvironmentVariable("ZR_PROBE_CONFIG"), QCoreApplication::applicationName(),
+                                  qEnvironmentVariable("ZR_PROBE_KEY"));
+    print("created", session->createSession(qEnvironmentVariable("ZR_PROBE_SIGN"), user, *application.database()));
+    application.setSession(session);
+    QMetaObject::invokeMethod(&application, "updateVideoResolution", Qt::DirectConnection);
+    print("withSession", ZrSettings::instance()->getVideoResolutionContext());
+    return 0;
+}
+
+// Prints the local files the desktop would open as "opened<n>".
+class FileSink : public QObject
+{
+    Q_OBJECT
+
+public:
+    int count = 0;
+
+public slots:
+    void open(const QUrl &url) { print(QStringLiteral("opened%1").arg(++count).toLatin1().constData(), url.toString()); }
+};
+
+// The help menu's documentation entry with the program folder and without one, then the
+// support-line window: its two database texts.
+int help(ZrApplication &application)
+{
+    FileSink sink;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &sink, "open");
+    {
+        ZrHelpMenu menu;
+        menu.openDocumentation();
+        application.environment()->setAttribute(eiProgramPath, ZrString());
+        menu.openDocumentation();
+        print("openedWithoutFolder", sink.count);
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *window = qobject_cast<ZrHotlineInformationModalView *>(widget);
+            if (!window || !window->isVisible())
+                continue;
+            const QList<QLineEdit *> edits = window->findChildren<QLineEdit *>();
+            if (edits.size() == 2) {
+                print("data", edits.at(0)->text());
+                print("files", edits.at(1)->text());
+            }
+            window->reject();
+        }
+    });
+    timer.start(50);
+    ShowHotlineDialog(false, nullptr);
+    print("hotlineClosed", 1);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -627,6 +699,10 @@ int main(int argc, char **argv)
         code = menu(*application);
     else if (mode == "geometry")
         code = geometrySettings(*application);
+    else if (mode == "video")
+        code = video(*application);
+    else if (mode == "help")
+        code = help(*application);
     else if (mode == "recreate")
         print("firstArguments", QCoreApplication::arguments().join(QLatin1Char('|')));
     else
@@ -644,3 +720,5 @@ int main(int argc, char **argv)
     }
     return code;
 }
+
+#include "ZrApplicationProbe.moc"
