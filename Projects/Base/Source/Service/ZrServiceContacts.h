@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The maker's support endpoints, shared by the service menu and the fax views.
+// The maker's support endpoints, shared by the service menu, the hotline and the fax views.
 namespace ZrServiceContacts {
 
 inline QString supportEmailAddress()
@@ -13,6 +13,11 @@ inline QString supportEmailAddress()
 inline QString webServer()
 {
     return QStringLiteral("https://www.corvella.example");
+}
+
+inline QString supportPhoneNumber()
+{
+    return QStringLiteral("+49 000 0000000");
 }
 
 inline QString supportFaxNumber()
