@@ -369,9 +369,11 @@ int lock(ZrApplication &application)
 }
 
 // ZrUnitTestHelper::setup with ZR_PROBE_USER, ZR_PROBE_REVERT and the scripts of ZR_PROBE_SCRIPTS
-// ("|" between them); prints "setup=1" or "error=<text>".
-int fixture()
+// ("|" between them); prints "setup=1" or "error=<text>". The version check's message boxes
+// are closed as they come.
+int fixture(ZrApplication &application)
 {
+    closeBoxes(&application);
     const QStringList scripts = qEnvironmentVariable("ZR_PROBE_SCRIPTS").split(QLatin1Char('|'), Qt::SkipEmptyParts);
     try {
         ZrUnitTestHelper::setup(qEnvironmentVariableIntValue("ZR_PROBE_USER"),
@@ -694,7 +696,7 @@ int main(int argc, char **argv)
     else if (mode == "lock")
         code = lock(*application);
     else if (mode == "fixture")
-        code = fixture();
+        code = fixture(*application);
     else if (mode == "menu")
         code = menu(*application);
     else if (mode == "geometry")
