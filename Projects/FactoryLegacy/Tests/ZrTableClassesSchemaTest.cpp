@@ -149,6 +149,8 @@ TEST_F(ZrTableClassesSchema, EveryTableClassMakesTheRoundTrip)
                           {ZrSqlVariant(99), ZrSqlVariant(QStringLiteral("round.trip"))});
     const QString latin1 = QStringLiteral("Gr\u00fc\u00dfe \u00bd \u00ff \u00c0");
     const QDateTime stamp(QDate(2024, 2, 29), QTime(13, 14, 15, 120));
+    // Above the ids of the rows the product schema registers.
+    const int id = 7007;
     for (const ZrTableClass &tableClass : ZrTableClasses::all()) {
         if (tableClass.table.isNull() || tableClass.table.startsWith(QLatin1String("V_")))
             continue;
@@ -163,7 +165,7 @@ TEST_F(ZrTableClassesSchema, EveryTableClassMakesTheRoundTrip)
             ZrSqlVariant value;
             switch (column->getType()) {
             case ZrSqlType::Integer:
-                value = ZrSqlVariant(name == QLatin1String("ID") ? 7 : 100 + i);
+                value = ZrSqlVariant(name == QLatin1String("ID") ? id : 100 + i);
                 break;
             case ZrSqlType::Smallint:
                 value = ZrSqlVariant(short(10 + i));
@@ -197,7 +199,7 @@ TEST_F(ZrTableClassesSchema, EveryTableClassMakesTheRoundTrip)
         ASSERT_EQ(poco->row()->values().size(), columns->count());
 
         m_repository->create(poco);
-        const auto rows = m_repository->filter(tableClass.make(), QStringLiteral("where ID = ?"), {ZrSqlVariant(7)});
+        const auto rows = m_repository->filter(tableClass.make(), QStringLiteral("where ID = ?"), {ZrSqlVariant(id)});
         ASSERT_EQ(rows.size(), 1);
         const auto back = tableClass.fromRow(*rows.front());
         EXPECT_EQ(back->entity()->getTableName(), tableClass.table);
