@@ -1,6 +1,5 @@
 #include "ZrCsvExport.h"
 
-#include "ZrBaseInternal.h"
 #include "ZrTextHelpers.h"
 
 #include <QDebug>
@@ -159,7 +158,7 @@ bool ZrCsvExport::writeFields(const QStringList &values)
     line += NativeNewline();
 
     // The codec substitutes what the code page lacks; a line that does not come back is refused.
-    QTextCodec *const codec = ZrBaseInternal::windows1252();
+    static QTextCodec *const codec = QTextCodec::codecForName("Windows-1252");
     const QByteArray bytes = codec->fromUnicode(line);
     if (codec->toUnicode(bytes) != line)
         return false;
