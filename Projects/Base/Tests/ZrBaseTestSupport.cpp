@@ -9,7 +9,10 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QMessageBox>
+#include <QPair>
+#include <QProcess>
 #include <QTextStream>
 #include <QWidget>
 
@@ -119,6 +122,30 @@ void setArguments(const QList<QByteArray> &arguments)
         s_argv[s_argc++] = argument.data();
     }
     s_argv[s_argc] = nullptr;
+}
+
+QString pythonPasswordHash(int userId, const QString &password)
+{
+    // Set-ups ask for the same hashes again; python3 runs once for each.
+    static QMap<QPair<int, QString>, QString> s_hashes;
+    const QPair<int, QString> key(userId, password);
+    const auto known = s_hashes.constFind(key);
+    if (known != s_hashes.constEnd())
+        return *known;
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import hashlib, sys\n"
+                                 "text = sys.argv[1] + bytes.fromhex(sys.argv[2]).decode('utf-8') + 'QuillbarnDesks.net'\n"
+                                 "print(hashlib.sha1(text.encode('cp1252')).hexdigest())"),
+                  QString::number(userId), QString::fromLatin1(password.toUtf8().toHex())});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+        ADD_FAILURE() << "python3: " << python.readAllStandardError().constData();
+        return QString();
+    }
+    const QString hash = QString::fromLatin1(python.readAllStandardOutput()).trimmed();
+    s_hashes.insert(key, hash);
+    return hash;
 }
 
 bool waitFor(const std::function<bool()> &done, int milliseconds)

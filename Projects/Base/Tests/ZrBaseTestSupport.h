@@ -60,6 +60,10 @@ private:
     QTimer m_timer;
 };
 
+// The stored form of a password as python3's hashlib makes it: SHA-1 over the Windows-1252 bytes
+// of the user id, the password and the product's suffix.
+QString pythonPasswordHash(int userId, const QString &password);
+
 // Processes events until done() or the time is up.
 bool waitFor(const std::function<bool()> &done, int milliseconds = 20000);
 

@@ -550,6 +550,13 @@ CREATE TABLE add_main (
     id_default_entry_right INTEGER
 );
 
+/* Employees: the contacts (add_main rows) that a user account can be linked to. */
+CREATE SEQUENCE add_employee_gen;
+CREATE TABLE add_employee (
+    id INTEGER NOT NULL PRIMARY KEY,
+    id_main INTEGER
+);
+
 /* Countries with their calling codes and national area codes; the name parts of contacts. */
 CREATE TABLE sys_countries (
     id INTEGER,

@@ -1,17 +1,20 @@
 // A program of the suite for the application tests, copied into a program folder of its own
 // with the workstation's files. It prints "key=value" lines. ZR_PROBE_MODE: report (default),
 // connect, serve, client, windows, session, events, rights, lock, fixture, menu, geometry,
-// recreate, help, video; ZR_PROBE_TYPE: the application type (default 1, Roradi);
+// recreate, help, video, useredit; ZR_PROBE_TYPE: the application type (default 1, Roradi);
 // ZR_PROBE_CHECK: the version check of "connect".
 #include "ZrApplication.h"
 #include "ZrCommandWindow.h"
+#include "ZrEnvironmentInfo.h"
 #include "ZrGlobalSqlNotifications.h"
 #include "ZrGeometrySettings.h"
 #include "ZrHelpMenu.h"
 #include "ZrHotlineInformation.h"
+#include "ZrIEnvironment.h"
 #include "ZrIpcDispatcher.h"
 #include "ZrIpcObject.h"
 #include "ZrLocalIpcServer.h"
+#include "ZrLineEdit.h"
 #include "ZrLockObject.h"
 #include "ZrLogWidget.h"
 #include "ZrRights.h"
@@ -28,10 +31,12 @@
 #include "ZrStandardWindowMenu.h"
 #include "ZrString.h"
 #include "ZrUnitTestHelper.h"
+#include "ZrUserEditWin.h"
 #include "ZrWindow.h"
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QDir>
 #include <QLineEdit>
 #include <QUrl>
 #include <QApplication>
@@ -603,6 +608,36 @@ int menu(ZrApplication &application)
     return 0;
 }
 
+// Logs in as ZR_PROBE_USER, lays out the user template folder under the application data path
+// and saves the users of ZR_PROBE_EDIT (ids, comma-separated) one after the other in the user
+// window, each with its name changed; prints the user path before and after each save.
+int userEdit(ZrApplication &application)
+{
+    bool created = false;
+    if (!logIn(application, qEnvironmentVariableIntValue("ZR_PROBE_USER"), created))
+        return 2;
+    closeBoxes(&application);
+    ZrIEnvironment *environment = static_cast<ZrCoreApplication &>(application).environment();
+    ZrString appData;
+    environment->attribute(eiAppDataPath, appData);
+    QDir().mkpath(QString(appData) + QStringLiteral("/UserData/default"));
+    print("appData", appData);
+    for (const QString &id : qEnvironmentVariable("ZR_PROBE_EDIT").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        ZrString before;
+        environment->attribute(eiUserPath, before);
+        ZrUserEditWin window(*application.database(), id.toInt(), ZrUserAndGroup::EditExisting);
+        window.nameEdit().setText(window.nameEdit().text() + QStringLiteral(" 2"));
+        const bool saved = window.save();
+        ZrString after;
+        environment->attribute(eiUserPath, after);
+        print(qPrintable(QStringLiteral("before") + id), before);
+        print(qPrintable(QStringLiteral("saved") + id), saved);
+        print(qPrintable(QStringLiteral("after") + id), after);
+    }
+    print("done", 1);
+    return 0;
+}
+
 // The settings' screen-layout context before and after a session exists.
 int video(ZrApplication &application)
 {
@@ -705,6 +740,8 @@ int main(int argc, char **argv)
         code = video(*application);
     else if (mode == "help")
         code = help(*application);
+    else if (mode == "useredit")
+        code = userEdit(*application);
     else if (mode == "recreate")
         print("firstArguments", QCoreApplication::arguments().join(QLatin1Char('|')));
     else
