@@ -4,6 +4,8 @@
 
 #include "ZrProjectFilter.h"
 #include "ZrSqlConnections.h"
+#include "ZrSqlStatement.h"
+#include "ZrSqlTransaction.h"
 
 #include <QSignalSpy>
 #include <QUuid>
@@ -259,4 +261,40 @@ TEST(ZrProjectFilter, ClearKeepsTheListBoundsAndChangesAreReported)
     filter.unjoinEditor();
     filter.unjoinEditor();
     EXPECT_EQ(changed.count(), 11);
+}
+
+// An IN condition binds its n-th placeholder to the n-th value appended, for ids and for texts.
+TEST_F(ZrProjectFilterTest, InConditionsBindTheirValuesInPlaceholderOrder)
+{
+    ZrProjectFilter filter;
+    ZrSqlWhereInfos wheres;
+    filter.appendInCondition(QSet<int> {2, 3, 8}, wheres, QStringLiteral("id"), QStringLiteral("p"));
+    filter.appendInCondition(QStringList {QStringLiteral("done"), QStringLiteral("closed")}, wheres,
+                             QStringLiteral("status"), QStringLiteral("p"));
+    ASSERT_EQ(wheres.entries().size(), 2);
+    EXPECT_EQ(wheres.entries().at(0), ZrSqlWhereInfo(QStringLiteral("and"), QStringLiteral("p.id in (?,?,?)")));
+    EXPECT_EQ(wheres.entries().at(1), ZrSqlWhereInfo(QStringLiteral("and"), QStringLiteral("p.status in (?,?)")));
+    ASSERT_EQ(filter.params().count(), 5u);
+    QSet<int> ids;
+    for (unsigned int i = 0; i < 3; ++i) {
+        EXPECT_EQ(filter.params().at(i).getType(), ZrSqlType::Integer);
+        ids.insert(filter.params().at(i).asInt32(0));
+    }
+    EXPECT_EQ(ids, (QSet<int> {2, 3, 8}));
+    EXPECT_EQ(filter.params().at(3).asString(), QStringLiteral("done"));
+    EXPECT_EQ(filter.params().at(4).asString(), QStringLiteral("closed"));
+
+    // Of the three, 2 and 8 are done and 3 is open.
+    connectData();
+    ZrSqlDatabase &database = *GetDatabaseData();
+    ZrSqlTransaction transaction(database, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);
+    ZrSqlStatement statement(database, transaction);
+    statement.executeWaiting(QStringLiteral("select p.id from pj_project p where %1 order by p.id").arg(wheres.buildWheres()),
+                             filter.params());
+    QList<int> rows;
+    ZrSqlVariantList row;
+    while (statement.fetchRow(row))
+        rows << row.at(0).asInt32(0);
+    transaction.commitWaiting();
+    EXPECT_EQ(rows, (QList<int> {2, 8}));
 }

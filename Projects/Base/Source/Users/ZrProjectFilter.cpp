@@ -196,6 +196,23 @@ QString ZrProjectFilter::buildBaseSql(const QString &fields) const
     return sql;
 }
 
+template <typename Container>
+void ZrProjectFilter::appendInCondition(const Container &values, ZrSqlWhereInfos &whereInfos, const QString &column,
+                                        const QString &tableAlias)
+{
+    QStringList marks;
+    for (const auto &value : values) {
+        marks << QStringLiteral("?");
+        m_params.append(ZrSqlVariant(value));
+    }
+    whereInfos.append(QStringLiteral("%1.%2 in (%3)").arg(tableAlias, column, marks.join(QLatin1Char(','))), s_and);
+}
+
+template void ZrProjectFilter::appendInCondition(const QSet<int> &, ZrSqlWhereInfos &, const QString &,
+                                                 const QString &);
+template void ZrProjectFilter::appendInCondition(const QStringList &, ZrSqlWhereInfos &, const QString &,
+                                                 const QString &);
+
 QString ZrProjectFilter::placeholders(const QSet<int> &ids, const QString &separator)
 {
     QStringList marks;
@@ -213,7 +230,7 @@ QString ZrProjectFilter::buildSql(const QString &fields, const ZrSqlWhereInfos &
     conditions.append(QStringLiteral("p.number not like '-1'"), s_and);
 
     if (!m_ids.isEmpty())
-        conditions.append(QStringLiteral("%1.%2 in %3").arg(alias(), QStringLiteral("id"), placeholders(m_ids, QStringLiteral(","))), s_and);
+        appendInCondition(m_ids, conditions, QStringLiteral("id"), alias());
 
     QStringList states;
     if (m_deletionStates.testFlag(PrjNotDeleted) || !m_deletionStates)
@@ -261,14 +278,8 @@ QString ZrProjectFilter::buildSql(const QString &fields, const ZrSqlWhereInfos &
         conditions.append(QStringLiteral("upper(p.label) containing (?)"), s_and);
         m_params.append(ZrSqlVariant(m_label));
     }
-    if (!m_states.isEmpty()) {
-        QStringList marks;
-        for (const QString &state : qAsConst(m_states)) {
-            marks << QStringLiteral("?");
-            m_params.append(ZrSqlVariant(state));
-        }
-        conditions.append(QStringLiteral("%1.%2 in (%3)").arg(alias(), QStringLiteral("status"), marks.join(QLatin1Char(','))), s_and);
-    }
+    if (!m_states.isEmpty())
+        appendInCondition(m_states, conditions, QStringLiteral("status"), alias());
     for (const QString &word : words(m_address)) {
         conditions.append(QStringLiteral("exists(%1)").arg(s_addressSearch), s_and);
         for (int i = 0; i < s_addressValues; ++i)
@@ -279,7 +290,7 @@ QString ZrProjectFilter::buildSql(const QString &fields, const ZrSqlWhereInfos &
                               .arg(placeholders(m_addressIds, QStringLiteral(", "))),
                           s_and);
     if (!m_editors.isEmpty())
-        conditions.append(QStringLiteral("%1.%2 in %3").arg(alias(), QStringLiteral("editor"), placeholders(m_editors, QStringLiteral(","))), s_and);
+        appendInCondition(m_editors, conditions, QStringLiteral("editor"), alias());
     if (m_dateFrom.isValid()) {
         conditions.append(QStringLiteral("p.projectdate >= ?"), s_and);
         m_params.append(ZrSqlVariant(m_dateFrom));

@@ -80,6 +80,13 @@ public:
     void unjoinEditor();
     const QString &editorAlias() const { return m_editorAlias; }
 
+    // Appends "tableAlias.column in (?,...)" joined by "and": one placeholder per element, and the
+    // elements to params() in the container's order. Built for a set of ints and a list of texts;
+    // the container must not be empty.
+    template <typename Container>
+    void appendInCondition(const Container &values, ZrSqlWhereInfos &whereInfos, const QString &column,
+                           const QString &tableAlias);
+
 public slots:
     // Keeps the include and exclude ids, the editor join and the exact flags.
     void clear() override;
