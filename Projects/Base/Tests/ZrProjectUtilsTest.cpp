@@ -128,8 +128,8 @@ TEST_F(ZrProjectUtilsTest, UsageStatusComesFromProjectAndDocumentLocks)
     // Logins of users 7 and 8. Project 10 is locked by user 7, a document of 11 is locked, 12
     // carries a lock of another type, 13 none; 14 has both.
     other(QStringLiteral(
-        "insert into sys_logins (id, id_user) values (1, 7);\n"
-        "insert into sys_logins (id, id_user) values (2, 8);\n"
+        "insert into sys_logins (id, id_user) values (901, 7);\n"
+        "insert into sys_logins (id, id_user) values (902, 8);\n"
         "insert into pj_project (id, number) values (10, '10');\n"
         "insert into pj_project (id, number) values (11, '11');\n"
         "insert into pj_project (id, number) values (12, '12');\n"
@@ -138,12 +138,12 @@ TEST_F(ZrProjectUtilsTest, UsageStatusComesFromProjectAndDocumentLocks)
         "insert into pj_document (id, id_project, number) values (110, 11, 'D');\n"
         "insert into pj_document (id, id_project, number) values (111, 13, 'D');\n"
         "insert into pj_document (id, id_project, number) values (140, 14, 'D');\n"
-        "insert into sys_rowlocks (id, id_login, id_ref, locktype) values (1, 1, 10, 9);\n"
-        "insert into sys_rowlocks (id, id_login, id_ref, locktype) values (2, 2, 110, 4);\n"
-        "insert into sys_rowlocks (id, id_login, id_ref, locktype) values (3, 2, 12, 8);\n"
-        "insert into sys_rowlocks (id, id_login, id_ref, locktype) values (4, 1, 111, 3);\n"
-        "insert into sys_rowlocks (id, id_login, id_ref, locktype) values (5, 1, 14, 9);\n"
-        "insert into sys_rowlocks (id, id_login, id_ref, locktype) values (6, 1, 140, 4);"));
+        "insert into sys_rowlocks (id, id_login, id_ref, locktype) values (1, 901, 10, 9);\n"
+        "insert into sys_rowlocks (id, id_login, id_ref, locktype) values (2, 902, 110, 4);\n"
+        "insert into sys_rowlocks (id, id_login, id_ref, locktype) values (3, 902, 12, 8);\n"
+        "insert into sys_rowlocks (id, id_login, id_ref, locktype) values (4, 901, 111, 3);\n"
+        "insert into sys_rowlocks (id, id_login, id_ref, locktype) values (5, 901, 14, 9);\n"
+        "insert into sys_rowlocks (id, id_login, id_ref, locktype) values (6, 901, 140, 4);"));
     using Foreign = int (*)(int, int);
     const auto foreign = reinterpret_cast<Foreign>(dlsym(RTLD_DEFAULT, "GetProjectUsageStatusForeign"));
     ASSERT_NE(foreign, nullptr);
@@ -256,10 +256,10 @@ TEST_F(ZrProjectUtilsTest, MarkProjectAsDeletedStoresTheChosenState)
 
 TEST_F(ZrProjectUtilsTest, MarkProjectAsDeletedRefusesProjectsInUseOrMissing)
 {
-    other(QStringLiteral("insert into sys_logins (id, id_user) values (1, 8);\n"
+    other(QStringLiteral("insert into sys_logins (id, id_user) values (901, 8);\n"
                          "insert into pj_project (id, number, label, projectname, userlastchanged) values (30, '30', "
                          "'Lab', 'Name', 1);\n"
-                         "insert into sys_rowlocks (id, id_login, id_ref, locktype) values (1, 1, 30, 9);"));
+                         "insert into sys_rowlocks (id, id_login, id_ref, locktype) values (1, 901, 30, 9);"));
     int apply = 2;
     {
         ZrBaseTest::ModalDriver driver("UserManagement/MarkProjectAsDeleted-inUse");
