@@ -1900,4 +1900,28 @@ INSERT INTO sys_setting_names (id, name, type, location)
 INSERT INTO sys_setting_names (id, name, type, location)
     VALUES (NEXT VALUE FOR sys_setting_names_gen, 'base.choosePasteContentWin.lastChoice', 'I', 'U');
 
+/* Project lists: the addresses and variable values that their free search looks through. */
+CREATE TABLE pj_address (
+    id INTEGER NOT NULL PRIMARY KEY,
+    id_project INTEGER,
+    id_address INTEGER,
+    name1 VARCHAR(255),
+    name2 VARCHAR(255),
+    name3 VARCHAR(255),
+    contact_name VARCHAR(255),
+    sortstring VARCHAR(255),
+    street VARCHAR(255),
+    city VARCHAR(255)
+);
+CREATE TABLE sys_projectvariables (
+    id INTEGER NOT NULL PRIMARY KEY,
+    isactive VARCHAR(1)
+);
+CREATE TABLE pj_variables (
+    id INTEGER NOT NULL PRIMARY KEY,
+    id_project INTEGER,
+    id_variable INTEGER,
+    content VARCHAR(1000)
+);
+
 COMMIT;

@@ -34,6 +34,8 @@
 #include "ZrUserEditWin.h"
 #include "ZrWindow.h"
 
+#include "../ZrProjectFilterRun.h"
+
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
@@ -527,6 +529,10 @@ int rights(ZrApplication &application)
                 rows.append(row.at(0).asInt32(0));
             transaction.commitWaiting();
             print("rows", idsText(rows));
+        } else if (command == QLatin1String("projects")) {
+            // The rest of the line: the project filter's options.
+            const std::string options = line.substr(std::min(line.size(), line.find(' ') + 1));
+            print("ids", ZrProjectFilterRun::run(*application.database(), QByteArray::fromStdString(options)));
         } else if (command == QLatin1String("sql")) {
             print("sql", ZrRights::GetUserGroupsSqlFromSession(argument == QLatin1String("-") ? QString() : argument));
         } else if (command == QLatin1String("wait")) {
