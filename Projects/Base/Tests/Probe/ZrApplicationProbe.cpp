@@ -1,13 +1,15 @@
 // A program of the suite for the application tests, copied into a program folder of its own
 // with the workstation's files. It prints "key=value" lines. ZR_PROBE_MODE: report (default),
 // connect, serve, client, windows, session, events, rights, lock, fixture, menu, geometry,
-// recreate, help, video, useredit; ZR_PROBE_TYPE: the application type (default 1, Roradi);
+// recreate, help, video, useredit, switcher; ZR_PROBE_TYPE: the application type (default 1,
+// Roradi);
 // ZR_PROBE_CHECK: the version check of "connect".
 #include "ZrApplication.h"
 #include "ZrCommandWindow.h"
 #include "ZrEnvironmentInfo.h"
 #include "ZrGlobalSqlNotifications.h"
 #include "ZrGeometrySettings.h"
+#include "ZrGlobalWindowHandle.h"
 #include "ZrHelpMenu.h"
 #include "ZrHotlineInformation.h"
 #include "ZrIEnvironment.h"
@@ -30,9 +32,13 @@
 #include "ZrSqlVariantList.h"
 #include "ZrStandardWindowMenu.h"
 #include "ZrString.h"
+#include "ZrTableView.h"
 #include "ZrUnitTestHelper.h"
 #include "ZrUserEditWin.h"
 #include "ZrWindow.h"
+#include "ZrWindowManager.h"
+#include "ZrWindowManagerWindowListModelItem.h"
+#include "ZrWindowSwitcher.h"
 
 #include "../ZrProjectFilterRun.h"
 
@@ -42,6 +48,7 @@
 #include <QLineEdit>
 #include <QUrl>
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -94,6 +101,8 @@ int report(ZrApplication &application)
     print("createObject", ZrApplication::createObject() != nullptr);
     print("sameObject", static_cast<ZrICoreApplication *>(&application)->environment()
                             == static_cast<ZrCoreApplication *>(&application)->environment());
+    print("windowManager", application.windowManager() == ZrWindowManager::Instance());
+    print("switcher", application.windowSwitcher() != nullptr);
 
     int requests = 0;
     QObject::connect(&application, &ZrApplicationImpl::debugRequest, [&] { ++requests; });
@@ -709,6 +718,46 @@ int help(ZrApplication &application)
     return 0;
 }
 
+// Three windows, activated in the order Three, Two, One; Control+Tab through the application
+// object, then releasing Control. Prints what the switcher selected and what it activated.
+int switcher(ZrApplication &application)
+{
+    QWidget program;
+    const ZrGlobalWindowHandle::Pointer programHandle
+        = ZrGlobalWindowHandle::GetOrCreateHandle(&program, ZrGlobalWindowHandle::Pointer(), ZrWindowTypeMainWindow, {});
+    QWidget windows[3];
+    const char *titles[] = {"One", "Two", "Three"};
+    for (int i = 2; i >= 0; --i) {
+        const QString title = QString::fromLatin1(titles[i]);
+        windows[i].setWindowTitle(title);
+        const ZrGlobalWindowHandle::Pointer handle = application.windowManager()->registerWindow(
+            &windows[i], ZrWindowTypeStandard, [title] { print("activated", title); });
+        // Activation stamps are milliseconds: each one must be later than the one before.
+        const qint64 stamp = QDateTime::currentMSecsSinceEpoch();
+        while (QDateTime::currentMSecsSinceEpoch() <= stamp + 1)
+            QThread::yieldCurrentThread();
+        emit handle->windowActiveStateChanged(true);
+    }
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&windows[0], &tab);
+    QWidget *popup = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->windowTitle() == QLatin1String("Window switcher"))
+            popup = widget;
+    print("popupShown", popup && popup->isVisible());
+    const QList<ZrTableView *> views = popup ? popup->findChildren<ZrTableView *>() : QList<ZrTableView *>();
+    if (!views.isEmpty()) {
+        auto *item = views.first()->currentIndex().data(Qt::UserRole + 2).value<ZrWindowManagerWindowListModelItem *>();
+        print("selected", item ? item->title() : QString());
+    }
+    QKeyEvent control(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    QCoreApplication::sendEvent(&windows[0], &control);
+    print("popupHidden", popup && !popup->isVisible());
+    for (QWidget &window : windows)
+        application.windowManager()->unregisterWindow(&window);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -748,6 +797,8 @@ int main(int argc, char **argv)
         code = help(*application);
     else if (mode == "useredit")
         code = userEdit(*application);
+    else if (mode == "switcher")
+        code = switcher(*application);
     else if (mode == "recreate")
         print("firstArguments", QCoreApplication::arguments().join(QLatin1Char('|')));
     else
