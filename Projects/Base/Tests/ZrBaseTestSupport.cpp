@@ -3,6 +3,7 @@
 #include "ZrCommandWindow.h"
 #include "ZrNeoSqlDatabaseConnection.h"
 #include "ZrObjectCleanupHandler.h"
+#include "ZrSettings.h"
 #include "ZrSqlConnections.h"
 #include "ZrSqlDatabase.h"
 
@@ -219,3 +220,30 @@ void ZrBaseTest::DatabaseTest::other(const QString &sql)
     const QString output = m_databases.isql(sql, &ok);
     ASSERT_TRUE(ok) << qPrintable(output);
 }
+
+namespace ZrBaseTest {
+
+void SettingsTest::SetUp()
+{
+    DatabaseTest::SetUp();
+    if (HasFatalFailure())
+        return;
+    connectData();
+    if (HasFatalFailure())
+        return;
+    ZrSettings *settings = ZrSettings::instance();
+    m_previousUser = settings->getUserContext();
+    settings->setUserContext(kSettingsUser);
+    settings->setCache(false);
+}
+
+void SettingsTest::TearDown()
+{
+    if (ZrSettings *settings = ZrSettings::instance()) {
+        settings->setCache(true);
+        settings->setUserContext(m_previousUser);
+    }
+    DatabaseTest::TearDown();
+}
+
+} // namespace ZrBaseTest

@@ -105,4 +105,19 @@ protected:
     Databases m_databases;
 };
 
+// Database tests of settings: the data database connected and the settings working for user
+// kSettingsUser with the cache off, so that every read goes to the database; the previous user
+// context and the cache come back after the test.
+class SettingsTest : public DatabaseTest
+{
+protected:
+    static constexpr int kSettingsUser = 5;
+
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    int m_previousUser = 0;
+};
+
 } // namespace ZrBaseTest

@@ -104,34 +104,19 @@ TEST(ZrGeometrySettingsTest, ApplyToWidgets)
 
 namespace {
 
-class ZrWidgetStateSettingsTest : public ZrBaseTest::DatabaseTest
+class ZrWidgetStateSettingsTest : public ZrBaseTest::SettingsTest
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        connectData();
+        SettingsTest::SetUp();
         if (HasFatalFailure())
             return;
         ZrSettings *settings = ZrSettings::instance();
-        m_previousUser = settings->getUserContext();
-        settings->setUserContext(5);
-        settings->setCache(false);
         settings->useSetting(QStringLiteral("t.geometry"), ZrSettings::User, QString(), QString());
         settings->useSetting(QStringLiteral("t.history"), ZrSettings::User, QString(), QString());
         settings->useSetting(QStringLiteral("t.expanded"), ZrSettings::User, QByteArray(),
                              QString());
-    }
-
-    void TearDown() override
-    {
-        if (ZrSettings::instance()) {
-            ZrSettings::instance()->setCache(true);
-            ZrSettings::instance()->setUserContext(m_previousUser);
-        }
-        DatabaseTest::TearDown();
     }
 
     QString stored(const char *name)
@@ -142,8 +127,6 @@ protected:
     {
         ASSERT_TRUE(ZrSettings::instance()->writeString(QLatin1String(name), text));
     }
-
-    int m_previousUser = 0;
 };
 
 QStringList comboItems(const QComboBox &box)
