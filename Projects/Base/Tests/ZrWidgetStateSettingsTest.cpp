@@ -4,6 +4,7 @@
 #include "ZrComboBoxHistoryFromSettings.h"
 #include "ZrExpandedStateStoragePersistentSetting.h"
 #include "ZrGeometrySettings.h"
+#include "ZrInfoAreaWidget.h"
 #include "ZrProbeProgram.h"
 #include "ZrRadioButton.h"
 #include "ZrSettings.h"
@@ -366,8 +367,12 @@ TEST(ZrAttachmentEncodingTest, ExclusiveChoice)
     const auto buttons = widget.findChildren<ZrRadioButton *>();
     ASSERT_EQ(buttons.size(), 3);
     EXPECT_EQ(buttons.at(0)->text(), QStringLiteral("Replace Umlauts"));
+    // Too low for the wrapped information text: the widget grows until all of its lines show.
     widget.resize(460, 260);
     widget.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    const auto *info = widget.findChild<ZrInfoAreaLabel *>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_GE(info->height(), info->heightForWidth(info->width()));
     ZrBaseTest::screenshot(widget, "Admin/ZrAttachmentEncoding");
 }
