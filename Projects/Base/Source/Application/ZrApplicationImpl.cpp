@@ -125,6 +125,8 @@ ZrApplicationImpl::ZrApplicationImpl(int &argc, char **argv, ZrAppType type)
 ZrApplicationImpl::~ZrApplicationImpl()
 {
     deleteObjects();
+    // Its popup is a widget: it must go while the application still stands.
+    delete std::exchange(m_windowSwitcher, nullptr);
     if (m_debugLogWindow) {
         ZrMessageSinkManager::instance()->remove(m_debugLogWindow);
         m_debugLogWindow->disconnect();
