@@ -7,6 +7,8 @@
 #include "ZrProjectUtils.h"
 #include "ZrSettings.h"
 #include "ZrShareTable.h"
+#include "ZrSqlConnections.h"
+#include "ZrSqlException.h"
 #include "ZrString.h"
 #include "ZrTestSupport.h"
 #include "ZrUncPaths.h"
@@ -307,6 +309,22 @@ TEST_F(ZrProjectUtilsTest, ForeignMarkRunsOverAPlatformWindow)
     EXPECT_EQ(wrapperHost, &host);
     EXPECT_TRUE(host.findChildren<ZrWinWidget *>().isEmpty());
     EXPECT_EQ(value(QStringLiteral("select isdeleted from pj_project where id = 40;")), QStringLiteral("D"));
+}
+
+// Without a data connection the plain functions raise; the foreign ones answer "in use" and
+// "refused" instead, since no exception may reach a host.
+TEST_F(ZrProjectUtilsTest, ForeignWrappersAnswerWithoutRaisingWhenTheDatabaseFails)
+{
+    DisconnectDatabaseData();
+    EXPECT_THROW(GetProjectUsageStatus(10, 0), ZrSqlException);
+    using Usage = int (*)(int, int);
+    using Mark = int (*)(HWND, int);
+    const auto usage = reinterpret_cast<Usage>(dlsym(RTLD_DEFAULT, "GetProjectUsageStatusForeign"));
+    const auto mark = reinterpret_cast<Mark>(dlsym(RTLD_DEFAULT, "MarkProjectAsDeletedForeign"));
+    ASSERT_NE(usage, nullptr);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(usage(10, 0), ProjectInUse);
+    EXPECT_EQ(mark(0, 10), -1);
 }
 
 TEST(ZrProjectUsageWin, TellsThatTheProjectIsInUseUntilOk)

@@ -230,13 +230,27 @@ int MarkProjectAsDeleted(QWidget *parent, int projectId, int *applyToAll)
     return result;
 }
 
+// No exception may reach a host outside C++: a failed check counts as in use, a failed mark as
+// refused, so the host changes nothing.
 int GetProjectUsageStatusForeign(int projectId, int userId)
 {
-    return GetProjectUsageStatus(projectId, userId);
+    try {
+        return GetProjectUsageStatus(projectId, userId);
+    } catch (const std::exception &e) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "GetProjectUsageStatusForeign",
+               QStringLiteral("Failed to get the usage status, reason: %1").arg(QString::fromUtf8(e.what())));
+        return ProjectInUse;
+    }
 }
 
 int MarkProjectAsDeletedForeign(HWND parent, int projectId)
 {
-    auto wrapper = std::make_unique<ZrWinWidget>(parent);
-    return MarkProjectAsDeleted(ZrHostedOwner(*wrapper), projectId, nullptr);
+    try {
+        auto wrapper = std::make_unique<ZrWinWidget>(parent);
+        return MarkProjectAsDeleted(ZrHostedOwner(*wrapper), projectId, nullptr);
+    } catch (const std::exception &e) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "MarkProjectAsDeletedForeign",
+               QStringLiteral("Failed to mark the project, reason: %1").arg(QString::fromUtf8(e.what())));
+        return -1;
+    }
 }

@@ -29,7 +29,8 @@ ZRBASE_EXPORT ZrProjectUsageStatus GetProjectUsageStatus(int projectId, int user
 // window offers to apply its choice to all other projects: then the choice is stored through it.
 ZRBASE_EXPORT int MarkProjectAsDeleted(QWidget *parent, int projectId, int *applyToAll);
 
-// The same for hosts outside Qt; the mark dialog runs over the host's window.
+// The same for hosts outside Qt; the mark dialog runs over the host's window. No exception leaves
+// them: a failed usage check answers ProjectInUse, a failed mark -1.
 ZRBASE_EXPORT int GetProjectUsageStatusForeign(int projectId, int userId);
 ZRBASE_EXPORT int MarkProjectAsDeletedForeign(HWND parent, int projectId);
 }
