@@ -3,6 +3,7 @@
 #include "ZrCheckBox.h"
 #include "ZrLineEdit.h"
 #include "ZrModelContract.h"
+#include "ZrQtTestWaits.h"
 #include "ZrSelectUserOrCalendar.h"
 #include "ZrSelectUserOrCalendarModel.h"
 #include "ZrSelectUserOrCalendarWin.h"
