@@ -1,5 +1,7 @@
 #include "ZrModernGridsColumnDispatchModelDecorator.h"
 
+#include "ZrModernGridsKnownValue.h"
+
 namespace {
 
 const QString kColumnsFormat = QStringLiteral("%1 (Columns: %2)");
@@ -38,17 +40,18 @@ QVariant ColumnDispatchModelDecorator::data(const QModelIndex &index, int role) 
     const size_t column = size_t(index.column());
     if (m_directColumnsKnown ? m_directColumns[column] != nullptr : directColumn(index.column()) != nullptr) {
         const std::vector<const IdentityProxyModel *> &layers = m_layers[column];
-        size_t start = layers.size() + 1;
-        for (const std::pair<int, size_t> &known : m_starts[column]) {
-            if (known.first == role) {
-                start = known.second;
-                break;
+        const size_t start = knownStart(column, role);
+        if (start < layers.size()) {
+            // A value read from this model above, at this cell, that every layer of the column
+            // passes on is what the layers and the source answer too.
+            if (const KnownValue *known = KnownValue::readFrom(this, index)) {
+                if (knownStart(column, known->role()) == layers.size()) {
+                    const KnownValue alike(*known, source(), layers.data(), layers.size());
+                    return layers[start]->data(layers[start]->indexAtSamePlace(index), role);
+                }
             }
-        }
-        if (start > layers.size())
-            start = startLayer(index.column(), role);
-        if (start < layers.size())
             return layers[start]->data(layers[start]->indexAtSamePlace(index), role);
+        }
         return source()->data(sourceIndex(index), role);
     }
     const QAbstractItemModel *columnModel = m_columns.at(index.column());
@@ -86,6 +89,15 @@ const IdentityProxyModel *ColumnDispatchModelDecorator::directColumn(int column)
         m_directColumnsKnown = true;
     }
     return m_directColumns[size_t(column)];
+}
+
+size_t ColumnDispatchModelDecorator::knownStart(size_t column, int role) const
+{
+    for (const std::pair<int, size_t> &known : m_starts[column]) {
+        if (known.first == role)
+            return known.second;
+    }
+    return startLayer(int(column), role);
 }
 
 // Which layers pass a column and role on is fixed when they are built, so it is asked once per

@@ -29,6 +29,8 @@ private:
     // source: its index at a cell is made directly instead of walking the chain down.
     const IdentityProxyModel *directColumn(int column) const;
     void forgetDirectColumns();
+    // Where a read of a direct column and role starts, learnt on the first read.
+    size_t knownStart(size_t column, int role) const;
     size_t startLayer(int column, int role) const;
 
     QList<QAbstractItemModel *> m_columns;

@@ -88,7 +88,7 @@ QVariant DataModelDecorator::decoratedData(const QModelIndex &index, int role) c
         return IdentityProxyModel::data(index, role);
     if (!index.isValid())
         return QVariant();
-    const QModelIndex source = mapToSource(index);
+    const QModelIndex source = sourceIndex(index);
     if (m_data)
         return m_data(source, role);
     // The fallbacks capture one reference each, so std::function keeps them without allocating.

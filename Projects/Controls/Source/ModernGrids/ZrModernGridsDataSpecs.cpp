@@ -2,6 +2,7 @@
 
 #include "ZrModernGridsCachedDataModelDecorator.h"
 #include "ZrModernGridsDataModelDecorator.h"
+#include "ZrModernGridsKnownValue.h"
 
 using namespace ZrModernGrids;
 
@@ -68,6 +69,9 @@ QAbstractItemModel *Decorator::Data::model(int column, QAbstractItemModel *sourc
     QAbstractItemModel *inner = m_base->model(column, source);
     const ValueFunction value = m_value;
     const DataFunction rowItemRule = [value](const QModelIndex &index, int) {
+        // The row item is often known already from the read of the same cell above.
+        if (const QVariant *known = KnownValue::find(index, Qt::UserRole))
+            return known->isValid() ? value(*known) : QVariant();
         const QVariant item = index.data(Qt::UserRole);
         return item.isValid() ? value(item) : QVariant();
     };

@@ -1,5 +1,7 @@
 #include "ZrModernGridsSkipForwardingInvalidItemsDelegate.h"
 
+#include "ZrModernGridsKnownValue.h"
+
 using namespace ZrModernGrids;
 
 // Keeps the base's name.
@@ -17,7 +19,12 @@ QVariant SkipForwardingInvalidItemsDelegate::data(const QModelIndex &index, int 
     if (!source)
         return QVariant();
     const QModelIndex below = sourceIndex(index);
-    if (role != m_itemRole && !source->data(below, m_itemRole).isValid())
+    if (role == m_itemRole)
+        return source->data(below, role);
+    const QVariant item = source->data(below, m_itemRole);
+    if (!item.isValid())
         return QVariant();
+    // The reads below may take the item from here instead of reading it again.
+    const KnownValue known(source, below, m_itemRole, item);
     return source->data(below, role);
 }
