@@ -7,8 +7,10 @@
 #include "ZrSqlDatabase.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QMessageBox>
 #include <QTextStream>
 #include <QWidget>
@@ -19,6 +21,22 @@
 #include <unistd.h>
 
 namespace ZrBaseTest {
+
+QByteArray pictureBytes(int size, const QColor &colour, const char *format)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QString hexLiteral(const QByteArray &bytes)
+{
+    return QStringLiteral("x'%1'").arg(QString::fromLatin1(bytes.toHex()));
+}
 
 void screenshot(QWidget &widget, const char *name)
 {
