@@ -94,7 +94,9 @@ protected:
     QString recorded(int user)
     {
         return m_databases.value(
-            QStringLiteral("select coalesce(list(id_icon || ':' || n, ' '), '-') from (select id_icon, count(*) n, "
+            // isql shows a blob's id, not its text: the list is cast to a string.
+            QStringLiteral("select coalesce(cast(list(id_icon || ':' || n, ' ') as varchar(400)), '-') from "
+                           "(select id_icon, count(*) n, "
                            "max(creationdate) d from sys_users_fav_icons where id_user = %1 group by id_icon "
                            "order by 3 desc);")
                 .arg(user));
