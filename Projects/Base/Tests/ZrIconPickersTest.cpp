@@ -102,19 +102,22 @@ protected:
                 .arg(user));
     }
 
-    // Runs getIcons while the action drives the window once it has shown its current row.
+    // Runs getIcons while the action drives the window once it has shown its current row. A timer
+    // looks for the window: the database calls before the show run events of their own, so a
+    // single-shot call could come before the window exists.
     QList<int> pick(int user, const std::function<void(ZrFavIconListWin &)> &action, QWidget *parent = nullptr)
     {
         bool ran = false;
-        QTimer::singleShot(0, [&] {
-            ZrFavIconListWin *window = nullptr;
-            ASSERT_TRUE(QTest::qWaitFor([&] {
-                window = qobject_cast<ZrFavIconListWin *>(QApplication::activeModalWidget());
-                return window && window->isVisible() && window->view().currentIndex().isValid();
-            }, 30000));
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto *window = qobject_cast<ZrFavIconListWin *>(QApplication::activeModalWidget());
+            if (ran || !window || !window->isVisible() || !window->view().currentIndex().isValid())
+                return;
             ran = true;
+            timer.stop();
             action(*window);
         });
+        timer.start(50);
         const QList<int> ids = ZrFavIconListWin::getIcons(user, *GetDatabaseData(), parent);
         EXPECT_TRUE(ran);
         return ids;
@@ -217,7 +220,10 @@ TEST_F(ZrIconPickersTest, PickerStartsOnTheNewestFavouriteAndRecordsOnlyAccepted
          {-1}, untouched},
         {"double-click-all", kIconUser, "Blue", true,
          [child](ZrFavIconListWin &w) {
+             w.view().scrollTo(child(w, 2, 2));
              const QRect cell = w.view().visualRect(child(w, 2, 2));
+             // The view takes a double click on the row its press went to.
+             QTest::mousePress(w.view().viewport(), Qt::LeftButton, {}, cell.center());
              QTest::mouseDClick(w.view().viewport(), Qt::LeftButton, {}, cell.center());
          },
          {1}, "1:1 99:1 2:1 3:2"},
