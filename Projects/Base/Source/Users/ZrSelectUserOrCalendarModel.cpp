@@ -1,13 +1,14 @@
 #include "ZrSelectUserOrCalendarModel.h"
 
 #include "ZrIcon.h"
+#include "ZrLogger.h"
 #include "ZrSqlDatabase.h"
 #include "ZrSqlException.h"
 #include "ZrSqlStatement.h"
 #include "ZrSqlTransaction.h"
 #include "ZrSqlVariantList.h"
 
-#include <QtDebug>
+static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 
 namespace {
 
@@ -181,7 +182,8 @@ ZrSelectUserOrCalendarModel::~ZrSelectUserOrCalendarModel()
             m_transaction->commitWaiting();
         } catch (const ZrSqlException &exception) {
             // It only read; the destructor of the transaction rolls it back.
-            qDebug() << "ZrSelectUserOrCalendarModel: commit failed:" << exception.what();
+            ZR_LOG(s_logger, ZrLogger::Debug, "ZrSelectUserOrCalendarModel::~ZrSelectUserOrCalendarModel",
+                   QStringLiteral("Commit failed, reason: %1").arg(QString::fromUtf8(exception.what())));
         }
     }
 }
