@@ -270,8 +270,9 @@ TEST_F(ZrUserManagementTest, TransfersAskWithTheEscapedNamesAndCopyRightsSetting
         QList<ZrBaseTest::ModalDriver::Notice> notices;
         bool result = false;
         {
-            ZrBaseTest::ModalDriver driver(qPrintable(QStringLiteral("UserManagement/Transfer-%1").arg(c.name)),
-                                           c.answers, [](QWidget *modal) {
+            // The driver keeps the name's address.
+            const QByteArray screenshot = QByteArray("UserManagement/Transfer-") + c.name;
+            ZrBaseTest::ModalDriver driver(screenshot.constData(), c.answers, [](QWidget *modal) {
                                                if (qobject_cast<ZrSelectUserOrCalendarWin *>(modal))
                                                    pickUsers(modal, {"Bert & Co"});
                                            });
@@ -299,7 +300,7 @@ TEST_F(ZrUserManagementTest, TransfersAskWithTheEscapedNamesAndCopyRightsSetting
     EXPECT_EQ(rights(8), "2:2");
     EXPECT_EQ(settings(8), "[Anna]");
     EXPECT_EQ(widgets(8), "4");
-    EXPECT_EQ(rights(9), "");
+    EXPECT_EQ(rights(9), "<null>");
 }
 
 TEST_F(ZrUserManagementTest, PasswordResetFollowsTheAccessAndProtectsTheAdministrator)
@@ -342,7 +343,8 @@ TEST_F(ZrUserManagementTest, PasswordResetFollowsTheAccessAndProtectsTheAdminist
         setCurrent(page, c.target);
         QList<ZrBaseTest::ModalDriver::Notice> notices;
         {
-            ZrBaseTest::ModalDriver driver("UserManagement/ResetPassword", {c.answer});
+            ZrBaseTest::ModalDriver driver("UserManagement/ResetPassword",
+                                           {c.refusal.isEmpty() ? c.answer : QStringLiteral("OK")});
             ASSERT_TRUE(QMetaObject::invokeMethod(&page, "resetPasword"));
             notices = driver.notices;
         }

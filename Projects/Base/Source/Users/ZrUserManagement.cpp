@@ -57,6 +57,12 @@ ZrUserGrid::ZrUserGrid(ZrSqlDatabase &database, ZrWidget *parent)
     connect(&view(), &ZrTreeView::changed, this, &ZrUserGrid::emitIndexChanged);
 }
 
+// The list's destructor takes the model from the view, which reports a last change of row.
+ZrUserGrid::~ZrUserGrid()
+{
+    disconnect(&view(), nullptr, this, nullptr);
+}
+
 void ZrUserGrid::retranslateUi()
 {
     ZrDataList::retranslateUi();

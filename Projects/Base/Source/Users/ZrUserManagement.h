@@ -23,6 +23,7 @@ class ZRBASE_EXPORT ZrUserGrid : public ZrDataList
 
 public:
     ZrUserGrid(ZrSqlDatabase &database, ZrWidget *parent);
+    ~ZrUserGrid() override;
 
     // -1 without a current row.
     int currentUserId();
