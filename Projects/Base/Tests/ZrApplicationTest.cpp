@@ -146,15 +146,20 @@ TEST_F(ZrApplicationProgram, TypeDecidesFirebirdDebugKeyAndThrowingSlots)
     {
         int type;
         QString firebird;
+        const char *windowManager;
+        const char *switcher;
     } cases[] = {
-        {4, QStringLiteral("<unset>")},
-        {0, QStringLiteral("<unset>")},
-        {1, m_programFolder + QLatin1Char('/')},
+        {4, QStringLiteral("<unset>"), "0", "0"},
+        {0, QStringLiteral("<unset>"), "0", "0"},
+        {1, m_programFolder + QLatin1Char('/'), "1", "0"},
+        {2, m_programFolder + QLatin1Char('/'), "1", "1"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.type);
         const Said said = run("report", c.type);
         EXPECT_EQ(said.value("firebird"), c.firebird);
+        EXPECT_EQ(said.value("windowManager"), c.windowManager);
+        EXPECT_EQ(said.value("switcher"), c.switcher);
         EXPECT_EQ(said.value("createObject"), "0");
         EXPECT_EQ(said.value("sameObject"), "1");
         EXPECT_EQ(said.value("allConsumed"), "1");
@@ -170,6 +175,15 @@ TEST_F(ZrApplicationProgram, TypeDecidesFirebirdDebugKeyAndThrowingSlots)
         EXPECT_EQ(said.value("debugWindowHidden"), "1");
         EXPECT_TRUE(said.errors.contains(QStringLiteral("Exception thrown: boom in a slot"))) << qPrintable(said.errors);
     }
+}
+
+TEST_F(ZrApplicationProgram, ControlTabInTheCadProgramSelectsAndActivatesTheSecondWindow)
+{
+    const Said said = run("switcher", 2);
+    EXPECT_EQ(said.value("popupShown"), "1");
+    EXPECT_EQ(said.value("selected"), "Two");
+    EXPECT_EQ(said.all("activated").join(QLatin1Char(',')), QStringLiteral("Two"));
+    EXPECT_EQ(said.value("popupHidden"), "1");
 }
 
 TEST_F(ZrApplicationProgram, ASecondCreateKeepsTheArgumentsOfTheFirst)

@@ -3,13 +3,17 @@
 #include "ZrCommandWindow.h"
 #include "ZrNeoSqlDatabaseConnection.h"
 #include "ZrObjectCleanupHandler.h"
+#include "ZrSettings.h"
 #include "ZrSqlConnections.h"
 #include "ZrSqlDatabase.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QMessageBox>
+#include <QPair>
+#include <QProcess>
 #include <QTextStream>
 #include <QWidget>
 
@@ -121,6 +125,30 @@ void setArguments(const QList<QByteArray> &arguments)
     s_argv[s_argc] = nullptr;
 }
 
+QString pythonPasswordHash(int userId, const QString &password)
+{
+    // Set-ups ask for the same hashes again; python3 runs once for each.
+    static QMap<QPair<int, QString>, QString> s_hashes;
+    const QPair<int, QString> key(userId, password);
+    const auto known = s_hashes.constFind(key);
+    if (known != s_hashes.constEnd())
+        return *known;
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import hashlib, sys\n"
+                                 "text = sys.argv[1] + bytes.fromhex(sys.argv[2]).decode('utf-8') + 'QuillbarnDesks.net'\n"
+                                 "print(hashlib.sha1(text.encode('cp1252')).hexdigest())"),
+                  QString::number(userId), QString::fromLatin1(password.toUtf8().toHex())});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+        ADD_FAILURE() << "python3: " << python.readAllStandardError().constData();
+        return QString();
+    }
+    const QString hash = QString::fromLatin1(python.readAllStandardOutput()).trimmed();
+    s_hashes.insert(key, hash);
+    return hash;
+}
+
 bool waitFor(const std::function<bool()> &done, int milliseconds)
 {
     QElapsedTimer timer;
@@ -219,3 +247,69 @@ void ZrBaseTest::DatabaseTest::other(const QString &sql)
     const QString output = m_databases.isql(sql, &ok);
     ASSERT_TRUE(ok) << qPrintable(output);
 }
+
+namespace ZrBaseTest {
+
+void SettingsTest::SetUp()
+{
+    DatabaseTest::SetUp();
+    if (HasFatalFailure())
+        return;
+    connectData();
+    if (HasFatalFailure())
+        return;
+    ZrSettings *settings = ZrSettings::instance();
+    m_previousUser = settings->getUserContext();
+    settings->setUserContext(kSettingsUser);
+    settings->setCache(false);
+}
+
+void SettingsTest::TearDown()
+{
+    if (ZrSettings *settings = ZrSettings::instance()) {
+        settings->setCache(true);
+        settings->setUserContext(m_previousUser);
+    }
+    DatabaseTest::TearDown();
+}
+
+QString groupRowsSql(const QString &groupName102)
+{
+    return QStringLiteral("insert into sys_users (id, isactive, u_us, name) values (10, 'T', 'AN', "
+                          "'Anna Berg');\n"
+                          "delete from sys_usergroups where id_user = 10;\n"
+                          "insert into sys_usergroups (id, name, issystem, isactive, id_user, "
+                          "description) values (101, 'Admins', 'f', 'T', null, 'Top group');\n"
+                          "insert into sys_usergroups (id, name, issystem, isactive, id_user) "
+                          "values (102, %1, 'f', 'T', null);\n"
+                          "insert into sys_usergroups (id, name, issystem, isactive, id_user) "
+                          "values (103, 'Old sales', 'f', 'F', null);\n"
+                          "insert into sys_usergroups (id, name, issystem, isactive, id_user) "
+                          "values (105, 'Anna Berg', 't', 'T', 10);\n")
+        .arg(ZrTest::sqlLiteral(groupName102));
+}
+
+QString rightsGroupRowsSql(bool g2Active, const QList<QPair<int, int>> &links)
+{
+    QString sql = QStringLiteral("set generator SYS_USERGROUPS_GEN to 20;\n"
+                                 "insert into sys_users (id, isactive, name, u_us) "
+                                 "values (7, 'T', 'anna', 'anna');\n"
+                                 "insert into sys_usergroups (id, name, issystem, isactive) "
+                                 "values (100, 'G1', 'f', 'T');\n"
+                                 "insert into sys_usergroups (id, name, issystem, isactive) "
+                                 "values (101, 'G2', 'f', '%1');\n"
+                                 "insert into sys_usergroups (id, issystem) values (200, 't');\n")
+                      .arg(QLatin1String(g2Active ? "T" : "F"));
+    for (const auto &link : links) {
+        const QString child = link.second
+                                  ? QString::number(link.second)
+                                  : QStringLiteral("(select id from sys_usergroups where id_user = 7)");
+        sql += QStringLiteral("insert into sys_usergroups_hierarchie (id_parent, id_child) "
+                              "values (%1, %2);\n")
+                   .arg(link.first)
+                   .arg(child);
+    }
+    return sql + QStringLiteral("set generator SYS_USERGROUPS_GEN to 500;\n");
+}
+
+} // namespace ZrBaseTest

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPair>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -60,6 +61,10 @@ private:
     QTimer m_timer;
 };
 
+// The stored form of a password as python3's hashlib makes it: SHA-1 over the Windows-1252 bytes
+// of the user id, the password and the product's suffix.
+QString pythonPasswordHash(int userId, const QString &password);
+
 // Processes events until done() or the time is up.
 bool waitFor(const std::function<bool()> &done, int milliseconds = 20000);
 
@@ -104,5 +109,31 @@ protected:
 
     Databases m_databases;
 };
+
+// Database tests of settings: the data database connected and the settings working for user
+// kSettingsUser with the cache off, so that every read goes to the database; the previous user
+// context and the cache come back after the test.
+class SettingsTest : public DatabaseTest
+{
+protected:
+    static constexpr int kSettingsUser = 5;
+
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    int m_previousUser = 0;
+};
+
+// Statements for isql-fb that write the users and groups the group windows are tested on: user
+// 10 "Anna Berg" with her own group 105 in place of the one the schema makes, the groups 101
+// "Admins" ("Top group"), 102 named as given and the inactive 103 "Old sales".
+QString groupRowsSql(const QString &groupName102);
+
+// Statements for isql-fb that write the users and groups the rights are tested on: user 7 "anna"
+// with the own group the schema makes for her, the groups G1 (100) and G2 (101), the internal
+// group 200 and the given links (parent, child), where child 0 is anna's own group. Groups made
+// afterwards get ids above 500.
+QString rightsGroupRowsSql(bool g2Active, const QList<QPair<int, int>> &links);
 
 } // namespace ZrBaseTest

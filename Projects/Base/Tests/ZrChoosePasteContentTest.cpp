@@ -16,8 +16,6 @@
 
 namespace {
 
-const int kPasteUser = 5;
-
 void setPasteClipboard(const char *plain, const char *html = nullptr, const char *rtf = nullptr)
 {
     auto *data = new QMimeData;
@@ -75,22 +73,14 @@ private:
     QTimer m_timer;
 };
 
-class ZrChoosePasteContentTest : public ZrBaseTest::DatabaseTest
+class ZrChoosePasteContentTest : public ZrBaseTest::SettingsTest
 {
 protected:
     void SetUp() override
     {
-        ZrBaseTest::application();
-        DatabaseTest::SetUp();
+        SettingsTest::SetUp();
         if (HasFatalFailure())
             return;
-        connectData();
-        if (HasFatalFailure())
-            return;
-        ZrSettings *settings = ZrSettings::instance();
-        m_previousUser = settings->getUserContext();
-        settings->setUserContext(kPasteUser);
-        settings->setCache(false);
         m_codec = QTextCodec::codecForLocale();
         QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     }
@@ -99,11 +89,7 @@ protected:
     {
         QTextCodec::setCodecForLocale(m_codec);
         QGuiApplication::clipboard()->clear();
-        if (ZrSettings::instance()) {
-            ZrSettings::instance()->setCache(true);
-            ZrSettings::instance()->setUserContext(m_previousUser);
-        }
-        DatabaseTest::TearDown();
+        SettingsTest::TearDown();
     }
 
     QString lastChoice()
@@ -111,10 +97,9 @@ protected:
         return m_databases.value(QStringLiteral("select v.value_int from sys_setting_values v join sys_setting_names n "
                                                 "on n.id = v.id_setting_name where n.name = "
                                                 "'base.choosePasteContentWin.lastChoice' and v.id_location = %1;")
-                                     .arg(kPasteUser));
+                                     .arg(kSettingsUser));
     }
 
-    int m_previousUser = 0;
     QTextCodec *m_codec = nullptr;
 };
 

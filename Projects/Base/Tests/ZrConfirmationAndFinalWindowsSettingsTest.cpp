@@ -29,42 +29,16 @@ const char *const kSwitchNames[] = {
     "system.confirmationAndFinalWindows.showFinalForDuplicateResoluation",
 };
 
-const int kSwitchUser = 5;
-
-class ZrConfirmationAndFinalWindowsSettingsTest : public ZrBaseTest::DatabaseTest
+class ZrConfirmationAndFinalWindowsSettingsTest : public ZrBaseTest::SettingsTest
 {
 protected:
-    void SetUp() override
-    {
-        ZrBaseTest::application();
-        DatabaseTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        connectData();
-        if (HasFatalFailure())
-            return;
-        ZrSettings *settings = ZrSettings::instance();
-        m_previousUser = settings->getUserContext();
-        settings->setUserContext(kSwitchUser);
-        settings->setCache(false);
-    }
-
-    void TearDown() override
-    {
-        if (ZrSettings::instance()) {
-            ZrSettings::instance()->setCache(true);
-            ZrSettings::instance()->setUserContext(m_previousUser);
-        }
-        DatabaseTest::TearDown();
-    }
-
     // The stored value of the user's switch as isql-fb reads it; empty when none was written.
     QString stored(int index)
     {
         return m_databases.value(QStringLiteral("select v.value_bool from sys_setting_values v join sys_setting_names n "
                                                 "on n.id = v.id_setting_name where n.name = '%1' and v.id_location = %2;")
                                      .arg(QLatin1String(kSwitchNames[index]))
-                                     .arg(kSwitchUser));
+                                     .arg(kSettingsUser));
     }
 
     QString storedCount(const char *value)
@@ -72,7 +46,7 @@ protected:
         return m_databases.value(QStringLiteral("select count(*) from sys_setting_values v join sys_setting_names n "
                                                 "on n.id = v.id_setting_name where v.id_location = %1 and v.value_bool = "
                                                 "'%2' and n.name in ('%3');")
-                                     .arg(kSwitchUser)
+                                     .arg(kSettingsUser)
                                      .arg(QLatin1String(value))
                                      .arg(names().join(QStringLiteral("','"))));
     }
@@ -84,8 +58,6 @@ protected:
             list.append(QLatin1String(name));
         return list;
     }
-
-    int m_previousUser = 0;
 };
 
 QStringList switchColumn(const QTreeWidget &tree, int column)
@@ -120,7 +92,7 @@ TEST_F(ZrConfirmationAndFinalWindowsSettingsTest, ReadOnlyPermissionShowsStatesW
     // A setting nobody wrote reads as false.
     ASSERT_TRUE(ZrSettings::instance()->writeBool(QLatin1String(kSwitchNames[1]), true));
     ASSERT_TRUE(ZrSettings::instance()->writeBool(QLatin1String(kSwitchNames[2]), false));
-    other(QStringLiteral("insert into set_perm values (%1, 103, 1);").arg(kSwitchUser));
+    other(QStringLiteral("insert into set_perm values (%1, 103, 1);").arg(kSettingsUser));
     std::unique_ptr<ZrConfirmationAndFinalWindowsSettingsView> view(ZrConfirmationAndFinalWindowsSettingsView::CreateView());
     QTreeWidget &tree = *view->tree();
     ASSERT_EQ(tree.topLevelItemCount(), 10);
@@ -158,7 +130,7 @@ TEST_F(ZrConfirmationAndFinalWindowsSettingsTest, ChecksWriteAtOnceAndShowAllPas
     EXPECT_EQ(view->checkAllAction()->toolTip(), QStringLiteral("Show all windows"));
     // Building the page wrote nothing.
     EXPECT_EQ(m_databases.value(QStringLiteral("select count(*) from sys_setting_values where id_location = %1;")
-                                    .arg(kSwitchUser)),
+                                    .arg(kSettingsUser)),
               QStringLiteral("0"));
     view->resize(1040, 330);
     view->show();

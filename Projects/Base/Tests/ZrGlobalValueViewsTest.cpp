@@ -206,33 +206,16 @@ TEST(ZrGlobalValueViewsTest, ContributionMarginModelCells)
 
 namespace {
 
-class ZrGlobalValueDatabaseViewsTest : public ZrBaseTest::DatabaseTest
+class ZrGlobalValueDatabaseViewsTest : public ZrBaseTest::SettingsTest
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
+        SettingsTest::SetUp();
         if (HasFatalFailure())
             return;
         other(QStringLiteral(
             "insert into sys_currency (id, currency, isactive) values (1, 'EUR', 'T');"));
-        if (HasFatalFailure())
-            return;
-        connectData();
-        if (HasFatalFailure())
-            return;
-        m_previousUser = ZrSettings::instance()->getUserContext();
-        ZrSettings::instance()->setUserContext(5);
-        ZrSettings::instance()->setCache(false);
-    }
-
-    void TearDown() override
-    {
-        if (ZrSettings::instance()) {
-            ZrSettings::instance()->setCache(true);
-            ZrSettings::instance()->setUserContext(m_previousUser);
-        }
-        DatabaseTest::TearDown();
     }
 
     QString value(const QString &sql) { return m_databases.value(sql + QLatin1Char(';')); }
@@ -242,8 +225,6 @@ protected:
         return value(QStringLiteral("select count(*) from sys_setting_changes where name = '%1'")
                          .arg(QLatin1String(name)));
     }
-
-    int m_previousUser = 0;
 };
 
 } // namespace

@@ -35,22 +35,12 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        other(QStringLiteral(
-            "insert into sys_users (id, isactive, u_us, name) values (10, 'T', 'AN', 'Anna "
-            "Berg');\n"
-            "delete from sys_usergroups where id_user = 10;\n"
-            "insert into sys_usergroups (id, name, issystem, isactive, id_user, description) "
-            "values (101, 'Admins', 'f', 'T', null, 'Top group');\n"
-            "insert into sys_usergroups (id, name, issystem, isactive, id_user) values (102, "
-            "'Sales', 'f', 'T', null);\n"
-            "insert into sys_usergroups (id, name, issystem, isactive, id_user) values (103, 'Old "
-            "sales', 'f', 'F', null);\n"
-            "insert into sys_usergroups (id, name, issystem, isactive, id_user) values (105, 'Anna "
-            "Berg', 't', 'T', 10);\n"
-            "insert into sys_usergroups_hierarchie (id, id_parent, id_child) values "
-            "(gen_id(sys_usergroups_hierarchie_gen, 1), 101, 105);\n"
-            "insert into sys_usergroups_hierarchie (id, id_parent, id_child) values "
-            "(gen_id(sys_usergroups_hierarchie_gen, 1), 101, 102);\n"));
+        other(ZrBaseTest::groupRowsSql(QStringLiteral("Sales"))
+              + QStringLiteral(
+                  "insert into sys_usergroups_hierarchie (id, id_parent, id_child) values "
+                  "(gen_id(sys_usergroups_hierarchie_gen, 1), 101, 105);\n"
+                  "insert into sys_usergroups_hierarchie (id, id_parent, id_child) values "
+                  "(gen_id(sys_usergroups_hierarchie_gen, 1), 101, 102);\n"));
         if (!HasFatalFailure())
             connectData();
     }

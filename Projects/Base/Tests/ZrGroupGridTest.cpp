@@ -60,27 +60,16 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        other(QStringLiteral(
-            "insert into sys_users (id, isactive, u_us, name) values (10, 'T', 'AN', 'Anna "
-            "Berg');\n"
-            // The user's own group that the schema makes gives way to one with a fixed id.
-            "delete from sys_usergroups where id_user = 10;\n"
-            "insert into sys_usergroups (id, name, issystem, isactive, id_user, description) "
-            "values (101, 'Admins', 'f', 'T', null, 'Top group');\n"
-            "insert into sys_usergroups (id, name, issystem, isactive, id_user) values (102, "
-            "'Sales <team>', 'f', 'T', null);\n"
-            "insert into sys_usergroups (id, name, issystem, isactive, id_user) values (103, 'Old "
-            "sales', 'f', 'F', null);\n"
-            "insert into sys_usergroups (id, name, issystem, isactive, id_user) values (104, "
-            "'Internal', 't', 'T', null);\n"
-            "insert into sys_usergroups (id, name, issystem, isactive, id_user) values (105, 'Anna "
-            "Berg', 't', 'T', 10);\n"
-            "insert into sys_usergroups_hierarchie (id, id_parent, id_child) values (1, 101, "
-            "105);\n"
-            "insert into sys_usergroups_hierarchie (id, id_parent, id_child) values (2, 101, "
-            "102);\n"
-            "insert into sys_usergroups_hierarchie (id, id_parent, id_child) values (3, 101, "
-            "103);\n"));
+        other(ZrBaseTest::groupRowsSql(QStringLiteral("Sales <team>"))
+              + QStringLiteral(
+                  "insert into sys_usergroups (id, name, issystem, isactive, id_user) values (104, "
+                  "'Internal', 't', 'T', null);\n"
+                  "insert into sys_usergroups_hierarchie (id, id_parent, id_child) values (1, 101, "
+                  "105);\n"
+                  "insert into sys_usergroups_hierarchie (id, id_parent, id_child) values (2, 101, "
+                  "102);\n"
+                  "insert into sys_usergroups_hierarchie (id, id_parent, id_child) values (3, 101, "
+                  "103);\n"));
         if (!HasFatalFailure())
             connectData();
     }

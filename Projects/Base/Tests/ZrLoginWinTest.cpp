@@ -18,9 +18,6 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
-#include <QMap>
-#include <QPair>
-#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -68,32 +65,6 @@ private:
     QString m_file;
 };
 
-// The stored form of a password as python3's hashlib makes it, from the password's UTF-8 bytes
-// turned into Windows-1252.
-QString pythonHash(int userId, const QString &password)
-{
-    // Each set-up asks for the same hashes; python3 runs once for each.
-    static QMap<QPair<int, QString>, QString> s_hashes;
-    const QPair<int, QString> key(userId, password);
-    const auto known = s_hashes.constFind(key);
-    if (known != s_hashes.constEnd())
-        return *known;
-    QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import hashlib, sys\n"
-                                 "text = sys.argv[1] + bytes.fromhex(sys.argv[2]).decode('utf-8') + 'QuillbarnDesks.net'\n"
-                                 "print(hashlib.sha1(text.encode('cp1252')).hexdigest())"),
-                  QString::number(userId), QString::fromLatin1(password.toUtf8().toHex())});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
-        ADD_FAILURE() << "python3: " << python.readAllStandardError().constData();
-        return QString();
-    }
-    const QString hash = QString::fromLatin1(python.readAllStandardOutput()).trimmed();
-    s_hashes.insert(key, hash);
-    return hash;
-}
-
 // Offers a fixed list of languages and activates nothing.
 class FixedLanguages : public ZrTranslationService
 {
@@ -137,8 +108,8 @@ protected:
                              "insert into sys_users (id, isactive, name, u_us, passwd) values (8, 'T', 'Bert', 'bert', '%2');\n"
                              "insert into sys_users (id, isactive, name, u_us, passwd) values (9, 'F', 'Carl', 'carl', '%3');\n"
                              "insert into sys_users (id, isactive, name, u_us, passwd) values (10, 'F', 'Dora', 'dora', 'klar');")
-                  .arg(pythonHash(7, QStringLiteral("geheim")), pythonHash(8, QString::fromUtf8("\u20acuro")),
-                       pythonHash(9, QStringLiteral("pw"))));
+                  .arg(ZrBaseTest::pythonPasswordHash(7, QStringLiteral("geheim")), ZrBaseTest::pythonPasswordHash(8, QString::fromUtf8("\u20acuro")),
+                       ZrBaseTest::pythonPasswordHash(9, QStringLiteral("pw"))));
         m_database = std::make_unique<ZrSqlDatabase>(m_databases.dataSettings(), false);
     }
 
@@ -236,7 +207,7 @@ TEST_F(ZrLoginWinTest, SilentLoginOnlyForTheSingleActiveUserWithoutPassword)
     other(QStringLiteral("update sys_users set isactive = 'F' where id in (7, 8);\n"
                          "insert into sys_users (id, isactive, u_us, passwd) values (11, 'T', 'admin', '%1');\n"
                          "insert into sys_users (id, isactive, u_us, passwd) values (12, 'F', 'gast', '%2');")
-              .arg(pythonHash(11, QString()), pythonHash(12, QString())));
+              .arg(ZrBaseTest::pythonPasswordHash(11, QString()), ZrBaseTest::pythonPasswordHash(12, QString())));
     EXPECT_TRUE(win->checkSilentAdminLogin(userId));
     EXPECT_EQ(userId, 11);
 
@@ -344,7 +315,7 @@ TEST_F(ZrLoginWinTest, PasswordFunctions)
         EXPECT_EQ(size, 40);
         EXPECT_EQ(hash[0], 'x');
         HashPassword(c.userId, c.password, hash, &size);
-        EXPECT_EQ(QString::fromLatin1(hash), pythonHash(c.userId, c.utf8)) << c.userId;
+        EXPECT_EQ(QString::fromLatin1(hash), ZrBaseTest::pythonPasswordHash(c.userId, c.utf8)) << c.userId;
         EXPECT_EQ(hash[41], 'x');
     }
     char untouched[48] = "keep";
@@ -357,12 +328,12 @@ TEST_F(ZrLoginWinTest, PasswordFunctions)
     connectData();
     HashPasswordOfUser(9, "neu\x80");
     EXPECT_EQ(m_databases.value(QStringLiteral("select passwd from sys_users where id = 9;")),
-              pythonHash(9, QString::fromUtf8("neu\u20ac")));
+              ZrBaseTest::pythonPasswordHash(9, QString::fromUtf8("neu\u20ac")));
     HashPasswordOfUser(9, nullptr);
 
     // Clear text becomes the stored form once; a second run changes nothing.
-    const QString anna = pythonHash(7, QStringLiteral("geheim"));
-    const QString dora = pythonHash(10, QStringLiteral("klar"));
+    const QString anna = ZrBaseTest::pythonPasswordHash(7, QStringLiteral("geheim"));
+    const QString dora = ZrBaseTest::pythonPasswordHash(10, QStringLiteral("klar"));
     other(QStringLiteral("update sys_users set isactive = 'T' where id = 10;"));
     ZrSqlDatabase database(m_databases.dataSettings(), true);
     for (int run = 0; run < 2; ++run) {
@@ -467,7 +438,7 @@ TEST_F(ZrLoginWinTest, NeitherLogNorSqlTraceHoldsPasswordsOrHashes)
     ZrSqlDatabase database(m_databases.dataSettings(), true);
     ConvertPasswordToHash(database);
     ASSERT_EQ(m_databases.value(QStringLiteral("select passwd from sys_users where id = 10;")),
-              pythonHash(10, QStringLiteral("Kennwort10")));
+              ZrBaseTest::pythonPasswordHash(10, QStringLiteral("Kennwort10")));
 
     QFile file(trace);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -480,13 +451,13 @@ TEST_F(ZrLoginWinTest, NeitherLogNorSqlTraceHoldsPasswordsOrHashes)
                                QStringLiteral("falsch"),
                                QString::fromUtf8("\u20acuro"),
                                QStringLiteral("Kennwort9"),
-                               pythonHash(7, QStringLiteral("geheim")),
-                               pythonHash(7, QStringLiteral("falsch")),
-                               pythonHash(8, QString::fromUtf8("\u20acuro")),
-                               pythonHash(9, QStringLiteral("Kennwort9")),
-                               pythonHash(10, QStringLiteral("Kennwort10")),
-                               pythonHash(7, QString()),
-                               pythonHash(8, QString())};
+                               ZrBaseTest::pythonPasswordHash(7, QStringLiteral("geheim")),
+                               ZrBaseTest::pythonPasswordHash(7, QStringLiteral("falsch")),
+                               ZrBaseTest::pythonPasswordHash(8, QString::fromUtf8("\u20acuro")),
+                               ZrBaseTest::pythonPasswordHash(9, QStringLiteral("Kennwort9")),
+                               ZrBaseTest::pythonPasswordHash(10, QStringLiteral("Kennwort10")),
+                               ZrBaseTest::pythonPasswordHash(7, QString()),
+                               ZrBaseTest::pythonPasswordHash(8, QString())};
     for (const QString &secret : secrets) {
         EXPECT_FALSE(traced.contains(secret, Qt::CaseInsensitive)) << secret.toStdString();
         EXPECT_FALSE(logged.contains(secret, Qt::CaseInsensitive)) << secret.toStdString();
@@ -530,7 +501,7 @@ TEST_F(ZrLoginWinTest, OneSilentOkPerProcessOnTheSampleDatabase)
 {
     other(QStringLiteral("insert into db_info (infotype, infovalue) values (1, 'demo');\n"
                          "insert into sys_users (id, isactive, name, u_us, passwd) values (20, 'T', 'Zr', 'zr', '%1');")
-              .arg(pythonHash(20, QString())));
+              .arg(ZrBaseTest::pythonPasswordHash(20, QString())));
 
     auto first = window();
     first->setup(m_config.path(), QStringLiteral("Workstation.ini"), QStringLiteral("zr"));

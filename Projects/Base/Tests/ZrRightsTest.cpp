@@ -28,17 +28,9 @@ protected:
         if (HasFatalFailure())
             return;
         connectData();
-        other(QStringLiteral(
-            "insert into sys_users (id, isactive, name, u_us) values (7, 'T', 'anna', 'anna');\n"
-            "insert into sys_usergroups (id, name, issystem, isactive) values (100, 'G1', 'f', 'T');\n"
-            "insert into sys_usergroups (id, name, issystem, isactive) values (101, 'G2', 'f', 'T');\n"
-            "insert into sys_usergroups (id, name, issystem, isactive) values (102, 'G3', 'f', 'T');\n"
-            "insert into sys_usergroups (id, issystem) values (200, 't');\n"
-            "insert into sys_usergroups_hierarchie (id_parent, id_child) values (200, 100);\n"
-            "insert into sys_usergroups_hierarchie (id_parent, id_child) values (200, 101);\n"
-            "insert into sys_usergroups_hierarchie (id_parent, id_child) select 100, id from sys_usergroups where "
-            "id_user = 7;\n"
-            "set generator SYS_USERGROUPS_GEN to 500;"));
+        other(ZrBaseTest::rightsGroupRowsSql(true, {{200, 100}, {200, 101}, {100, 0}})
+              + QStringLiteral("insert into sys_usergroups (id, name, issystem, isactive) values "
+                               "(102, 'G3', 'f', 'T');"));
     }
 
     QString children(int parent)

@@ -35,21 +35,10 @@ protected:
         if (HasFatalFailure())
             return;
         connectData();
-        other(QStringLiteral(
-            "set generator SYS_USERGROUPS_GEN to 20;\n"
-            "insert into sys_users (id, isactive, name, u_us) values (7, 'T', 'anna', 'anna');\n"
-            "insert into sys_usergroups (id, name, issystem, isactive) values (100, 'G1', 'f', 'T');\n"
-            "insert into sys_usergroups (id, name, issystem, isactive) values (101, 'G2', 'f', 'F');\n"
-            "insert into sys_usergroups (id, issystem) values (200, 't');\n"
-            "insert into sys_usergroups_hierarchie (id_parent, id_child) values (101, 100);\n"
-            "insert into sys_usergroups_hierarchie (id_parent, id_child) values (200, 101);\n"
-            "insert into add_main (id) values (1);\n"
-            "set generator SYS_USERGROUPS_GEN to 500;"));
+        other(ZrBaseTest::rightsGroupRowsSql(false, {{101, 100}, {200, 101}, {100, 0}, {200, 0}})
+              + QStringLiteral("insert into add_main (id) values (1);"));
         m_own = m_databases.value(QStringLiteral("select id from sys_usergroups where id_user = 7;")).toInt();
         ASSERT_GT(m_own, 0);
-        other(QStringLiteral("insert into sys_usergroups_hierarchie (id_parent, id_child) values (100, %1);\n"
-                             "insert into sys_usergroups_hierarchie (id_parent, id_child) values (200, %1);")
-                  .arg(m_own));
     }
 
     QString value(const QString &sql) const { return m_databases.value(sql); }

@@ -456,6 +456,12 @@ TEST_F(ZrSqlGridTest, SortModeSavesTheNewNumbering)
         grid.columnManager()->setSortColumn(1, QStringLiteral("g.sortid"), c.startingByOne);
         grid.manager()->setAllowSortMode(true);
         ASSERT_TRUE(loadAndWait(7));
+        // The position column keeps its narrow width through the first layout and through the
+        // reload of sort mode.
+        QHeaderView *header = grid.d_func()->m_view->header();
+        const int position = grid.columnManager()->reversTranslate(grid.columnManager()->sortNumberColumn());
+        EXPECT_EQ(header->visualIndex(position), 0);
+        EXPECT_EQ(header->sectionSize(position), 35);
 
         // The information window: its option checked turns it off for good.
         ZrSettings::write(s_infoBox, true);
@@ -468,6 +474,7 @@ TEST_F(ZrSqlGridTest, SortModeSavesTheNewNumbering)
         EXPECT_FALSE(ZrSettings::instance()->readBool(s_infoBox));
         EXPECT_EQ(grid.sqlID(), QStringLiteral("select g.id from grid_items g where g.id <= 7 order by g.sortid asc"));
         ASSERT_TRUE(shows(7));
+        EXPECT_EQ(header->sectionSize(position), 35);
 
         ZrSqlGridSortModel *sort = grid.d_func()->m_sortModel;
         QMimeData rows;

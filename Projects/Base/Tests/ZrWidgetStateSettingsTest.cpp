@@ -4,6 +4,7 @@
 #include "ZrComboBoxHistoryFromSettings.h"
 #include "ZrExpandedStateStoragePersistentSetting.h"
 #include "ZrGeometrySettings.h"
+#include "ZrInfoAreaWidget.h"
 #include "ZrProbeProgram.h"
 #include "ZrRadioButton.h"
 #include "ZrSettings.h"
@@ -104,34 +105,19 @@ TEST(ZrGeometrySettingsTest, ApplyToWidgets)
 
 namespace {
 
-class ZrWidgetStateSettingsTest : public ZrBaseTest::DatabaseTest
+class ZrWidgetStateSettingsTest : public ZrBaseTest::SettingsTest
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        connectData();
+        SettingsTest::SetUp();
         if (HasFatalFailure())
             return;
         ZrSettings *settings = ZrSettings::instance();
-        m_previousUser = settings->getUserContext();
-        settings->setUserContext(5);
-        settings->setCache(false);
         settings->useSetting(QStringLiteral("t.geometry"), ZrSettings::User, QString(), QString());
         settings->useSetting(QStringLiteral("t.history"), ZrSettings::User, QString(), QString());
         settings->useSetting(QStringLiteral("t.expanded"), ZrSettings::User, QByteArray(),
                              QString());
-    }
-
-    void TearDown() override
-    {
-        if (ZrSettings::instance()) {
-            ZrSettings::instance()->setCache(true);
-            ZrSettings::instance()->setUserContext(m_previousUser);
-        }
-        DatabaseTest::TearDown();
     }
 
     QString stored(const char *name)
@@ -142,8 +128,6 @@ protected:
     {
         ASSERT_TRUE(ZrSettings::instance()->writeString(QLatin1String(name), text));
     }
-
-    int m_previousUser = 0;
 };
 
 QStringList comboItems(const QComboBox &box)
@@ -383,8 +367,12 @@ TEST(ZrAttachmentEncodingTest, ExclusiveChoice)
     const auto buttons = widget.findChildren<ZrRadioButton *>();
     ASSERT_EQ(buttons.size(), 3);
     EXPECT_EQ(buttons.at(0)->text(), QStringLiteral("Replace Umlauts"));
+    // Too low for the wrapped information text: the widget grows until all of its lines show.
     widget.resize(460, 260);
     widget.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    const auto *info = widget.findChild<ZrInfoAreaLabel *>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_GE(info->height(), info->heightForWidth(info->width()));
     ZrBaseTest::screenshot(widget, "Admin/ZrAttachmentEncoding");
 }

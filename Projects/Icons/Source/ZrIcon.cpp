@@ -302,6 +302,9 @@ const QHash<QString, StockEntry> &stockTable()
         {"zoom_extents", {"zoom-fit-best-symbolic", nullptr}},
         {"zoom_window", {nullptr, drawZoomWindow}},
         {"web_browser", {"web-browser-symbolic", nullptr}},
+        {"calendar_31", {"x-office-calendar-symbolic", nullptr}},
+        {"state_checked", {"checkbox-checked-symbolic", nullptr}},
+        {"state_unchecked", {"checkbox-symbolic", nullptr}},
     };
     return table;
 }

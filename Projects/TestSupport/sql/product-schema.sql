@@ -550,6 +550,13 @@ CREATE TABLE add_main (
     id_default_entry_right INTEGER
 );
 
+/* Employees: the contacts (add_main rows) that a user account can be linked to. */
+CREATE SEQUENCE add_employee_gen;
+CREATE TABLE add_employee (
+    id INTEGER NOT NULL PRIMARY KEY,
+    id_main INTEGER
+);
+
 /* Countries with their calling codes and national area codes; the name parts of contacts. */
 CREATE TABLE sys_countries (
     id INTEGER,
@@ -1898,5 +1905,29 @@ INSERT INTO sys_setting_names (id, name, type, location)
     VALUES (NEXT VALUE FOR sys_setting_names_gen, 'base.choosePasteContentWin.geometry', 'S', 'U');
 INSERT INTO sys_setting_names (id, name, type, location)
     VALUES (NEXT VALUE FOR sys_setting_names_gen, 'base.choosePasteContentWin.lastChoice', 'I', 'U');
+
+/* Project lists: the addresses and variable values that their free search looks through. */
+CREATE TABLE pj_address (
+    id INTEGER NOT NULL PRIMARY KEY,
+    id_project INTEGER,
+    id_address INTEGER,
+    name1 VARCHAR(255),
+    name2 VARCHAR(255),
+    name3 VARCHAR(255),
+    contact_name VARCHAR(255),
+    sortstring VARCHAR(255),
+    street VARCHAR(255),
+    city VARCHAR(255)
+);
+CREATE TABLE sys_projectvariables (
+    id INTEGER NOT NULL PRIMARY KEY,
+    isactive VARCHAR(1)
+);
+CREATE TABLE pj_variables (
+    id INTEGER NOT NULL PRIMARY KEY,
+    id_project INTEGER,
+    id_variable INTEGER,
+    content VARCHAR(1000)
+);
 
 COMMIT;

@@ -40,6 +40,9 @@
 #include "ZrTranslationSettingsService.h"
 #include "ZrUser.h"
 #include "ZrVideoResolution.h"
+#include "ZrVisualWindowSwitcher.h"
+#include "ZrWindowManager.h"
+#include "ZrWindowSwitcherShortcutEventFilterExtension.h"
 
 #include <QDesktopWidget>
 #include <QKeyEvent>
@@ -108,6 +111,26 @@ ZrApplicationImpl::ZrApplicationImpl(int &argc, char **argv, ZrAppType type)
 
     new ZrApplicationGlobalShortcutDecorator(this);
 
+    if (type == ZrAppType::Roradi || type == ZrAppType::Cad)
+        m_windowManager = ZrWindowManager::Instance();
+    if (type == ZrAppType::Cad) {
+        // Control+Tab opens and steps the switcher; releasing Control activates the selected window.
+        auto *filter = ZrWindowSwitcherShortcutEventFilterExtension::Instance(Qt::Key_Tab);
+        auto *switcher = new ZrVisualWindowSwitcher(this, m_windowManager);
+        m_windowSwitcher = switcher;
+        using Filter = ZrWindowSwitcherShortcutEventFilterExtension;
+        connect(filter, &Filter::windowSwitcherActivated, switcher, &ZrVisualWindowSwitcher::startSwitcher);
+        connect(filter, &Filter::windowSwitcherReleased, switcher, &ZrVisualWindowSwitcher::releaseSwitcher);
+        connect(filter, &Filter::windowSwitcherCanceled, switcher, &ZrVisualWindowSwitcher::cancelSwitcher);
+        connect(filter, &Filter::selectNextWindow, switcher, &ZrVisualWindowSwitcher::nextWindow);
+        connect(filter, &Filter::keyDownPressed, switcher, &ZrVisualWindowSwitcher::nextWindow);
+        connect(filter, &Filter::selectPreviousWindow, switcher, &ZrVisualWindowSwitcher::previousWindow);
+        connect(filter, &Filter::keyUpPressed, switcher, &ZrVisualWindowSwitcher::previousWindow);
+        connect(filter, &Filter::keyLeftPressed, switcher, &ZrVisualWindowSwitcher::handleKeyLeftPressed);
+        connect(filter, &Filter::keyRightPressed, switcher, &ZrVisualWindowSwitcher::handleKeyRightPressed);
+        connect(switcher, &ZrWindowSwitcher::switcherStopped, filter, &Filter::deactivateWindowSwitcher);
+    }
+
     if (setsFirebird(type)) {
         ZrString programPath;
         environment()->attribute(eiProgramPath, programPath);
@@ -123,6 +146,8 @@ ZrApplicationImpl::ZrApplicationImpl(int &argc, char **argv, ZrAppType type)
 ZrApplicationImpl::~ZrApplicationImpl()
 {
     deleteObjects();
+    // Its popup is a widget: it must go while the application still stands.
+    delete std::exchange(m_windowSwitcher, nullptr);
     if (m_debugLogWindow) {
         ZrMessageSinkManager::instance()->remove(m_debugLogWindow);
         m_debugLogWindow->disconnect();

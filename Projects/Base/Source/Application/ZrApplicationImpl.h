@@ -16,10 +16,13 @@ class ZrLogWidget;
 class ZrSplashscreen;
 class ZrSqlDatabase;
 class ZrString;
+class ZrWindowManager;
+class ZrWindowSwitcher;
 
 // The application object of the suite's programs: the core's start-up plus the message sinks
 // with the debug log window, the update tray icon, the help URL scheme, the end of the user's
-// session, the global shortcuts, FIREBIRD, the data connection, IPC objects and the splash screen.
+// session, the global shortcuts, the window switcher, FIREBIRD, the data connection, IPC objects
+// and the splash screen.
 class ZRBASE_EXPORT ZrApplicationImpl : public ZrCoreApplication
 {
     Q_OBJECT
@@ -59,6 +62,10 @@ public:
     ZrLogWidget *debugLogWindow() const { return m_debugLogWindow; }
     QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
     ZrSplashscreen *splashscreen() const { return m_splashscreen; }
+    // The window manager of the Roradi and Cad programs, null in the others.
+    const std::shared_ptr<ZrWindowManager> &windowManager() const { return m_windowManager; }
+    // The visual window switcher of the Cad program, null in the others.
+    ZrWindowSwitcher *windowSwitcher() const { return m_windowSwitcher; }
 
     // The running program's application object, or null when it runs on another one.
     static ZrApplicationImpl *instance();
@@ -98,4 +105,6 @@ private:
     bool m_serviceMode = false;
     std::unique_ptr<QWebEngineUrlScheme> m_helpUrlScheme;
     ZrSplashscreen *m_splashscreen = nullptr;
+    std::shared_ptr<ZrWindowManager> m_windowManager;
+    ZrWindowSwitcher *m_windowSwitcher = nullptr;
 };

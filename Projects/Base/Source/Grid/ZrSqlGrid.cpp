@@ -34,6 +34,7 @@ const QString s_showInfoBoxSetting = QStringLiteral("base.sqlgrid.sortmode.showI
 // Item user data of the sort model: the shown and the stored position text.
 const int s_gridShownPosition = 101;
 const int s_gridStoredPosition = 102;
+const int s_positionColumnWidth = 35;
 
 // A command window of the grid: the first button added answers 1.
 int askGrid(QWidget *parent, const QString &caption, const QString &description,
@@ -321,11 +322,20 @@ void ZrSqlGridPrivate::handleAllowSortChange(bool aAllowed)
     m_columnManager->setVisible(position, aAllowed);
     if (aAllowed) {
         section = m_columnManager->reversTranslate(position);
-        if (section < header->count()) {
+        if (section < header->count())
             header->moveSection(header->visualIndex(section), m_gridModel->multiMark() ? 1 : 0);
-            header->resizeSection(section, 35);
-        }
+        sizePositionColumn();
     }
+}
+
+void ZrSqlGridPrivate::sizePositionColumn()
+{
+    const int position = m_columnManager->sortNumberColumn();
+    if (position < 0)
+        return;
+    const int section = m_columnManager->reversTranslate(position);
+    if (section >= 0 && section < m_view->header()->count())
+        m_view->header()->resizeSection(section, s_positionColumnWidth);
 }
 
 void ZrSqlGridPrivate::handleEnableSortChange(bool aEnabled)
@@ -517,7 +527,16 @@ bool ZrSqlGrid::load()
             d->m_columnManager->gatherColumnInfo(d->m_dataStatement);
             d->m_dataPrepared = true;
         }
-        d->m_gridManager->loadHeaderSettings();
+        ZrHeaderView *header = d->m_view->headerView();
+        const bool hadDefaults = header && !header->columnDefaults().isEmpty();
+        const bool stored = d->m_gridManager->loadHeaderSettings();
+        // The first layout gives every section the same width; without a stored layout the
+        // position column of sort mode keeps its own, in the defaults as well.
+        if (header && !hadDefaults && !header->columnDefaults().isEmpty() && !stored
+            && d->m_gridManager->isSortModeAllowed()) {
+            d->sizePositionColumn();
+            header->saveColumnDefaults();
+        }
     } catch (const ZrSqlException &exception) {
         d->pushError(tr("Error preparing data statement: %1").arg(exception.detailedMessage()));
         return false;

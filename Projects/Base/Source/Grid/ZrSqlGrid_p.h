@@ -37,6 +37,8 @@ public:
     void saveNumbering();
     int multiMarkSection() const;
     void moveMultiMarkColumn(bool front);
+    // The position column of sort mode gets its narrow width.
+    void sizePositionColumn();
     QList<int> pendingRows() const { return m_pendingRows; }
 
     ZrSqlGrid *q;

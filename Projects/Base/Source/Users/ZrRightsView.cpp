@@ -107,15 +107,15 @@ void ZrRightsView::setGroupId(int id)
 
 int ZrRightsView::getGroup() const
 {
-    const ZrRights::Right right = ZrRights::GetMatchingGroup(d->model->groups(), static_cast<ZrSqlDatabase *>(nullptr));
-    return right.value_or(0);
+    return groupId().value_or(0);
 }
 
 std::optional<int> ZrRightsView::groupId() const
 {
-    if (d->model->groups().isEmpty())
+    const auto groups = d->model->groups();
+    if (groups.isEmpty())
         return std::nullopt;
-    return getGroup();
+    return ZrRights::GetMatchingGroup(groups, static_cast<ZrSqlDatabase *>(nullptr)).value_or(0);
 }
 
 bool ZrRightsView::isChanged() const

@@ -114,6 +114,7 @@ void ZrRightsWindow::accept()
             }
         }
     }
+    m_acceptedRight = right;
     if (m_acceptHandler && !m_acceptHandler(right))
         return;
     ZrWindow::accept();
@@ -144,7 +145,7 @@ int ShowSelectRightsWin(HWND parent, int right)
     ZrRightsWindow window;
     window.setId(ZrRightsWindow::Select, right);
     // Cancelled, the right stays as given and no internal group is made.
-    return runModal(window, parent) ? window.getRight() : right;
+    return runModal(window, parent) ? window.acceptedRight() : right;
 }
 
 void ShowDefaultAddressEntryRightsWin(HWND parent, int addressId, int readOnlyMode)

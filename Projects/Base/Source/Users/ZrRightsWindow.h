@@ -22,6 +22,8 @@ public:
 
     void setId(Type type, int id);
     int getRight() const;
+    // The right that the last OK handed on (stored, or answered for a selection).
+    int acceptedRight() const { return m_acceptedRight; }
     // Called with the right on OK; the window closes only when it answers true.
     void setAcceptHandler(const std::function<bool(int)> &handler);
     void setReadOnly(bool readOnly);
@@ -35,6 +37,7 @@ private:
     Type m_type = static_cast<Type>(0);
     int m_id = 0;
     int m_openedRight = 0;
+    int m_acceptedRight = 0;
     bool m_readOnly = false;
     std::function<bool(int)> m_acceptHandler;
 };

@@ -5,6 +5,8 @@
 #include "ZrRadioButton.h"
 #include "ZrVBoxLayout.h"
 
+#include <QResizeEvent>
+
 ZrAttachmentEncoding::ZrAttachmentEncoding(QWidget *parent)
     : ZrWidget(parent)
     , m_infoArea(new ZrInfoAreaWidget(*this,
@@ -69,4 +71,12 @@ void ZrAttachmentEncoding::retranslateUi()
     m_replaceUmlauts->setText(tr("Replace Umlauts"));
     m_encode->setText(tr("Encode to UTF-8"));
     m_none->setText(tr("Do nothing."));
+}
+
+void ZrAttachmentEncoding::resizeEvent(QResizeEvent *event)
+{
+    ZrWidget::resizeEvent(event);
+    // The information text wraps, and a layout's minimum size ignores that: keep the height that
+    // all of its lines need at this width.
+    setMinimumHeight(layout()->minimumHeightForWidth(width()));
 }

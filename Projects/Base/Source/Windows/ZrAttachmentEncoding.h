@@ -25,6 +25,9 @@ public:
 
     void retranslateUi() override;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     ZrInfoAreaWidget *m_infoArea;
     ZrGroupBox *m_groupBox;

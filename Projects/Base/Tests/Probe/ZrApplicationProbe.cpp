@@ -1,17 +1,22 @@
 // A program of the suite for the application tests, copied into a program folder of its own
 // with the workstation's files. It prints "key=value" lines. ZR_PROBE_MODE: report (default),
 // connect, serve, client, windows, session, events, rights, lock, fixture, menu, geometry,
-// recreate, help, video, login; ZR_PROBE_TYPE: the application type (default 1, Roradi);
+// recreate, help, video, useredit, switcher, login; ZR_PROBE_TYPE: the application type
+// (default 1, Roradi);
 // ZR_PROBE_CHECK: the version check of "connect".
 #include "ZrApplication.h"
 #include "ZrCommandWindow.h"
+#include "ZrEnvironmentInfo.h"
 #include "ZrGlobalSqlNotifications.h"
 #include "ZrGeometrySettings.h"
+#include "ZrGlobalWindowHandle.h"
 #include "ZrHelpMenu.h"
 #include "ZrHotlineInformation.h"
+#include "ZrIEnvironment.h"
 #include "ZrIpcDispatcher.h"
 #include "ZrIpcObject.h"
 #include "ZrLocalIpcServer.h"
+#include "ZrLineEdit.h"
 #include "ZrLockObject.h"
 #include "ZrLogWidget.h"
 #include "ZrLoginWin.h"
@@ -29,16 +34,25 @@
 #include "ZrSqlVariantList.h"
 #include "ZrStandardWindowMenu.h"
 #include "ZrString.h"
+#include "ZrTableView.h"
 #include "ZrToolBarButton.h"
 #include "ZrUnitTestHelper.h"
 #include "ZrUpdateRequiredQuery.h"
+#include "ZrUserEditWin.h"
 #include "ZrWindow.h"
+#include "ZrWindowManager.h"
+#include "ZrWindowManagerWindowListModelItem.h"
+#include "ZrWindowSwitcher.h"
+
+#include "../ZrProjectFilterRun.h"
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QDir>
 #include <QLineEdit>
 #include <QUrl>
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -93,6 +107,8 @@ int report(ZrApplication &application)
     print("createObject", ZrApplication::createObject() != nullptr);
     print("sameObject", static_cast<ZrICoreApplication *>(&application)->environment()
                             == static_cast<ZrCoreApplication *>(&application)->environment());
+    print("windowManager", application.windowManager() == ZrWindowManager::Instance());
+    print("switcher", application.windowSwitcher() != nullptr);
 
     int requests = 0;
     QObject::connect(&application, &ZrApplicationImpl::debugRequest, [&] { ++requests; });
@@ -533,6 +549,10 @@ int rights(ZrApplication &application)
                 rows.append(row.at(0).asInt32(0));
             transaction.commitWaiting();
             print("rows", idsText(rows));
+        } else if (command == QLatin1String("projects")) {
+            // The rest of the line: the project filter's options.
+            const std::string options = line.substr(std::min(line.size(), line.find(' ') + 1));
+            print("ids", ZrProjectFilterRun::run(*application.database(), QByteArray::fromStdString(options)));
         } else if (command == QLatin1String("sql")) {
             print("sql", ZrRights::GetUserGroupsSqlFromSession(argument == QLatin1String("-") ? QString() : argument));
         } else if (command == QLatin1String("wait")) {
@@ -611,6 +631,36 @@ int menu(ZrApplication &application)
     }
     print("objects", names.join(QLatin1Char(',')));
     print("registered", registered);
+    return 0;
+}
+
+// Logs in as ZR_PROBE_USER, lays out the user template folder under the application data path
+// and saves the users of ZR_PROBE_EDIT (ids, comma-separated) one after the other in the user
+// window, each with its name changed; prints the user path before and after each save.
+int userEdit(ZrApplication &application)
+{
+    bool created = false;
+    if (!logIn(application, qEnvironmentVariableIntValue("ZR_PROBE_USER"), created))
+        return 2;
+    closeBoxes(&application);
+    ZrIEnvironment *environment = static_cast<ZrCoreApplication &>(application).environment();
+    ZrString appData;
+    environment->attribute(eiAppDataPath, appData);
+    QDir().mkpath(QString(appData) + QStringLiteral("/UserData/default"));
+    print("appData", appData);
+    for (const QString &id : qEnvironmentVariable("ZR_PROBE_EDIT").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        ZrString before;
+        environment->attribute(eiUserPath, before);
+        ZrUserEditWin window(*application.database(), id.toInt(), ZrUserAndGroup::EditExisting);
+        window.nameEdit().setText(window.nameEdit().text() + QStringLiteral(" 2"));
+        const bool saved = window.save();
+        ZrString after;
+        environment->attribute(eiUserPath, after);
+        print(qPrintable(QStringLiteral("before") + id), before);
+        print(qPrintable(QStringLiteral("saved") + id), saved);
+        print(qPrintable(QStringLiteral("after") + id), after);
+    }
+    print("done", 1);
     return 0;
 }
 
@@ -761,6 +811,46 @@ int loginFlow(ZrApplication &application)
     return 0;
 }
 
+// Three windows, activated in the order Three, Two, One; Control+Tab through the application
+// object, then releasing Control. Prints what the switcher selected and what it activated.
+int switcher(ZrApplication &application)
+{
+    QWidget program;
+    const ZrGlobalWindowHandle::Pointer programHandle
+        = ZrGlobalWindowHandle::GetOrCreateHandle(&program, ZrGlobalWindowHandle::Pointer(), ZrWindowTypeMainWindow, {});
+    QWidget windows[3];
+    const char *titles[] = {"One", "Two", "Three"};
+    for (int i = 2; i >= 0; --i) {
+        const QString title = QString::fromLatin1(titles[i]);
+        windows[i].setWindowTitle(title);
+        const ZrGlobalWindowHandle::Pointer handle = application.windowManager()->registerWindow(
+            &windows[i], ZrWindowTypeStandard, [title] { print("activated", title); });
+        // Activation stamps are milliseconds: each one must be later than the one before.
+        const qint64 stamp = QDateTime::currentMSecsSinceEpoch();
+        while (QDateTime::currentMSecsSinceEpoch() <= stamp + 1)
+            QThread::yieldCurrentThread();
+        emit handle->windowActiveStateChanged(true);
+    }
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&windows[0], &tab);
+    QWidget *popup = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->windowTitle() == QLatin1String("Window switcher"))
+            popup = widget;
+    print("popupShown", popup && popup->isVisible());
+    const QList<ZrTableView *> views = popup ? popup->findChildren<ZrTableView *>() : QList<ZrTableView *>();
+    if (!views.isEmpty()) {
+        auto *item = views.first()->currentIndex().data(Qt::UserRole + 2).value<ZrWindowManagerWindowListModelItem *>();
+        print("selected", item ? item->title() : QString());
+    }
+    QKeyEvent control(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    QCoreApplication::sendEvent(&windows[0], &control);
+    print("popupHidden", popup && !popup->isVisible());
+    for (QWidget &window : windows)
+        application.windowManager()->unregisterWindow(&window);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -798,6 +888,10 @@ int main(int argc, char **argv)
         code = video(*application);
     else if (mode == "help")
         code = help(*application);
+    else if (mode == "useredit")
+        code = userEdit(*application);
+    else if (mode == "switcher")
+        code = switcher(*application);
     else if (mode == "login")
         code = loginFlow(*application);
     else if (mode == "recreate")

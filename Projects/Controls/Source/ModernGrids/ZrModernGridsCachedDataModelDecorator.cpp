@@ -73,7 +73,7 @@ QVariant CachedDataModelDecorator::cachedData(const QModelIndex &index, int role
         }
     }
     // Looked up again after asking the source, which may have read through this cache.
-    const QVariant value = QAbstractProxyModel::data(index, role);
+    const QVariant value = IdentityProxyModel::data(index, role);
     levelUnder(parent, true)->add(row, key, {id, m_structure, value});
     return value;
 }
@@ -342,7 +342,7 @@ QVariant CachedColumnBasedDataModelDecorator::data(const QModelIndex &index, int
 {
     if (index.column() == m_column)
         return cachedData(index, role);
-    return QAbstractProxyModel::data(index, role);
+    return IdentityProxyModel::data(index, role);
 }
 
 CachedRoleBasedDataModelDecorator::CachedRoleBasedDataModelDecorator(int role, QObject *parent)
@@ -354,7 +354,7 @@ QVariant CachedRoleBasedDataModelDecorator::data(const QModelIndex &index, int r
 {
     if (role == m_role)
         return cachedData(index, role);
-    return QAbstractProxyModel::data(index, role);
+    return IdentityProxyModel::data(index, role);
 }
 
 CachedColumnAndRoleBasedDataModelDecorator::CachedColumnAndRoleBasedDataModelDecorator(int column, int role,
@@ -367,5 +367,5 @@ QVariant CachedColumnAndRoleBasedDataModelDecorator::data(const QModelIndex &ind
 {
     if (role == m_role && index.column() == m_column)
         return cachedData(index, role);
-    return QAbstractProxyModel::data(index, role);
+    return IdentityProxyModel::data(index, role);
 }

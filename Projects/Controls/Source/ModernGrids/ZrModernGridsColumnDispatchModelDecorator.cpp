@@ -34,12 +34,22 @@ QVariant ColumnDispatchModelDecorator::data(const QModelIndex &index, int role) 
 {
     if (!index.isValid() || index.column() >= m_columns.size())
         return QVariant();
-    if (directColumn(index.column())) {
-        for (const IdentityProxyModel *layer : m_layers[size_t(index.column())]) {
-            if (!layer->passesDataOn(index.column(), role))
-                return layer->data(layer->indexAtSamePlace(index), role);
+    // The exported helpers are not inlined; a known column and role is found here.
+    const size_t column = size_t(index.column());
+    if (m_directColumnsKnown ? m_directColumns[column] != nullptr : directColumn(index.column()) != nullptr) {
+        const std::vector<const IdentityProxyModel *> &layers = m_layers[column];
+        size_t start = layers.size() + 1;
+        for (const std::pair<int, size_t> &known : m_starts[column]) {
+            if (known.first == role) {
+                start = known.second;
+                break;
+            }
         }
-        return sourceModel()->data(mapToSource(index), role);
+        if (start > layers.size())
+            start = startLayer(index.column(), role);
+        if (start < layers.size())
+            return layers[start]->data(layers[start]->indexAtSamePlace(index), role);
+        return source()->data(sourceIndex(index), role);
     }
     const QAbstractItemModel *columnModel = m_columns.at(index.column());
     return columnModel->data(columnModelIndex(columnModel, index), role);
@@ -53,6 +63,7 @@ const IdentityProxyModel *ColumnDispatchModelDecorator::directColumn(int column)
         auto *self = const_cast<ColumnDispatchModelDecorator *>(this);
         m_directColumns.assign(size_t(m_columns.size()), nullptr);
         m_layers.assign(size_t(m_columns.size()), {});
+        m_starts.assign(size_t(m_columns.size()), {});
         const QAbstractItemModel *source = sourceModel();
         for (int i = 0; source && i < m_columns.size(); ++i) {
             const auto *top = qobject_cast<const IdentityProxyModel *>(m_columns.at(i));
@@ -75,6 +86,18 @@ const IdentityProxyModel *ColumnDispatchModelDecorator::directColumn(int column)
         m_directColumnsKnown = true;
     }
     return m_directColumns[size_t(column)];
+}
+
+// Which layers pass a column and role on is fixed when they are built, so it is asked once per
+// column and role.
+size_t ColumnDispatchModelDecorator::startLayer(int column, int role) const
+{
+    const std::vector<const IdentityProxyModel *> &layers = m_layers[size_t(column)];
+    size_t start = 0;
+    while (start < layers.size() && layers[start]->passesDataOn(column, role))
+        ++start;
+    m_starts[size_t(column)].emplace_back(role, start);
+    return start;
 }
 
 void ColumnDispatchModelDecorator::forgetDirectColumns()

@@ -4,6 +4,7 @@
 
 #include <QList>
 
+#include <utility>
 #include <vector>
 
 namespace ZrModernGrids {
@@ -28,12 +29,16 @@ private:
     // source: its index at a cell is made directly instead of walking the chain down.
     const IdentityProxyModel *directColumn(int column) const;
     void forgetDirectColumns();
+    size_t startLayer(int column, int role) const;
 
     QList<QAbstractItemModel *> m_columns;
     mutable std::vector<const IdentityProxyModel *> m_directColumns;
     // The layers of each direct column from its top down; a read of a cell starts at the first
     // layer that answers it itself, or at this model's source when every layer passes it on.
     mutable std::vector<std::vector<const IdentityProxyModel *>> m_layers;
+    // Per direct column, the roles read so far and where their read starts: the position of the
+    // first layer that answers the role itself, or the number of layers for this model's source.
+    mutable std::vector<std::vector<std::pair<int, size_t>>> m_starts;
     mutable bool m_directColumnsKnown = false;
 };
 

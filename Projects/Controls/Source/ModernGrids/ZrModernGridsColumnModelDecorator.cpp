@@ -18,9 +18,14 @@ ColumnModelDecorator::~ColumnModelDecorator() = default;
 
 QModelIndex ColumnModelDecorator::index(int row, int column, const QModelIndex &parent) const
 {
-    if (row < 0 || column < 0 || column >= m_columnCount || row >= rowCount(parent))
+    // The row is checked against the source's count under the same parent, as rowCount does.
+    const QAbstractItemModel *source = this->source();
+    if (!source || row < 0 || column < 0 || column >= m_columnCount || parent.column() > 0)
         return QModelIndex();
-    const QModelIndex first = QIdentityProxyModel::index(row, 0, parent);
+    const QModelIndex sourceParent = parent.isValid() ? mapToSource(parent) : QModelIndex();
+    if (row >= source->rowCount(sourceParent))
+        return QModelIndex();
+    const QModelIndex first = source->index(row, 0, sourceParent);
     return first.isValid() ? createIndex(row, column, first.internalPointer()) : QModelIndex();
 }
 

@@ -1,5 +1,7 @@
 #include "ZrModernGridsDataModelDecorator.h"
 
+#include <algorithm>
+
 namespace {
 
 const QSet<int> kUserRoleOnly {Qt::UserRole};
@@ -12,14 +14,16 @@ const QString kColumnAndRoleFormat = QStringLiteral("%1 (Column: %2, Role: %3)")
 using namespace ZrModernGrids;
 
 DataModelDecorator::DataModelDecorator(const QSet<int> &forwardedRoles, DataFunction data, QObject *parent)
-    : IdentityProxyModel(parent), m_data(std::move(data)), m_forwardedRoles(forwardedRoles)
+    : IdentityProxyModel(parent), m_data(std::move(data)), m_forwardedRoles(forwardedRoles),
+      m_forwardedRoleList(forwardedRoles.begin(), forwardedRoles.end())
 {
     setObjectName(readableTypeName(typeid(DataModelDecorator)));
 }
 
 DataModelDecorator::DataModelDecorator(const QSet<int> &forwardedRoles, DataWithIndexFallbackFunction data,
                                        QObject *parent)
-    : IdentityProxyModel(parent), m_dataWithIndexFallback(std::move(data)), m_forwardedRoles(forwardedRoles)
+    : IdentityProxyModel(parent), m_dataWithIndexFallback(std::move(data)), m_forwardedRoles(forwardedRoles),
+      m_forwardedRoleList(forwardedRoles.begin(), forwardedRoles.end())
 {
     setObjectName(readableTypeName(typeid(DataModelDecorator)));
 }
@@ -27,13 +31,15 @@ DataModelDecorator::DataModelDecorator(const QSet<int> &forwardedRoles, DataWith
 // Keeps the base's name.
 DataModelDecorator::DataModelDecorator(const QSet<int> &forwardedRoles, DataWithRoleFallbackFunction data,
                                        QObject *parent)
-    : IdentityProxyModel(parent), m_dataWithRoleFallback(std::move(data)), m_forwardedRoles(forwardedRoles)
+    : IdentityProxyModel(parent), m_dataWithRoleFallback(std::move(data)), m_forwardedRoles(forwardedRoles),
+      m_forwardedRoleList(forwardedRoles.begin(), forwardedRoles.end())
 {
 }
 
 DataModelDecorator::DataModelDecorator(const QSet<int> &forwardedRoles, DataWithValueFallbackFunction data,
                                        QObject *parent)
-    : IdentityProxyModel(parent), m_dataWithValueFallback(std::move(data)), m_forwardedRoles(forwardedRoles)
+    : IdentityProxyModel(parent), m_dataWithValueFallback(std::move(data)), m_forwardedRoles(forwardedRoles),
+      m_forwardedRoleList(forwardedRoles.begin(), forwardedRoles.end())
 {
     setObjectName(readableTypeName(typeid(DataModelDecorator)));
 }
@@ -68,13 +74,18 @@ QVariant DataModelDecorator::data(const QModelIndex &index, int role) const
 
 bool DataModelDecorator::passesDataOn(int, int role) const
 {
-    return m_forwardedRoles.contains(role);
+    return forwards(role);
+}
+
+bool DataModelDecorator::forwards(int role) const
+{
+    return std::find(m_forwardedRoleList.begin(), m_forwardedRoleList.end(), role) != m_forwardedRoleList.end();
 }
 
 QVariant DataModelDecorator::decoratedData(const QModelIndex &index, int role) const
 {
-    if (m_forwardedRoles.contains(role))
-        return QIdentityProxyModel::data(index, role);
+    if (forwards(role))
+        return IdentityProxyModel::data(index, role);
     if (!index.isValid())
         return QVariant();
     const QModelIndex source = mapToSource(index);
@@ -88,17 +99,17 @@ QVariant DataModelDecorator::decoratedData(const QModelIndex &index, int role) c
         int role;
     } call {this, index, role};
     if (m_dataWithValueFallback) {
-        const ValueFallback fallback = [&call] { return call.self->QIdentityProxyModel::data(call.index, call.role); };
+        const ValueFallback fallback = [&call] { return call.self->IdentityProxyModel::data(call.index, call.role); };
         return m_dataWithValueFallback(source, role, fallback);
     }
     if (m_dataWithRoleFallback) {
         const RoleFallback fallback = [&call](int otherRole) {
-            return call.self->QIdentityProxyModel::data(call.index, otherRole);
+            return call.self->IdentityProxyModel::data(call.index, otherRole);
         };
         return m_dataWithRoleFallback(source, role, fallback);
     }
     const IndexFallback fallback = [&call](const QModelIndex &below, int otherRole) {
-        return call.self->QIdentityProxyModel::data(call.self->mapFromSource(below), otherRole);
+        return call.self->IdentityProxyModel::data(call.self->mapFromSource(below), otherRole);
     };
     return m_dataWithIndexFallback(source, role, fallback);
 }
@@ -155,7 +166,7 @@ QVariant ColumnBasedDataModelDecorator::data(const QModelIndex &index, int role)
 {
     if (index.column() == m_column)
         return decoratedData(index, role);
-    return QIdentityProxyModel::data(index, role);
+    return IdentityProxyModel::data(index, role);
 }
 
 bool ColumnBasedDataModelDecorator::passesDataOn(int column, int role) const
@@ -213,7 +224,7 @@ QVariant RoleBasedDataModelDecorator::data(const QModelIndex &index, int role) c
 {
     if (role == m_role)
         return decoratedData(index, role);
-    return QIdentityProxyModel::data(index, role);
+    return IdentityProxyModel::data(index, role);
 }
 
 bool RoleBasedDataModelDecorator::passesDataOn(int column, int role) const
@@ -257,7 +268,7 @@ QVariant ColumnAndRoleBasedDataModelDecorator::data(const QModelIndex &index, in
 {
     if (role == m_role && index.column() == m_column)
         return decoratedData(index, role);
-    return QIdentityProxyModel::data(index, role);
+    return IdentityProxyModel::data(index, role);
 }
 
 bool ColumnAndRoleBasedDataModelDecorator::passesDataOn(int column, int role) const

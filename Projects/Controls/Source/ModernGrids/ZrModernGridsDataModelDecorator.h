@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <functional>
+#include <vector>
 
 namespace ZrModernGrids {
 
@@ -45,6 +46,10 @@ private:
     DataWithRoleFallbackFunction m_dataWithRoleFallback;
     DataWithIndexFallbackFunction m_dataWithIndexFallback;
     QSet<int> m_forwardedRoles;
+    // The same roles in a plain list, searched faster than the set for the few there are.
+    std::vector<int> m_forwardedRoleList;
+
+    bool forwards(int role) const;
 };
 
 // Answers one column; the others come from the model below.

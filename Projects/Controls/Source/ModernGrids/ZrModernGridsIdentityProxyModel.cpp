@@ -17,6 +17,7 @@ ZrModernGrids::IdentityProxyModel::IdentityProxyModel(QObject *parent)
     : QIdentityProxyModel(parent)
 {
     setObjectName(readableTypeName(typeid(IdentityProxyModel)));
+    connect(this, &QAbstractProxyModel::sourceModelChanged, this, &IdentityProxyModel::rememberSource);
 }
 
 ZrModernGrids::IdentityProxyModel::~IdentityProxyModel() = default;
@@ -25,6 +26,36 @@ QVariant ZrModernGrids::IdentityProxyModel::headerData(int section, Qt::Orientat
 {
     const QAbstractItemModel *source = sourceModel();
     return source ? source->headerData(section, orientation, role) : QVariant();
+}
+
+// The base forgets a destroyed source without announcing it; so does this copy.
+void ZrModernGrids::IdentityProxyModel::rememberSource()
+{
+    disconnect(m_sourceDestroyed);
+    m_source = sourceModel();
+    m_sourceDecorator = qobject_cast<const IdentityProxyModel *>(m_source);
+    m_keepingSource = m_sourceDecorator && m_sourceDecorator->keepsSourceStructure() ? m_sourceDecorator : nullptr;
+    if (m_source) {
+        m_sourceDestroyed = connect(m_source, &QObject::destroyed, this, [this] {
+            m_source = nullptr;
+            m_sourceDecorator = nullptr;
+            m_keepingSource = nullptr;
+        });
+    }
+}
+
+QModelIndex ZrModernGrids::IdentityProxyModel::index(int row, int column, const QModelIndex &parent) const
+{
+    // Indexes at the same place along such a chain carry the same internal pointer.
+    const IdentityProxyModel *bottom = this;
+    while (bottom->m_keepingSource)
+        bottom = bottom->m_keepingSource;
+    if (!bottom->m_source)
+        return QModelIndex();
+    const QModelIndex sourceParent
+        = parent.isValid() ? bottom->mapToSource(bottom->indexAtSamePlace(parent)) : QModelIndex();
+    const QModelIndex below = bottom->m_source->index(row, column, sourceParent);
+    return below.isValid() ? createIndex(below.row(), below.column(), below.internalPointer()) : QModelIndex();
 }
 
 bool ZrModernGrids::IdentityProxyModel::keepsSourceStructure() const
@@ -37,7 +68,7 @@ bool ZrModernGrids::IdentityProxyModel::passesDataOn(int, int) const
     return false;
 }
 
-QModelIndex ZrModernGrids::IdentityProxyModel::indexAtSamePlace(const QModelIndex &below) const
+QVariant ZrModernGrids::IdentityProxyModel::data(const QModelIndex &index, int role) const
 {
-    return below.isValid() ? createIndex(below.row(), below.column(), below.internalPointer()) : QModelIndex();
+    return m_source ? m_source->data(sourceIndex(index), role) : QIdentityProxyModel::data(index, role);
 }

@@ -23,6 +23,11 @@ public:
     ~IdentityProxyModel() override;
 
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // The identity's index, asked directly of the first model below the chain of structure-keeping
+    // decorators under this one.
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
+    // The source's data at the same place, as the identity answers it.
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
     // True when rows, columns and parents are the source's one for one, so an index of this
     // model and one of its source at the same place carry the same internal pointer. A decorator
@@ -34,7 +39,28 @@ public:
     virtual bool passesDataOn(int column, int role) const;
     // This model's index at the place of an index of the model below a chain of decorators that
     // keep their source's structure; no check that the place exists.
-    QModelIndex indexAtSamePlace(const QModelIndex &below) const;
+    QModelIndex indexAtSamePlace(const QModelIndex &below) const
+    {
+        return below.isValid() ? createIndex(below.row(), below.column(), below.internalPointer()) : QModelIndex();
+    }
+
+protected:
+    // The source model as sourceModel() answers it, without a call into the base per read.
+    QAbstractItemModel *source() const { return m_source; }
+    // mapToSource, made directly where the source is a decorator too.
+    QModelIndex sourceIndex(const QModelIndex &index) const
+    {
+        return m_sourceDecorator ? m_sourceDecorator->indexAtSamePlace(index) : mapToSource(index);
+    }
+
+private:
+    void rememberSource();
+
+    QAbstractItemModel *m_source = nullptr;
+    // The source when it is a decorator, and when it is one that keeps its own source's structure.
+    const IdentityProxyModel *m_sourceDecorator = nullptr;
+    const IdentityProxyModel *m_keepingSource = nullptr;
+    QMetaObject::Connection m_sourceDestroyed;
 };
 
 } // namespace ZrModernGrids

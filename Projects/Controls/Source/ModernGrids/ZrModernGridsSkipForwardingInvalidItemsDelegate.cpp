@@ -12,7 +12,12 @@ SkipForwardingInvalidItemsDelegate::~SkipForwardingInvalidItemsDelegate() = defa
 
 QVariant SkipForwardingInvalidItemsDelegate::data(const QModelIndex &index, int role) const
 {
-    if (role != m_itemRole && !QIdentityProxyModel::data(index, m_itemRole).isValid())
+    // Both reads go to the same source index, mapped once.
+    const QAbstractItemModel *source = this->source();
+    if (!source)
         return QVariant();
-    return QIdentityProxyModel::data(index, role);
+    const QModelIndex below = sourceIndex(index);
+    if (role != m_itemRole && !source->data(below, m_itemRole).isValid())
+        return QVariant();
+    return source->data(below, role);
 }

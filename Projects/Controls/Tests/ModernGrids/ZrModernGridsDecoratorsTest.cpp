@@ -578,3 +578,28 @@ TEST_F(ZrModernGridsTest, RowsWithoutAnItemShowNothing)
     EXPECT_EQ(skip.index(1, 1).data(), QVariant("1/1"));
     EXPECT_EQ(skip.index(1, 1).data(Qt::UserRole), QVariant("item 1"));
 }
+
+// Indexes are asked of the first model below a chain of decorators, which each remember their
+// source: replacing the source under the chain, or deleting it, is followed by the top.
+TEST_F(ZrModernGridsTest, AStackFollowsAReplacedOrDeletedSource)
+{
+    StandardTableItemModel first(items({"a", "b"}));
+    auto second = std::make_unique<StandardTableItemModel>(items({"c"}));
+    RoleBasedDataModelDecorator upper(Qt::DisplayRole, DataFunction([](const QModelIndex &index, int) {
+                                          return index.data(Qt::UserRole).toString().toUpper();
+                                      }));
+    SkipForwardingInvalidItemsDelegate skip(Qt::UserRole);
+    upper.setSourceModel(&first);
+    skip.setSourceModel(&upper);
+    const auto contract = ZrTest::expectModelContract(&skip);
+    EXPECT_EQ(column(skip), QStringList({"A", "B"}));
+
+    upper.setSourceModel(second.get());
+    EXPECT_EQ(column(skip), QStringList({"C"}));
+    EXPECT_FALSE(skip.index(1, 0).isValid());
+
+    second.reset();
+    EXPECT_EQ(skip.rowCount(), 0);
+    EXPECT_FALSE(skip.index(0, 0).isValid());
+    EXPECT_FALSE(skip.index(0, 0).data().isValid());
+}
