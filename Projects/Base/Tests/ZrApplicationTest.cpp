@@ -371,20 +371,21 @@ TEST_F(ZrLoginFlow, FindsTheUserAndSetsTheContexts)
     sql(QStringLiteral("insert into db_version values (7, 4, 9);\n"
                        "insert into sys_workstations (id, name, hostid) values (5, 'here', '%1');")
             .arg(hostId.toLower()));
-    const QString withPasswords =
-        QStringLiteral("delete from sys_users;\n"
-                       "insert into sys_users (id, isactive, name, u_us, passwd) values (7, 'T', 'Anna', 'anna', '%1');\n"
-                       "insert into sys_users (id, isactive, name, u_us, passwd) values (8, 'T', 'Bert', 'bert', '%2');")
+    // Each case writes its users afresh; the schema gives every new user an own group, so the
+    // previous users' groups go with them.
+    const QString fresh =
+        QStringLiteral("delete from sys_usergroups where id_user is not null;\ndelete from sys_users;\n");
+    const QString withPasswords = fresh
+        + QStringLiteral("insert into sys_users (id, isactive, name, u_us, passwd) values (7, 'T', 'Anna', 'anna', '%1');\n"
+                         "insert into sys_users (id, isactive, name, u_us, passwd) values (8, 'T', 'Bert', 'bert', '%2');")
             .arg(passwordHash(7, QStringLiteral("geheim")), passwordHash(8, QStringLiteral("b3rt")));
-    const QString onePasswordless =
-        QStringLiteral("delete from sys_users;\n"
-                       "insert into sys_users (id, isactive, name, u_us, passwd) values (7, 'T', 'Anna', 'anna', '%1');\n"
-                       "insert into sys_users (id, isactive, name, u_us, passwd) values (8, 'F', 'Bert', 'bert', '%2');")
+    const QString onePasswordless = fresh
+        + QStringLiteral("insert into sys_users (id, isactive, name, u_us, passwd) values (7, 'T', 'Anna', 'anna', '%1');\n"
+                         "insert into sys_users (id, isactive, name, u_us, passwd) values (8, 'F', 'Bert', 'bert', '%2');")
             .arg(passwordHash(7, QString()), passwordHash(8, QString()));
-    const QString twoPasswordless =
-        QStringLiteral("delete from sys_users;\n"
-                       "insert into sys_users (id, isactive, name, u_us, passwd) values (7, 'T', 'Anna', 'anna', '%1');\n"
-                       "insert into sys_users (id, isactive, name, u_us, passwd) values (8, 'T', 'Bert', 'bert', '%2');")
+    const QString twoPasswordless = fresh
+        + QStringLiteral("insert into sys_users (id, isactive, name, u_us, passwd) values (7, 'T', 'Anna', 'anna', '%1');\n"
+                         "insert into sys_users (id, isactive, name, u_us, passwd) values (8, 'T', 'Bert', 'bert', '%2');")
             .arg(passwordHash(7, QString()), passwordHash(8, QString()));
 
     struct Case
@@ -462,6 +463,16 @@ TEST_F(ZrLoginFlow, FindsTheUserAndSetsTheContexts)
             finish(running, runningOutput);
         }
     }
+
+    // A second own group of anna's makes reading the session's user fail: the error ends the
+    // login with its box and 0, and nothing is thrown out of it.
+    sql(withPasswords
+        + QStringLiteral("\ninsert into sys_usergroups (id, name, issystem, isactive, id_user) "
+                         "values (next value for sys_usergroups_gen, 'Anna', 't', 'T', 7);"));
+    const Said broken = runLogin({QStringLiteral("/S=anna"), QStringLiteral("/PW=geheim")});
+    EXPECT_EQ(broken.value("result"), "0");
+    EXPECT_EQ(broken.value("window"), "0");
+    EXPECT_EQ(broken.all("box"), QStringList {QStringLiteral("Database error")});
 }
 
 // A newer schema ends the login after its box without a login row; logout and login again make

@@ -243,6 +243,22 @@ std::vector<char> windows1252Buffer(const QString &text, int size)
 
 int ZrApplicationImpl::login(int parentWindow)
 {
+    try {
+        return logInUser(parentWindow);
+    } catch (const std::exception &e) {
+        // Errors of the SQL and script layers (the version check, the user's rows, the contexts)
+        // end the login like an unreachable server; none leaves the interface.
+        const auto *sqlError = dynamic_cast<const ZrSqlException *>(&e);
+        const QString error = sqlError ? sqlError->detailedMessage() : QString::fromLocal8Bit(e.what());
+        ZR_LOG(s_logger, ZrLogger::Critical, "ZrApplicationImpl::login", QStringLiteral("Login failed, error: %1"),
+               error);
+        QMessageBox::critical(nullptr, tr("Database error"), error, QMessageBox::Ok);
+        return 0;
+    }
+}
+
+int ZrApplicationImpl::logInUser(int parentWindow)
+{
     if (!WarnIfOperationSystemIncompatible(parentWindow, false))
         return 0;
     if (!CheckCodepageCompatibility(parentWindow))
@@ -254,18 +270,8 @@ int ZrApplicationImpl::login(int parentWindow)
                               QMessageBox::Ok);
         return 0;
     }
-    try {
-        if (!checkIfDatabaseIsUpToDate(parentWindow))
-            return 0;
-    } catch (const std::exception &e) {
-        // The version check's SQL and script errors end the login like an unreachable server.
-        const auto *sqlError = dynamic_cast<const ZrSqlException *>(&e);
-        const QString error = sqlError ? sqlError->detailedMessage() : QString::fromLocal8Bit(e.what());
-        ZR_LOG(s_logger, ZrLogger::Critical, "ZrApplicationImpl::login", QStringLiteral("Version check failed, error: %1"),
-               error);
-        QMessageBox::critical(nullptr, tr("Database error"), error, QMessageBox::Ok);
+    if (!checkIfDatabaseIsUpToDate(parentWindow))
         return 0;
-    }
 
     const QString configFile = environmentValue(environment(), eiConfigFile);
     auto *session = new ZrSession(configFile, QCoreApplication::applicationName(),
