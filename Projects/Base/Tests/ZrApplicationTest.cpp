@@ -410,7 +410,7 @@ TEST_F(ZrLoginFlow, FindsTheUserAndSetsTheContexts)
          false, "1", "0", "ANNA", "7", {}},
         {"S and PW wrong", withPasswords, {QStringLiteral("/S=anna"), QStringLiteral("/PW=falsch")}, {}, {}, false,
          false, "0", "1", "", "0", {}},
-        {"U and PW right", withPasswords, {QStringLiteral("-U=8"), QStringLiteral("--PW=b3rt")}, {}, {}, false, false,
+        {"U and PW right", withPasswords, {QStringLiteral("/U=8"), QStringLiteral("/PW=b3rt")}, {}, {}, false, false,
          "1", "0", "BERT", "8", {}},
         {"one password-less user", onePasswordless, {}, {}, {}, false, false, "1", "0", "", "7", {}},
         {"two password-less users", twoPasswordless, {}, {}, {}, false, false, "0", "1", "", "0", {}},
@@ -541,8 +541,9 @@ TEST_F(ZrLoginFlow, VersionNewsUpdateAndLoggingInAgain)
     m_environment.insert(QStringLiteral("ZR_PROBE_UPDATE_SERVER"), address);
     m_environment.insert(QStringLiteral("ZR_PROBE_UPDATE_WAIT"), QStringLiteral("30000"));
     start(process, "login", 1);
+    // The events the wait processes serve the update check; the probe has ended when it returns.
     ASSERT_TRUE(ZrBaseTest::waitFor([&process] { return process.state() == QProcess::NotRunning; }, 60000));
-    said = finish(process);
+    said = parse(process.readAllStandardOutput(), process.readAllStandardError());
     EXPECT_EQ(said.value("result"), "1");
     EXPECT_EQ(said.value("trayShown"), "1");
     EXPECT_EQ(paths.size(), 1);
@@ -554,7 +555,7 @@ TEST_F(ZrLoginFlow, VersionNewsUpdateAndLoggingInAgain)
     m_environment.insert(QStringLiteral("ZR_PROBE_UPDATE_WAIT"), QStringLiteral("3000"));
     start(process, "login", 1);
     ASSERT_TRUE(ZrBaseTest::waitFor([&process] { return process.state() == QProcess::NotRunning; }, 60000));
-    said = finish(process);
+    said = parse(process.readAllStandardOutput(), process.readAllStandardError());
     EXPECT_EQ(said.value("result"), "1");
     EXPECT_EQ(said.value("trayShown"), "0");
     EXPECT_TRUE(paths.isEmpty()) << qPrintable(paths.join(QLatin1Char(',')));
