@@ -1914,6 +1914,12 @@ INSERT INTO sys_setting_names (id, name, type, location, default_bool)
 INSERT INTO sys_setting_names (id, name, type, location, default_bool)
     VALUES (NEXT VALUE FOR sys_setting_names_gen, 'system.confirmationAndFinalWindows.showFinalForDuplicateResoluation', 'B', 'U', 'T');
 
+/* Login: the news page shown once per user, and the update check after the login. */
+INSERT INTO sys_setting_names (id, name, type, location, default_bool)
+    VALUES (NEXT VALUE FOR sys_setting_names_gen, 'base.login.showNews63', 'B', 'U', 'F');
+INSERT INTO sys_setting_names (id, name, type, location, default_bool)
+    VALUES (NEXT VALUE FOR sys_setting_names_gen, 'system.update.disablenotification', 'B', 'G', 'F');
+
 /* Paste format chooser: its window geometry and the last accepted format. */
 INSERT INTO sys_setting_names (id, name, type, location)
     VALUES (NEXT VALUE FOR sys_setting_names_gen, 'base.choosePasteContentWin.geometry', 'S', 'U');
