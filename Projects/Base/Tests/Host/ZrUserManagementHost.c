@@ -3,45 +3,19 @@
    outside Qt does. Without the Qt application object and the data connection the factory gives
    no container, the picker without a result list shows nothing and the usage check answers "in
    use" (2). The exit code is the number of failed checks. */
-#include <dlfcn.h>
-#include <stdio.h>
+#include "ZrHostChecks.h"
 
 typedef void *(*CreateFunction)(void);
 typedef void (*ShowSelectUserFunction)(void *, void *, void *, _Bool, _Bool);
 typedef int (*UsageFunction)(int, int);
 typedef int (*MarkFunction)(void *, int);
 
-static int failures = 0;
-
-static void check(int ok, const char *what)
-{
-    if (!ok) {
-        printf("failed: %s\n", what);
-        ++failures;
-    }
-}
-
-static void *entry(void *library, const char *name)
-{
-    void *found = dlsym(library, name);
-    if (!found) {
-        printf("missing: %s\n", name);
-        ++failures;
-    }
-    return found;
-}
-
 int main(int argc, char **argv)
 {
-    if (argc < 2) {
-        fprintf(stderr, "usage: %s <libZrBase.so>\n", argv[0]);
-        return 100;
-    }
-    void *library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        fprintf(stderr, "%s\n", dlerror());
-        return 101;
-    }
+    int exitCode = 0;
+    void *library = openBase(argc, argv, &exitCode);
+    if (!library)
+        return exitCode;
     CreateFunction create = (CreateFunction)entry(library, "ZrUserManagementWinCreate");
     ShowSelectUserFunction showSelectUser = (ShowSelectUserFunction)entry(library, "ShowSelectUser");
     UsageFunction usage = (UsageFunction)entry(library, "GetProjectUsageStatusForeign");
