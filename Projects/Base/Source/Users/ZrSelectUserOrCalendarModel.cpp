@@ -12,6 +12,16 @@ static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 
 namespace {
 
+// Prepares the statement and runs it, with its parameters when it has any.
+void prepareAndExecute(ZrSqlStatement &statement, const QString &sql, const ZrSqlVariantList &params)
+{
+    statement.prepareWaiting(sql);
+    if (params.isEmpty())
+        statement.executeWaiting();
+    else
+        statement.executeWaiting(params);
+}
+
 // One read-only transaction and one statement prepared once with sql, executed per id; an id
 // without a row is skipped, the others' first rows become entries through fromRow.
 template <typename Entry, typename FromRow>
@@ -447,11 +457,7 @@ QList<ZrUserOrCalendarGroup *> ZrSelectUserOrCalendarModel::loadUsers(const QStr
         params << ZrSqlVariant(upper) << ZrSqlVariant(QStringLiteral("% %1%").arg(upper)) << ZrSqlVariant(upper);
     }
     sql += QStringLiteral(" order by UPPER(name)");
-    m_statement->prepareWaiting(sql);
-    if (params.isEmpty())
-        m_statement->executeWaiting();
-    else
-        m_statement->executeWaiting(params);
+    prepareAndExecute(*m_statement, sql, params);
     ZrSqlVariantList row;
     while (m_statement->fetchRow(row)) {
         auto *user = new ZrUser(row.at(0).asInt32(0), row.at(2).asString(), row.at(1).asString());
@@ -482,11 +488,7 @@ QList<ZrUserOrCalendarGroup *> ZrSelectUserOrCalendarModel::loadCalendars(const 
                << ZrSqlVariant(upper);
     }
     sql += QStringLiteral(" order by UPPER(c.name)");
-    m_statement->prepareWaiting(sql);
-    if (params.isEmpty())
-        m_statement->executeWaiting();
-    else
-        m_statement->executeWaiting(params);
+    prepareAndExecute(*m_statement, sql, params);
     ZrSqlVariantList row;
     while (m_statement->fetchRow(row)) {
         const int userId = row.at(1).asInt32(0);
