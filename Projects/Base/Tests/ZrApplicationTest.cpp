@@ -301,6 +301,28 @@ TEST_F(ZrApplicationProgram, ConnectingWithTheVersionCheck)
     EXPECT_EQ(said.value("connected"), "0");
 }
 
+// A program that has done nothing since the library loaded holds no connection, and its user
+// cache, phone-code cache and import filter registry are empty: what it reads is what the database
+// holds, and md_material.name, which no standard filter serves, has no filter.
+TEST_F(ZrApplicationProgram, RegistriesAndCachesAreEmptyAtLoad)
+{
+    useDatabase();
+    bool ok = false;
+    m_databases.isql(QStringLiteral("insert into sys_users (id, isactive, name, u_us) values (3, 'T', 'Fresh Anna', 'anna');\n"
+                                    "insert into SYS_NATIONAL_PHONECODE (phonecode, country_id) values ('0221', 9101);\n"
+                                    "insert into SYS_NATIONAL_PHONECODE (phonecode, country_id) values ('030', 9101);\n"
+                                    "commit;\n"),
+                     &ok);
+    ASSERT_TRUE(ok);
+    const Said said = run("fresh", 1);
+    EXPECT_EQ(said.value("dataHeld"), "0");
+    EXPECT_EQ(said.value("filesHeld"), "0");
+    EXPECT_EQ(said.value("connected"), "1");
+    EXPECT_EQ(said.value("userName"), "Fresh Anna");
+    EXPECT_EQ(said.value("cityCodes"), "0221,030");
+    EXPECT_EQ(said.value("nameFilters"), "0");
+}
+
 // The screen-layout context is left alone without a session and is the layout's row id with one.
 TEST_F(ZrApplicationProgram, ScreenLayoutContextFollowsOnlyWithASession)
 {

@@ -1,11 +1,15 @@
 // A program of the suite for the application tests, copied into a program folder of its own
 // with the workstation's files. It prints "key=value" lines. ZR_PROBE_MODE: report (default),
 // connect, serve, client, windows, session, events, rights, lock, fixture, menu, geometry,
-// recreate, help, video, useredit, switcher, login; ZR_PROBE_TYPE: the application type
+// recreate, help, video, useredit, switcher, login, fresh; ZR_PROBE_TYPE: the application type
 // (default 1, Roradi);
 // ZR_PROBE_CHECK: the version check of "connect".
 #include "ZrApplication.h"
 #include "ZrCommandWindow.h"
+#include "ZrCsvImport.h"
+#include "ZrCsvImportFilters.h"
+#include "ZrCsvReader.h"
+#include "ZrDbStructure.h"
 #include "ZrEnvironmentInfo.h"
 #include "ZrGlobalSqlNotifications.h"
 #include "ZrGeometrySettings.h"
@@ -20,6 +24,7 @@
 #include "ZrLockObject.h"
 #include "ZrLogWidget.h"
 #include "ZrLoginWin.h"
+#include "ZrPhoneUtils.h"
 #include "ZrRights.h"
 #include "ZrSession.h"
 #include "ZrSessionInfo.h"
@@ -36,6 +41,7 @@
 #include "ZrString.h"
 #include "ZrTableView.h"
 #include "ZrToolBarButton.h"
+#include "ZrUser.h"
 #include "ZrUnitTestHelper.h"
 #include "ZrUpdateRequiredQuery.h"
 #include "ZrUserEditWin.h"
@@ -59,6 +65,7 @@
 #include <QPointer>
 #include <QSharedMemory>
 #include <QSystemTrayIcon>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -851,6 +858,44 @@ int switcher(ZrApplication &application)
     return 0;
 }
 
+// What the library's process-wide registry and caches hold in a program that has done nothing
+// else since it loaded: the data connection is made, then the user of ZR_PROBE_USER, the phone
+// codes of country 9101 and the import filters of md_material.name are read.
+int fresh(ZrApplication &application)
+{
+    closeBoxes(&application);
+    const int connected = application.connectDatabase(qEnvironmentVariableIntValue("ZR_PROBE_USER"), 0);
+    print("connected", connected);
+    if (!connected)
+        return 2;
+    print("userName", ZrUserAndGroup::cachedUser(qEnvironmentVariableIntValue("ZR_PROBE_USER")).name());
+    QStringList codes = GetCityCodes(9101).values();
+    codes.sort();
+    print("cityCodes", codes.join(QLatin1Char(',')));
+
+    ZrSqlDatabase &database = *GetDatabaseData();
+    QTemporaryFile file;
+    if (!file.open())
+        return 3;
+    file.write("Name\nX\n");
+    file.close();
+    ZrCsvReader reader;
+    if (!reader.open(file.fileName(), true, QLatin1Char(';'), QLatin1Char('"'), QStringLiteral("UTF-8")))
+        return 4;
+    ZrCsvImport import(reader, &database);
+    ZrSqlTransaction transaction(database, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
+    transaction.startWaiting();
+    ZrCsvImportFilters filters(import, database, file.fileName(), transaction);
+    ZrDbStructure structure(database);
+    ZrTransTable table;
+    ZrTransField field;
+    if (!structure.resolveField(QStringLiteral("md_material.name"), table, field))
+        return 5;
+    print("nameFilters", filters.filtersOf(field.idField()).size());
+    transaction.rollBackWaiting();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -860,6 +905,11 @@ int main(int argc, char **argv)
     int type = qEnvironmentVariableIntValue("ZR_PROBE_TYPE", &ok);
     if (!ok)
         type = static_cast<int>(ZrAppType::Roradi);
+    if (mode == "fresh") {
+        // Before anything of the library ran: no connection is held.
+        print("dataHeld", GetDatabaseData() != nullptr);
+        print("filesHeld", GetDatabaseFiles() != nullptr);
+    }
     auto *application = static_cast<ZrApplication *>(ZrApplicationCreate(argc, argv, static_cast<ZrAppType>(type)));
     int code = 0;
     if (mode == "connect")
@@ -894,6 +944,8 @@ int main(int argc, char **argv)
         code = switcher(*application);
     else if (mode == "login")
         code = loginFlow(*application);
+    else if (mode == "fresh")
+        code = fresh(*application);
     else if (mode == "recreate")
         print("firstArguments", QCoreApplication::arguments().join(QLatin1Char('|')));
     else
