@@ -1,13 +1,17 @@
 #include "ZrBaseTestSupport.h"
 
+#include "ZrBaseUtils.h"
 #include "ZrCrypt.h"
 #include "ZrProbeProgram.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 using ZrBaseTest::Databases;
 
@@ -297,6 +301,28 @@ TEST_F(ZrApplicationProgram, ConnectingWithTheVersionCheck)
     EXPECT_EQ(said.value("connected"), "0");
 }
 
+// A program that has done nothing since the library loaded holds no connection, and its user
+// cache, phone-code cache and import filter registry are empty: what it reads is what the database
+// holds, and md_material.name, which no standard filter serves, has no filter.
+TEST_F(ZrApplicationProgram, RegistriesAndCachesAreEmptyAtLoad)
+{
+    useDatabase();
+    bool ok = false;
+    m_databases.isql(QStringLiteral("insert into sys_users (id, isactive, name, u_us) values (3, 'T', 'Fresh Anna', 'anna');\n"
+                                    "insert into SYS_NATIONAL_PHONECODE (phonecode, country_id) values ('0221', 9101);\n"
+                                    "insert into SYS_NATIONAL_PHONECODE (phonecode, country_id) values ('030', 9101);\n"
+                                    "commit;\n"),
+                     &ok);
+    ASSERT_TRUE(ok);
+    const Said said = run("fresh", 1);
+    EXPECT_EQ(said.value("dataHeld"), "0");
+    EXPECT_EQ(said.value("filesHeld"), "0");
+    EXPECT_EQ(said.value("connected"), "1");
+    EXPECT_EQ(said.value("userName"), "Fresh Anna");
+    EXPECT_EQ(said.value("cityCodes"), "0221,030");
+    EXPECT_EQ(said.value("nameFilters"), "0");
+}
+
 // The screen-layout context is left alone without a session and is the layout's row id with one.
 TEST_F(ZrApplicationProgram, ScreenLayoutContextFollowsOnlyWithASession)
 {
@@ -315,4 +341,298 @@ TEST_F(ZrApplicationProgram, ScreenLayoutContextFollowsOnlyWithASession)
     const QString id = m_databases.value(QStringLiteral("select id from sys_videoresolutions where id_user = 3;"));
     EXPECT_FALSE(id.isEmpty());
     EXPECT_EQ(said.value("withSession"), id);
+}
+
+namespace {
+
+QString passwordHash(int userId, const QString &password)
+{
+    return ZrHashPassword(password, userId, ZrCryptographicHash::Sha1);
+}
+
+// The login probe with an environment of its own for one run.
+class ZrLoginFlow : public ZrApplicationProgram
+{
+protected:
+    Said runLogin(const QStringList &arguments, const QMap<QString, QString> &variables = {})
+    {
+        const QProcessEnvironment saved = m_environment;
+        for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+            m_environment.insert(it.key(), it.value());
+        const Said said = run("login", 1, arguments);
+        m_environment = saved;
+        return said;
+    }
+
+    void sql(const QString &statements)
+    {
+        bool ok = false;
+        const QString output = m_databases.isql(statements + QStringLiteral("\ncommit;\n"), &ok);
+        ASSERT_TRUE(ok) << qPrintable(output);
+    }
+
+    QString videoIdOf(const QString &user) const
+    {
+        return m_databases.value(QStringLiteral("select id from sys_videoresolutions where id_user = %1;").arg(user));
+    }
+};
+
+} // namespace
+
+// The ways to a user, in their order of preference, each a fresh program; the workstation row
+// matches the host id ignoring case. Neither password nor command line reaches the log.
+TEST_F(ZrLoginFlow, FindsTheUserAndSetsTheContexts)
+{
+    const Said offline = runLogin({});
+    EXPECT_EQ(offline.all("box"), QStringList {QStringLiteral("Database error")});
+    EXPECT_EQ(offline.value("result"), "0");
+    const QString hostId = offline.value("hostId");
+    ASSERT_FALSE(hostId.isEmpty());
+
+    useDatabase();
+    sql(QStringLiteral("insert into db_version values (7, 4, 9);\n"
+                       "insert into sys_workstations (id, name, hostid) values (5, 'here', '%1');")
+            .arg(hostId.toLower()));
+    // Each case writes its users afresh; the schema gives every new user an own group, so the
+    // previous users' groups go with them.
+    const QString fresh =
+        QStringLiteral("delete from sys_usergroups where id_user is not null;\ndelete from sys_users;\n");
+    const QString withPasswords = fresh
+        + QStringLiteral("insert into sys_users (id, isactive, name, u_us, passwd) values (7, 'T', 'Anna', 'anna', '%1');\n"
+                         "insert into sys_users (id, isactive, name, u_us, passwd) values (8, 'T', 'Bert', 'bert', '%2');")
+            .arg(passwordHash(7, QStringLiteral("geheim")), passwordHash(8, QStringLiteral("b3rt")));
+    const QString onePasswordless = fresh
+        + QStringLiteral("insert into sys_users (id, isactive, name, u_us, passwd) values (7, 'T', 'Anna', 'anna', '%1');\n"
+                         "insert into sys_users (id, isactive, name, u_us, passwd) values (8, 'F', 'Bert', 'bert', '%2');")
+            .arg(passwordHash(7, QString()), passwordHash(8, QString()));
+    const QString twoPasswordless = fresh
+        + QStringLiteral("insert into sys_users (id, isactive, name, u_us, passwd) values (7, 'T', 'Anna', 'anna', '%1');\n"
+                         "insert into sys_users (id, isactive, name, u_us, passwd) values (8, 'T', 'Bert', 'bert', '%2');")
+            .arg(passwordHash(7, QString()), passwordHash(8, QString()));
+
+    struct Case
+    {
+        const char *name;
+        QString users;
+        QStringList arguments;
+        QString answerSign;
+        QString answerPassword;
+        bool running; // another program logged in as anna with the same configuration
+        bool failingConnection;
+        const char *result;
+        const char *window;
+        const char *sign;
+        const char *user;
+        QStringList boxes;
+    } cases[] = {
+        {"unknown U, two users", withPasswords, {QStringLiteral("/U=99")}, {}, {}, false, false, "0", "1", "", "0", {}},
+        {"unknown U, window answered", withPasswords, {QStringLiteral("/U=99")}, QStringLiteral("bert"),
+         QStringLiteral("b3rt"), false, false, "1", "1", "BERT", "8", {}},
+        {"S and PW right", withPasswords, {QStringLiteral("/S= anna "), QStringLiteral("/PW=geheim")}, {}, {}, false,
+         false, "1", "0", "ANNA", "7", {}},
+        {"S and PW wrong", withPasswords, {QStringLiteral("/S=anna"), QStringLiteral("/PW=falsch")}, {}, {}, false,
+         false, "0", "1", "", "0", {}},
+        {"U and PW right", withPasswords, {QStringLiteral("/U=8"), QStringLiteral("/PW=b3rt")}, {}, {}, false, false,
+         "1", "0", "BERT", "8", {}},
+        {"one password-less user", onePasswordless, {}, {}, {}, false, false, "1", "0", "", "7", {}},
+        {"two password-less users", twoPasswordless, {}, {}, {}, false, false, "0", "1", "", "0", {}},
+        {"a running login", withPasswords, {}, {}, {}, true, false, "1", "0", "ANNA", "7", {}},
+        {"a running login, connection fails", withPasswords, {}, {}, {}, true, true, "0", "0", "ANNA", "7",
+         {QStringLiteral("SQL Error")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        sql(c.users);
+        QProcess running;
+        QByteArray runningOutput;
+        if (c.running) {
+            m_environment.insert(QStringLiteral("ZR_PROBE_HOLD"), QStringLiteral("1"));
+            start(running, "login", 1, {QStringLiteral("/S=anna"), QStringLiteral("/PW=geheim")});
+            m_environment.remove(QStringLiteral("ZR_PROBE_HOLD"));
+            ASSERT_TRUE(waitUntilReady(running, runningOutput)) << running.readAllStandardError().constData();
+            ASSERT_EQ(parse(runningOutput, {}).value("result"), "1");
+        }
+        if (c.failingConnection)
+            sql(QStringLiteral("create exception no_login 'no login';\n"
+                               "set term ^ ;\n"
+                               "create trigger sys_logins_refuse for sys_logins before insert as begin "
+                               "if (new.id_user = 7) then exception no_login; end^\n"
+                               "set term ; ^"));
+        QMap<QString, QString> variables;
+        if (!c.answerSign.isEmpty())
+            variables = {{QStringLiteral("ZR_PROBE_ANSWER_SIGN"), c.answerSign},
+                         {QStringLiteral("ZR_PROBE_ANSWER_PASSWORD"), c.answerPassword}};
+        const Said said = runLogin(c.arguments, variables);
+        EXPECT_EQ(said.value("result"), c.result);
+        EXPECT_EQ(said.value("window"), c.window);
+        EXPECT_EQ(said.all("box"), c.boxes);
+        for (const char *password : {"geheim", "falsch", "b3rt"})
+            EXPECT_FALSE(said.errors.contains(QLatin1String(password))) << qPrintable(said.errors);
+        if (QLatin1String(c.result) == QLatin1String("1")) {
+            EXPECT_EQ(said.value("sign"), c.sign);
+            EXPECT_EQ(said.value("user"), c.user);
+            EXPECT_EQ(said.value("userContext"), c.user);
+            EXPECT_EQ(said.value("workstationContext"), "5");
+            EXPECT_EQ(said.value("videoContext"), videoIdOf(QString::fromLatin1(c.user)));
+            EXPECT_GT(said.value("dataSession").toInt(), 0);
+        } else {
+            EXPECT_EQ(said.value("dataSession"), "0");
+        }
+        if (c.failingConnection)
+            sql(QStringLiteral("drop trigger sys_logins_refuse;\ndrop exception no_login;"));
+        if (c.running) {
+            running.terminate();
+            finish(running, runningOutput);
+        }
+    }
+
+    // A second own group of anna's makes reading the session's user fail: the error ends the
+    // login with its box and 0, and nothing is thrown out of it.
+    sql(withPasswords
+        + QStringLiteral("\ninsert into sys_usergroups (id, name, issystem, isactive, id_user) "
+                         "values (next value for sys_usergroups_gen, 'Anna', 't', 'T', 7);"));
+    const Said broken = runLogin({QStringLiteral("/S=anna"), QStringLiteral("/PW=geheim")});
+    EXPECT_EQ(broken.value("result"), "0");
+    EXPECT_EQ(broken.value("window"), "0");
+    EXPECT_EQ(broken.all("box"), QStringList {QStringLiteral("Database error")});
+}
+
+// A newer schema ends the login after its box without a login row; logout and login again make
+// a new data connection; the news page opens once; the update check asks the server unless it is
+// switched off.
+TEST_F(ZrLoginFlow, VersionNewsUpdateAndLoggingInAgain)
+{
+    useDatabase();
+    sql(QStringLiteral("insert into sys_users (id, isactive, name, u_us, passwd) values (7, 'T', 'Anna', 'anna', '%1');")
+            .arg(passwordHash(7, QString())));
+
+    sql(QStringLiteral("insert into db_version values (7, 5, 1);"));
+    Said said = runLogin({});
+    EXPECT_EQ(said.value("result"), "0");
+    EXPECT_EQ(said.all("box"), QStringList {QStringLiteral("Invalid database version")});
+    EXPECT_EQ(m_databases.value(QStringLiteral("select count(*) from sys_logins;")), "0");
+    sql(QStringLiteral("delete from db_version;\ninsert into db_version values (7, 4, 9);"));
+
+    said = runLogin({}, {{QStringLiteral("ZR_PROBE_RELOGIN"), QStringLiteral("1")}});
+    EXPECT_EQ(said.value("result"), "1");
+    EXPECT_EQ(said.value("logout"), "1");
+    EXPECT_EQ(said.value("loggedOut"), "1");
+    EXPECT_EQ(said.value("againresult"), "1");
+    EXPECT_EQ(said.value("againuser"), "7");
+    EXPECT_GT(said.value("againdataSession").toInt(), 0);
+    EXPECT_NE(said.value("againdataSession"), said.value("dataSession"));
+
+    // A stand-in help browser in the program folder notes its arguments.
+    const QString notes = m_folder.filePath(QStringLiteral("help.txt"));
+    writeProgramFile(m_programFolder + QStringLiteral("/CorvellaHelpBrowser"),
+                     "#!/bin/sh\necho \"$@\" >> '" + QFile::encodeName(notes) + "'\n");
+    QFile::setPermissions(m_programFolder + QStringLiteral("/CorvellaHelpBrowser"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    sql(QStringLiteral("insert into sys_setting_values (id, id_setting_name, id_location, value_bool) "
+                       "select next value for sys_setting_values_gen, id, 7, 'T' from sys_setting_names "
+                       "where name = 'base.login.showNews63';"));
+    for (int run = 0; run < 2; ++run)
+        EXPECT_EQ(runLogin({}).value("result"), "1");
+    EXPECT_EQ(m_databases.value(QStringLiteral(
+                  "select v.value_bool from sys_setting_values v join sys_setting_names n on n.id = v.id_setting_name "
+                  "where n.name = 'base.login.showNews63' and v.id_location = 7;")),
+              "F");
+    QFile noted(notes);
+    ASSERT_TRUE(ZrBaseTest::waitFor([&notes] { return QFileInfo(notes).size() > 0; }, 30000));
+    ASSERT_TRUE(noted.open(QIODevice::ReadOnly));
+    const QByteArray calls = noted.readAll();
+    EXPECT_EQ(calls.count('\n'), 1) << calls.constData();
+    EXPECT_TRUE(calls.contains("news63")) << calls.constData();
+
+    // A server that answers 404 reports an outdated version: the tray notice comes up.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QStringList paths;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *socket = server.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &paths] {
+                const QByteArray request = socket->readAll();
+                paths << QString::fromLatin1(request.split(' ').value(1));
+                socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                socket->disconnectFromHost();
+            });
+        }
+    });
+    const QString address = QStringLiteral("http://127.0.0.1:%1/check").arg(server.serverPort());
+    QProcess process;
+    m_environment.insert(QStringLiteral("ZR_PROBE_UPDATE_SERVER"), address);
+    m_environment.insert(QStringLiteral("ZR_PROBE_UPDATE_WAIT"), QStringLiteral("30000"));
+    start(process, "login", 1);
+    // The events the wait processes serve the update check; the probe has ended when it returns.
+    ASSERT_TRUE(ZrBaseTest::waitFor([&process] { return process.state() == QProcess::NotRunning; }, 60000));
+    said = parse(process.readAllStandardOutput(), process.readAllStandardError());
+    EXPECT_EQ(said.value("result"), "1");
+    EXPECT_EQ(said.value("trayShown"), "1");
+    EXPECT_EQ(paths.size(), 1);
+
+    paths.clear();
+    sql(QStringLiteral("insert into sys_setting_values (id, id_setting_name, id_location, value_bool) "
+                       "select next value for sys_setting_values_gen, id, 0, 'T' from sys_setting_names "
+                       "where name = 'system.update.disablenotification';"));
+    m_environment.insert(QStringLiteral("ZR_PROBE_UPDATE_WAIT"), QStringLiteral("3000"));
+    start(process, "login", 1);
+    ASSERT_TRUE(ZrBaseTest::waitFor([&process] { return process.state() == QProcess::NotRunning; }, 60000));
+    said = parse(process.readAllStandardOutput(), process.readAllStandardError());
+    EXPECT_EQ(said.value("result"), "1");
+    EXPECT_EQ(said.value("trayShown"), "0");
+    EXPECT_TRUE(paths.isEmpty()) << qPrintable(paths.join(QLatin1Char(',')));
+}
+
+// The login removes the event registrations of this database user's ended connections: a killed
+// program's go, a running program's and another database user's stay.
+TEST_F(ZrLoginFlow, RemovesOnlyThisUsersRegistrationsOfEndedConnections)
+{
+    useDatabase();
+    sql(QStringLiteral("insert into sys_users (id, isactive, name, u_us, passwd) values (3, 'T', 'Anna', 'anna', '%1');\n"
+                       "insert into db_version values (7, 4, 9);\n"
+                       "create table watched (id integer not null primary key);")
+            .arg(passwordHash(3, QString())));
+    m_environment.insert(QStringLiteral("ZR_PROBE_SIGN"), QStringLiteral("anna"));
+    m_environment.insert(QStringLiteral("ZR_PROBE_CONFIG"), QStringLiteral("/opt/app/Events.ini"));
+    m_environment.insert(QStringLiteral("ZR_PROBE_KEY"), QStringLiteral("cleanup"));
+    QProcess live;
+    QProcess killed;
+    QByteArray liveOutput;
+    QByteArray killedOutput;
+    for (auto *process : {&live, &killed}) {
+        QByteArray &output = process == &live ? liveOutput : killedOutput;
+        start(*process, "events", 1);
+        while (!output.contains("\nregistration=")) {
+            ASSERT_TRUE(process->waitForReadyRead(60000)) << process->readAllStandardError().constData();
+            output += process->readAllStandardOutput();
+        }
+    }
+    const QString liveRegistration = parse(liveOutput, {}).value("registration");
+    const QString killedRegistration = parse(killedOutput, {}).value("registration");
+    ASSERT_GT(liveRegistration.toInt(), 0);
+    ASSERT_GT(killedRegistration.toInt(), 0);
+    const QString killedConnection = m_databases.value(
+        QStringLiteral("select ID_CONNECTION from SYS_EVENT_REG where id = %1;").arg(killedRegistration));
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(60000));
+    // The server drops the killed program's attachment when it sees the socket close.
+    ASSERT_TRUE(ZrBaseTest::waitFor(
+        [this, &killedConnection] {
+            return m_databases.value(QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$ATTACHMENT_ID = %1;")
+                                         .arg(killedConnection))
+                   == QLatin1String("0");
+        },
+        30000));
+    sql(QStringLiteral("insert into SYS_EVENT_REG (id, ID_CONNECTION, USER_NAME, table_name) "
+                       "values (900000, 2000000000, 'SOMEONE_ELSE', 'watched');"));
+
+    EXPECT_EQ(runLogin({}).value("result"), "1");
+    const auto registered = [this](const QString &id) {
+        return m_databases.value(QStringLiteral("select count(*) from SYS_EVENT_REG where id = %1;").arg(id));
+    };
+    EXPECT_EQ(registered(killedRegistration), "0");
+    EXPECT_EQ(registered(liveRegistration), "1");
+    EXPECT_EQ(registered(QStringLiteral("900000")), "1");
+    live.write("quit\n");
+    finish(live, liveOutput);
 }

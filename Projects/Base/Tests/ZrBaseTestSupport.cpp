@@ -8,8 +8,10 @@
 #include "ZrSqlDatabase.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QMap>
 #include <QMessageBox>
 #include <QPair>
@@ -23,6 +25,22 @@
 #include <unistd.h>
 
 namespace ZrBaseTest {
+
+QByteArray pictureBytes(int size, const QColor &colour, const char *format)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QString hexLiteral(const QByteArray &bytes)
+{
+    return QStringLiteral("x'%1'").arg(QString::fromLatin1(bytes.toHex()));
+}
 
 void screenshot(QWidget &widget, const char *name)
 {

@@ -8,6 +8,7 @@
 #include "ZrTestDatabase.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPair>
@@ -67,6 +68,11 @@ QString pythonPasswordHash(int userId, const QString &password);
 
 // Processes events until done() or the time is up.
 bool waitFor(const std::function<bool()> &done, int milliseconds = 20000);
+
+// A square picture of one colour in an image format Qt writes ("PNG", "BMP"), for blob columns.
+QByteArray pictureBytes(int size, const QColor &colour, const char *format);
+// The bytes as an SQL hex literal, x'...'.
+QString hexLiteral(const QByteArray &bytes);
 
 // A data database (product schema) and a files database on the fixture's server.
 class Databases

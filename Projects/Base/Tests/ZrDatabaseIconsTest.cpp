@@ -3,27 +3,12 @@
 #include "ZrDatabaseIcons.h"
 #include "ZrSqlConnections.h"
 
-#include <QBuffer>
 #include <QImage>
-
 
 namespace {
 
-QByteArray pictureBytes(int size, const QColor &colour, const char *format)
-{
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
-QString hexLiteral(const QByteArray &bytes)
-{
-    return QStringLiteral("x'%1'").arg(QString::fromLatin1(bytes.toHex()));
-}
+using ZrBaseTest::hexLiteral;
+using ZrBaseTest::pictureBytes;
 
 QColor centre(const ZrIcon &icon, int size)
 {

@@ -144,6 +144,16 @@ TEST(ZrGlobalValueViewsTest, BusinessYearListsAndMonthChange)
     EXPECT_EQ(lists.month->currentData().toInt(), 3);
     EXPECT_EQ(lists.month->currentText(), QLocale::system().monthName(3));
     EXPECT_EQ(lists.day->currentData().toInt(), 31);
+    // The three lists line up, none is narrower than its entries need, and none is cut by its group.
+    EXPECT_TRUE(ZrBaseTest::waitFor([&] {
+        return lists.year->width() == lists.month->width() && lists.day->width() == lists.month->width();
+    })) << lists.year->width() << " " << lists.month->width() << " " << lists.day->width();
+    for (ZrComboBox *list : {lists.year, lists.month, lists.day}) {
+        EXPECT_GE(list->width(), list->minimumSizeHint().width()) << list->currentText().toStdString();
+        const QRect shown(list->mapTo(list->parentWidget(), QPoint()), list->size());
+        EXPECT_TRUE(list->parentWidget()->contentsRect().contains(shown)) << list->currentText().toStdString();
+        EXPECT_TRUE(view.rect().contains(list->parentWidget()->geometry())) << list->currentText().toStdString();
+    }
     ZrBaseTest::screenshot(view, "Admin/ZrBusinessYearView");
 
     lists.month->setCurrentIndex(1);

@@ -25,32 +25,19 @@
 
 namespace {
 
-class ZrProjectUtilsTest : public ZrBaseTest::DatabaseTest
+// Changes are made as user 7.
+class ZrProjectUtilsTest : public ZrBaseTest::SettingsTest
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
+        SettingsTest::SetUp();
         if (HasFatalFailure())
             return;
-        connectData();
-        if (HasFatalFailure())
-            return;
-        ZrSettings *settings = ZrSettings::instance();
-        m_previousUser = settings->getUserContext();
-        settings->setUserContext(7);
-    }
-
-    void TearDown() override
-    {
-        if (ZrSettings::instance())
-            ZrSettings::instance()->setUserContext(m_previousUser);
-        DatabaseTest::TearDown();
+        ZrSettings::instance()->setUserContext(7);
     }
 
     QString value(const QString &sql) const { return m_databases.value(sql); }
-
-    int m_previousUser = 0;
 };
 
 // The folders a file system of projects holds, under a folder of the test's own.

@@ -202,7 +202,8 @@ TEST_F(ZrDatabaseSettings, MultipleSettingsForHostsProjectContextAndGeometryName
     EXPECT_EQ(m_settings->getProjectContext(), 0);
 
     EXPECT_EQ(ZrSettings::GetGeometrySettingNames(),
-              (QStringList {QStringLiteral("base.choosePasteContentWin.geometry"), QStringLiteral("x.windowGeometry"),
+              (QStringList {QStringLiteral("base.choosePasteContentWin.geometry"), QStringLiteral("icon.window.geometry"),
+                            QStringLiteral("x.windowGeometry"),
                             QStringLiteral("cad.converter.ruvExport.dialogExportRuvGeometry"),
                             QStringLiteral("addresses.doublets.doubletSearchWindowGeometry")}));
 }

@@ -1,8 +1,9 @@
-// The database fixture functions: reverting to the sample databases in a probe program (the
-// login after it is not available in this library yet), and the statement helpers on the
-// fixture's server.
+// The database fixture functions: reverting to the sample databases and logging in in a probe
+// program, and the statement helpers on the fixture's server.
 #include "ZrBaseTestSupport.h"
 
+#include "ZrBaseUtils.h"
+#include "ZrCrypt.h"
 #include "ZrProbeProgram.h"
 #include "ZrSqlConnections.h"
 #include "ZrSqlException.h"
@@ -55,14 +56,17 @@ protected:
                                    + "\r\n"));
     }
 
-    // What the probe printed after setup: "1" for success, else the exception's text.
-    QString setup(bool revert)
+    // What the probe printed after setup: "1" for success, else the exception's text; every line
+    // in m_said.
+    QString setup(bool revert, const QMap<QString, QString> &variables = {})
     {
         QProcessEnvironment environment = m_environment;
         environment.insert(QStringLiteral("ZR_PROBE_MODE"), QStringLiteral("fixture"));
         environment.insert(QStringLiteral("ZR_PROBE_USER"), QStringLiteral("3"));
         environment.insert(QStringLiteral("ZR_PROBE_REVERT"), revert ? QStringLiteral("1") : QStringLiteral("0"));
         environment.insert(QStringLiteral("ZR_PROBE_SCRIPTS"), m_folder.filePath(QStringLiteral("never.sql")));
+        for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+            environment.insert(it.key(), it.value());
         QProcess process;
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(QDir::tempPath());
@@ -75,10 +79,12 @@ protected:
             if (at > 0)
                 said.insert(QString::fromUtf8(line.left(at)), QString::fromUtf8(line.mid(at + 1)));
         }
+        m_said = said;
         return said.value(QStringLiteral("error"), said.value(QStringLiteral("setup")));
     }
 
     QTemporaryDir m_folder {QDir::tempPath() + QStringLiteral("/zruth-XXXXXX")};
+    QMap<QString, QString> m_said;
     QString m_program;
     QProcessEnvironment m_environment;
 };
@@ -125,7 +131,7 @@ TEST_F(FixtureProgram, RevertPutsTheSamplesInPlaceWithEitherSeparator)
         const QStringList before = QDir(layout.folder).entryList(QDir::Files, QDir::Name);
         configure(layout.prefix + layout.data, layout.prefix + layout.files);
 
-        // Without revert nothing is touched, and the login that is not available yet fails.
+        // Without revert nothing is touched; the login fails, the files being no databases.
         EXPECT_EQ(setup(false), s_notUpdated);
         EXPECT_EQ(readBytes(layout.data), QByteArray("live data, longer than its sample"));
 
@@ -187,6 +193,46 @@ TEST_F(FixtureProgram, RevertRefusesADatabaseAServerHasOpenAndAMissingSample)
     EXPECT_EQ(readBytes(data), live);
     EXPECT_EQ(QDir(m_folder.filePath(QStringLiteral("inst/Data"))).entryList(QDir::Files, QDir::Name),
               (QStringList {QStringLiteral("data.fdb"), QStringLiteral("files.fdb")}));
+}
+
+// Without revert on a database of the fixture's server: setup logs in by user id through the
+// version check, setupWithLogin through the login flow (its single password-less user); a login
+// the flow leaves to the window (closed) throws.
+TEST_F(FixtureProgram, SetupLogsInByIdOrThroughTheLoginFlow)
+{
+    ZrBaseTest::Databases databases;
+    QString error;
+    ASSERT_TRUE(databases.create(&error)) << qPrintable(error);
+    const auto users = [&databases](const char *bertActive) {
+        bool ok = false;
+        const QString output = databases.isql(
+            QStringLiteral("delete from sys_users;\ndelete from db_version;\n"
+                           "insert into db_version values (7, 4, 9);\n"
+                           "insert into sys_users (id, isactive, name, u_us, passwd) values (3, 'T', 'Anna', 'anna', '%1');\n"
+                           "insert into sys_users (id, isactive, name, u_us, passwd) values (4, '%3', 'Bert', 'bert', '%2');\n"
+                           "commit;\n")
+                .arg(QString(ZrHashPassword(QString(), 3, ZrCryptographicHash::Sha1)),
+                     QString(ZrHashPassword(QStringLiteral("b3rt"), 4, ZrCryptographicHash::Sha1)),
+                     QLatin1String(bertActive)),
+            &ok);
+        EXPECT_TRUE(ok) << qPrintable(output);
+    };
+    users("F");
+    const ZrTest::FirebirdServer &server = databases.server();
+    configure(server.connectionString(databases.dataPath()), server.connectionString(databases.filesPath()));
+    ASSERT_TRUE(writeBytes(m_folder.filePath(QStringLiteral("Program/CorvellaRoradi.ini")),
+                           "[Firebird]\r\nUserName=" + server.user.toUtf8() + "\r\nPassword="
+                               + ZrCrypt::Encrypt(server.password, server.user).toLatin1() + "\r\n"));
+    const QMap<QString, QString> withLogin {{QStringLiteral("ZR_PROBE_WITH_LOGIN"), QStringLiteral("1")}};
+
+    EXPECT_EQ(setup(false), QStringLiteral("1"));
+    EXPECT_EQ(m_said.value(QStringLiteral("sessionUser")), QStringLiteral("0"));
+    EXPECT_EQ(setup(false, withLogin), QStringLiteral("1"));
+    EXPECT_EQ(m_said.value(QStringLiteral("sessionUser")), QStringLiteral("3"));
+
+    users("T");
+    EXPECT_EQ(setup(false, withLogin), s_notUpdated);
+    EXPECT_EQ(m_said.value(QStringLiteral("box")), QStringLiteral("Login"));
 }
 
 namespace {

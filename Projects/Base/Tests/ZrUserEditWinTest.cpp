@@ -30,13 +30,13 @@ QStringList shownGroups(ZrUserEditWin &window, int role = Qt::DisplayRole)
 
 // Users admin (1, "root"), anna (7, "alt", employee Fritz, in Admins and Old sales) and bert (8,
 // "b", an employee id that no employee has); three contacts of which two are listed employees.
-class ZrUserEditWinTest : public ZrBaseTest::DatabaseTest
+class ZrUserEditWinTest : public ZrBaseTest::SettingsTest
 {
 protected:
     void SetUp() override
     {
         ZrBaseTest::application();
-        DatabaseTest::SetUp();
+        SettingsTest::SetUp();
         if (HasFatalFailure())
             return;
         other(QStringLiteral(
@@ -62,16 +62,6 @@ protected:
                   "insert into add_employee (id, id_main) values (2, 21);\n"
                   "insert into add_employee (id, id_main) values (3, 22);")
                   .arg(hash(1, "root"), hash(7, "alt"), hash(8, "b")));
-        if (HasFatalFailure())
-            return;
-        connectData();
-        m_previousUser = ZrSettings::instance()->getUserContext();
-    }
-
-    void TearDown() override
-    {
-        ZrSettings::instance()->setUserContext(m_previousUser);
-        DatabaseTest::TearDown();
     }
 
     static QString hash(int id, const char *password)
@@ -93,8 +83,6 @@ protected:
                       .arg(id))
             .trimmed();
     }
-
-    int m_previousUser = 0;
 };
 
 } // namespace

@@ -96,6 +96,7 @@ TEST(ZrShowAfterStart, WithoutSettingNameReportsFalseAndTracksTheWindow)
     ZrShowAfterStart unnamed(QString(), window);
     EXPECT_FALSE(unnamed.openAfterStart());
     EXPECT_TRUE(unnamed.settingName().isEmpty());
+    EXPECT_FALSE(unnamed.isSettingNameValid());
 
     ZrTrackOpenCloseState tracker(&window, nullptr);
     EXPECT_FALSE(tracker.isOpen());

@@ -225,6 +225,7 @@ const QHash<QString, StockEntry> &stockTable()
         {"action_run", {"media-playback-start-symbolic", nullptr}},
         {"action_save", {"document-save-symbolic", nullptr}},
         {"action_save_as", {"document-save-as-symbolic", nullptr}},
+        {"action_reset", {"edit-undo-symbolic", nullptr}},
         {"action_settings", {"emblem-system-symbolic", nullptr}},
         {"action_sort", {"view-sort-ascending-symbolic", nullptr}},
         {"action_warning", {"dialog-warning-symbolic", nullptr}},

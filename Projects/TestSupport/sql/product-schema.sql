@@ -1236,14 +1236,34 @@ CREATE TABLE SYS_EML_CERTIFICATES (
     CONTENT BLOB SUB_TYPE 1
 );
 
-/* User-defined icons: a small picture, a caption and an optional big picture. */
+/* User-defined icons: a small picture, a caption and an optional big picture; sortid orders the
+   icon pickers' full list. */
 CREATE TABLE sys_icons (
     id INTEGER NOT NULL PRIMARY KEY,
     systemid INTEGER,
     icon BLOB SUB_TYPE 0,
     text VARCHAR(255),
-    bigicon BLOB SUB_TYPE 0
+    bigicon BLOB SUB_TYPE 0,
+    sortid INTEGER
 );
+
+/* The icons a user has picked, newest first by creationdate; a new pick of the same icon only
+   renews its date. */
+CREATE TABLE sys_users_fav_icons (
+    id_user INTEGER NOT NULL,
+    id_icon INTEGER NOT NULL,
+    creationdate TIMESTAMP
+);
+
+SET TERM ^ ;
+CREATE PROCEDURE add_user_fav_icon (id_user INTEGER, id_icon INTEGER)
+AS
+BEGIN
+    UPDATE OR INSERT INTO sys_users_fav_icons (id_user, id_icon, creationdate)
+        VALUES (:id_user, :id_icon, CURRENT_TIMESTAMP)
+        MATCHING (id_user, id_icon);
+END^
+SET TERM ; ^
 
 /* Names of e-mail attachments; files$id_file is the attachment's row in the files database. */
 CREATE TABLE log_email_attachments (
@@ -1894,11 +1914,21 @@ INSERT INTO sys_setting_names (id, name, type, location, default_bool)
 INSERT INTO sys_setting_names (id, name, type, location, default_bool)
     VALUES (NEXT VALUE FOR sys_setting_names_gen, 'system.confirmationAndFinalWindows.showFinalForDuplicateResoluation', 'B', 'U', 'T');
 
+/* Login: the news page shown once per user, and the update check after the login. */
+INSERT INTO sys_setting_names (id, name, type, location, default_bool)
+    VALUES (NEXT VALUE FOR sys_setting_names_gen, 'base.login.showNews63', 'B', 'U', 'F');
+INSERT INTO sys_setting_names (id, name, type, location, default_bool)
+    VALUES (NEXT VALUE FOR sys_setting_names_gen, 'system.update.disablenotification', 'B', 'G', 'F');
+
 /* Paste format chooser: its window geometry and the last accepted format. */
 INSERT INTO sys_setting_names (id, name, type, location)
     VALUES (NEXT VALUE FOR sys_setting_names_gen, 'base.choosePasteContentWin.geometry', 'S', 'U');
 INSERT INTO sys_setting_names (id, name, type, location)
     VALUES (NEXT VALUE FOR sys_setting_names_gen, 'base.choosePasteContentWin.lastChoice', 'I', 'U');
+
+/* Favourite-icon picker: its window geometry. */
+INSERT INTO sys_setting_names (id, name, type, location)
+    VALUES (NEXT VALUE FOR sys_setting_names_gen, 'icon.window.geometry', 'S', 'U');
 
 /* Project lists: the addresses and variable values that their free search looks through. */
 CREATE TABLE pj_address (

@@ -45,9 +45,18 @@ void ZrBusinessYearView::retranslateUi()
 void ZrBusinessYearView::firstShowEvent(QShowEvent *event)
 {
     ZrWidget::firstShowEvent(event);
-    const int width = m_monthList->width();
+    // The three lists line up at the month list's width, widened where a list needs more to show
+    // its entries whole.
+    const int width = qMax(m_monthList->width(),
+                           qMax(m_yearList->minimumSizeHint().width(), m_dayList->minimumSizeHint().width()));
     m_yearList->setFixedWidth(width);
     m_dayList->setFixedWidth(width);
+    m_monthList->setMinimumWidth(width);
+    // Lay out again now rather than on the posted layout requests, which come after the first
+    // paint: the view grows where it must, then the groups place the lists inside themselves.
+    layout()->activate();
+    m_yearGroup->layout()->activate();
+    m_changeGroup->layout()->activate();
 }
 
 void ZrBusinessYearView::notifyYearChanged(int)

@@ -91,16 +91,14 @@ int ZrApplication::connectDatabase(int userId, int checkVersion)
     return ZrApplicationImpl::connectDatabase(userId, checkVersion);
 }
 
-int ZrApplication::login(int)
+int ZrApplication::login(int parentWindow)
 {
-    ZR_LOG(s_logger, ZrLogger::Warning, "ZrApplication::login", QStringLiteral("The login flow is not available"));
-    return 0;
+    return ZrApplicationImpl::login(parentWindow);
 }
 
 int ZrApplication::logout()
 {
-    ZR_LOG(s_logger, ZrLogger::Warning, "ZrApplication::logout", QStringLiteral("The login flow is not available"));
-    return 0;
+    return ZrApplicationImpl::logout();
 }
 
 ZrISession *ZrApplication::session()

@@ -27,7 +27,6 @@ public:
                 const char *p2, const char *p3, const char *p4, const char *p5) override;
     void addUrlHandler(void *context, ZrICoreApplication::UrlCallback callback) override;
     int connectDatabase(int userId, int checkVersion) override;
-    // The login flow is not part of this library yet: both give 0.
     int login(int parentWindow) override;
     int logout() override;
     ZrISession *session() override;

@@ -2,39 +2,60 @@
 
 #include "ZrApplicationEventFilter.h"
 #include "ZrApplicationGlobalShortcutDecorator.h"
+#include "ZrBaseInternal.h"
+#include "ZrBaseUtils.h"
 #include "ZrDatabaseEnvironment.h"
 #include "ZrDatabaseVersionCheck.h"
 #include "ZrEnvironmentInfo.h"
 #include "ZrGlobalDatabase.h"
+#include "ZrHelpBrowser.h"
+#include "ZrICommandLine.h"
 #include "ZrIEnvironment.h"
 #include "ZrISession.h"
+#include "ZrILogin.h"
 #include "ZrIpcObject.h"
+#include "ZrIsDemoDatabaseQuery.h"
 #include "ZrLocalIpcServer.h"
 #include "ZrLogWidget.h"
+#include "ZrLogin.h"
+#include "ZrLoginWin.h"
 #include "ZrLogger.h"
 #include "ZrMessageSinkManager.h"
 #include "ZrNeoSqlDatabaseConnection.h"
+#include "ZrResourceBasedTranslationService.h"
 #include "ZrServiceMenu.h"
 #include "ZrSession.h"
+#include "ZrSessionInfo.h"
 #include "ZrSettings.h"
 #include "ZrSplashscreen.h"
 #include "ZrSqlConnections.h"
 #include "ZrSqlDatabase.h"
 #include "ZrSqlException.h"
+#include "ZrSqlPerfTrace.h"
+#include "ZrSqlStatement.h"
+#include "ZrSqlTransaction.h"
 #include "ZrString.h"
 #include "ZrSystemHelpers.h"
+#include "ZrTranslationService.h"
+#include "ZrTranslationSettingsService.h"
+#include "ZrUser.h"
 #include "ZrVideoResolution.h"
 #include "ZrVisualWindowSwitcher.h"
 #include "ZrWindowManager.h"
 #include "ZrWindowSwitcherShortcutEventFilterExtension.h"
 
+#include <QDesktopWidget>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
+#include <QTextCodec>
 #include <QTimer>
 #include <QWebEngineUrlScheme>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 // The application object and its implementation log under one category.
 static const ZrLogger s_logger = ZrLogger::create("ZrBase", "ZrApplication.cpp");
@@ -189,6 +210,250 @@ bool ZrApplicationImpl::checkIfDatabaseIsUpToDate(int)
 {
     ZrDatabaseEnvironment databaseEnvironment(environment(), QString(), QStringLiteral("UTF8"));
     return checkDatabaseVersion(databaseEnvironment.dataConnectionSettings());
+}
+
+namespace {
+
+QString commandLineValue(ZrICommandLine *commandLine, const char *name)
+{
+    ZrString value;
+    if (!commandLine || !commandLine->parameterValue(ZrString(QLatin1String(name)), value))
+        return QString();
+    return value;
+}
+
+QString environmentValue(ZrIEnvironment *environment, ZrEnvironmentInfo key)
+{
+    ZrString value;
+    if (environment)
+        environment->attribute(key, value);
+    return value;
+}
+
+// A zero-terminated Windows-1252 buffer of `size` bytes, the text cut to fit.
+std::vector<char> windows1252Buffer(const QString &text, int size)
+{
+    const QByteArray encoded = ZrBaseInternal::windows1252()->fromUnicode(text).left(size - 1);
+    std::vector<char> buffer(static_cast<size_t>(size), '\0');
+    std::memcpy(buffer.data(), encoded.constData(), static_cast<size_t>(encoded.size()));
+    return buffer;
+}
+
+} // namespace
+
+int ZrApplicationImpl::login(int parentWindow)
+{
+    try {
+        return logInUser(parentWindow);
+    } catch (const std::exception &e) {
+        // Errors of the SQL and script layers (the version check, the user's rows, the contexts)
+        // end the login like an unreachable server; none leaves the interface.
+        const auto *sqlError = dynamic_cast<const ZrSqlException *>(&e);
+        const QString error = sqlError ? sqlError->detailedMessage() : QString::fromLocal8Bit(e.what());
+        ZR_LOG(s_logger, ZrLogger::Critical, "ZrApplicationImpl::login", QStringLiteral("Login failed, error: %1"),
+               error);
+        QMessageBox::critical(nullptr, tr("Database error"), error, QMessageBox::Ok);
+        return 0;
+    }
+}
+
+int ZrApplicationImpl::logInUser(int parentWindow)
+{
+    if (!WarnIfOperationSystemIncompatible(parentWindow, false))
+        return 0;
+    if (!CheckCodepageCompatibility(parentWindow))
+        return 0;
+    if (!hasDatabaseConnection()) {
+        QMessageBox::critical(nullptr, tr("Database error"),
+                              tr("Could not connect to the database. Please make sure that the database service is "
+                                 "running and the database configuration is correct."),
+                              QMessageBox::Ok);
+        return 0;
+    }
+    if (!checkIfDatabaseIsUpToDate(parentWindow))
+        return 0;
+
+    const QString configFile = environmentValue(environment(), eiConfigFile);
+    auto *session = new ZrSession(configFile, QCoreApplication::applicationName(),
+                                  QCoreApplication::applicationVersion().remove(QLatin1Char('.')));
+    setSession(session);
+
+    QString sign = commandLineValue(commandLine(), "S").trimmed();
+    QString password = commandLineValue(commandLine(), "PW");
+    int userId = commandLineValue(commandLine(), "U").toInt();
+
+    // Each attempt's data connection must open: a login without one is no login.
+    bool success = false;
+    bool failed = false;
+    {
+        ZrDatabaseEnvironment databaseEnvironment(environment(), QString(), QString());
+        auto database = std::make_unique<ZrSqlDatabase>(databaseEnvironment.dataConnectionSettings(), false);
+        database->openWaiting();
+        try {
+            if (userId == 0 && !sign.isEmpty()) {
+                userId = ZrUserAndGroup::ZrUser::idFromSign(*database, sign);
+                if (userId == 0) {
+                    sign.clear();
+                    password.clear();
+                }
+            }
+            if (sign.isEmpty() && userId != 0) {
+                sign = ZrUserAndGroup::ZrUser::signFromId(*database, userId);
+                if (sign.isEmpty()) {
+                    userId = 0;
+                    password.clear();
+                }
+            }
+
+            std::shared_ptr<ZrSessionInfo> table = session->sessionInfo();
+            ZrSessionItem *slot = nullptr;
+            if (table)
+                slot = userId != 0 ? table->findSessionItem(configFile, sign, userId) : table->findSessionItem(configFile);
+            if (slot) {
+                const QString slotSign = slot->getUserSign();
+                const int slotUserId = slot->getUserId();
+                if (connectDatabase(slotUserId, 0) == 0) {
+                    failed = true;
+                } else {
+                    success = session->createSession(slotSign, slotUserId, *this->database());
+                    if (success)
+                        EnsureUserDirectory(slotSign, environmentValue(environment(), eiAppDataPath));
+                }
+            } else {
+                ZrLoginWin window(nullptr, database.get(), QSharedPointer<ZrIsDemoDatabaseQuery>::create(database.get()),
+                                  ZrResourceBasedTranslationService::factory(), ZrTranslationSettingsService::factory());
+                success = userId != 0 ? window.loginWithCommandLine(sign, password, &userId)
+                                      : window.checkSilentAdminLogin(userId);
+                if (success) {
+                    if (connectDatabase(userId, 0) == 0) {
+                        success = false;
+                        failed = true;
+                    } else {
+                        success = session->createSession(sign, userId, *this->database());
+                    }
+                }
+            }
+            table.reset();
+        } catch (...) {
+            cleanUpLogged("Closing the login database", [&database] {
+                if (database->isOpen())
+                    database->closeWaiting();
+            });
+            throw;
+        }
+        password.clear();
+        if (database->isOpen())
+            database->closeWaiting();
+    }
+    if (failed)
+        return 0;
+
+    if (!success) {
+        if (session->hasSession() && session->sharedCount() == 1 && applicationType() != ZrAppType::SessionManager) {
+            std::shared_ptr<ZrSessionInfo> table = session->sessionInfo();
+            ZrSessionItem *slot = table ? table->findSessionItem(configFile) : nullptr;
+            if (slot) {
+                const QString slotSign = slot->getUserSign();
+                const int slotUserId = slot->getUserId();
+                if (connectDatabase(slotUserId, 0) == 0)
+                    return 0;
+                success = session->createSession(slotSign, slotUserId, *database());
+            } else {
+                table.reset();
+                success = showLogin(parentWindow);
+            }
+        } else {
+            success = showLogin(parentWindow);
+        }
+        if (!success)
+            return 0;
+    }
+
+    ZrSettings *settings = ZrSettings::instance();
+    settings->setUserContext(session->user() ? session->user()->id() : 0);
+    settings->setWorkstationContext(FindWorkstationId(*database()));
+    settings->setVideoResolutionContext(ZrVideoResolution::GetCurrentVideoResolutionId());
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    connect(QApplication::desktop(), &QDesktopWidget::resized, this, &ZrApplicationImpl::updateVideoResolution,
+            Qt::UniqueConnection);
+    QT_WARNING_POP
+
+    session->checkLostSessions();
+
+    const QString news = QStringLiteral("base.login.showNews63");
+    if (settings->readBool(news)) {
+        ShowHelp(ZrString(QStringLiteral("news63")), Qt::AlignRight, false, false, ZrString());
+        ZrSettings::write(news, false);
+    }
+    if (!settings->readBool(QStringLiteral("system.update.disablenotification")))
+        checkUpdateRequired(this, SLOT(notifyUserAboutOutdatedVersion()));
+
+    cleanupObsoleteEventRegistrations();
+    return 1;
+}
+
+int ZrApplicationImpl::logout()
+{
+    if (ZrISession *session = std::exchange(m_session, nullptr))
+        session->deleteObject();
+    DisconnectDatabaseData();
+    m_dataSessionId = 0;
+    return 1;
+}
+
+bool ZrApplicationImpl::hasDatabaseConnection() const
+{
+    auto *self = const_cast<ZrApplicationImpl *>(this);
+    try {
+        ZrDatabaseEnvironment databaseEnvironment(self->environment(), QString(), QString());
+        ZrSqlDatabase database(databaseEnvironment.dataConnectionSettings(), false);
+        database.openWaiting();
+        database.closeWaiting();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ZrApplicationImpl::showLogin(int parentWindow)
+{
+    ZrILogin *login = nullptr;
+    if (ZrLoginCreate(&login) != 0 || !login)
+        return false;
+    std::vector<char> configBuffer = windows1252Buffer(environmentValue(environment(), eiConfigFile), 261);
+    std::vector<char> signBuffer = windows1252Buffer(commandLineValue(commandLine(), "S").trimmed(), 7);
+    int userId = 0;
+    const int loggedIn = login->login(&userId, signBuffer.data(), configBuffer.data(), 0, 
+                                       reinterpret_cast<HWND>(static_cast<intptr_t>(parentWindow)));
+    login->release();
+    if (loggedIn == 0 || connectDatabase(userId, 0) != 1)
+        return false;
+    auto *session = static_cast<ZrSession *>(m_session);
+    return session->createSession(ZrBaseInternal::windows1252()->toUnicode(signBuffer.data()), userId, *database());
+}
+
+void ZrApplicationImpl::cleanupObsoleteEventRegistrations()
+{
+    try {
+        ZrSqlDatabase *data = database();
+        if (!data)
+            throw ZrSqlException(QStringLiteral("There is no data connection"));
+        ZrSqlTransaction transaction(*data, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
+        transaction.startWaiting();
+        ZrSqlStatement statement(*data, transaction);
+        // Only this user's: the monitoring table shows a non-privileged user its own attachments alone.
+        statement.executeWaiting(QStringLiteral("delete from SYS_EVENT_REG where ID_CONNECTION not in(select "
+                                                "MON$ATTACHMENT_ID from MON$ATTACHMENTS) and USER_NAME = CURRENT_USER"));
+        const int removed = statement.affectedRows();
+        transaction.commitWaiting();
+        ZR_LOG(s_logger, ZrLogger::Info, "ZrApplicationImpl::cleanupObsoleteEventRegistrations",
+               QStringLiteral("Cleaned up obsolete event registrations: %1"), removed);
+    } catch (const std::exception &e) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "ZrApplicationImpl::cleanupObsoleteEventRegistrations",
+               QStringLiteral("%1: %2"), QStringLiteral("Unable to cleanup obsolete event registrations"),
+               QString::fromLocal8Bit(e.what()));
+    }
 }
 
 void ZrApplicationImpl::updateVideoResolution()

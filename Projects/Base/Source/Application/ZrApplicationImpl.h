@@ -36,6 +36,12 @@ public:
     // 1 when the data connection is open, 0 otherwise (after the "SQL Error" box). A non-zero
     // checkVersion first checks the schema version: a mismatch gives 0 without connecting.
     virtual int connectDatabase(int userId, int checkVersion);
+    // 1 when a user is logged in with a session and a data connection. parentWindow: a window-table
+    // id for the boxes and the login window, 0 for none. An exception of the database layers gives
+    // the box "Database error" and 0; none passes out.
+    virtual int login(int parentWindow);
+    // Ends the session and closes the data connection; always 1.
+    virtual int logout();
     virtual ZrISession *session();
     // Takes the new session and deletes the previous one.
     void setSession(ZrSession *session);
@@ -83,9 +89,16 @@ private slots:
 
 private:
     void deleteObjects();
+    // Opens and closes a connection on the data settings; leaves nothing behind.
+    bool hasDatabaseConnection() const;
     // True when the data database has the schema version this program needs, or was brought up
     // to it; errors of the SQL layer pass out. The parent window is not used.
     bool checkIfDatabaseIsUpToDate(int parentWindow);
+    // The login flow; errors of the SQL layer pass out to login.
+    int logInUser(int parentWindow);
+    bool showLogin(int parentWindow);
+    // Removes the event registrations of this database user's connections that are gone.
+    void cleanupObsoleteEventRegistrations();
 
     ZrISession *m_session = nullptr;
     int m_dataSessionId = 0;

@@ -10,8 +10,8 @@ class ZRBASE_EXPORT ZrILogin : public ZrInterface
 public:
     ~ZrILogin() override;
 
-    // Shows the login window over parent (0 for none). sign (at least 6 bytes, Latin-1) and
-    // configFile (at least 260 bytes, local 8-bit) come in as suggestions and go out as the
+    // Shows the login window over parent (0 for none). sign (at least 6 bytes) and configFile (at
+    // least 260 bytes), both Windows-1252, come in as suggestions and go out as the
     // logged-in user's, each ending with a zero byte. Non-zero when a user logged in.
     virtual int login(int *userId, char *sign, char *configFile, int reserved, HWND parent) = 0;
 };

@@ -26,8 +26,9 @@ namespace {
 std::shared_ptr<ZrCorvellaDatabase> s_dataConnection;
 std::shared_ptr<ZrSqlDatabase> s_filesConnection;
 
-// The id of this computer's sys_workstations row; 0 when there is none.
-int findWorkstationId(ZrSqlDatabase &database)
+} // namespace
+
+int FindWorkstationId(ZrSqlDatabase &database)
 {
     ZrSqlTransaction transaction(database, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);
     transaction.startWaiting();
@@ -39,6 +40,8 @@ int findWorkstationId(ZrSqlDatabase &database)
     transaction.commitWaiting();
     return id;
 }
+
+namespace {
 
 // Opens the database in the holder; on failure empties the holder (destroying the database)
 // and gives false, with the layer's detailed text when it raised one.
@@ -156,7 +159,7 @@ void ZrCorvellaDatabase::registerSession()
             purge.executeWaiting(QStringLiteral("delete from sys_logins"));
             purgeTransaction.commitWaiting();
         }
-        const int workstationId = findWorkstationId(*this);
+        const int workstationId = FindWorkstationId(*this);
         m_sessionId = genId(QStringLiteral("sys_logins_gen"), 1);
         ZrLoginToken token;
         ZrSqlTransaction transaction(*this, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
@@ -226,7 +229,7 @@ bool ConnectDatabaseData(int &sessionId, int userId, const ZrDatabaseConnectionS
     ZrSqlDatabase::AddPooledConnection(s_dataConnection, pooled);
     sessionId = s_dataConnection->sessionId();
 
-    const int workstationId = findWorkstationId(*s_dataConnection);
+    const int workstationId = FindWorkstationId(*s_dataConnection);
     ZrGlobalDatabase::instance()->connectData1();
     if (workstationId > 0)
         ZrSettings::instance()->setWorkstationContext(workstationId);

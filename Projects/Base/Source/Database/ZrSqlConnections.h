@@ -60,6 +60,9 @@ ZRBASE_EXPORT void DisconnectDatabaseData();
 ZRBASE_EXPORT void DisconnectDatabaseFiles();
 ZRBASE_EXPORT ZrSqlDatabase *GetDatabaseData();
 ZRBASE_EXPORT ZrSqlDatabase *GetDatabaseFiles();
+// The id of this computer's sys_workstations row (host id compared ignoring case); 0 when there
+// is none. Throws ZrSqlException.
+ZRBASE_EXPORT int FindWorkstationId(ZrSqlDatabase &database);
 
 // The SQL trace file of a data connection: "<dir>/SqlTrace/PID_<pid>-U_<user>-W_<ws>-S_<session>.csv".
 ZRBASE_EXPORT QString SqlTraceFileName(const QString &appDataDirectory, qint64 processId, int userId,

@@ -34,7 +34,7 @@ public:
         ZrAbstractGridFilter *m_filter;
     };
 
-    explicit ZrAbstractGridFilter(QObject *parent);
+    explicit ZrAbstractGridFilter(QObject *parent = nullptr);
     ~ZrAbstractGridFilter() override;
 
     virtual QString tableName() const = 0;

@@ -12,7 +12,7 @@ class ZRBASE_EXPORT ZrExpandedStateStoragePersistentSetting : public ZrExpandedS
     Q_OBJECT
 
 public:
-    explicit ZrExpandedStateStoragePersistentSetting(QObject *parent);
+    explicit ZrExpandedStateStoragePersistentSetting(QObject *parent = nullptr);
 
     void setSettingName(const QString &name) { m_settingName = name; }
     void loadPersistentSetting();

@@ -224,18 +224,7 @@ void ZrGroupEditWin::setModified()
 
 bool ZrGroupEditWin::queryClose()
 {
-    if (m_closeAllowed)
-        return true;
-    if (isWindowModified()
-        && QMessageBox::question(
-               this, tr("Question"),
-               tr("The options were changed. Are you sure, that you want to discard all changes?"),
-               QMessageBox::Yes | QMessageBox::No)
-            != QMessageBox::Yes)
-        return false;
-    m_closeAllowed = true;
-    reject();
-    return true;
+    return ZrQueryCloseDiscardingChanges(*this, m_closeAllowed);
 }
 
 void ZrGroupEditWin::closeEvent(QCloseEvent *event)

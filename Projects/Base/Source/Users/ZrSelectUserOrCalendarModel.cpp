@@ -1,13 +1,47 @@
 #include "ZrSelectUserOrCalendarModel.h"
 
 #include "ZrIcon.h"
+#include "ZrLogger.h"
 #include "ZrSqlDatabase.h"
 #include "ZrSqlException.h"
 #include "ZrSqlStatement.h"
 #include "ZrSqlTransaction.h"
 #include "ZrSqlVariantList.h"
 
-#include <QtDebug>
+static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
+
+namespace {
+
+// Prepares the statement and runs it, with its parameters when it has any.
+void prepareAndExecute(ZrSqlStatement &statement, const QString &sql, const ZrSqlVariantList &params)
+{
+    statement.prepareWaiting(sql);
+    if (params.isEmpty())
+        statement.executeWaiting();
+    else
+        statement.executeWaiting(params);
+}
+
+// One read-only transaction and one statement prepared once with sql, executed per id; an id
+// without a row is skipped, the others' first rows become entries through fromRow.
+template <typename Entry, typename FromRow>
+QList<Entry> entriesByIds(ZrSqlDatabase &database, const QSet<int> &ids, const QString &sql, FromRow fromRow)
+{
+    QList<Entry> entries;
+    ZrSqlTransaction transaction(database, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);
+    ZrSqlStatement statement(database, transaction);
+    statement.prepareWaiting(sql);
+    for (const int id : ids) {
+        statement.executeWaiting(ZrSqlVariantList {ZrSqlVariant(id)});
+        ZrSqlVariantList row;
+        if (statement.fetchRow(row))
+            entries.append(fromRow(row));
+    }
+    transaction.commitWaiting();
+    return entries;
+}
+
+} // namespace
 
 ZrGroupEntryBase::~ZrGroupEntryBase() = default;
 
@@ -45,18 +79,10 @@ ZrUserOrCalendarBase *ZrUser::clone() const
 
 QList<ZrUser> ZrUser::fromDatabase(ZrSqlDatabase &database, const QSet<int> &ids)
 {
-    QList<ZrUser> users;
-    ZrSqlTransaction transaction(database, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);
-    ZrSqlStatement statement(database, transaction);
-    statement.prepareWaiting(QStringLiteral("select id, name, u_us from sys_users where id = ?"));
-    for (const int id : ids) {
-        statement.executeWaiting(ZrSqlVariantList {ZrSqlVariant(id)});
-        ZrSqlVariantList row;
-        if (statement.fetchRow(row))
-            users.append(ZrUser(row.at(0).asInt32(0), row.at(1).asString(), row.at(2).asString()));
-    }
-    transaction.commitWaiting();
-    return users;
+    return entriesByIds<ZrUser>(database, ids, QStringLiteral("select id, name, u_us from sys_users where id = ?"),
+                                [](const ZrSqlVariantList &row) {
+                                    return ZrUser(row.at(0).asInt32(0), row.at(1).asString(), row.at(2).asString());
+                                });
 }
 
 ZrCalendar::ZrCalendar() : ZrUserOrCalendarBase(0, QString(), QString(), nullptr, ZrPickCalendars)
@@ -81,20 +107,12 @@ ZrUserOrCalendarBase *ZrCalendar::clone() const
 
 QList<ZrCalendar> ZrCalendar::fromDatabase(ZrSqlDatabase &database, const QSet<int> &ids)
 {
-    QList<ZrCalendar> calendars;
-    ZrSqlTransaction transaction(database, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);
-    ZrSqlStatement statement(database, transaction);
-    statement.prepareWaiting(QStringLiteral("select id, id_user, name, sign from cal_calendars where id = ?"));
-    for (const int id : ids) {
-        statement.executeWaiting(ZrSqlVariantList {ZrSqlVariant(id)});
-        ZrSqlVariantList row;
-        if (statement.fetchRow(row)) {
-            calendars.append(ZrCalendar(row.at(0).asInt32(0), row.at(1).asInt32(0), row.at(2).asString(),
-                                        row.at(3).asString()));
-        }
-    }
-    transaction.commitWaiting();
-    return calendars;
+    return entriesByIds<ZrCalendar>(database, ids,
+                                    QStringLiteral("select id, id_user, name, sign from cal_calendars where id = ?"),
+                                    [](const ZrSqlVariantList &row) {
+                                        return ZrCalendar(row.at(0).asInt32(0), row.at(1).asInt32(0),
+                                                          row.at(2).asString(), row.at(3).asString());
+                                    });
 }
 
 ZrUserOrCalendarGroup::ZrUserOrCalendarGroup(const QString &name) : ZrGroupEntryBase(ZrBaseTypeGroup), m_name(name)
@@ -174,7 +192,8 @@ ZrSelectUserOrCalendarModel::~ZrSelectUserOrCalendarModel()
             m_transaction->commitWaiting();
         } catch (const ZrSqlException &exception) {
             // It only read; the destructor of the transaction rolls it back.
-            qDebug() << "ZrSelectUserOrCalendarModel: commit failed:" << exception.what();
+            ZR_LOG(s_logger, ZrLogger::Debug, "ZrSelectUserOrCalendarModel::~ZrSelectUserOrCalendarModel",
+                   QStringLiteral("Commit failed, reason: %1").arg(QString::fromUtf8(exception.what())));
         }
     }
 }
@@ -438,11 +457,7 @@ QList<ZrUserOrCalendarGroup *> ZrSelectUserOrCalendarModel::loadUsers(const QStr
         params << ZrSqlVariant(upper) << ZrSqlVariant(QStringLiteral("% %1%").arg(upper)) << ZrSqlVariant(upper);
     }
     sql += QStringLiteral(" order by UPPER(name)");
-    m_statement->prepareWaiting(sql);
-    if (params.isEmpty())
-        m_statement->executeWaiting();
-    else
-        m_statement->executeWaiting(params);
+    prepareAndExecute(*m_statement, sql, params);
     ZrSqlVariantList row;
     while (m_statement->fetchRow(row)) {
         auto *user = new ZrUser(row.at(0).asInt32(0), row.at(2).asString(), row.at(1).asString());
@@ -473,11 +488,7 @@ QList<ZrUserOrCalendarGroup *> ZrSelectUserOrCalendarModel::loadCalendars(const 
                << ZrSqlVariant(upper);
     }
     sql += QStringLiteral(" order by UPPER(c.name)");
-    m_statement->prepareWaiting(sql);
-    if (params.isEmpty())
-        m_statement->executeWaiting();
-    else
-        m_statement->executeWaiting(params);
+    prepareAndExecute(*m_statement, sql, params);
     ZrSqlVariantList row;
     while (m_statement->fetchRow(row)) {
         const int userId = row.at(1).asInt32(0);

@@ -380,18 +380,7 @@ void ZrUserEditWin::setModified()
 
 bool ZrUserEditWin::queryClose()
 {
-    if (m_closeAllowed)
-        return true;
-    if (isWindowModified()
-        && ZrQuestion(this, tr("Question"),
-                      tr("The options were changed. Are you sure, that you want to discard all changes?"),
-                      Zr::Yes | Zr::No)
-               != Zr::Yes)
-        return false;
-    // The reject closes the window again; this time without asking.
-    m_closeAllowed = true;
-    reject();
-    return true;
+    return ZrQueryCloseDiscardingChanges(*this, m_closeAllowed);
 }
 
 void ZrUserEditWin::closeEvent(QCloseEvent *event)

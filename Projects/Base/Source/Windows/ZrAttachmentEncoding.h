@@ -14,7 +14,7 @@ class ZRBASE_EXPORT ZrAttachmentEncoding : public ZrWidget
     Q_OBJECT
 
 public:
-    explicit ZrAttachmentEncoding(QWidget *parent);
+    explicit ZrAttachmentEncoding(QWidget *parent = nullptr);
 
     bool isReplaceUmlautsChecked() const;
     bool isEncodedChecked() const;

@@ -665,7 +665,7 @@ void copyOut(char *buffer, int size, const QByteArray &text)
 QString configFileOf(const char *configFile)
 {
     if (configFile && *configFile)
-        return QString::fromLocal8Bit(configFile);
+        return ZrBaseInternal::windows1252()->toUnicode(configFile);
     QString program;
     if (ZrOS::ZrGetModuleFileName(program))
         return QFileInfo(program).absoluteDir().filePath(QStringLiteral("Workstation.ini"));
@@ -730,7 +730,7 @@ int ZrLogin::showLogin(int *userId, char *sign, char *configFile, HWND parent)
     auto dialog = std::make_unique<ZrLoginWin>(wrapper.get(), database.get(), query,
                                                ZrResourceBasedTranslationService::factory(),
                                                ZrTranslationSettingsService::factory());
-    dialog->setup(directory, fileName, sign ? QString::fromLatin1(sign) : QString());
+    dialog->setup(directory, fileName, sign ? ZrBaseInternal::windows1252()->toUnicode(sign) : QString());
     if (wrapper)
         dialog->move(wrapper->pos() - QPoint(111, 83));
 
@@ -738,8 +738,8 @@ int ZrLogin::showLogin(int *userId, char *sign, char *configFile, HWND parent)
     if (dialog->exec() == 1) {
         if (userId)
             *userId = dialog->userId();
-        copyOut(configFile, 260, dialog->configFilePath().toLatin1());
-        copyOut(sign, 6, dialog->sign().toLatin1());
+        copyOut(configFile, 260, ZrBaseInternal::windows1252()->fromUnicode(dialog->configFilePath()));
+        copyOut(sign, 6, ZrBaseInternal::windows1252()->fromUnicode(dialog->sign()));
         result = query->execute() && !ZrBaseInternal::hasSwitch("NODEMOGREETING")
             ? greet(wrapper.get(), dialog.get())
             : 1;

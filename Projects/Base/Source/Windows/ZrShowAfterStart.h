@@ -19,10 +19,9 @@ public:
 
     bool openAfterStart() const { return m_openAfterStart; }
     QString settingName() const { return m_settingName; }
-
-private:
     bool isSettingNameValid() const { return !m_settingName.isEmpty(); }
 
+private:
     QString m_settingName;
     ZrTrackOpenCloseState *m_tracker;
     bool m_openAfterStart = false;

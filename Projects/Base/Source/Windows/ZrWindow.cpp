@@ -2,6 +2,7 @@
 
 #include "ZrApplication.h"
 #include "ZrApplicationImpl.h"
+#include "ZrMessageBox.h"
 #include "ZrProcessWindows.h"
 #include "ZrSettings.h"
 
@@ -52,4 +53,19 @@ void ZrWindow::firstShowEvent(QShowEvent *event)
 void ZrWindow::showAboutProgram()
 {
     ShowAboutProgramWin(GetHWNDForWidget(this));
+}
+
+bool ZrQueryCloseDiscardingChanges(ZrWindow &window, bool &closeAllowed)
+{
+    if (closeAllowed)
+        return true;
+    if (window.isWindowModified()
+        && ZrQuestion(&window, ZrWindow::tr("Question"),
+                      ZrWindow::tr("The options were changed. Are you sure, that you want to discard all changes?"),
+                      Zr::Yes | Zr::No)
+               != Zr::Yes)
+        return false;
+    closeAllowed = true;
+    window.reject();
+    return true;
 }

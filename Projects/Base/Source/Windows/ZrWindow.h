@@ -39,3 +39,9 @@ private:
     bool m_saveGeometryOnClose = false;
     bool m_loadGeometryOnShow = false;
 };
+
+// The close question of an edit window: true at once while closing is allowed; a modified window
+// asks whether its changes may be discarded and stays open unless the answer is Yes. When it may
+// close, closing becomes allowed and the window is rejected, so the close that follows does not
+// ask again.
+ZRBASE_EXPORT bool ZrQueryCloseDiscardingChanges(ZrWindow &window, bool &closeAllowed);

@@ -1,8 +1,8 @@
 /* Loads ZrBase by the path given as the first argument, makes a login object through the plain
    factory and uses it as a foreign caller does: through its table of functions only. The exit
    code is the number of failed checks. */
-#include <dlfcn.h>
-#include <stdio.h>
+#include "ZrHostChecks.h"
+
 #include <string.h>
 
 typedef struct
@@ -21,16 +21,6 @@ typedef struct Login
 typedef int (*CreateFunction)(Login **);
 typedef int (*QueryFunction)(Login *, const Id *, void **);
 typedef int (*CountFunction)(Login *);
-
-static int failures = 0;
-
-static void check(int ok, const char *what)
-{
-    if (!ok) {
-        printf("failed: %s\n", what);
-        ++failures;
-    }
-}
 
 static int query(Login *login, const Id *id, void **result)
 {
@@ -52,19 +42,14 @@ int main(int argc, char **argv)
     static const Id loginId = {0, 0, 0, {0xAB, 0xCD, 0, 0, 0, 0, 0, 1}};
     Id otherId;
     void *library;
+    int exitCode = 0;
     CreateFunction create;
     Login *login = NULL;
     void *found = NULL;
 
-    if (argc < 2) {
-        fprintf(stderr, "usage: %s <libZrBase.so>\n", argv[0]);
-        return 100;
-    }
-    library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        fprintf(stderr, "%s\n", dlerror());
-        return 101;
-    }
+    library = openBase(argc, argv, &exitCode);
+    if (!library)
+        return exitCode;
     create = (CreateFunction)dlsym(library, "ZrLoginCreate");
     if (!create) {
         printf("missing ZrLoginCreate\n");

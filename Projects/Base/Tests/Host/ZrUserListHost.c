@@ -2,8 +2,7 @@
    list functions by their plain names and uses the lists as a foreign caller does: through their
    tables of functions only (count, at, append, clear). The exit code is the number of failed
    checks. */
-#include <dlfcn.h>
-#include <stdio.h>
+#include "ZrHostChecks.h"
 
 typedef struct List
 {
@@ -18,37 +17,12 @@ typedef void (*AppendIntFunction)(List *, int);
 typedef void (*ClearFunction)(List *);
 typedef void (*ShowSelectUserFunction)(void *, List *, List *, _Bool, _Bool);
 
-static int failures = 0;
-
-static void check(int ok, const char *what)
-{
-    if (!ok) {
-        printf("failed: %s\n", what);
-        ++failures;
-    }
-}
-
-static void *entry(void *library, const char *name)
-{
-    void *found = dlsym(library, name);
-    if (!found) {
-        printf("missing: %s\n", name);
-        ++failures;
-    }
-    return found;
-}
-
 int main(int argc, char **argv)
 {
-    if (argc < 2) {
-        fprintf(stderr, "usage: %s <libZrBase.so>\n", argv[0]);
-        return 100;
-    }
-    void *library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        fprintf(stderr, "%s\n", dlerror());
-        return 101;
-    }
+    int exitCode = 0;
+    void *library = openBase(argc, argv, &exitCode);
+    if (!library)
+        return exitCode;
     CreateFunction createUsers = (CreateFunction)entry(library, "ZrListUserInterfaceCreate");
     DeleteFunction deleteUsers = (DeleteFunction)entry(library, "ZrListUserInterfaceDelete");
     CreateFunction createInts = (CreateFunction)entry(library, "ZrIntListInterfaceCreate");

@@ -1,11 +1,15 @@
 // A program of the suite for the application tests, copied into a program folder of its own
 // with the workstation's files. It prints "key=value" lines. ZR_PROBE_MODE: report (default),
 // connect, serve, client, windows, session, events, rights, lock, fixture, menu, geometry,
-// recreate, help, video, useredit, switcher; ZR_PROBE_TYPE: the application type (default 1,
-// Roradi);
+// recreate, help, video, useredit, switcher, login, fresh; ZR_PROBE_TYPE: the application type
+// (default 1, Roradi);
 // ZR_PROBE_CHECK: the version check of "connect".
 #include "ZrApplication.h"
 #include "ZrCommandWindow.h"
+#include "ZrCsvImport.h"
+#include "ZrCsvImportFilters.h"
+#include "ZrCsvReader.h"
+#include "ZrDbStructure.h"
 #include "ZrEnvironmentInfo.h"
 #include "ZrGlobalSqlNotifications.h"
 #include "ZrGeometrySettings.h"
@@ -19,10 +23,13 @@
 #include "ZrLineEdit.h"
 #include "ZrLockObject.h"
 #include "ZrLogWidget.h"
+#include "ZrLoginWin.h"
+#include "ZrPhoneUtils.h"
 #include "ZrRights.h"
 #include "ZrSession.h"
 #include "ZrSessionInfo.h"
 #include "ZrSettings.h"
+#include "ZrSettingsFiles.h"
 #include "ZrShowAfterStart.h"
 #include "ZrSplashscreen.h"
 #include "ZrSqlConnections.h"
@@ -33,7 +40,10 @@
 #include "ZrStandardWindowMenu.h"
 #include "ZrString.h"
 #include "ZrTableView.h"
+#include "ZrToolBarButton.h"
+#include "ZrUser.h"
 #include "ZrUnitTestHelper.h"
+#include "ZrUpdateRequiredQuery.h"
 #include "ZrUserEditWin.h"
 #include "ZrWindow.h"
 #include "ZrWindowManager.h"
@@ -54,6 +64,9 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QSharedMemory>
+#include <QSystemTrayIcon>
+#include <QTemporaryFile>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -385,16 +398,21 @@ int lock(ZrApplication &application)
 }
 
 // ZrUnitTestHelper::setup with ZR_PROBE_USER, ZR_PROBE_REVERT and the scripts of ZR_PROBE_SCRIPTS
-// ("|" between them); prints "setup=1" or "error=<text>". The version check's message boxes
-// are closed as they come.
+// ("|" between them), or setupWithLogin with ZR_PROBE_WITH_LOGIN; prints "setup=1" with the
+// session's user, or "error=<text>". The version check's message boxes and the login window are
+// closed as they come.
 int fixture(ZrApplication &application)
 {
     closeBoxes(&application);
     const QStringList scripts = qEnvironmentVariable("ZR_PROBE_SCRIPTS").split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    const bool revert = qEnvironmentVariableIntValue("ZR_PROBE_REVERT") != 0;
     try {
-        ZrUnitTestHelper::setup(qEnvironmentVariableIntValue("ZR_PROBE_USER"),
-                                qEnvironmentVariableIntValue("ZR_PROBE_REVERT") != 0, scripts);
+        ZrSqlDatabase *database = qEnvironmentVariableIsSet("ZR_PROBE_WITH_LOGIN")
+            ? ZrUnitTestHelper::setupWithLogin(revert, scripts)
+            : ZrUnitTestHelper::setup(qEnvironmentVariableIntValue("ZR_PROBE_USER"), revert, scripts);
         print("setup", 1);
+        print("sessionUser", application.session() ? application.session()->userId() : 0);
+        print("connected", database != nullptr);
     } catch (const std::exception &exception) {
         print("error", QString::fromLocal8Bit(exception.what()));
     }
@@ -718,6 +736,88 @@ int help(ZrApplication &application)
     return 0;
 }
 
+// Answers the login window with ZR_PROBE_ANSWER_SIGN and ZR_PROBE_ANSWER_PASSWORD, or cancels it
+// without them; prints and closes every other box. Counts the login windows.
+void answerLogins(QObject *context, int &windows)
+{
+    auto *timer = new QTimer(context);
+    QObject::connect(timer, &QTimer::timeout, context, [&windows] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal->property("answered").toBool())
+            return;
+        modal->setProperty("answered", true);
+        auto *window = qobject_cast<ZrLoginWin *>(modal);
+        if (!window) {
+            print("box", modal->windowTitle());
+            modal->close();
+            return;
+        }
+        ++windows;
+        const QString sign = qEnvironmentVariable("ZR_PROBE_ANSWER_SIGN");
+        if (sign.isEmpty()) {
+            QTest::mouseClick(window->findChild<ZrToolBarButton *>(QStringLiteral("cancel")), Qt::LeftButton);
+            return;
+        }
+        auto *signEdit = window->findChild<QLineEdit *>(QStringLiteral("sign"));
+        auto *passwordEdit = window->findChild<QLineEdit *>(QStringLiteral("password"));
+        signEdit->clear();
+        QTest::keyClicks(signEdit, sign);
+        QTest::keyClicks(passwordEdit, qEnvironmentVariable("ZR_PROBE_ANSWER_PASSWORD"));
+        QTest::mouseClick(window->findChild<ZrToolBarButton *>(QStringLiteral("ok")), Qt::LeftButton);
+    });
+    timer->start(50);
+}
+
+void printLogin(ZrApplication &application, const QString &prefix, int result, int windows)
+{
+    const auto key = [&prefix](const char *name) { return (prefix + QLatin1String(name)).toLatin1(); };
+    print(key("result").constData(), result);
+    print(key("window").constData(), windows);
+    auto *session = static_cast<ZrSession *>(application.session());
+    ZrString sign;
+    if (session)
+        session->userSign(sign);
+    print(key("sign").constData(), sign);
+    print(key("user").constData(), session ? session->userId() : 0);
+    print(key("userContext").constData(), ZrSettings::instance()->getUserContext());
+    print(key("workstationContext").constData(), ZrSettings::instance()->getWorkstationContext());
+    print(key("videoContext").constData(), ZrSettings::instance()->getVideoResolutionContext());
+    auto *database = static_cast<ZrCorvellaDatabase *>(application.database());
+    print(key("dataSession").constData(), database ? database->sessionId() : 0);
+}
+
+// The login flow with this program's command line. ZR_PROBE_RELOGIN: logout and login again
+// ("again" before the keys); ZR_PROBE_UPDATE_SERVER: the update check's server, the tray notice
+// awaited; ZR_PROBE_HOLD: stays logged in after "ready=1" until it is ended.
+int loginFlow(ZrApplication &application)
+{
+    if (qEnvironmentVariableIsSet("ZR_PROBE_UPDATE_SERVER"))
+        ZrUpdateRequiredQuery::setServerAddressForTesting(qEnvironmentVariable("ZR_PROBE_UPDATE_SERVER"));
+    int windows = 0;
+    answerLogins(&application, windows);
+    print("hostId", GetHostId(true));
+    const int result = application.login(0);
+    printLogin(application, QString(), result, windows);
+    if (qEnvironmentVariableIsSet("ZR_PROBE_RELOGIN")) {
+        print("logout", application.logout());
+        print("loggedOut", application.session() == nullptr && application.database() == nullptr);
+        windows = 0;
+        const int again = application.login(0);
+        printLogin(application, QStringLiteral("again"), again, windows);
+    }
+    if (qEnvironmentVariableIsSet("ZR_PROBE_UPDATE_SERVER")) {
+        const int wait = qEnvironmentVariableIntValue("ZR_PROBE_UPDATE_WAIT");
+        print("trayShown", spin(wait, [&application] { return application.trayIcon()->isVisible(); }));
+    }
+    if (qEnvironmentVariableIsSet("ZR_PROBE_HOLD")) {
+        QApplication::setQuitOnLastWindowClosed(false);
+        print("ready", 1);
+        QTimer::singleShot(120000, &application, [] { std::exit(3); });
+        return application.exec();
+    }
+    return 0;
+}
+
 // Three windows, activated in the order Three, Two, One; Control+Tab through the application
 // object, then releasing Control. Prints what the switcher selected and what it activated.
 int switcher(ZrApplication &application)
@@ -758,6 +858,44 @@ int switcher(ZrApplication &application)
     return 0;
 }
 
+// What the library's process-wide registry and caches hold in a program that has done nothing
+// else since it loaded: the data connection is made, then the user of ZR_PROBE_USER, the phone
+// codes of country 9101 and the import filters of md_material.name are read.
+int fresh(ZrApplication &application)
+{
+    closeBoxes(&application);
+    const int connected = application.connectDatabase(qEnvironmentVariableIntValue("ZR_PROBE_USER"), 0);
+    print("connected", connected);
+    if (!connected)
+        return 2;
+    print("userName", ZrUserAndGroup::cachedUser(qEnvironmentVariableIntValue("ZR_PROBE_USER")).name());
+    QStringList codes = GetCityCodes(9101).values();
+    codes.sort();
+    print("cityCodes", codes.join(QLatin1Char(',')));
+
+    ZrSqlDatabase &database = *GetDatabaseData();
+    QTemporaryFile file;
+    if (!file.open())
+        return 3;
+    file.write("Name\nX\n");
+    file.close();
+    ZrCsvReader reader;
+    if (!reader.open(file.fileName(), true, QLatin1Char(';'), QLatin1Char('"'), QStringLiteral("UTF-8")))
+        return 4;
+    ZrCsvImport import(reader, &database);
+    ZrSqlTransaction transaction(database, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
+    transaction.startWaiting();
+    ZrCsvImportFilters filters(import, database, file.fileName(), transaction);
+    ZrDbStructure structure(database);
+    ZrTransTable table;
+    ZrTransField field;
+    if (!structure.resolveField(QStringLiteral("md_material.name"), table, field))
+        return 5;
+    print("nameFilters", filters.filtersOf(field.idField()).size());
+    transaction.rollBackWaiting();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -767,6 +905,11 @@ int main(int argc, char **argv)
     int type = qEnvironmentVariableIntValue("ZR_PROBE_TYPE", &ok);
     if (!ok)
         type = static_cast<int>(ZrAppType::Roradi);
+    if (mode == "fresh") {
+        // Before anything of the library ran: no connection is held.
+        print("dataHeld", GetDatabaseData() != nullptr);
+        print("filesHeld", GetDatabaseFiles() != nullptr);
+    }
     auto *application = static_cast<ZrApplication *>(ZrApplicationCreate(argc, argv, static_cast<ZrAppType>(type)));
     int code = 0;
     if (mode == "connect")
@@ -799,6 +942,10 @@ int main(int argc, char **argv)
         code = userEdit(*application);
     else if (mode == "switcher")
         code = switcher(*application);
+    else if (mode == "login")
+        code = loginFlow(*application);
+    else if (mode == "fresh")
+        code = fresh(*application);
     else if (mode == "recreate")
         print("firstArguments", QCoreApplication::arguments().join(QLatin1Char('|')));
     else

@@ -244,7 +244,8 @@ int ZrCommandWindow::execute(QWidget *parent, ZrBaseWindow::WindowPosition posit
         m_descriptionLabel->setVisible(!m_descriptionLabel->text().isEmpty());
     }
     m_optionLayout->addStretch(1);
-    resize(QSize());
+    // The wrapped description needs the height that its text takes at the window's width.
+    fitToContent();
     m_clicked = false;
     const bool accepted = execModal(parent, position);
     if (checkBox)

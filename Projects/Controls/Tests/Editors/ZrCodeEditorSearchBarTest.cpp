@@ -274,6 +274,7 @@ TEST_F(ZrCodeEditorSearchBarTest, ExpandReplacement)
     } cases[] = {
         {"x$1y", "xby"}, {"$$1", "$1"},  {"$0$0", "abab"}, {"$9", ""},           {"${1}", "b"},
         {"", ""},        {"$", "$"},     {"$x", "$x"},     {"$99999999999", ""}, {"a$1$0$$", "abab$"},
+        {"$7", ""},      {"${12}", ""},  {"${}", "${}"},   {"${x}", "${x}"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(ZrCodeEditorSearchBar::ExpandReplacement(QString::fromUtf8(c.replacement), match),
