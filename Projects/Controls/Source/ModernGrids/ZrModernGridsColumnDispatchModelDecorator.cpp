@@ -58,6 +58,18 @@ QVariant ColumnDispatchModelDecorator::data(const QModelIndex &index, int role) 
     return columnModel->data(columnModelIndex(columnModel, index), role);
 }
 
+const QVariant *ColumnDispatchModelDecorator::storedData(const QModelIndex &index, int role) const
+{
+    const StoredData *stored = storedSource();
+    if (!stored || !index.isValid() || index.column() >= m_columns.size())
+        return nullptr;
+    const size_t column = size_t(index.column());
+    if (!(m_directColumnsKnown ? m_directColumns[column] != nullptr : directColumn(index.column()) != nullptr)
+        || knownStart(column, role) != m_layers[column].size())
+        return nullptr;
+    return stored->storedData(sourceIndex(index), role);
+}
+
 const IdentityProxyModel *ColumnDispatchModelDecorator::directColumn(int column) const
 {
     if (!m_directColumnsKnown) {

@@ -23,6 +23,8 @@ public:
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // The source's where every layer of the cell's column passes the role on to it.
+    const QVariant *storedData(const QModelIndex &index, int role) const override;
 
 private:
     // A column's model when it is a chain of structure-keeping decorators over this model's

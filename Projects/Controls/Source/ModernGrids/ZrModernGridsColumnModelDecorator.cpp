@@ -57,6 +57,12 @@ bool ColumnModelDecorator::keepsSourceStructure() const
     return false;
 }
 
+const QVariant *ColumnModelDecorator::storedData(const QModelIndex &index, int role) const
+{
+    const StoredData *stored = storedSource();
+    return stored && index.isValid() ? stored->storedData(mapToSource(index), role) : nullptr;
+}
+
 void ColumnModelDecorator::setSourceModel(QAbstractItemModel *source)
 {
     if (QAbstractItemModel *previous = sourceModel())

@@ -21,6 +21,8 @@ public:
     bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
     void setSourceModel(QAbstractItemModel *sourceModel) override;
     bool keepsSourceStructure() const override;
+    // The source's, as its data is.
+    const QVariant *storedData(const QModelIndex &index, int role) const override;
 
 private slots:
     // Announces a change of the source once more, widened to whole rows.

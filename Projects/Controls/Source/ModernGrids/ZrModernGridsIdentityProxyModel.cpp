@@ -22,6 +22,8 @@ ZrModernGrids::IdentityProxyModel::IdentityProxyModel(QObject *parent)
 
 ZrModernGrids::IdentityProxyModel::~IdentityProxyModel() = default;
 
+ZrModernGrids::StoredData::~StoredData() = default;
+
 QVariant ZrModernGrids::IdentityProxyModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     const QAbstractItemModel *source = sourceModel();
@@ -35,11 +37,13 @@ void ZrModernGrids::IdentityProxyModel::rememberSource()
     m_source = sourceModel();
     m_sourceDecorator = qobject_cast<const IdentityProxyModel *>(m_source);
     m_keepingSource = m_sourceDecorator && m_sourceDecorator->keepsSourceStructure() ? m_sourceDecorator : nullptr;
+    m_storedSource = dynamic_cast<const StoredData *>(m_source);
     if (m_source) {
         m_sourceDestroyed = connect(m_source, &QObject::destroyed, this, [this] {
             m_source = nullptr;
             m_sourceDecorator = nullptr;
             m_keepingSource = nullptr;
+            m_storedSource = nullptr;
         });
     }
 }
@@ -66,6 +70,11 @@ bool ZrModernGrids::IdentityProxyModel::keepsSourceStructure() const
 bool ZrModernGrids::IdentityProxyModel::passesDataOn(int, int) const
 {
     return false;
+}
+
+const QVariant *ZrModernGrids::IdentityProxyModel::storedData(const QModelIndex &, int) const
+{
+    return nullptr;
 }
 
 QVariant ZrModernGrids::IdentityProxyModel::data(const QModelIndex &index, int role) const

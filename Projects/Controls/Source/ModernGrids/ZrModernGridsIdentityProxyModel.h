@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZrControlsExport.h"
+#include "ZrModernGridsStoredData.h"
 
 #include <QIdentityProxyModel>
 #include <QString>
@@ -14,7 +15,7 @@ ZRCONTROLS_EXPORT QString readableTypeName(const std::type_info &type);
 
 // Base of every decorator: an identity proxy whose header data is the source's, section for
 // section, also while the model has no rows.
-class ZRCONTROLS_EXPORT IdentityProxyModel : public QIdentityProxyModel
+class ZRCONTROLS_EXPORT IdentityProxyModel : public QIdentityProxyModel, public StoredData
 {
     Q_OBJECT
 
@@ -37,6 +38,8 @@ public:
     // at the same place, so a caller may ask the source directly. A decorator that answers some
     // data itself and passes the rest on says which; one that overrides data must override this.
     virtual bool passesDataOn(int column, int role) const;
+    // None by default: a decorator answers data of its own.
+    const QVariant *storedData(const QModelIndex &index, int role) const override;
     // This model's index at the place of an index of the model below a chain of decorators that
     // keep their source's structure; no check that the place exists.
     QModelIndex indexAtSamePlace(const QModelIndex &below) const
@@ -47,6 +50,8 @@ public:
 protected:
     // The source model as sourceModel() answers it, without a call into the base per read.
     QAbstractItemModel *source() const { return m_source; }
+    // The source when it can show where it holds its values.
+    const StoredData *storedSource() const { return m_storedSource; }
     // mapToSource, made directly where the source is a decorator too.
     QModelIndex sourceIndex(const QModelIndex &index) const
     {
@@ -60,6 +65,7 @@ private:
     // The source when it is a decorator, and when it is one that keeps its own source's structure.
     const IdentityProxyModel *m_sourceDecorator = nullptr;
     const IdentityProxyModel *m_keepingSource = nullptr;
+    const StoredData *m_storedSource = nullptr;
     QMetaObject::Connection m_sourceDestroyed;
 };
 

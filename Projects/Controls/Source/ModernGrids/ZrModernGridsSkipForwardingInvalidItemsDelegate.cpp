@@ -21,10 +21,16 @@ QVariant SkipForwardingInvalidItemsDelegate::data(const QModelIndex &index, int 
     const QModelIndex below = sourceIndex(index);
     if (role == m_itemRole)
         return source->data(below, role);
-    const QVariant item = source->data(below, m_itemRole);
-    if (!item.isValid())
+    // The item is looked at where the source holds it, else read once.
+    QVariant read;
+    const QVariant *item = storedSource() ? storedSource()->storedData(below, m_itemRole) : nullptr;
+    if (!item) {
+        read = source->data(below, m_itemRole);
+        item = &read;
+    }
+    if (!item->isValid())
         return QVariant();
     // The reads below may take the item from here instead of reading it again.
-    const KnownValue known(source, below, m_itemRole, item);
+    const KnownValue known(source, below, m_itemRole, *item);
     return source->data(below, role);
 }

@@ -56,6 +56,13 @@ QVariant StandardTableItemModel::data(const QModelIndex &index, int role) const
     return m_values.value(index.row());
 }
 
+const QVariant *StandardTableItemModel::storedData(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || role != m_itemRole || index.row() >= m_values.size())
+        return nullptr;
+    return &m_values.at(index.row());
+}
+
 bool StandardTableItemModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (!index.isValid() || role != m_itemRole || index.row() >= m_values.size())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZrControlsExport.h"
+#include "ZrModernGridsStoredData.h"
 
 #include <QAbstractItemModel>
 #include <QList>
@@ -10,7 +11,7 @@ namespace ZrModernGrids {
 
 // A flat list of items, one per row, served under the item role in any column; it reports no
 // columns of its own (a column decorator gives it those).
-class ZRCONTROLS_EXPORT StandardTableItemModel : public QAbstractItemModel
+class ZRCONTROLS_EXPORT StandardTableItemModel : public QAbstractItemModel, public StoredData
 {
     Q_OBJECT
 
@@ -27,6 +28,8 @@ public:
     bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    // The item of an index's row under the item role.
+    const QVariant *storedData(const QModelIndex &index, int role) const override;
     // Inserts the values as rows from row on; nothing for an empty list or a row outside 0..rowCount.
     void insertRows(int row, const QList<QVariant> &values);
     bool insertRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;

@@ -1,6 +1,7 @@
 #include "ZrModernGridsTestSupport.h"
 
 #include "ZrModernGridsCheckboxMultiMarkModelDecorator.h"
+#include "ZrModernGridsColumnDispatchModelDecorator.h"
 #include "ZrModernGridsDataSpecs.h"
 #include "ZrModernGridsItemCrudModel.h"
 #include "ZrModernGridsItemModelBuilder.h"
@@ -76,6 +77,35 @@ TEST_F(ZrModernGridsTest, BuilderWithoutStepsHidesRowsWithoutItems)
     EXPECT_EQ(model->index(0, 0).data(), QVariant("shown"));
     EXPECT_EQ(model->index(2, 1).data(), QVariant("also"));
     EXPECT_EQ(model->index(2, 1).data(Qt::UserRole), QVariant("c"));
+}
+
+// The item store and the column dispatch show where a value is held only where every layer of the
+// cell's column passes the role on; the stack answers the same either way.
+TEST_F(ZrModernGridsTest, StoredItemsAreShownOnlyWhereEveryLayerPassesTheRoleOn)
+{
+    auto builder = ItemModelBuilder::ATableModel(items({"a", "b"}), nullptr);
+    const auto text = [](const QVariant &item) { return item.toString(); };
+    QAbstractProxyModel *model = builder.withColumns({Column({Header("Plain"), Data(text)})}).build();
+    std::unique_ptr<QObject> owner(model->parent());
+    auto *dispatch = qobject_cast<ColumnDispatchModelDecorator *>(model->sourceModel());
+    ASSERT_NE(dispatch, nullptr);
+    auto *store = qobject_cast<StandardTableItemModel *>(
+        qobject_cast<QAbstractProxyModel *>(dispatch->sourceModel())->sourceModel());
+    ASSERT_NE(store, nullptr);
+
+    const QVariant *stored = dispatch->storedData(dispatch->index(1, 0), Qt::UserRole);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(*stored, QVariant("b"));
+    EXPECT_EQ(dispatch->storedData(dispatch->index(1, 0), Qt::DisplayRole), nullptr);
+    EXPECT_EQ(store->storedData(store->index(0, 0), Qt::DisplayRole), nullptr);
+    EXPECT_EQ(store->storedData(QModelIndex(), Qt::UserRole), nullptr);
+
+    EXPECT_EQ(model->index(1, 0).data(), QVariant("b"));
+    ItemCrudModel(model, Qt::UserRole).updateItem(model->index(1, 0), QVariant());
+    EXPECT_FALSE(model->index(1, 0).data().isValid());
+    ItemCrudModel(model, Qt::UserRole).updateItem(model->index(1, 0), "c");
+    EXPECT_EQ(model->index(1, 0).data(), QVariant("c"));
+    EXPECT_EQ(*dispatch->storedData(dispatch->index(1, 0), Qt::UserRole), QVariant("c"));
 }
 
 TEST_F(ZrModernGridsTest, BuilderStacksItsStepsInCallOrder)
