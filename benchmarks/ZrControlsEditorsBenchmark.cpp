@@ -24,7 +24,9 @@ QApplication &application()
     static char *argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
+    // Lives until the process ends: destroyed at exit, after the graphics context's thread storage,
+    // it crashed below the ratios.
+    static QApplication &app = *new QApplication(argc, argv);
     return app;
 }
 
