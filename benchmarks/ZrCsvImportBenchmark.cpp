@@ -1,4 +1,4 @@
-// Loading a 100k-line material file (number, text, price with "€", unit) into an empty catalogue
+// Loading a 5,000-line material file (number, text, price with "€", unit) into an empty catalogue
 // over the loopback server: the material import (its pass with the fixed column names,
 // ZrCsvImport and the filters) against a plain parse (QFile::readLine, split at ";") with gen_id
 // and two INSERTs per line on one transaction. The reference prints the ratio ours/reference.
@@ -17,8 +17,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cstdio>
+#include <memory>
 
 using namespace ZrFirebirdBench;
 
@@ -27,7 +29,7 @@ namespace {
 // ZR_BENCH_CSV_LINES sets a smaller file for slow (debug, sanitizer) builds.
 const int kLines = qEnvironmentVariableIntValue("ZR_BENCH_CSV_LINES") > 0
                        ? qEnvironmentVariableIntValue("ZR_BENCH_CSV_LINES")
-                       : 100000;
+                       : 5000;
 constexpr int kCatalogList = 5;
 
 double s_oursSeconds = 0;
@@ -66,7 +68,10 @@ private:
     {
         const std::optional<ProductDatabase> database = createProductDatabase(
             m_folder, QStringLiteral("csv.fdb"),
-            QStringLiteral("INSERT INTO md_cataloglist (id, name) VALUES (%1, 'Bench');\n"
+            // A catalogue indexed as the import looks lines up: by number, prices by material.
+            QStringLiteral("CREATE INDEX bench_material_number ON md_material (number);\n"
+                           "CREATE INDEX bench_matprice_material ON md_matprice (id_material);\n"
+                           "INSERT INTO md_cataloglist (id, name) VALUES (%1, 'Bench');\n"
                            "INSERT INTO sys_currency (id, currency, isactive) VALUES (1, 'EUR', 'T');\n")
                 .arg(kCatalogList));
         if (!database || !connectAsData(*database))
@@ -122,6 +127,40 @@ void BM_MaterialImport(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
+// The reference's pass over the file; -1 when the file cannot be read.
+int plainInserts(ZrSqlDatabase &database, const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    file.readLine();
+    ZrSqlTransaction transaction(database, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
+    transaction.startWaiting();
+    ZrSqlStatement material(database, transaction);
+    material.prepareWaiting(QStringLiteral(
+        "insert into md_material (id, number, shorttext1, vkunit, id_cataloglist) values (?, ?, ?, ?, ?)"));
+    ZrSqlStatement price(database, transaction);
+    price.prepareWaiting(QStringLiteral(
+        "insert into md_matprice (id, id_material, id_pricetype, price, id_currency) values (?, ?, 101, ?, 1)"));
+    int lines = 0;
+    while (!file.atEnd()) {
+        const QStringList fields = QString::fromUtf8(file.readLine()).trimmed().split(QLatin1Char(';'));
+        if (fields.size() < 4)
+            continue;
+        const int id = database.genId(QStringLiteral("md_material_gen"), 1);
+        material.executeWaiting(ZrSqlVariantList {ZrSqlVariant(id), ZrSqlVariant(fields.at(0)),
+                                                  ZrSqlVariant(fields.at(1)), ZrSqlVariant(fields.at(3)),
+                                                  ZrSqlVariant(kCatalogList)});
+        price.executeWaiting(ZrSqlVariantList {ZrSqlVariant(database.genId(QStringLiteral("md_matprice_gen"), 1)),
+                                               ZrSqlVariant(id),
+                                               ZrSqlVariant(ParseMoney(fields.at(2), QLatin1Char(',')).first)});
+        ++lines;
+    }
+    transaction.commitWaiting();
+    return lines;
+}
+
+// In a thread of its own without an event loop, as the import runs.
 void BM_PlainInserts(benchmark::State &state)
 {
     Setup &setup = Setup::instance();
@@ -135,38 +174,14 @@ void BM_PlainInserts(benchmark::State &state)
         state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
-        QFile file(setup.file());
-        if (!file.open(QIODevice::ReadOnly)) {
-            state.SkipWithError("the file cannot be read");
-            return;
-        }
-        file.readLine();
-        ZrSqlTransaction transaction(database, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
-        transaction.startWaiting();
-        ZrSqlStatement material(database, transaction);
-        material.prepareWaiting(QStringLiteral(
-            "insert into md_material (id, number, shorttext1, vkunit, id_cataloglist) values (?, ?, ?, ?, ?)"));
-        ZrSqlStatement price(database, transaction);
-        price.prepareWaiting(QStringLiteral(
-            "insert into md_matprice (id, id_material, id_pricetype, price, id_currency) values (?, ?, 101, ?, 1)"));
         int lines = 0;
-        while (!file.atEnd()) {
-            const QStringList fields = QString::fromUtf8(file.readLine()).trimmed().split(QLatin1Char(';'));
-            if (fields.size() < 4)
-                continue;
-            const int id = database.genId(QStringLiteral("md_material_gen"), 1);
-            material.executeWaiting(ZrSqlVariantList {ZrSqlVariant(id), ZrSqlVariant(fields.at(0)),
-                                                      ZrSqlVariant(fields.at(1)), ZrSqlVariant(fields.at(3)),
-                                                      ZrSqlVariant(kCatalogList)});
-            price.executeWaiting(ZrSqlVariantList {ZrSqlVariant(database.genId(QStringLiteral("md_matprice_gen"), 1)),
-                                                   ZrSqlVariant(id),
-                                                   ZrSqlVariant(ParseMoney(fields.at(2), QLatin1Char(',')).first)});
-            ++lines;
-        }
-        transaction.commitWaiting();
+        std::unique_ptr<QThread> thread(
+            QThread::create([&] { lines = plainInserts(database, setup.file()); }));
+        thread->start();
+        thread->wait();
         seconds += timer.nsecsElapsed() / 1e9;
         if (lines != kLines) {
-            state.SkipWithError("not every line was inserted");
+            state.SkipWithError(lines < 0 ? "the file cannot be read" : "not every line was inserted");
             return;
         }
     }

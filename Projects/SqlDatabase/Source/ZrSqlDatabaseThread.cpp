@@ -11,6 +11,7 @@
 #include "ZrSqlStatementImpl.h"
 #include "ZrSqlTransactionImpl.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QEvent>
 #include <QMutexLocker>
@@ -178,6 +179,16 @@ void ZrSqlDatabaseThread::release(Record *record)
     } catch (...) {
         ZR_LOG(s_logger, ZrLogger::Warning, "ZrSqlDatabaseThread::release", "Failed to release a handle, Error: unknown");
     }
+}
+
+void ZrSqlDatabaseThread::deliverNotifications()
+{
+    QThread *current = QThread::currentThread();
+    const QCoreApplication *application = QCoreApplication::instance();
+    // The main thread's loop runs before long, and a test may wait on it for a notification.
+    if (!application || current == application->thread() || current->loopLevel() > 0)
+        return;
+    QCoreApplication::sendPostedEvents();
 }
 
 template <typename... Args>

@@ -62,6 +62,11 @@ public:
     // for every connection of the process; 0 fetches each row when it is asked for.
     static void setReadAheadRows(int rows);
     static int readAheadRows();
+    // Caller's thread, when a waiting request returns. A thread that runs no event loop (a
+    // worker's run()) never receives the notifications its requests queue for it: they would
+    // pile up as long as it lives, and every object it destroys would search them all. They are
+    // delivered here, as an event loop would deliver them.
+    static void deliverNotifications();
     // Caller's thread: queues the next fetch step of a read-ahead whose batch runs low.
     void queueReadAheadStep(StatementHandle handle, const std::shared_ptr<ZrSqlReadAhead> &readAhead);
     // Any thread, when it sends a queued request: rows read ahead are then taken through the

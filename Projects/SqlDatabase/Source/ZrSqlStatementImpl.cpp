@@ -168,6 +168,7 @@ void ZrSqlStatementImpl::prepareWaiting(const QString &sql)
     ZrSqlException exception;
     emit statementPrepareWaiting(this, m_handle, sql, &exception);
     emit preparedWaiting();
+    ZrSqlDatabaseThread::deliverNotifications();
     exception.raise();
 }
 
@@ -179,6 +180,7 @@ bool ZrSqlStatementImpl::savePrepareWaiting(const QString &sql)
     m_safePrepare = true;
     emit statementPrepareWaiting(this, m_handle, sql, &exception);
     m_safePrepare = false;
+    ZrSqlDatabaseThread::deliverNotifications();
     return !exception.hasMessage();
 }
 
@@ -191,6 +193,7 @@ void ZrSqlStatementImpl::executeWaiting()
     ZrSqlException exception;
     clearStaleStopRequest();
     emit statementExecuteWaiting(this, m_handle, false, &exception);
+    ZrSqlDatabaseThread::deliverNotifications();
     exception.raise();
     clearParamCacheWithoutMarkers(askSql());
 }
@@ -203,6 +206,7 @@ void ZrSqlStatementImpl::executeWaiting(const QString &sql)
     ZrSqlException exception;
     clearStaleStopRequest();
     emit statementExecuteWaiting(this, m_handle, sql, false, &exception);
+    ZrSqlDatabaseThread::deliverNotifications();
     exception.raise();
     clearParamCacheWithoutMarkers(sql);
 }
@@ -215,6 +219,7 @@ void ZrSqlStatementImpl::executeWaiting(const ZrSqlVariantList &params)
     ZrSqlException exception;
     clearStaleStopRequest();
     emit statementExecuteWaiting(this, m_handle, params, false, &exception);
+    ZrSqlDatabaseThread::deliverNotifications();
     exception.raise();
     setParamCache(params);
 }
@@ -227,6 +232,7 @@ void ZrSqlStatementImpl::executeWaiting(const QString &sql, const ZrSqlVariantLi
     ZrSqlException exception;
     clearStaleStopRequest();
     emit statementExecuteWaiting(this, m_handle, sql, params, false, &exception);
+    ZrSqlDatabaseThread::deliverNotifications();
     exception.raise();
     setParamCache(params);
 }
@@ -263,6 +269,7 @@ bool ZrSqlStatementImpl::fetchRow(ZrSqlVariantList &row)
         break;
     }
     emit statementFetchSingleRow(this, m_handle, &row, &exception);
+    ZrSqlDatabaseThread::deliverNotifications();
     exception.raise();
     return !row.isEmpty();
 }

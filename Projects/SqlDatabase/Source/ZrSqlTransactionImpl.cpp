@@ -96,6 +96,7 @@ void ZrSqlTransactionImpl::waiting(Request request)
         throw unusable(!m_database.isNull());
     ZrSqlException exception;
     emit(this->*request)(this, m_handle, &exception);
+    ZrSqlDatabaseThread::deliverNotifications();
     exception.raise();
 }
 

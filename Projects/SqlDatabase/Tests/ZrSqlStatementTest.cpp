@@ -7,7 +7,9 @@
 #include "ZrSqlTransaction.h"
 
 #include <QSignalSpy>
+#include <QThread>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -246,6 +248,31 @@ TEST_F(ZrSqlStatementTest, FetchWithoutAStartedTransactionFinishesEmpty)
     statement.fetch();
     ASSERT_TRUE(waitFor([&] { return recorder.finishes() == 1; }));
     EXPECT_EQ(recorder.events, QStringList({"aboutToFetch", "fetchStarted", "fetchFinished"}));
+}
+
+// A worker that runs no event loop gets what its waiting calls signal as each call returns,
+// instead of collecting it unread for as long as it runs.
+TEST_F(ZrSqlStatementTest, AWorkerWithoutEventLoopIsSignalledAsEachWaitingCallReturns)
+{
+    QList<int> executions;
+    QStringList errors;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        ZrSqlTransaction transaction(*m_database, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
+        ZrSqlStatementAsync statement(*m_database, transaction);
+        StatementRecorder recorder(statement);
+        for (int id = 0; id < 3; ++id) {
+            statement.executeWaiting(QStringLiteral("INSERT INTO all_types (id) VALUES (%1)").arg(id));
+            executions << int(recorder.events.count(QStringLiteral("executed")));
+        }
+        EXPECT_THROW(statement.executeWaiting(QStringLiteral("SELECT nothing FROM nowhere")), ZrSqlException);
+        errors = recorder.errors;
+        transaction.commitWaiting();
+    }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(120000));
+    EXPECT_EQ(executions, QList<int>({1, 2, 3}));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("NOWHERE"), Qt::CaseInsensitive)) << qPrintable(errors.first());
 }
 
 } // namespace
