@@ -185,7 +185,7 @@ void ZrSqlDatabaseThread::deliverNotifications()
 {
     QThread *current = QThread::currentThread();
     const QCoreApplication *application = QCoreApplication::instance();
-    // The main thread's loop runs before long, and a test may wait on it for a notification.
+    // The main thread's loop delivers them soon, and its callers may wait on that loop for them.
     if (!application || current == application->thread() || current->loopLevel() > 0)
         return;
     QCoreApplication::sendPostedEvents();

@@ -38,7 +38,7 @@ QVariant ColumnDispatchModelDecorator::data(const QModelIndex &index, int role) 
         return QVariant();
     // The exported helpers are not inlined; a known column and role is found here.
     const size_t column = size_t(index.column());
-    if (m_directColumnsKnown ? m_directColumns[column] != nullptr : directColumn(index.column()) != nullptr) {
+    if (isDirect(column)) {
         const std::vector<const IdentityProxyModel *> &layers = m_layers[column];
         const size_t start = knownStart(column, role);
         if (start < layers.size()) {
@@ -64,8 +64,7 @@ const QVariant *ColumnDispatchModelDecorator::storedData(const QModelIndex &inde
     if (!stored || !index.isValid() || index.column() >= m_columns.size())
         return nullptr;
     const size_t column = size_t(index.column());
-    if (!(m_directColumnsKnown ? m_directColumns[column] != nullptr : directColumn(index.column()) != nullptr)
-        || knownStart(column, role) != m_layers[column].size())
+    if (!isDirect(column) || knownStart(column, role) != m_layers[column].size())
         return nullptr;
     return stored->storedData(sourceIndex(index), role);
 }

@@ -30,6 +30,11 @@ private:
     // A column's model when it is a chain of structure-keeping decorators over this model's
     // source: its index at a cell is made directly instead of walking the chain down.
     const IdentityProxyModel *directColumn(int column) const;
+    // Whether a column is direct, without a call once the direct columns are known.
+    bool isDirect(size_t column) const
+    {
+        return m_directColumnsKnown ? m_directColumns[column] != nullptr : directColumn(int(column)) != nullptr;
+    }
     void forgetDirectColumns();
     // Where a read of a direct column and role starts, learnt on the first read.
     size_t knownStart(size_t column, int role) const;

@@ -34,8 +34,7 @@ KnownValue::~KnownValue()
 const QVariant *KnownValue::find(const QModelIndex &index, int role)
 {
     const KnownValue *known = t_innermost;
-    if (!known || role != known->m_role || index.row() != known->m_row || index.column() != known->m_column
-        || index.internalPointer() != known->m_pointer)
+    if (!known || role != known->m_role || !known->isAt(index))
         return nullptr;
     const QAbstractItemModel *model = index.model();
     if (model == known->m_model)
@@ -50,8 +49,7 @@ const QVariant *KnownValue::find(const QModelIndex &index, int role)
 const KnownValue *KnownValue::readFrom(const QAbstractItemModel *model, const QModelIndex &index)
 {
     const KnownValue *known = t_innermost;
-    if (!known || model != known->m_model || index.row() != known->m_row || index.column() != known->m_column
-        || index.internalPointer() != known->m_pointer)
+    if (!known || model != known->m_model || !known->isAt(index))
         return nullptr;
     return known;
 }

@@ -37,6 +37,11 @@ public:
     int role() const { return m_role; }
 
 private:
+    bool isAt(const QModelIndex &index) const
+    {
+        return index.row() == m_row && index.column() == m_column && index.internalPointer() == m_pointer;
+    }
+
     const QAbstractItemModel *m_model;
     const IdentityProxyModel *const *m_alike = nullptr;
     size_t m_alikeCount = 0;
