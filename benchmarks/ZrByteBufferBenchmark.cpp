@@ -77,10 +77,18 @@ __attribute__((noipa)) void makeCheckedBytes(std::unique_ptr<CheckedBytes> *byte
     *bytes = std::make_unique<CheckedBytes>(size, order);
 }
 
+// The buffer on the heap as the reference's, so that neither gains from where it lies.
+__attribute__((noipa)) void makeBuffer(std::unique_ptr<ZrByteBuffer> *buffer, size_t size, ZrByteOrder order)
+{
+    *buffer = std::make_unique<ZrByteBuffer>(size, order);
+}
+
 template <ZrByteOrder Order>
 void putUint32_ours(benchmark::State &state)
 {
-    ZrByteBuffer buffer(Values * sizeof(uint32_t), Order);
+    std::unique_ptr<ZrByteBuffer> made;
+    makeBuffer(&made, Values * sizeof(uint32_t), Order);
+    ZrByteBuffer &buffer = *made;
     for (auto _ : state) {
         buffer.clear();
         for (uint32_t i = 0; i < Values; ++i)
@@ -123,7 +131,9 @@ void putUint32_checked(benchmark::State &state)
 template <ZrByteOrder Order>
 void getUint64_ours(benchmark::State &state)
 {
-    ZrByteBuffer buffer(Values * sizeof(uint64_t), Order);
+    std::unique_ptr<ZrByteBuffer> made;
+    makeBuffer(&made, Values * sizeof(uint64_t), Order);
+    ZrByteBuffer &buffer = *made;
     for (uint64_t i = 0; i < Values; ++i)
         buffer.put_uint64(i * 0x0101010101ull);
     for (auto _ : state) {

@@ -14,38 +14,47 @@ class QByteArray;
 class QIODevice;
 
 // A typed access: the bound check and the copy inline. Past the bound an out-of-line function
-// throws; since it never returns, a run of accesses keeps the position in a register. A put
-// stores the position after the value, so that the value's byte store, which may alias any
-// member, cannot force a reload of it. The relative forms rely on position <= limit, which
-// every member keeps.
+// throws; since it never returns, a run of accesses keeps the position in a register. The members
+// are read before the check, where every access reads them, so that a run of gets reads them once.
+// A put stores the position after the value, so that the value's byte store, which may alias any
+// member, cannot force a reload of it. The relative forms rely on position <= limit, which every
+// member keeps.
 #define ZR_BYTE_BUFFER_TYPED(T, name)                                                            \
     void get_##name(T *value)                                                                    \
     {                                                                                            \
         const size_t position = m_position;                                                      \
+        const uint8_t *const data = m_data;                                                      \
+        const bool swap = m_swap;                                                                \
         if (Q_UNLIKELY(m_limit - position < sizeof(T)))                                          \
             fail_get_##name();                                                                   \
-        load(value, position);                                                                   \
+        load(value, data + position, swap);                                                      \
         m_position = position + sizeof(T);                                                       \
     }                                                                                            \
     void get_##name(T *value, size_t index) const                                                \
     {                                                                                            \
+        const uint8_t *const data = m_data;                                                      \
+        const bool swap = m_swap;                                                                \
         if (Q_UNLIKELY(!fits(index, sizeof(T))))                                                 \
             fail_get_##name(index);                                                              \
-        load(value, index);                                                                      \
+        load(value, data + index, swap);                                                         \
     }                                                                                            \
     void put_##name(T value)                                                                     \
     {                                                                                            \
         const size_t position = m_position;                                                      \
+        uint8_t *const data = m_data;                                                            \
+        const bool swap = m_swap;                                                                \
         if (Q_UNLIKELY(m_limit - position < sizeof(T)))                                          \
             fail_put_##name();                                                                   \
-        store(value, position);                                                                  \
+        store(value, data + position, swap);                                                    \
         m_position = position + sizeof(T);                                                       \
     }                                                                                            \
     void put_##name(T value, size_t index)                                                       \
     {                                                                                            \
+        uint8_t *const data = m_data;                                                            \
+        const bool swap = m_swap;                                                                \
         if (Q_UNLIKELY(!fits(index, sizeof(T))))                                                 \
             fail_put_##name(index);                                                              \
-        store(value, index);                                                                     \
+        store(value, data + index, swap);                                                        \
     }
 
 // A fixed-capacity byte buffer with a position and a limit (position <= limit <= capacity).
@@ -128,18 +137,18 @@ private:
         return index <= m_limit && numBytes <= m_limit - index;
     }
     template <typename T>
-    void load(T *value, size_t index) const
+    static void load(T *value, const uint8_t *at, bool swap)
     {
-        std::memcpy(value, m_data + index, sizeof(T));
-        if (m_swap)
+        std::memcpy(value, at, sizeof(T));
+        if (swap)
             *value = ZrByteUtilities::reversedBytes(*value);
     }
     template <typename T>
-    void store(T value, size_t index)
+    static void store(T value, uint8_t *at, bool swap)
     {
-        if (m_swap)
+        if (swap)
             value = ZrByteUtilities::reversedBytes(value);
-        std::memcpy(m_data + index, &value, sizeof(T));
+        std::memcpy(at, &value, sizeof(T));
     }
     void release();
 
