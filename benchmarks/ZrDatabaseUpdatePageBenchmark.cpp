@@ -25,7 +25,6 @@
 #include <benchmark/benchmark.h>
 
 #include <optional>
-#include <memory>
 #include <string>
 
 namespace {
@@ -60,8 +59,10 @@ private:
         static int argc = 1;
         static char name[] = "ZrDatabaseUpdatePageBenchmark";
         static char *argv[] = {name, nullptr};
+        // The application lives to the end of the process: the libraries' statics still use it
+        // when they are destroyed at exit.
         if (!QCoreApplication::instance())
-            m_application = std::make_unique<QApplication>(argc, argv);
+            new QApplication(argc, argv);
         // The page's service steps find no service of the product.
         qputenv("ZR_PLATFORM_ROOT", QFile::encodeName(m_folder.filePath(QStringLiteral("box"))));
         ZrPageServiceCalls calls;
@@ -115,7 +116,6 @@ private:
         m_valid = true;
     }
 
-    std::unique_ptr<QApplication> m_application;
     QTemporaryDir m_folder;
     bool m_valid = false;
     QString m_error;

@@ -15,7 +15,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <memory>
 #include <string>
 
 namespace {
@@ -80,8 +79,10 @@ private:
         static int argc = 1;
         static char name[] = "ZrUpgradeConversionBenchmark";
         static char *argv[] = {name, nullptr};
+        // The application lives to the end of the process: the libraries' statics still use it
+        // when they are destroyed at exit.
         if (!QCoreApplication::instance())
-            m_application = std::make_unique<QCoreApplication>(argc, argv);
+            new QCoreApplication(argc, argv);
         if (ZrFirebirdFolder::serverFilesFolder().isEmpty()
             || !QFileInfo::exists(QStringLiteral("/usr/bin/gbak"))) {
             m_error = QStringLiteral("Debian's Firebird server and gbak are not installed");
@@ -119,7 +120,6 @@ private:
                 + QString::fromLocal8Bit(m_lastOutput);
     }
 
-    std::unique_ptr<QCoreApplication> m_application;
     QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/zrucb-XXXXXX")};
     QString m_error;
     mutable QByteArray m_lastOutput;
