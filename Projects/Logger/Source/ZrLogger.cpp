@@ -169,13 +169,12 @@ int ZrLogger::toLog4cppPriority(ZrLogLevel level)
 
 bool ZrLogger::canLog(ZrLogLevel level) const
 {
-    return d && isEnabled(*d->category, priorityOf(level));
+    // The constructor, the only one, always makes d.
+    return isEnabled(*d->category, priorityOf(level));
 }
 
 void ZrLogger::log(ZrLogLevel level, const char *function, int line, const QString &message) const
 {
-    if (!d)
-        return;
     const int priority = priorityOf(level);
     if (!isEnabled(*d->category, priority))
         return;
