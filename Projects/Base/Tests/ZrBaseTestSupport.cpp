@@ -49,42 +49,6 @@ void screenshot(QWidget &widget, const char *name)
     EXPECT_TRUE(widget.grab().save(path));
 }
 
-ModalDriver::ModalDriver(const char *screenshot, QStringList answers,
-                         std::function<void(QWidget *)> hook)
-    : m_screenshot(screenshot)
-    , m_answers(std::move(answers))
-    , m_hook(std::move(hook))
-{
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-    m_timer.start(50);
-}
-
-void ModalDriver::poll()
-{
-    QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible() || modal->property("zrAnswered").toBool())
-        return;
-    modal->setProperty("zrAnswered", true);
-    Notice notice {modal->windowTitle(), QString()};
-    if (auto *box = qobject_cast<QMessageBox *>(modal))
-        notice.description = box->text();
-    if (auto *window = qobject_cast<ZrCommandWindow *>(modal))
-        notice = {window->caption(), window->description()};
-    notices.append(notice);
-    if (m_hook)
-        m_hook(modal);
-    screenshot(*modal, QStringLiteral("%1-%2").arg(QLatin1String(m_screenshot)).arg(notices.size()).toUtf8().constData());
-    const QString answer = m_answers.isEmpty() ? QStringLiteral("OK") : m_answers.takeFirst();
-    for (QAbstractButton *button : modal->findChildren<QAbstractButton *>()) {
-        if (button->text().remove(QLatin1Char('&')) == answer) {
-            QTimer::singleShot(0, button, &QAbstractButton::click);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no button " << qPrintable(answer);
-    modal->close();
-}
-
 namespace {
 
 int s_argc = 1;
@@ -112,6 +76,19 @@ public:
 };
 
 const bool s_registered = (::testing::AddGlobalTestEnvironment(new ApplicationEnvironment), true);
+
+// The modal window driver keeps a command window's caption and description and saves pictures of
+// the windows with the other screenshots.
+const bool s_modalDriverSet = [] {
+    ZrTest::ModalDriver::setScreenshotFolder(QStringLiteral(ZR_SCREENSHOT_DIR));
+    ZrTest::ModalDriver::setDescriber([](QWidget *modal, ZrTest::ModalDriver::Notice *notice) {
+        if (auto *window = qobject_cast<ZrCommandWindow *>(modal)) {
+            notice->caption = window->caption();
+            notice->description = window->description();
+        }
+    });
+    return true;
+}();
 
 } // namespace
 

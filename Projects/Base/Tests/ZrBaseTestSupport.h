@@ -5,6 +5,7 @@
 // isql-fb as the second program that looks at and changes them.
 
 #include "ZrDatabaseConnectionSettings.h"
+#include "ZrModalDriver.h"
 #include "ZrTestDatabase.h"
 
 #include <QApplication>
@@ -33,34 +34,6 @@ void setArguments(const QList<QByteArray> &arguments);
 
 // Saves the widget's picture as "<name>.png" in the tests' screenshot folder.
 void screenshot(QWidget &widget, const char *name);
-
-// Answers the modal windows that come up while it lives: keeps each one's caption and text (a
-// command window's caption and description, else the window title and a message box's text),
-// saves its picture as "<screenshot>-<n>" and clicks the button named by the next answer ("OK"
-// when none is left; mnemonics do not count). The hook, when given, sees each window after its
-// text is kept and before its picture is taken.
-class ModalDriver
-{
-public:
-    struct Notice
-    {
-        QString caption;
-        QString description;
-    };
-
-    explicit ModalDriver(const char *screenshot, QStringList answers = {},
-                         std::function<void(QWidget *)> hook = {});
-
-    QList<Notice> notices;
-
-private:
-    void poll();
-
-    const char *m_screenshot;
-    QStringList m_answers;
-    std::function<void(QWidget *)> m_hook;
-    QTimer m_timer;
-};
 
 // The stored form of a password as python3's hashlib makes it: SHA-1 over the Windows-1252 bytes
 // of the user id, the password and the product's suffix.

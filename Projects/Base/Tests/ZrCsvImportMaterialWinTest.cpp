@@ -92,7 +92,7 @@ protected:
     // Clicks Import and answers the boxes until the pass (or both) ended; the boxes' texts.
     QStringList runImport(ZrCsvImportMaterialWin &window, const char *name)
     {
-        ZrBaseTest::ModalDriver driver(name);
+        ZrTest::ModalDriver driver(name);
         QToolButton *button = toolButton(window, QStringLiteral("&Import!"));
         EXPECT_NE(button, nullptr);
         if (!button)
@@ -180,7 +180,7 @@ TEST_F(ZrCsvImportMaterialWinTest, PurchasePricesGoIntoTheChosenCatalogueWithIts
                                   "A1;Kabel \xe4;\"12,50\";20,00;m\r\n"
                                   "B2;Stecker;3,10 $;5,00;St\r\n"));
     {
-        ZrBaseTest::ModalDriver driver("ZrCsvImportMaterialWin-purchase");
+        ZrTest::ModalDriver driver("ZrCsvImportMaterialWin-purchase");
         QToolButton *button = toolButton(*window, QStringLiteral("&Import!"));
         button->click();
         // The pass runs with the bar in its busy mode.
@@ -313,7 +313,7 @@ TEST_F(ZrCsvImportMaterialWinTest, TheWindowCannotBeClosedWhileAPassRuns)
     for (int i = 0; i < 20; ++i)
         bytes += "N" + QByteArray::number(i) + ";Text;1\n";
     window->setFileName(writeFile(bytes));
-    ZrBaseTest::ModalDriver driver("ZrCsvImportMaterialWin-close");
+    ZrTest::ModalDriver driver("ZrCsvImportMaterialWin-close");
     QToolButton *button = toolButton(*window, QStringLiteral("&Import!"));
     button->click();
     // The pass started by the click has not ended yet: its end is only seen through the event loop.
@@ -332,20 +332,12 @@ TEST_F(ZrCsvImportMaterialWinTest, TheTemplateIsSavedWhereTheUserSaysAndImportsE
 {
     auto window = makeWindow();
     const QString target = m_dir.filePath(QStringLiteral("template.csv"));
-    QTimer timer;
-    bool answered = false;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || answered)
-            return;
-        answered = true;
-        dialog->selectFile(target);
-        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-    });
-    timer.start(50);
-    window->openLink(QStringLiteral("template"));
-    timer.stop();
-    ASSERT_TRUE(answered);
+    {
+        ZrTest::ModalDriver driver({ZrTest::ModalDriver::Step(
+            [&](QWidget *modal) { return ZrTest::typeAndAccept(modal, target); }, QStringLiteral("the save dialog"))});
+        window->openLink(QStringLiteral("template"));
+        ASSERT_TRUE(driver.allStepsDone());
+    }
     EXPECT_QEQ(fileField(*window)->text(), QDir::toNativeSeparators(target));
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -381,23 +373,24 @@ TEST_F(ZrCsvImportMaterialWinTest, TheExportedEntryRunsTheWindowModallyOverAPlat
     ASSERT_NE(handle, nullptr);
 
     bool seen = false;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            auto *window = qobject_cast<ZrCsvImportMaterialWin *>(top);
-            if (!window || !window->isVisible() || seen || catalogs(*window)->count() != 2)
-                continue;
-            seen = true;
-            EXPECT_TRUE(window->isModal() || window->windowModality() != Qt::NonModal);
-            auto *wrapper = qobject_cast<ZrWinWidget *>(window->parentWidget());
-            EXPECT_NE(wrapper, nullptr);
-            if (wrapper)
-                EXPECT_EQ(wrapper->parentWidget(), &host);
-            ZrBaseTest::screenshot(*window, "Csv/CsvMaterialImportExec");
+    ZrTest::ModalDriver driver({ZrTest::ModalDriver::Step(
+        [&](QWidget *modal) {
+            auto *window = qobject_cast<ZrCsvImportMaterialWin *>(modal);
+            if (!window || catalogs(*window)->count() != 2)
+                return false;
+            if (!seen) {
+                seen = true;
+                EXPECT_TRUE(window->isModal() || window->windowModality() != Qt::NonModal);
+                auto *wrapper = qobject_cast<ZrWinWidget *>(window->parentWidget());
+                EXPECT_NE(wrapper, nullptr);
+                if (wrapper)
+                    EXPECT_EQ(wrapper->parentWidget(), &host);
+                ZrBaseTest::screenshot(*window, "Csv/CsvMaterialImportExec");
+            }
             toolButton(*window, QStringLiteral("&Close"))->click();
-        }
-    });
-    timer.start(50);
+            return true;
+        },
+        QStringLiteral("the import window with both catalogues"))});
     exec(handle);
     EXPECT_TRUE(seen);
     bool left = false;

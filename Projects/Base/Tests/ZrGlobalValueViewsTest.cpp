@@ -37,7 +37,7 @@ ZrAverageWage marginRecord(int id, double price, const QString &comment = QStrin
 }
 
 // The caption of the last window the driver answered; empty when none came.
-QString lastCaption(const ZrBaseTest::ModalDriver &driver)
+QString lastCaption(const ZrTest::ModalDriver &driver)
 {
     return driver.notices.isEmpty() ? QString() : driver.notices.last().caption;
 }
@@ -253,7 +253,7 @@ TEST_F(ZrGlobalValueDatabaseViewsTest, ContributionMarginViewEditsAndKeepsColumn
 
         // Accepting replaces the one row, cancelling keeps everything.
         {
-            ZrBaseTest::ModalDriver answer("Admin/ZrContributionMarginWin", {},
+            ZrTest::ModalDriver answer("Admin/ZrContributionMarginWin", {},
                                            [](QWidget *window) {
                                                window->findChild<ZrLineEdit *>()->setText(
                                                    QStringLiteral("edited"));
@@ -266,7 +266,7 @@ TEST_F(ZrGlobalValueDatabaseViewsTest, ContributionMarginViewEditsAndKeepsColumn
         EXPECT_EQ(view.get().at(0).getComment(), QString());
         EXPECT_EQ(tree->model()->index(1, 4).data().toString(), QStringLiteral("edited"));
         {
-            ZrBaseTest::ModalDriver answer("Admin/ZrContributionMarginWin-cancel", {"Cancel"},
+            ZrTest::ModalDriver answer("Admin/ZrContributionMarginWin-cancel", {"Cancel"},
                                            [](QWidget *window) {
                                                window->findChild<ZrLineEdit *>()->setText(
                                                    QStringLiteral("dropped"));
@@ -279,7 +279,7 @@ TEST_F(ZrGlobalValueDatabaseViewsTest, ContributionMarginViewEditsAndKeepsColumn
         // The action with no current row opens the first.
         tree->setCurrentIndex(QModelIndex());
         {
-            ZrBaseTest::ModalDriver answer("Admin/ZrContributionMarginWin-first", {"Cancel"});
+            ZrTest::ModalDriver answer("Admin/ZrContributionMarginWin-first", {"Cancel"});
             view.findChild<QAction *>()->trigger();
             EXPECT_EQ(answer.notices.size(), 1);
             EXPECT_EQ(lastCaption(answer), QStringLiteral("Edit contribution margin 1"));
@@ -289,7 +289,7 @@ TEST_F(ZrGlobalValueDatabaseViewsTest, ContributionMarginViewEditsAndKeepsColumn
         view.setReadOnly(true);
         EXPECT_FALSE(view.findChild<QAction *>()->isEnabled());
         {
-            ZrBaseTest::ModalDriver answer("Admin/ZrContributionMarginWin-none", {"Cancel"});
+            ZrTest::ModalDriver answer("Admin/ZrContributionMarginWin-none", {"Cancel"});
             view.openWindow(tree->model()->index(0, 0));
             QTest::qWait(200);
             EXPECT_EQ(answer.notices.size(), 0);
@@ -322,7 +322,7 @@ TEST_F(ZrGlobalValueDatabaseViewsTest, ContributionMarginViewEditsAndKeepsColumn
 
     // An empty list: the action opens nothing.
     ZrContributionMarginView empty({}, nullptr);
-    ZrBaseTest::ModalDriver answer("Admin/ZrContributionMarginWin-empty", {"Cancel"});
+    ZrTest::ModalDriver answer("Admin/ZrContributionMarginWin-empty", {"Cancel"});
     empty.findChild<QAction *>()->trigger();
     QTest::qWait(200);
     EXPECT_EQ(answer.notices.size(), 0);
@@ -430,7 +430,7 @@ TEST_F(ZrGlobalValueDatabaseViewsTest, CheckAfterUpdateAcceptOrCancel)
         {
             // The texts of the last window's labels, each followed by "|".
             QString text;
-            ZrBaseTest::ModalDriver answer(
+            ZrTest::ModalDriver answer(
                 shot.constData(), c.accept ? QStringList() : QStringList {"Cancel"},
                 [&text](QWidget *window) {
                     text.clear();
@@ -451,14 +451,14 @@ TEST_F(ZrGlobalValueDatabaseViewsTest, CheckAfterUpdateAcceptOrCancel)
 
         // A cancelled check comes again; an accepted one, or none pending, shows nothing.
         const QByteArray againShot = shot + "-again";
-        ZrBaseTest::ModalDriver second(againShot.constData());
+        ZrTest::ModalDriver second(againShot.constData());
         ZrDropSysSpecificationCheck(nullptr).execute(c.check);
         EXPECT_EQ(second.notices.size(), c.again ? 1 : 0);
     }
 
     // Other values do nothing.
     other(QStringLiteral("update cs_global_values set old_entry_before_update = 'x';"));
-    ZrBaseTest::ModalDriver none("Admin/ZrDropSysSpecificationCheck-other");
+    ZrTest::ModalDriver none("Admin/ZrDropSysSpecificationCheck-other");
     ZrDropSysSpecificationCheck(nullptr).execute(AverageWage);
     EXPECT_EQ(none.notices.size(), 0);
 }

@@ -225,7 +225,7 @@ TEST_F(ZrGridWidgetTest, ActionsAndMultiMark)
     EXPECT_EQ(m_grid->markedIds(), (QList<int> {2, 4}));
 
     // Checking the action turns multi mark on without the notice; the setting remembers it.
-    ZrBaseTest::ModalDriver driver("Grid/multimark-notice");
+    ZrTest::ModalDriver driver("Grid/multimark-notice");
     multiMark->trigger();
     EXPECT_TRUE(m_model->multiMark());
     EXPECT_TRUE(m_grid->getAction(ZrGridWidget::MarkInvertAction)->isEnabled());
@@ -270,7 +270,7 @@ TEST_F(ZrGridWidgetTest, StoredMultiMarkTurnsOnAtTheFirstShowWithoutNotice)
     makeGrid(0, false);
     m_grid->setMultiMarkSetting(QLatin1String(kMultiMark));
     m_grid->setMultiMarkNotifySetting(QLatin1String(kNotify));
-    ZrBaseTest::ModalDriver driver("Grid/multimark-first-show");
+    ZrTest::ModalDriver driver("Grid/multimark-first-show");
     m_grid->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_grid.get(), 10000));
     EXPECT_TRUE(m_grid->getAction(ZrGridWidget::MultiMarkAction)->isChecked());

@@ -79,7 +79,7 @@ TEST_F(ZrGroupEditWinTest, NameChecksOnSave)
         ZrGroupEditWin window(*GetDatabaseData(), c.id, c.editType, nullptr);
         window.show();
         window.nameEdit().setText(QString::fromUtf8(c.name));
-        ZrBaseTest::ModalDriver driver("Users/GroupEditName");
+        ZrTest::ModalDriver driver("Users/GroupEditName");
         EXPECT_EQ(window.save(), c.saved) << c.name;
         EXPECT_EQ(driver.notices.size(), c.notice ? 1 : 0) << c.name;
         if (c.notice && !driver.notices.isEmpty()) {
@@ -95,7 +95,7 @@ TEST_F(ZrGroupEditWinTest, NameChecksOnSave)
 TEST_F(ZrGroupEditWinTest, MembersAreChosenRemovedAndSaved)
 {
     {
-        ZrBaseTest::ModalDriver driver("Users/GroupEditMembers");
+        ZrTest::ModalDriver driver("Users/GroupEditMembers");
         ZrGroupEditWin window(*GetDatabaseData(), -1, EditNew, nullptr);
         window.show();
         QAbstractItemModelTester tester(window.memberView().model(),
@@ -140,7 +140,7 @@ TEST_F(ZrGroupEditWinTest, RecursionQuestionOnCloseAndReadOnly)
         // Sales is a member of Admins: Admins cannot become a member of Sales; Old sales can.
         ZrGroupEditWin window(*GetDatabaseData(), 102, EditExisting, nullptr);
         window.show();
-        ZrBaseTest::ModalDriver driver("Users/GroupEditRecursion", {"OK", "No", "Yes"});
+        ZrTest::ModalDriver driver("Users/GroupEditRecursion", {"OK", "No", "Yes"});
         window.compareUserLists({101, 103});
         ASSERT_EQ(driver.notices.size(), 1);
         EXPECT_EQ(driver.notices.at(0).caption, "Attention");
@@ -191,7 +191,7 @@ TEST_F(ZrGroupEditWinTest, ManagementPageOpensGroupsOnlyWhenAllowed)
 
     // The edit window runs modally: the driver cancels it, and a refused open returns at once.
     const auto opened = [&](const std::function<void()> &action) {
-        ZrBaseTest::ModalDriver driver("Users/GroupManagementEdit", {QStringLiteral("Cancel")});
+        ZrTest::ModalDriver driver("Users/GroupManagementEdit", {QStringLiteral("Cancel")});
         action();
         return driver.notices.size() == 1 && driver.notices.at(0).caption.startsWith(QLatin1String("Edit group"));
     };

@@ -190,7 +190,7 @@ TEST_F(ZrLockObjectTest, NoticesForOneRow)
     ZrLockObject mine(LockProject);
     ASSERT_GT(mine.lock(42), 0);
     {
-        ZrBaseTest::ModalDriver driver("lock-self");
+        ZrTest::ModalDriver driver("lock-self");
         ZrLockInfo info;
         EXPECT_TRUE(mine.isLockedNotify(42, &info));
         ASSERT_EQ(driver.notices.size(), 1);
@@ -206,7 +206,7 @@ TEST_F(ZrLockObjectTest, NoticesForOneRow)
     lockAsOther(300, 77, 8);
     ZrLockObject object(LockProject);
     {
-        ZrBaseTest::ModalDriver driver("lock-other", {QStringLiteral("Do not inform him"), QStringLiteral("Inform him now"),
+        ZrTest::ModalDriver driver("lock-other", {QStringLiteral("Do not inform him"), QStringLiteral("Inform him now"),
                                            QStringLiteral("Inform him now")});
         EXPECT_TRUE(object.isLockedNotify(77, nullptr));
         ASSERT_EQ(driver.notices.size(), 1);
@@ -229,7 +229,7 @@ TEST_F(ZrLockObjectTest, NoticesForOneRow)
     // A holder without a user row is "Unknown".
     other(QStringLiteral("insert into sys_logins (id, id_user) values (901, 99);"
                          "insert into sys_rowlocks (id, id_login, id_ref, locktype) values (301, 901, 78, 8);"));
-    ZrBaseTest::ModalDriver unknown("lock-unknown", {QStringLiteral("Do not inform him")});
+    ZrTest::ModalDriver unknown("lock-unknown", {QStringLiteral("Do not inform him")});
     EXPECT_TRUE(object.isLockedNotify(78, nullptr));
     ASSERT_EQ(unknown.notices.size(), 1);
     EXPECT_TRUE(unknown.notices[0].description.contains(QStringLiteral("<i>Unknown</i>")));
@@ -248,7 +248,7 @@ TEST_F(ZrLockObjectTest, NoticeForManyRows)
     for (int i = 1; i <= 10; ++i)
         ten << i;
     ZrLockObject object(LockProject);
-    ZrBaseTest::ModalDriver driver("lock-many", {QStringLiteral("Do not notify user(s)"), QStringLiteral("Notify user(s)")});
+    ZrTest::ModalDriver driver("lock-many", {QStringLiteral("Do not notify user(s)"), QStringLiteral("Notify user(s)")});
     QMap<int, ZrLockInfo> infos;
     EXPECT_TRUE(object.isLockedNotify(ten, &infos));
     EXPECT_EQ(infos.size(), 7);
@@ -285,7 +285,7 @@ TEST_F(ZrLockObjectTest, CalendarEntriesDescribedFromTodosFirst)
                          "insert into sys_rowlocks (id, id_login, id_ref, locktype) values (1, 900, 10, 6);"
                          "insert into sys_rowlocks (id, id_login, id_ref, locktype) values (2, 900, 20, 6);"));
     ZrLockObject object(LockCalendarEntry);
-    ZrBaseTest::ModalDriver driver("lock-calendar", {QStringLiteral("Do not notify user(s)"), QStringLiteral("Do not notify user(s)")});
+    ZrTest::ModalDriver driver("lock-calendar", {QStringLiteral("Do not notify user(s)"), QStringLiteral("Do not notify user(s)")});
     EXPECT_TRUE(object.isLockedNotify(QList<int> {10, 20}, nullptr));
     EXPECT_TRUE(object.isLockedNotify(QList<int> {20, 21}, nullptr));
     ASSERT_EQ(driver.notices.size(), 2);
@@ -308,7 +308,7 @@ TEST_F(ZrLockObjectTest, ModelIndexesLoseTheirLockedEntries)
         item->setData(id, Qt::UserRole);
         model.appendRow(item);
     }
-    ZrBaseTest::ModalDriver driver("lock-indexes", {QStringLiteral("Do not notify user(s)"), QStringLiteral("Do not inform him")});
+    ZrTest::ModalDriver driver("lock-indexes", {QStringLiteral("Do not notify user(s)"), QStringLiteral("Do not inform him")});
     QList<QModelIndex> several {model.index(0, 0), model.index(1, 0), model.index(2, 0), model.index(3, 0), model.index(4, 0)};
     EXPECT_TRUE(ZrLockObject::isLockedNotify(several, Qt::UserRole, LockProject));
     // The last index of a repeated id is the one removed.
@@ -371,7 +371,7 @@ TEST_F(ZrLockObjectTest, UnlockRequestAndRelease)
     ASSERT_GT(mine.lock(42), 0);
     ZrLockObject idle(LockProject);
 
-    ZrBaseTest::ModalDriver driver("lock-request");
+    ZrTest::ModalDriver driver("lock-request");
     // Another login asks for this program's lock; the request is shown once.
     other(QStringLiteral("insert into sys_rowlocks_unlockrequest (id, id_login, id_rowlock) values (101, 900, %1);").arg(mine.lockId()));
     ASSERT_TRUE(ZrBaseTest::waitFor([&] { return driver.notices.size() == 1; }));
@@ -450,7 +450,7 @@ TEST_F(ZrLockTwoPrograms, HolderReleasesOnRequest)
     if (HasFatalFailure())
         return;
     ZrLockObject object(LockProject);
-    ZrBaseTest::ModalDriver driver("lock-two-programs", {QStringLiteral("Inform him now")});
+    ZrTest::ModalDriver driver("lock-two-programs", {QStringLiteral("Inform him now")});
     ZrLockInfo info;
     EXPECT_TRUE(object.isLockedNotify(42, &info));
     EXPECT_EQ(info.userId, 7);

@@ -179,7 +179,7 @@ TEST_F(ZrLoginWinTest, CheckUserLoginTable)
             EXPECT_EQ(win->userId(), c.userId) << c.sign;
         }
 
-        ZrBaseTest::ModalDriver driver("ZrLoginWin-warning");
+        ZrTest::ModalDriver driver("ZrLoginWin-warning");
         EXPECT_EQ(win->checkUserLogin(QString::fromUtf8(c.sign), QString::fromUtf8(c.password), QString(), true), c.ok);
         if (c.message) {
             ASSERT_EQ(driver.notices.size(), 1) << c.sign;
@@ -226,7 +226,7 @@ TEST_F(ZrLoginWinTest, WindowRightAndWrongPasswordAndUnknownUser)
     EXPECT_EQ(win->configFilePath(), QDir::toNativeSeparators(m_config.filePath(QStringLiteral("Workstation.ini"))));
 
     {
-        ZrBaseTest::ModalDriver driver("ZrLoginWin-wrong");
+        ZrTest::ModalDriver driver("ZrLoginWin-wrong");
         QTest::keyClicks(edit(*win, "password"), QStringLiteral("falsch"));
         ZrBaseTest::screenshot(*win, "ZrLoginWin");
         click(*win, "ok");
@@ -235,7 +235,7 @@ TEST_F(ZrLoginWinTest, WindowRightAndWrongPasswordAndUnknownUser)
         EXPECT_TRUE(win->isVisible());
     }
     {
-        ZrBaseTest::ModalDriver driver("ZrLoginWin-unknown");
+        ZrTest::ModalDriver driver("ZrLoginWin-unknown");
         edit(*win, "sign")->setText(QStringLiteral("niemand"));
         click(*win, "ok");
         ASSERT_TRUE(QTest::qWaitFor([&] { return !driver.notices.isEmpty(); }, 10000));
@@ -365,7 +365,7 @@ TEST_F(ZrLoginWinTest, UserDirectoryFromTheTemplateAndNeverOutside)
     EXPECT_FALSE(EnsureUserDirectory(QStringLiteral("anna"), QString()));
 
     for (const char *sign : {"../x", "a/b", "a\\b", ".", "..", "x.."}) {
-        ZrBaseTest::ModalDriver driver("ZrLoginWin-userdirectory");
+        ZrTest::ModalDriver driver("ZrLoginWin-userdirectory");
         EXPECT_FALSE(EnsureUserDirectory(QString::fromLatin1(sign), appData.path())) << sign;
         ASSERT_EQ(driver.notices.size(), 1) << sign;
         EXPECT_TRUE(driver.notices.at(0).description.startsWith(QStringLiteral("Failed to create user directory")));
@@ -419,7 +419,7 @@ TEST_F(ZrLoginWinTest, NeitherLogNorSqlTraceHoldsPasswordsOrHashes)
         auto win = shownWindow(QStringLiteral("anna"));
         QTest::keyClicks(edit(*win, "password"), QStringLiteral("falsch"));
         {
-            ZrBaseTest::ModalDriver driver("ZrLoginWin-traced");
+            ZrTest::ModalDriver driver("ZrLoginWin-traced");
             click(*win, "ok");
             ASSERT_TRUE(QTest::qWaitFor([&] { return !driver.notices.isEmpty(); }, 10000));
         }
@@ -507,7 +507,7 @@ TEST_F(ZrLoginWinTest, OneSilentOkPerProcessOnTheSampleDatabase)
     first->setup(m_config.path(), QStringLiteral("Workstation.ini"), QStringLiteral("zr"));
     QSignalSpy firstAccepted(first.get(), &QDialog::accepted);
     {
-        ZrBaseTest::ModalDriver driver("ZrLoginWin-silent");
+        ZrTest::ModalDriver driver("ZrLoginWin-silent");
         first->show();
         ASSERT_TRUE(firstAccepted.wait(10000));
         EXPECT_TRUE(driver.notices.isEmpty());

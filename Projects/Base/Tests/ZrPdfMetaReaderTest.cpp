@@ -42,12 +42,12 @@ protected:
     static Result read(const char *name)
     {
         Result result;
-        ZrBaseTest::ModalDriver driver("PdfMetaReader");
+        ZrTest::ModalDriver driver("PdfMetaReader");
         ZrPdfMetaReader reader(s_folder->filePath(QLatin1String(name)));
         result.found = reader.readInformations();
         result.title = reader.title();
         result.path = reader.path();
-        for (const ZrBaseTest::ModalDriver::Notice &notice : driver.notices)
+        for (const ZrTest::ModalDriver::Notice &notice : driver.notices)
             result.boxes.append(notice.caption + QLatin1Char('|') + notice.description);
         return result;
     }

@@ -203,7 +203,7 @@ TEST_F(ZrProjectUtilsTest, MarkProjectAsDeletedStoresTheChosenState)
         std::optional<int> apply = c.applyToAll;
         int result = 99;
         const QByteArray screenshot = QByteArray("UserManagement/MarkProjectAsDeleted-") + c.name;
-        std::optional<ZrBaseTest::ModalDriver> driver;
+        std::optional<ZrTest::ModalDriver> driver;
         QTimer closer;
         if (c.answer == closed) {
             QObject::connect(&closer, &QTimer::timeout, [&] {
@@ -251,7 +251,7 @@ TEST_F(ZrProjectUtilsTest, MarkProjectAsDeletedRefusesProjectsInUseOrMissing)
                          "insert into sys_rowlocks (id, id_login, id_ref, locktype) values (1, 901, 30, 9);"));
     int apply = 2;
     {
-        ZrBaseTest::ModalDriver driver("UserManagement/MarkProjectAsDeleted-inUse");
+        ZrTest::ModalDriver driver("UserManagement/MarkProjectAsDeleted-inUse");
         EXPECT_EQ(MarkProjectAsDeleted(nullptr, 30, &apply), -1);
         ASSERT_EQ(driver.notices.size(), 1);
         EXPECT_QEQ(driver.notices.first().caption, "Corvella Roradi");
@@ -260,7 +260,7 @@ TEST_F(ZrProjectUtilsTest, MarkProjectAsDeletedRefusesProjectsInUseOrMissing)
     EXPECT_EQ(value(QStringLiteral("select coalesce(isdeleted, '-') || userlastchanged from pj_project where id = 30;")),
               QStringLiteral("-1"));
     {
-        ZrBaseTest::ModalDriver driver("UserManagement/MarkProjectAsDeleted-missing");
+        ZrTest::ModalDriver driver("UserManagement/MarkProjectAsDeleted-missing");
         EXPECT_EQ(MarkProjectAsDeleted(nullptr, 31, &apply), -1);
         ASSERT_EQ(driver.notices.size(), 1);
         EXPECT_QEQ(driver.notices.first().caption, "Delete project ");
@@ -286,7 +286,7 @@ TEST_F(ZrProjectUtilsTest, ForeignMarkRunsOverAPlatformWindow)
 
     QWidget *wrapperHost = nullptr;
     {
-        ZrBaseTest::ModalDriver driver("UserManagement/MarkProjectAsDeletedForeign", {QStringLiteral("Delete")},
+        ZrTest::ModalDriver driver("UserManagement/MarkProjectAsDeletedForeign", {QStringLiteral("Delete")},
                                        [&](QWidget *modal) {
                                            auto *wrapper = qobject_cast<ZrWinWidget *>(modal->parentWidget());
                                            wrapperHost = wrapper ? wrapper->parentWidget() : nullptr;

@@ -188,7 +188,7 @@ TEST_F(ZrRightsViewTest, RemovingAddingAndTheOptionsKey)
     view.setGroupId(100);
     EXPECT_FALSE(view.isChanged());
     {
-        ZrBaseTest::ModalDriver driver("Users/ZrRightsView-add", {QStringLiteral("Cancel")});
+        ZrTest::ModalDriver driver("Users/ZrRightsView-add", {QStringLiteral("Cancel")});
         view.add();
         ASSERT_EQ(driver.notices.count(), 1);
         EXPECT_EQ(driver.notices.at(0).caption, QStringLiteral("User/Group selection"));
@@ -198,7 +198,7 @@ TEST_F(ZrRightsViewTest, RemovingAddingAndTheOptionsKey)
     EXPECT_EQ(changed.count(), 3);
     // Accepted, the pre-selected rows come back as chosen.
     {
-        ZrBaseTest::ModalDriver driver("Users/ZrRightsView-add-ok");
+        ZrTest::ModalDriver driver("Users/ZrRightsView-add-ok");
         view.add();
     }
     EXPECT_EQ(rows(view), QStringList {QStringLiteral("G1")});

@@ -310,7 +310,7 @@ TEST_F(ZrSelectUserOrCalendarTest, WindowSelectsByKeysAndRefusesOkWithoutSelecti
     // OK on a group is refused; on an entry it accepts.
     list.setCurrentIndex(find(model, "Users"));
     {
-        ZrBaseTest::ModalDriver driver("UserManagement/SelectCalendarWin-noSelection");
+        ZrTest::ModalDriver driver("UserManagement/SelectCalendarWin-noSelection");
         window.stockToolButton(ZrBaseWindow::sbOk)->click();
         QTRY_COMPARE_WITH_TIMEOUT(driver.notices.count(), 1, 30000);
         EXPECT_EQ(driver.notices.first().caption, QStringLiteral("No selection"));
@@ -334,7 +334,7 @@ TEST_F(ZrSelectUserOrCalendarTest, ExecUserRunsModallyWithTheMarkedUsers)
     bool ok = true;
     QList<int> marked;
     {
-        ZrBaseTest::ModalDriver driver("UserManagement/SelectUserWin", {"OK"}, [&marked](QWidget *modal) {
+        ZrTest::ModalDriver driver("UserManagement/SelectUserWin", {"OK"}, [&marked](QWidget *modal) {
             auto *window = qobject_cast<ZrSelectUserOrCalendarWin *>(modal);
             ASSERT_NE(window, nullptr);
             EXPECT_EQ(window->windowTitle(), QStringLiteral("User selection"));
@@ -350,7 +350,7 @@ TEST_F(ZrSelectUserOrCalendarTest, ExecUserRunsModallyWithTheMarkedUsers)
     EXPECT_EQ(marked, QList<int>({3, 5}));
 
     // Cancelled: nothing and ok false.
-    ZrBaseTest::ModalDriver driver("UserManagement/SelectUserWin-cancel", {"Cancel"});
+    ZrTest::ModalDriver driver("UserManagement/SelectUserWin-cancel", {"Cancel"});
     EXPECT_TRUE(ZrSelectUserOrCalendarWin::execCalendar(nullptr, GetDatabaseData(), true, false, false, &ok).isEmpty());
     EXPECT_FALSE(ok);
 }
@@ -375,7 +375,7 @@ TEST_F(ZrSelectUserOrCalendarTest, ShowSelectUserFillsTheHostsList)
     const Case cases[] = {{true, {2, 6}}, {false, {3}}};
     for (const Case &c : cases) {
         result->clear();
-        ZrBaseTest::ModalDriver driver("UserManagement/ShowSelectUser", {"OK"}, [&c](QWidget *modal) {
+        ZrTest::ModalDriver driver("UserManagement/ShowSelectUser", {"OK"}, [&c](QWidget *modal) {
             auto *window = qobject_cast<ZrSelectUserOrCalendarWin *>(modal);
             ASSERT_NE(window, nullptr);
             EXPECT_EQ(window->multiSelectionButton()->isVisibleTo(window), c.multiSelection);

@@ -105,14 +105,14 @@ TEST_F(ZrSessionListTest, LiveSessionsGreenDeadOnesRed)
     // Only red sessions may go: one green and one red selected is refused.
     select(list, {liveSession, killedSession});
     {
-        ZrBaseTest::ModalDriver answer("session-list-alive", {QStringLiteral("OK")});
+        ZrTest::ModalDriver answer("session-list-alive", {QStringLiteral("OK")});
         list.removeSelectedSessions();
         ASSERT_EQ(answer.notices.size(), 1);
         EXPECT_EQ(answer.notices[0].caption, QStringLiteral("Session still alive"));
     }
     select(list, {});
     {
-        ZrBaseTest::ModalDriver answer("session-list-no-selection", {QStringLiteral("OK")});
+        ZrTest::ModalDriver answer("session-list-no-selection", {QStringLiteral("OK")});
         list.removeSelectedSessions();
         ASSERT_EQ(answer.notices.size(), 1);
         EXPECT_EQ(answer.notices[0].caption, QStringLiteral("No selection"));
@@ -122,7 +122,7 @@ TEST_F(ZrSessionListTest, LiveSessionsGreenDeadOnesRed)
     // Removing the dead one reloads the list through the database's change event.
     select(list, {killedSession});
     {
-        ZrBaseTest::ModalDriver answer("session-list-remove", {QStringLiteral("Remove 1 inactive sessions")});
+        ZrTest::ModalDriver answer("session-list-remove", {QStringLiteral("Remove 1 inactive sessions")});
         list.removeSelectedSessions();
     }
     EXPECT_EQ(m_databases.value(QStringLiteral("select count(*) from sys_logins where id = %1;").arg(killedSession)),
@@ -149,7 +149,7 @@ TEST_F(ZrSessionListTest, RemovingThreeInactiveSessionsAsks)
 
     select(list, {900, 901, 902});
     {
-        ZrBaseTest::ModalDriver answer("session-list-remove-three", {QStringLiteral("Cancel")});
+        ZrTest::ModalDriver answer("session-list-remove-three", {QStringLiteral("Cancel")});
         list.removeSelectedSessions();
         ASSERT_EQ(answer.notices.size(), 1);
         EXPECT_EQ(answer.notices[0].caption, QStringLiteral("Remove inactive sessions"));
@@ -157,7 +157,7 @@ TEST_F(ZrSessionListTest, RemovingThreeInactiveSessionsAsks)
     }
     EXPECT_EQ(m_databases.value(QStringLiteral("select count(*) from sys_logins;")), QStringLiteral("4"));
     {
-        ZrBaseTest::ModalDriver answer("session-list-removed-three", {QStringLiteral("Remove 3 inactive sessions")});
+        ZrTest::ModalDriver answer("session-list-removed-three", {QStringLiteral("Remove 3 inactive sessions")});
         list.removeSelectedSessions();
     }
     EXPECT_EQ(m_databases.value(QStringLiteral("select count(*) from sys_logins;")), QStringLiteral("1"));

@@ -466,7 +466,7 @@ TEST_F(ZrSqlGridTest, SortModeSavesTheNewNumbering)
         // The information window: its option checked turns it off for good.
         ZrSettings::write(s_infoBox, true);
         {
-            ZrBaseTest::ModalDriver driver("SqlGrid/ZrSqlGrid-sortmode-on");
+            ZrTest::ModalDriver driver("SqlGrid/ZrSqlGrid-sortmode-on");
             grid.manager()->setEnableSortMode(true);
             ASSERT_EQ(driver.notices.size(), 1);
             EXPECT_EQ(driver.notices.first().caption, QStringLiteral("Sort mode activated"));
@@ -491,7 +491,7 @@ TEST_F(ZrSqlGridTest, SortModeSavesTheNewNumbering)
         QObject::connect(&grid, &ZrSqlGrid::itemSorted,
                          [&](ZrSqlKey id, int oldId, int newId) { sorted << QList<int> {id, oldId, newId}; });
         {
-            ZrBaseTest::ModalDriver driver("SqlGrid/ZrSqlGrid-sortmode-leave", {QStringLiteral("Yes, save changes")});
+            ZrTest::ModalDriver driver("SqlGrid/ZrSqlGrid-sortmode-leave", {QStringLiteral("Yes, save changes")});
             grid.manager()->setEnableSortMode(false);
             ASSERT_EQ(driver.notices.size(), 1);
             EXPECT_EQ(driver.notices.first().caption, QStringLiteral("Leave the sort mode"));
@@ -512,7 +512,7 @@ TEST_F(ZrSqlGridTest, SortModeQuestionsAndDiscarding)
     grid.manager()->setAllowSortMode(true);
     ZrSettings::write(s_infoBox, false);
     ASSERT_TRUE(loadAndWait(7));
-    ZrBaseTest::ModalDriver driver("SqlGrid/ZrSqlGrid-sortmode-questions",
+    ZrTest::ModalDriver driver("SqlGrid/ZrSqlGrid-sortmode-questions",
                                    {QStringLiteral("No, discard changes"), QStringLiteral("No, leave the sort mode")});
     // On and off without a move: no window.
     grid.manager()->setEnableSortMode(true);

@@ -155,7 +155,7 @@ TEST_F(ZrUserEditWinTest, SaveChecksSignNameAndPasswords)
         }
         const QString sign = window.signEdit().text();
 
-        ZrBaseTest::ModalDriver driver("UserManagement/UserEditChecks", c.answers);
+        ZrTest::ModalDriver driver("UserManagement/UserEditChecks", c.answers);
         EXPECT_EQ(window.save(), c.saved) << c.what;
         ASSERT_EQ(driver.notices.size(), c.notice ? 1 : 0) << c.what;
         if (c.notice) {
@@ -209,7 +209,7 @@ TEST_F(ZrUserEditWinTest, NewUserGetsEmployeeGroupsAndActiveFlag)
     EXPECT_TRUE(window.isWindowModified());
     ZrBaseTest::screenshot(window, "UserManagement/UserEditNew");
 
-    ZrBaseTest::ModalDriver driver("UserManagement/UserEditNewSave");
+    ZrTest::ModalDriver driver("UserManagement/UserEditNewSave");
     ASSERT_TRUE(window.save());
     EXPECT_TRUE(driver.notices.isEmpty());
     EXPECT_FALSE(window.isWindowModified());
@@ -243,7 +243,7 @@ TEST_F(ZrUserEditWinTest, LoadedUserGroupsEmployeeAndClosing)
 
         // The group selection opens on Ctrl+E's action; cancelled, it changes nothing.
         {
-            ZrBaseTest::ModalDriver driver("UserManagement/UserEditGroupSelection", {"Cancel"});
+            ZrTest::ModalDriver driver("UserManagement/UserEditGroupSelection", {"Cancel"});
             window.editAction().trigger();
             EXPECT_EQ(driver.notices.size(), 1);
         }
@@ -257,7 +257,7 @@ TEST_F(ZrUserEditWinTest, LoadedUserGroupsEmployeeAndClosing)
         EXPECT_TRUE(window.isWindowModified());
 
         // Closing a modified window asks; No keeps it open.
-        ZrBaseTest::ModalDriver driver("UserManagement/UserEditClose", {"No"});
+        ZrTest::ModalDriver driver("UserManagement/UserEditClose", {"No"});
         window.close();
         EXPECT_TRUE(window.isVisible());
         EXPECT_EQ(driver.notices.size(), 1);
@@ -273,7 +273,7 @@ TEST_F(ZrUserEditWinTest, LoadedUserGroupsEmployeeAndClosing)
         ZrUserEditWin window(*GetDatabaseData(), 8, EditExisting);
         window.show();
         EXPECT_QEQ(window.employeeBox().currentText(), "No employee");
-        ZrBaseTest::ModalDriver driver("UserManagement/UserEditUnchanged");
+        ZrTest::ModalDriver driver("UserManagement/UserEditUnchanged");
         window.close();
         EXPECT_FALSE(window.isVisible());
         EXPECT_TRUE(driver.notices.isEmpty());
@@ -281,7 +281,7 @@ TEST_F(ZrUserEditWinTest, LoadedUserGroupsEmployeeAndClosing)
     {
         ZrUserEditWin window(*GetDatabaseData(), 8, EditExisting);
         window.show();
-        ZrBaseTest::ModalDriver driver("UserManagement/UserEditSaved");
+        ZrTest::ModalDriver driver("UserManagement/UserEditSaved");
         ASSERT_TRUE(window.save());
         window.close();
         EXPECT_TRUE(driver.notices.isEmpty());
@@ -327,7 +327,7 @@ TEST_F(ZrUserEditWinTest, ReadOnlyStoresOnlyAPasswordChange)
     ZrBaseTest::screenshot(window, "UserManagement/UserEditReadOnly");
 
     // Without a password change nothing is written.
-    ZrBaseTest::ModalDriver driver("UserManagement/UserEditReadOnly");
+    ZrTest::ModalDriver driver("UserManagement/UserEditReadOnly");
     ASSERT_TRUE(window.save());
     EXPECT_QEQ(m_databases.value(QStringLiteral("select lastchangedate from sys_users where id = 7;")), changed);
 
@@ -363,7 +363,7 @@ TEST_F(ZrUserEditWinTest, FailedSaveKeepsTheWindowOpen)
     ZrUserEditWin window(*GetDatabaseData(), 7, EditExisting);
     window.show();
     window.nameEdit().setText(QStringLiteral("Refused"));
-    ZrBaseTest::ModalDriver driver("UserManagement/UserEditFailed");
+    ZrTest::ModalDriver driver("UserManagement/UserEditFailed");
     EXPECT_FALSE(window.save());
     ASSERT_EQ(driver.notices.size(), 1);
     EXPECT_TRUE(driver.notices.at(0).description.contains(QStringLiteral("user row refused")))

@@ -189,7 +189,7 @@ TEST_F(ZrUserManagementTest, ReadOnlyEditsOnlyTheOwnAccountAndRefusesAddingAndTr
     showPage(page);
     // Runs the action and tells the captions of the windows that came up (cancelled at once).
     const auto opened = [&](const std::function<void()> &action) {
-        ZrBaseTest::ModalDriver driver("UserManagement/UserManagementReadOnly", {"Cancel"});
+        ZrTest::ModalDriver driver("UserManagement/UserManagementReadOnly", {"Cancel"});
         action();
         QStringList captions;
         for (const auto &notice : driver.notices)
@@ -247,7 +247,7 @@ TEST_F(ZrUserManagementTest, TransfersAskWithTheEscapedNamesAndCopyRightsSetting
     // No current user: false without a picker.
     page.grid().view().setCurrentIndex(QModelIndex());
     {
-        ZrBaseTest::ModalDriver driver("UserManagement/TransferNone", {"Cancel"});
+        ZrTest::ModalDriver driver("UserManagement/TransferNone", {"Cancel"});
         EXPECT_FALSE(page.copyUserPermissions());
         EXPECT_TRUE(driver.notices.isEmpty());
     }
@@ -267,12 +267,12 @@ TEST_F(ZrUserManagementTest, TransfersAskWithTheEscapedNamesAndCopyRightsSetting
     };
     for (const auto &c : cases) {
         const QString before = rights(8) + settings(8) + widgets(8);
-        QList<ZrBaseTest::ModalDriver::Notice> notices;
+        QList<ZrTest::ModalDriver::Notice> notices;
         bool result = false;
         {
             // The driver keeps the name's address.
             const QByteArray screenshot = QByteArray("UserManagement/Transfer-") + c.name;
-            ZrBaseTest::ModalDriver driver(screenshot.constData(), c.answers, [](QWidget *modal) {
+            ZrTest::ModalDriver driver(screenshot.constData(), c.answers, [](QWidget *modal) {
                                                if (qobject_cast<ZrSelectUserOrCalendarWin *>(modal))
                                                    pickUsers(modal, {"Bert & Co"});
                                            });
@@ -341,9 +341,9 @@ TEST_F(ZrUserManagementTest, PasswordResetFollowsTheAccessAndProtectsTheAdminist
                                 : QString()));
         ZrSettings::instance()->setUserContext(c.loggedIn);
         setCurrent(page, c.target);
-        QList<ZrBaseTest::ModalDriver::Notice> notices;
+        QList<ZrTest::ModalDriver::Notice> notices;
         {
-            ZrBaseTest::ModalDriver driver("UserManagement/ResetPassword",
+            ZrTest::ModalDriver driver("UserManagement/ResetPassword",
                                            {c.refusal.isEmpty() ? c.answer : QStringLiteral("OK")});
             ASSERT_TRUE(QMetaObject::invokeMethod(&page, "resetPasword"));
             notices = driver.notices;
@@ -444,16 +444,16 @@ TEST_F(ZrUserManagementTest, AHostDrivesTheContainerThroughItsInterface)
     EXPECT_TRUE(page->groupPage().addAction().isEnabled());
 
     {
-        ZrBaseTest::ModalDriver driver("UserManagement/ZrUserManagementWin-add", {"Cancel"});
+        ZrTest::ModalDriver driver("UserManagement/ZrUserManagementWin-add", {"Cancel"});
         EXPECT_EQ(container->addUser(), 0);
         ASSERT_EQ(driver.notices.size(), 1);
     }
     {
-        ZrBaseTest::ModalDriver driver("UserManagement/ZrUserManagementWin-rights", {"Cancel"});
+        ZrTest::ModalDriver driver("UserManagement/ZrUserManagementWin-rights", {"Cancel"});
         EXPECT_EQ(container->copyUserPermissions(), 0);
     }
     {
-        ZrBaseTest::ModalDriver driver("UserManagement/ZrUserManagementWin-settings",
+        ZrTest::ModalDriver driver("UserManagement/ZrUserManagementWin-settings",
                                        {"OK", "Yes, transfer settings", "OK"},
                                        [](QWidget *modal) {
                                            if (qobject_cast<ZrSelectUserOrCalendarWin *>(modal))

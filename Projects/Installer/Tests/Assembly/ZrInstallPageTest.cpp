@@ -279,7 +279,7 @@ TEST_F(InstallPageTest, WorkstationSetupAndStandardIni)
 
     // A missing Standard.ini is a warning.
     QFile::remove(standard);
-    ZrWizardTest::ModalDriver driver;
+    ZrTest::ModalDriver driver;
     m_page->writeStandardIni(m_settings.get(), QStringLiteral("%1"));
     settle();
     ASSERT_EQ(driver.boxes().size(), 1);
@@ -305,7 +305,7 @@ TEST_F(InstallPageTest, ReadOnlyProgramFolderWarnsAndTheRunGoesOn)
     m_settings->setAppDataPath(appData);
     m_settings->setProgramShareName(QStringLiteral("CorvellaProgram"));
 
-    ZrWizardTest::ModalDriver driver;
+    ZrTest::ModalDriver driver;
     // As the installation does, on a worker; as root that worker's file access is nobody's.
     ZrAsyncExec([this] {
         if (::geteuid() == 0)
@@ -321,7 +321,7 @@ TEST_F(InstallPageTest, ReadOnlyProgramFolderWarnsAndTheRunGoesOn)
     ::chmod(QFile::encodeName(program).constData(), 0755);
 
     QStringList warnings;
-    for (const ZrWizardTest::SeenBox &box : driver.boxes()) {
+    for (const ZrTest::SeenBox &box : driver.boxes()) {
         EXPECT_EQ(box.icon, QMessageBox::Warning);
         warnings << box.text;
     }
@@ -366,11 +366,11 @@ protected:
             m_settings->setAppDataShareName(QStringLiteral("CorvellaAppData"));
         }
         QSignalSpy next(m_settings.get(), &Setup::ZrSettings::sNextPage);
-        ZrWizardTest::ModalDriver driver;
+        ZrTest::ModalDriver driver;
         m_page->showPage();
         settle();
         // An upgrade finds the suite's services of the installation it upgrades.
-        for (const ZrWizardTest::SeenBox &box : driver.boxes()) {
+        for (const ZrTest::SeenBox &box : driver.boxes()) {
             if (c.type != stUpgrade || box.icon == QMessageBox::Critical)
                 ADD_FAILURE() << box.text.toStdString();
         }
@@ -474,7 +474,7 @@ TEST_F(InstallPageTest, FailedExtractionStopsTheRun)
         }
         choose(target);
         QSignalSpy next(m_settings.get(), &Setup::ZrSettings::sNextPage);
-        ZrWizardTest::ModalDriver driver;
+        ZrTest::ModalDriver driver;
         m_page->showPage();
         settle();
         EXPECT_EQ(next.count(), 0);

@@ -27,7 +27,7 @@
 
 namespace {
 
-using ZrWizardTest::ModalDriver;
+using ZrTest::ModalDriver;
 
 // Walks one flow of the real pages to its finish page headless, saving every page as the
 // user sees it under <screenshots>/<flow>/.
@@ -148,7 +148,7 @@ TEST_F(ZrInstallerEndToEndTest, EveryFlowReachesItsFinishPage)
             QTest::qWait(20);
         EXPECT_NE(installer.settings().setupDataCheckState(), 3);
         QStringList errors;
-        for (const ZrWizardTest::SeenBox &box : driver.boxes()) {
+        for (const ZrTest::SeenBox &box : driver.boxes()) {
             if (box.icon == QMessageBox::Critical)
                 errors << box.text;
         }
@@ -191,7 +191,7 @@ TEST_F(ZrInstallerEndToEndTest, CancelledRunShowsTheAbortViewAndCloses)
     // From the abort view the next close ends the wizard.
     installer.close();
     EXPECT_FALSE(installer.isVisible());
-    for (const ZrWizardTest::SeenBox &box : driver.boxes())
+    for (const ZrTest::SeenBox &box : driver.boxes())
         EXPECT_NE(box.icon, QMessageBox::Critical) << box.text.toStdString();
 }
 

@@ -25,7 +25,7 @@
 
 namespace {
 
-using ZrWizardTest::ModalDriver;
+using ZrTest::ModalDriver;
 
 // A page whose answers the test sets and whose calls it counts.
 class ScriptedPage : public ZrBasePage

@@ -38,7 +38,7 @@ struct Warning
 
 // Answers the storage warning with the button of the given text (empty: closes it) and notes
 // what it showed.
-ZrWizardTest::ModalDriver::Step answer(Warning &seen, const QString &button)
+ZrTest::ModalDriver::Step answer(Warning &seen, const QString &button)
 {
     return [&seen, button](QWidget *modal) {
         auto *window = qobject_cast<ZrCommandWindow *>(modal);
@@ -80,7 +80,7 @@ TEST(ZrBackupFreeSpace, NothingToCheckOrRoomEverywhereShowsNothing)
     ZrToolsTest::application();
     QTemporaryDir dir;
     ASSERT_TRUE(makeSparseFile(dir.filePath("Data1.fdb"), 4096));
-    ZrWizardTest::ModalDriver driver;
+    ZrTest::ModalDriver driver;
     EXPECT_EQ(checkBackupFreeSpace(nullptr, {}), 1);
     // A database that cannot be read counts as nothing.
     EXPECT_EQ(checkBackupFreeSpace(nullptr, {{dir.filePath("Data1.fdb"), dir.filePath("Data1.fbk")},
@@ -90,7 +90,7 @@ TEST(ZrBackupFreeSpace, NothingToCheckOrRoomEverywhereShowsNothing)
 
     // A destination whose volume cannot be told: its free space is unknown, so it is short.
     Warning seen;
-    ZrWizardTest::ModalDriver warned({answer(seen, QStringLiteral("Continue"))});
+    ZrTest::ModalDriver warned({answer(seen, QStringLiteral("Continue"))});
     EXPECT_EQ(checkBackupFreeSpace(nullptr, {{dir.filePath("Data1.fdb"), QString()}}), 1);
     EXPECT_EQ(seen.rows, QStringList{QStringLiteral("exclamation On drive <b></b> approximately <b>8.19 kB</b> are expected "
                                                     "to be needed.<br>But only <font color=\"red\"><b>unknown</b></font> "
@@ -156,7 +156,7 @@ TEST(ZrBackupFreeSpace, VolumesOfExactSizesChild)
     // 9 GiB of backups plus the largest, 4 GiB: 13 GiB do not fit into 12 GiB.
     {
         Warning seen;
-        ZrWizardTest::ModalDriver driver({answer(seen, QStringLiteral("Continue"))});
+        ZrTest::ModalDriver driver({answer(seen, QStringLiteral("Continue"))});
         EXPECT_EQ(checkBackupFreeSpace(nullptr, itemsTo({all12, all12, all12, all12})), 1);
         EXPECT_TRUE(driver.allStepsDone());
         EXPECT_EQ(seen.title, QStringLiteral("Storage warning"));
@@ -166,13 +166,13 @@ TEST(ZrBackupFreeSpace, VolumesOfExactSizesChild)
     }
     // Exactly enough: nothing shown.
     {
-        ZrWizardTest::ModalDriver driver;
+        ZrTest::ModalDriver driver;
         EXPECT_EQ(checkBackupFreeSpace(nullptr, itemsTo({all13, all13, all13, all13})), 1);
     }
     // Two volumes in ascending order, also the one with room; Cancel gives 0, closing -1.
     for (const QString &button : {QStringLiteral("Cancel"), QString()}) {
         Warning seen;
-        ZrWizardTest::ModalDriver driver({answer(seen, button)});
+        ZrTest::ModalDriver driver({answer(seen, button)});
         const int result = checkBackupFreeSpace(nullptr, itemsTo({all12, all12, QStringLiteral("Vol1"), QStringLiteral("Vol1")}));
         EXPECT_EQ(result, button.isEmpty() ? -1 : 0);
         EXPECT_TRUE(driver.allStepsDone());

@@ -31,7 +31,7 @@
 
 namespace {
 
-using ZrWizardTest::ModalDriver;
+using ZrTest::ModalDriver;
 
 // Clicks the command window's button of the given text; notes the window's caption and text.
 ModalDriver::Step command(const QString &button, QStringList *seen = nullptr)

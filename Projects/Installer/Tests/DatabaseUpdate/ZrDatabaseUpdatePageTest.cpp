@@ -28,7 +28,7 @@
 
 namespace {
 
-using ZrWizardTest::ModalDriver;
+using ZrTest::ModalDriver;
 
 quint16 freeLoopbackPort()
 {
@@ -414,7 +414,7 @@ TEST_F(ZrDatabaseUpdatePageTest, UpgradeRunPreparesEachDatabaseAndRenewsItsCadFi
                   (QStringList{QStringLiteral("Sample Customer Ltd."), QStringLiteral("Sample Supplier Inc.")}));
         EXPECT_EQ(versions(set), QStringList{QStringLiteral("7.4.1")});
     }
-    for (const ZrWizardTest::SeenBox &box : driver.boxes())
+    for (const ZrTest::SeenBox &box : driver.boxes())
         EXPECT_NE(box.icon, QMessageBox::Critical) << box.text.toStdString();
     EXPECT_FALSE(m_settings->hasErrors());
     EXPECT_TRUE(m_nextEnabled);
@@ -458,7 +458,7 @@ TEST_F(ZrDatabaseUpdatePageTest, FailedScriptInAnUpgradeAbortsTheInstallation)
     EXPECT_EQ(m_aborts, 1);
     EXPECT_TRUE(m_settings->hasErrors());
     QStringList critical;
-    for (const ZrWizardTest::SeenBox &box : driver.boxes()) {
+    for (const ZrTest::SeenBox &box : driver.boxes()) {
         if (box.icon == QMessageBox::Critical)
             critical << box.text;
     }

@@ -243,7 +243,7 @@ TEST_F(ZrInstallDirectoriesWinTest, SaveChecksEveryValueAndWritesOnlyWhenAllPass
 
 TEST_F(ZrInstallDirectoriesWinTest, OnlyOkAfterASuccessfulSaveAcceptsTheWindow)
 {
-    using ZrWizardTest::ModalDriver;
+    using ZrTest::ModalDriver;
     const auto onWindow = [](std::function<void(Win &)> action) -> ModalDriver::Step {
         return [action](QWidget *modal) {
             auto *window = qobject_cast<Win *>(modal);

@@ -89,7 +89,7 @@ TEST_F(ImportPlugInsTest, AFileThatFailsDoesNotStopTheNext)
     ASSERT_FALSE(addresses.isEmpty());
 
     const QString programPath = programPathOfTheApplication();
-    ZrWizardTest::ModalDriver driver;
+    ZrTest::ModalDriver driver;
     // A file that cannot be opened fails silently, one that is no plug-in file with the
     // importer's own box; neither stops the import.
     const QString missing = m_files.filePath(QStringLiteral("Missing.pli"));
@@ -107,7 +107,7 @@ TEST_F(ImportPlugInsTest, AFileThatFailsDoesNotStopTheNext)
 
 TEST_F(ImportPlugInsTest, AnEmptyListMakesNoConnection)
 {
-    ZrWizardTest::ModalDriver driver;
+    ZrTest::ModalDriver driver;
     // The settings name no server: a connection attempt would raise.
     EXPECT_EQ(ImportPlugIns(unreachableSettings(), m_target.configFile(), m_target.programPath(), {}, &m_meter,
                             &m_label),

@@ -187,7 +187,7 @@ TEST_F(PreparedDatabaseTest, ResetsBusinessYearAndProjectPathsExceptOnAnUpgraded
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("setup type %1, test database %2").arg(c.setupType).arg(c.testDatabase).toStdString());
         seed();
-        ZrWizardTest::ModalDriver driver;
+        ZrTest::ModalDriver driver;
         // No CAD library in the program folder: its part is -1, the others 0.
         EXPECT_EQ(PrepareDatabase(m_db.settings(), m_db.configFile(), m_db.programPath(), &m_meter, c.setupType,
                                   c.testDatabase),

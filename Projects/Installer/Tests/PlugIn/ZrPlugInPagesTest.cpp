@@ -22,7 +22,7 @@
 #include <stdexcept>
 
 using namespace ZrFirstStartTest;
-using ZrWizardTest::ModalDriver;
+using ZrTest::ModalDriver;
 
 namespace {
 
@@ -84,7 +84,7 @@ private:
 // What one run of the two pages left behind.
 struct Outcome
 {
-    QList<ZrWizardTest::SeenBox> boxes;
+    QList<ZrTest::SeenBox> boxes;
     int nextPage = 0;
     int aborts = 0;
     QString caption;

@@ -165,7 +165,7 @@ TEST_F(ProcessPageTest, SetupDataValidationWaitsForTheCheck)
 
 TEST_F(ProcessPageTest, ErrorsReachTheWizardState)
 {
-    ZrWizardTest::ModalDriver driver;
+    ZrTest::ModalDriver driver;
     m_page->asyncError(QStringLiteral("careful"), ZrErrorLevel(1));
     EXPECT_FALSE(m_settings->hasErrors());
     m_page->asyncFileError(QStringLiteral("broken archive"));

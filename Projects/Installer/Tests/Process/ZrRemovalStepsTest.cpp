@@ -30,7 +30,7 @@ TEST_F(ProcessPageTest, RefusedFoldersStayWithAWarning)
     ASSERT_TRUE(QDir().mkpath(other));
     writeFile(other + QStringLiteral("/keep"), "x");
     m_settings->setProgramPath(program);
-    ZrWizardTest::ModalDriver driver;
+    ZrTest::ModalDriver driver;
     for (const QString &path : {box(QStringLiteral("opt")), box(), QString(), QStringLiteral("relative"), other}) {
         m_page->removeDirTree(path);
         settle();
@@ -38,7 +38,7 @@ TEST_F(ProcessPageTest, RefusedFoldersStayWithAWarning)
     EXPECT_TRUE(QFileInfo::exists(program + QStringLiteral("/Bin/prog")));
     EXPECT_TRUE(QFileInfo::exists(other + QStringLiteral("/keep"))) << "not a folder of the installation";
     ASSERT_EQ(driver.boxes().size(), 5);
-    for (const ZrWizardTest::SeenBox &seen : driver.boxes())
+    for (const ZrTest::SeenBox &seen : driver.boxes())
         EXPECT_EQ(seen.icon, QMessageBox::Warning) << seen.text.toStdString();
     EXPECT_FALSE(m_settings->hasErrors());
 
@@ -158,7 +158,7 @@ TEST_F(ProcessPageTest, ReadOnlyMountPageChild)
         dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ignore)->click();
         return true;
     };
-    ZrWizardTest::ModalDriver driver({ignore, ignore});
+    ZrTest::ModalDriver driver({ignore, ignore});
     LogCapture log("ZrProcessStepTools.cpp");
     m_settings->setProgramPath(tree);
     m_page->removeDirTree(tree, 3, std::chrono::milliseconds(1));

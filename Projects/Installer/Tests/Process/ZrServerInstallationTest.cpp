@@ -54,7 +54,7 @@ TEST_F(ProcessPageTest, InstallFirebirdRegistersAndStartsTheServer)
     m_settings->setProgramPath(box(QStringLiteral("Program")));
     ASSERT_TRUE(QDir().mkpath(m_settings->programPath()));
 
-    ZrWizardTest::ModalDriver driver;
+    ZrTest::ModalDriver driver;
     m_page->installFirebird();
     settle();
     EXPECT_TRUE(driver.boxes().isEmpty()) << driver.boxes().first().text.toStdString();
@@ -100,7 +100,7 @@ TEST_F(ProcessPageTest, FailingServiceToolStopsTheStep)
     m_settings->setInstallFirebird(true);
     firebird.registered(m_settings->firebirdInstanceName());
 
-    ZrWizardTest::ModalDriver driver;
+    ZrTest::ModalDriver driver;
     m_page->installFirebird();
     settle();
     ASSERT_EQ(driver.boxes().size(), 1);
@@ -122,7 +122,7 @@ TEST_F(ProcessPageTest, FirebirdConfEditsAndTheirFailures)
     // A missing file: both editors give the read error and the page asks for the change by hand.
     EXPECT_NE(m_page->enableRelaxedAliasChecking(), 0);
     EXPECT_NE(m_page->enableWireCrypt(), 0);
-    ZrWizardTest::ModalDriver driver;
+    ZrTest::ModalDriver driver;
     m_page->setFirebirdConfig();
     settle();
     const QString log = m_page->detailText().toPlainText();

@@ -63,7 +63,7 @@ TEST_F(ProcessPageTest, SuiteServicesAreRegisteredWithTheirCommandLines)
         ASSERT_TRUE(Services::installService(firebird, firebird, Services::DemandStart, {}, QString(), QString(),
                                              QLatin1Char('"') + program + QStringLiteral("/firebird\""), QString()));
 
-        ZrWizardTest::ModalDriver driver;
+        ZrTest::ModalDriver driver;
         m_page->registerServices(false);
         settle();
         EXPECT_TRUE(driver.boxes().isEmpty()) << driver.boxes().first().text.toStdString();

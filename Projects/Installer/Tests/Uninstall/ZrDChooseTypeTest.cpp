@@ -8,7 +8,7 @@
 
 using namespace ZrPageTest;
 using Setup::ZrSettings;
-using ZrWizardTest::ModalDriver;
+using ZrTest::ModalDriver;
 
 namespace {
 

@@ -186,7 +186,7 @@ protected:
     }
 
     // Runs the page as the wizard shows it; the message boxes that came up.
-    QList<ZrWizardTest::SeenBox> run(ZrSetupType setupType, int installType, const QString &identifier,
+    QList<ZrTest::SeenBox> run(ZrSetupType setupType, int installType, const QString &identifier,
                                      const QString &chosenProgramPath = QString())
     {
         m_page.reset();
@@ -202,7 +202,7 @@ protected:
         m_page->identifier = identifier;
         QObject::connect(m_settings.get(), &ZrSettings::sNextPage, m_page.get(), [this] { ++m_nextPages; });
         QObject::connect(m_settings.get(), &ZrSettings::abortInstall, m_page.get(), [this] { ++m_aborts; });
-        ZrWizardTest::ModalDriver driver;
+        ZrTest::ModalDriver driver;
         m_page->showPage();
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();

@@ -193,7 +193,7 @@ protected:
     }
 
     // The wizard state as the chooser leaves it for the installation, then the page's run.
-    QList<ZrWizardTest::SeenBox> run(const std::function<void()> &beforeShow = {})
+    QList<ZrTest::SeenBox> run(const std::function<void()> &beforeShow = {})
     {
         m_page.reset();
         m_settings = std::make_unique<ZrSettings>(stUpdate);
@@ -218,7 +218,7 @@ protected:
         m_aborts = std::make_unique<QSignalSpy>(m_settings.get(), &ZrSettings::abortInstall);
         if (beforeShow)
             beforeShow();
-        ZrWizardTest::ModalDriver driver;
+        ZrTest::ModalDriver driver;
         m_page->showPage();
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();

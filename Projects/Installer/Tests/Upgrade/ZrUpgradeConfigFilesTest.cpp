@@ -19,8 +19,8 @@
 
 namespace {
 
-using ZrWizardTest::ModalDriver;
-using ZrWizardTest::SeenBox;
+using ZrTest::ModalDriver;
+using ZrTest::SeenBox;
 
 // An upgrade page over a program folder of its own; warnings are caught from their boxes.
 class ZrUpgradeConfigFilesTest : public ZrPageTest::PageTest

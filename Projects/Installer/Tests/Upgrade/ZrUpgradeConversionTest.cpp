@@ -25,7 +25,7 @@ namespace {
 
 using ZrProcessTest::FirebirdInstallation;
 using ZrProcessTest::ToolResult;
-using ZrWizardTest::ModalDriver;
+using ZrTest::ModalDriver;
 
 // The new server's folder, completed, and databases with marker rows backed up with gbak,
 // all embedded on that folder.
@@ -195,7 +195,7 @@ TEST_F(ZrUpgradeConversionTest, CorruptBackupLeavesTheDatabaseAsItWas)
     const QByteArray mainHash = sha256(main);
     const QByteArray filesHash = sha256(files);
 
-    QList<ZrWizardTest::SeenBox> boxes;
+    QList<ZrTest::SeenBox> boxes;
     bool converted = true;
     {
         ModalDriver driver;

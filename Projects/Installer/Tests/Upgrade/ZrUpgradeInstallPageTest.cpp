@@ -289,7 +289,7 @@ TEST_F(UpgradePageTest, FailedSetupDataCheckDoesNothing)
 
     QSignalSpy abort(m_page.get(), &ZrBasePage::abortInstallation);
     QSignalSpy next(m_settings.get(), &Setup::ZrSettings::sNextPage);
-    ZrWizardTest::ModalDriver driver;
+    ZrTest::ModalDriver driver;
     m_page->showPage();
     settle();
     EXPECT_EQ(abort.count(), 1);
@@ -337,7 +337,7 @@ TEST_F(UpgradePageTest, OldServerTakenApartThenFailedExtractionStops)
             noSetupData();
 
         QSignalSpy next(m_settings.get(), &Setup::ZrSettings::sNextPage);
-        ZrWizardTest::ModalDriver driver;
+        ZrTest::ModalDriver driver;
         m_page->showPage();
         settle();
         EXPECT_EQ(next.count(), 0);
@@ -423,7 +423,7 @@ TEST_F(UpgradePageTest, OldServerPortsTakenOverEachOnItsOwn)
         m_settings->setFirebirdEventPort(1);
         noSetupData();
 
-        ZrWizardTest::ModalDriver driver;
+        ZrTest::ModalDriver driver;
         m_page->showPage();
         settle();
         EXPECT_EQ(m_settings->firebirdPort(), c.service ? c.service : calculatedService);
@@ -469,7 +469,7 @@ TEST_F(UpgradePageTest, ConversionByVersionAndItsFailure)
         m_page->conversionFails = c.fails;
 
         QSignalSpy next(m_settings.get(), &Setup::ZrSettings::sNextPage);
-        ZrWizardTest::ModalDriver driver;
+        ZrTest::ModalDriver driver;
         m_page->showPage();
         settle();
         EXPECT_EQ(m_page->conversions, c.converts ? 1 : 0);
@@ -496,7 +496,7 @@ TEST_F(UpgradePageTest, ExceptionOfAStepEndsTheRunAsAnError)
     m_settings->setProgramPath(path(QStringLiteral("inst/gone")));
 
     QSignalSpy next(m_settings.get(), &Setup::ZrSettings::sNextPage);
-    ZrWizardTest::ModalDriver driver;
+    ZrTest::ModalDriver driver;
     m_page->showPage();
     settle();
     EXPECT_EQ(next.count(), 0);
@@ -569,7 +569,7 @@ TEST_F(UpgradePageTest, StopServicesAsksAgainAfterAbortAndStopsBothInstances)
         }
         return false;
     };
-    ZrWizardTest::ModalDriver driver({abort});
+    ZrTest::ModalDriver driver({abort});
     EXPECT_TRUE(m_page->stopServices(true));
     settle();
     EXPECT_EQ(aborts, 1);
@@ -596,10 +596,10 @@ TEST_F(UpgradePageTest, WholeRunRegistersTheNewServerAndMovesOn)
     QSignalSpy next(m_settings.get(), &Setup::ZrSettings::sNextPage);
     QList<NextButtonTyp> renamed;
     QObject::connect(m_settings.get(), &Setup::ZrSettings::renameNextButton, [&](NextButtonTyp type) { renamed << type; });
-    ZrWizardTest::ModalDriver driver;
+    ZrTest::ModalDriver driver;
     m_page->showPage();
     settle();
-    for (const ZrWizardTest::SeenBox &box : driver.boxes())
+    for (const ZrTest::SeenBox &box : driver.boxes())
         ADD_FAILURE() << box.text.toStdString();
     EXPECT_EQ(next.count(), 1);
     EXPECT_EQ(renamed, QList<NextButtonTyp>{nbNext});

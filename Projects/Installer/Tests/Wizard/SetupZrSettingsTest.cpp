@@ -381,7 +381,7 @@ TEST_F(SetupZrSettingsTest, MessagesSetErrorsAndRelayTheAbort)
     EXPECT_TRUE(settings.firebirdInstalled());
 
     QSignalSpy aborts(&settings, &ZrSettings::abortInstall);
-    ZrWizardTest::ModalDriver driver;
+    ZrTest::ModalDriver driver;
     EXPECT_TRUE(settings.addMessage(QStringLiteral("w"), elWarning, nullptr, false));
     EXPECT_FALSE(settings.hasErrors());
     EXPECT_FALSE(settings.addMessage(QStringLiteral("quiet"), elError, nullptr, true));

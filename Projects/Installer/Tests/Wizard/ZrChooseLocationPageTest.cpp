@@ -28,7 +28,7 @@
 
 using namespace ZrPageTest;
 using Setup::ZrSettings;
-using ZrWizardTest::ModalDriver;
+using ZrTest::ModalDriver;
 
 namespace {
 
@@ -273,7 +273,7 @@ TEST_F(ZrChooseLocationPageTest, IllegalCharactersAndNonEmptyFoldersHoldThePage)
         ModalDriver driver;
         EXPECT_EQ(page->saveSettings(), c.box.isEmpty());
         QStringList boxes;
-        for (const ZrWizardTest::SeenBox &box : driver.boxes()) {
+        for (const ZrTest::SeenBox &box : driver.boxes()) {
             EXPECT_EQ(box.icon, QMessageBox::Critical);
             boxes << box.text;
         }
@@ -432,7 +432,7 @@ TEST_F(ZrChooseLocationPageTest, BrowseTakesTheChosenFolderAndCancelChangesNothi
     EXPECT_TRUE(cancel.allStepsDone());
     EXPECT_EQ(row.path(), root(QStringLiteral("typed")));
 
-    ModalDriver choose({[&chosen](QWidget *modal) { return ZrWizardTest::typeAndAccept(modal, chosen); }});
+    ModalDriver choose({[&chosen](QWidget *modal) { return ZrTest::typeAndAccept(modal, chosen); }});
     browse();
     EXPECT_TRUE(choose.allStepsDone());
     EXPECT_EQ(row.path(), chosen) << row.path().toStdString();

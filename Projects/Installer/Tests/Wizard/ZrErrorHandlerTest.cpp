@@ -19,7 +19,7 @@
 
 namespace {
 
-using ZrWizardTest::ModalDriver;
+using ZrTest::ModalDriver;
 
 // The report window's step: clicks the button of the text.
 ModalDriver::Step chooseInReport(const QString &text)
@@ -32,7 +32,7 @@ ModalDriver::Step chooseInReport(const QString &text)
 // The save dialog's step: picks the path.
 ModalDriver::Step saveAs(const QString &path)
 {
-    return [path](QWidget *modal) { return ZrWizardTest::typeAndAccept(modal, path); };
+    return [path](QWidget *modal) { return ZrTest::typeAndAccept(modal, path); };
 }
 
 QByteArray readFile(const QString &path)

@@ -11,7 +11,7 @@
 
 using namespace ZrPageTest;
 using Setup::ZrSettings;
-using ZrWizardTest::ModalDriver;
+using ZrTest::ModalDriver;
 
 namespace {
 

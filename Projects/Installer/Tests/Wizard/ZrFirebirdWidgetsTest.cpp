@@ -14,7 +14,7 @@
 #include <QTcpServer>
 #include <QTest>
 
-using ZrWizardTest::ModalDriver;
+using ZrTest::ModalDriver;
 
 namespace {
 
@@ -202,7 +202,7 @@ TEST_F(ZrFirebirdWidgetsTest, ValidationShowsTheFirstFailureOnly)
         ModalDriver driver;
         EXPECT_EQ(config.validate(c.showMessages), c.result);
         QStringList seen;
-        for (const ZrWizardTest::SeenBox &box : driver.boxes()) {
+        for (const ZrTest::SeenBox &box : driver.boxes()) {
             seen << box.text;
             EXPECT_EQ(box.icon, QMessageBox::Warning);
         }

@@ -82,9 +82,9 @@ protected:
     }
 
     // Shows the page, answering every box; the boxes seen.
-    QList<ZrWizardTest::SeenBox> run()
+    QList<ZrTest::SeenBox> run()
     {
-        ZrWizardTest::ModalDriver driver;
+        ZrTest::ModalDriver driver;
         m_page->showPage();
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
@@ -97,14 +97,14 @@ protected:
     QStringList messages() const
     {
         QStringList all;
-        for (const ZrWizardTest::SeenBox &seen : m_boxes)
+        for (const ZrTest::SeenBox &seen : m_boxes)
             all << seen.text;
         return all;
     }
     QStringList errors() const
     {
         QStringList all;
-        for (const ZrWizardTest::SeenBox &seen : m_boxes) {
+        for (const ZrTest::SeenBox &seen : m_boxes) {
             if (seen.icon == QMessageBox::Critical)
                 all << seen.text;
         }
@@ -132,7 +132,7 @@ protected:
     std::unique_ptr<Setup::ZrSettings> m_settings;
     std::unique_ptr<ZrInstallLog> m_log;
     std::unique_ptr<ZrWorkstationInstallPage> m_page;
-    QList<ZrWizardTest::SeenBox> m_boxes;
+    QList<ZrTest::SeenBox> m_boxes;
 };
 
 } // namespace ZrWorkstationTest

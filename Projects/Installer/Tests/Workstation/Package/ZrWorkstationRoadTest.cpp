@@ -86,7 +86,7 @@ protected:
     QList<int> walk(const QString &flow)
     {
         const QString folder = QStringLiteral(ZR_TEST_SCREENSHOT_DIR "/") + flow;
-        ZrWizardTest::ModalDriver driver;
+        ZrTest::ModalDriver driver;
         ZrInstaller installer(stWorkstationsInstall);
         EXPECT_TRUE(installer.init());
         installer.settings().setServerShare(m_share);
@@ -96,7 +96,7 @@ protected:
         const QList<int> visited = ZrWizardTest::WizardWalk(installer, folder).run({}, 20);
         m_messages.clear();
         // Errors and warnings; the finish page's note on virus scanners is neither.
-        for (const ZrWizardTest::SeenBox &seen : driver.boxes()) {
+        for (const ZrTest::SeenBox &seen : driver.boxes()) {
             if (seen.icon == QMessageBox::Critical || seen.icon == QMessageBox::Warning)
                 m_messages << seen.text;
         }
