@@ -9,7 +9,7 @@ test:
 build:
 	./scripts/build.sh
 
-bench: build
+bench:
 	./scripts/bench.sh
 
 run:

@@ -197,6 +197,36 @@ function(zr_add_tests name)
         PROPERTIES ${props})
 endfunction()
 
+# zr_discover_test_suites(<target> PREFIX <prefix> [PROPERTIES <name> <value> ...])
+# Like gtest_discover_tests in its PRE_TEST mode, but one CTest test per test suite
+# ("<prefix><Suite>", the program run with --gtest_filter=<Suite>.*): the suite's tests share one
+# process start and whatever the program sets up once. The list is made again when the program is
+# newer than it (cmake/ZrAddTestSuites.cmake).
+set(ZR_ADD_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ZrAddTestSuites.cmake)
+function(zr_discover_test_suites target)
+    cmake_parse_arguments(ARG "" "PREFIX" "PROPERTIES" ${ARGN})
+    set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites")
+    set(tests "${base}_tests.cmake")
+    set(program "$<TARGET_FILE:${target}>")
+    string(CONCAT content
+        "if(EXISTS [==[${program}]==])\n"
+        "  if(NOT EXISTS [==[${tests}]==] OR NOT [==[${tests}]==] IS_NEWER_THAN [==[${program}]==]\n"
+        "     OR NOT [==[${tests}]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")\n"
+        "    set(TEST_EXECUTABLE [==[${program}]==])\n"
+        "    set(TEST_PREFIX [==[${ARG_PREFIX}]==])\n"
+        "    set(TEST_PROPERTIES [==[${ARG_PROPERTIES}]==])\n"
+        "    set(CTEST_FILE [==[${tests}]==])\n"
+        "    set(TEST_DISCOVERY_TIMEOUT 60)\n"
+        "    include([==[${ZR_ADD_TEST_SUITES_SCRIPT}]==])\n"
+        "  endif()\n"
+        "  include([==[${tests}]==])\n"
+        "else()\n"
+        "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+        "endif()\n")
+    file(GENERATE OUTPUT "${base}_include.cmake" CONTENT "${content}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
+endfunction()
+
 # zr_add_benchmark(<name> SOURCES ... [LINKS ...])
 function(zr_add_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
