@@ -1,9 +1,9 @@
 # Run by CTest before the tests (see zr_discover_test_suites in ZrDeliverable.cmake): lists the
-# tests of a GoogleTest program and writes one CTest test per test suite, which runs the suite's
-# tests in one process. Arguments: TEST_EXECUTABLE, TEST_PREFIX, TEST_PROPERTIES (name;value
-# pairs for every suite), CTEST_FILE (written), TEST_DISCOVERY_TIMEOUT.
-set(script)
-
+# tests of a GoogleTest program and writes CTest tests that each run up to TEST_BATCH tests of one
+# suite in one process ("<prefix><Suite>", or "<prefix><Suite>.<n>" when the suite is split).
+# Suites named in TEST_SINGLE run one test per process ("<prefix><Suite>.<Test>"). Arguments:
+# TEST_EXECUTABLE, TEST_PREFIX, TEST_PROPERTIES (name;value pairs for every test), TEST_BATCH,
+# TEST_SINGLE, CTEST_FILE (written), TEST_DISCOVERY_TIMEOUT.
 execute_process(
     COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
     TIMEOUT ${TEST_DISCOVERY_TIMEOUT}
@@ -17,33 +17,56 @@ endif()
 string(REPLACE ";" "\\;" output "${output}")
 string(REPLACE "\n" ";" lines "${output}")
 set(suite)
-set(count 0)
 set(suites)
 foreach(line IN LISTS lines)
     if(line MATCHES "^([A-Za-z_0-9/]+)\\.( +#.*)?$")
         set(suite ${CMAKE_MATCH_1})
         list(APPEND suites ${suite})
-        set(count_${suite} 0)
+        set(tests_${suite})
     elseif(suite AND line MATCHES "^  ([A-Za-z_0-9/]+)")
-        if(NOT CMAKE_MATCH_1 MATCHES "^DISABLED_")
-            math(EXPR count_${suite} "${count_${suite}} + 1")
+        # Disabled tests do not run under a filter that names them by pattern; they are left out.
+        if(NOT CMAKE_MATCH_1 MATCHES "^DISABLED_" AND NOT suite MATCHES "^DISABLED_|/DISABLED_")
+            list(APPEND tests_${suite} ${CMAKE_MATCH_1})
         endif()
     endif()
 endforeach()
 
-foreach(suite IN LISTS suites)
-    set(name "${TEST_PREFIX}${suite}")
-    string(APPEND script "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n")
-    # A suite whose tests are all disabled runs nothing: it stays listed, as disabled.
-    if(count_${suite} EQUAL 0 OR suite MATCHES "^DISABLED_|/DISABLED_")
-        string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES DISABLED TRUE)\n")
-    endif()
-    if(TEST_PROPERTIES)
-        set(properties)
-        foreach(property IN LISTS TEST_PROPERTIES)
-            string(APPEND properties " [==[${property}]==]")
-        endforeach()
+set(properties)
+foreach(property IN LISTS TEST_PROPERTIES)
+    string(APPEND properties " [==[${property}]==]")
+endforeach()
+
+set(script)
+macro(add_entry name filter)
+    string(APPEND script "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n")
+    if(properties)
         string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES${properties})\n")
+    endif()
+endmacro()
+
+foreach(suite IN LISTS suites)
+    set(tests ${tests_${suite}})
+    list(LENGTH tests count)
+    if(count EQUAL 0)
+        continue()
+    endif()
+    if(suite IN_LIST TEST_SINGLE)
+        foreach(test IN LISTS tests)
+            add_entry("${TEST_PREFIX}${suite}.${test}" "${suite}.${test}")
+        endforeach()
+    elseif(count LESS_EQUAL TEST_BATCH)
+        add_entry("${TEST_PREFIX}${suite}" "${suite}.*")
+    else()
+        set(batch 0)
+        while(tests)
+            list(SUBLIST tests 0 ${TEST_BATCH} part)
+            list(LENGTH part taken)
+            list(SUBLIST tests ${taken} -1 tests)
+            math(EXPR batch "${batch} + 1")
+            list(TRANSFORM part PREPEND "${suite}.")
+            list(JOIN part ":" filter)
+            add_entry("${TEST_PREFIX}${suite}.${batch}" "${filter}")
+        endwhile()
     endif()
 endforeach()
 

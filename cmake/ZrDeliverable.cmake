@@ -163,15 +163,16 @@ function(_zr_write_unity_batches target)
     endforeach()
 endfunction()
 
-# zr_add_tests(<Name> SOURCES ... [LIBRARY <target>] [LINKS ...] [FIXTURES ...])
+# zr_add_tests(<Name> SOURCES ... [LIBRARY <target>] [LINKS ...] [FIXTURES ...] [SINGLE <suite> ...])
 # Declares the test executable <Name>Tests of a deliverable; its GoogleTest cases are
-# discovered by CTest when the tests run and carry the label <Name>. The program links the
+# discovered by CTest when the tests run, a few tests of one suite per process (SINGLE: one test
+# per process for the suites named), and carry the label <Name>. The program links the
 # library <Name>, or LIBRARY where one library has more than one test program.
 function(zr_add_tests name)
     if(NOT ZR_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "LIBRARY" "SOURCES;LINKS;FIXTURES" ${ARGN})
+    cmake_parse_arguments(ARG "" "LIBRARY" "SOURCES;LINKS;FIXTURES;SINGLE" ${ARGN})
     if(NOT ARG_LIBRARY)
         set(ARG_LIBRARY ${name})
     endif()
@@ -190,21 +191,21 @@ function(zr_add_tests name)
     endif()
     # The test main defaults QT_QPA_PLATFORM to offscreen, and the test support library has the
     # fixture's server file compiled in: discovery would split a list of environment entries.
-    gtest_discover_tests(${exe}
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        TEST_PREFIX "${name}."
-        PROPERTIES ${props})
+    zr_discover_test_suites(${exe} PREFIX "${name}." SINGLE ${ARG_SINGLE} PROPERTIES ${props})
 endfunction()
 
-# zr_discover_test_suites(<target> PREFIX <prefix> [PROPERTIES <name> <value> ...])
-# Like gtest_discover_tests in its PRE_TEST mode, but one CTest test per test suite
-# ("<prefix><Suite>", the program run with --gtest_filter=<Suite>.*): the suite's tests share one
-# process start and whatever the program sets up once. The list is made again when the program is
-# newer than it (cmake/ZrAddTestSuites.cmake).
+# zr_discover_test_suites(<target> PREFIX <prefix> [BATCH <n>] [SINGLE <suite> ...]
+#                         [PROPERTIES <name> <value> ...])
+# Like gtest_discover_tests in its PRE_TEST mode, but one CTest test runs up to <n> tests (default
+# 10) of one suite in one process: they share its start and whatever the program sets up once.
+# The suites named after SINGLE run one test per process. The list is made again when the program
+# is newer than it (cmake/ZrAddTestSuites.cmake).
 set(ZR_ADD_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ZrAddTestSuites.cmake)
 function(zr_discover_test_suites target)
-    cmake_parse_arguments(ARG "" "PREFIX" "PROPERTIES" ${ARGN})
+    cmake_parse_arguments(ARG "" "PREFIX;BATCH" "SINGLE;PROPERTIES" ${ARGN})
+    if(NOT ARG_BATCH)
+        set(ARG_BATCH 10)
+    endif()
     set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites")
     set(tests "${base}_tests.cmake")
     set(program "$<TARGET_FILE:${target}>")
@@ -215,6 +216,8 @@ function(zr_discover_test_suites target)
         "    set(TEST_EXECUTABLE [==[${program}]==])\n"
         "    set(TEST_PREFIX [==[${ARG_PREFIX}]==])\n"
         "    set(TEST_PROPERTIES [==[${ARG_PROPERTIES}]==])\n"
+        "    set(TEST_BATCH ${ARG_BATCH})\n"
+        "    set(TEST_SINGLE [==[${ARG_SINGLE}]==])\n"
         "    set(CTEST_FILE [==[${tests}]==])\n"
         "    set(TEST_DISCOVERY_TIMEOUT 60)\n"
         "    include([==[${ZR_ADD_TEST_SUITES_SCRIPT}]==])\n"
