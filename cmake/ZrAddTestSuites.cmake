@@ -4,6 +4,8 @@
 # Suites named in TEST_SINGLE run one test per process ("<prefix><Suite>.<Test>"). Arguments:
 # TEST_EXECUTABLE, TEST_PREFIX, TEST_PROPERTIES (name;value pairs for every test), TEST_BATCH,
 # TEST_SINGLE, CTEST_FILE (written), TEST_DISCOVERY_TIMEOUT.
+cmake_policy(VERSION 3.25)
+
 execute_process(
     COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
     TIMEOUT ${TEST_DISCOVERY_TIMEOUT}
@@ -24,9 +26,10 @@ foreach(line IN LISTS lines)
         list(APPEND suites ${suite})
         set(tests_${suite})
     elseif(suite AND line MATCHES "^  ([A-Za-z_0-9/]+)")
+        set(test ${CMAKE_MATCH_1})
         # Disabled tests do not run under a filter that names them by pattern; they are left out.
-        if(NOT CMAKE_MATCH_1 MATCHES "^DISABLED_" AND NOT suite MATCHES "^DISABLED_|/DISABLED_")
-            list(APPEND tests_${suite} ${CMAKE_MATCH_1})
+        if(NOT test MATCHES "^DISABLED_" AND NOT suite MATCHES "^DISABLED_|/DISABLED_")
+            list(APPEND tests_${suite} ${test})
         endif()
     endif()
 endforeach()
@@ -58,10 +61,10 @@ foreach(suite IN LISTS suites)
         add_entry("${TEST_PREFIX}${suite}" "${suite}.*")
     else()
         set(batch 0)
-        while(tests)
-            list(SUBLIST tests 0 ${TEST_BATCH} part)
-            list(LENGTH part taken)
-            list(SUBLIST tests ${taken} -1 tests)
+        set(first 0)
+        while(first LESS count)
+            list(SUBLIST tests ${first} ${TEST_BATCH} part)
+            math(EXPR first "${first} + ${TEST_BATCH}")
             math(EXPR batch "${batch} + 1")
             list(TRANSFORM part PREPEND "${suite}.")
             list(JOIN part ":" filter)
