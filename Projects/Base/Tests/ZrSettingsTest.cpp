@@ -121,8 +121,8 @@ TEST_F(ZrDatabaseSettings, ChangesOfAnotherProgramInUserAndWorkstationContextRea
     QMap<QString, QString> changes;
     QObject::connect(m_settings, &ZrSettings::settingChanged,
                      [&changes](const QString &name, const ZrSqlVariant &value) { changes.insert(name, value.asString()); });
-    // Let the event registrations reach the server first.
-    ZrBaseTest::waitFor([] { return false; }, 500);
+    // The event registrations reach the server first.
+    ZrBaseTest::settle(*GetDatabaseData());
     other(QStringLiteral("execute procedure sys_setting_write_all('c.user', 5, null, null, null, 11, null, null, null, "
                          "null);\n"
                          "execute procedure sys_setting_write_all('c.user', 6, null, null, null, 99, null, null, null, "
