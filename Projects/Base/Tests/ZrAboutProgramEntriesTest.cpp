@@ -6,7 +6,6 @@
 #include "ZrWindow.h"
 
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
@@ -20,26 +19,32 @@ struct AboutShown
     QWidget *over = nullptr;
 };
 
-// Runs the call; every about window that comes up is recorded, pictured and closed.
+// Runs the call; every window that comes up is counted, the about window recorded, pictured and
+// closed.
 AboutShown runAbout(const std::function<void()> &call, const char *picture = nullptr)
 {
     AboutShown shown;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *about = qobject_cast<ZrAboutProgramWin *>(widget);
-            if (!about || !about->isVisible())
-                continue;
-            ++shown.count;
-            shown.title = about->windowTitle();
-            shown.over = about->parentWidget() ? about->parentWidget()->window() : nullptr;
-            if (picture)
-                ZrBaseTest::screenshot(*about, picture);
-            about->accept();
-        }
-    });
-    timer.start(50);
-    call();
+    bool seen = false;
+    {
+        ZrTest::ModalDriver driver({ZrTest::ModalDriver::Step(
+            [&](QWidget *modal) {
+                auto *about = qobject_cast<ZrAboutProgramWin *>(modal);
+                if (!about)
+                    return false;
+                if (!seen) {
+                    seen = true;
+                    shown.title = about->windowTitle();
+                    shown.over = about->parentWidget() ? about->parentWidget()->window() : nullptr;
+                    if (picture)
+                        ZrBaseTest::screenshot(*about, picture);
+                }
+                about->accept();
+                return true;
+            },
+            QStringLiteral("the about window"))});
+        call();
+        shown.count = driver.notices.size();
+    }
     return shown;
 }
 

@@ -5,6 +5,7 @@
 #include "ZrProbeProgram.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -98,11 +99,20 @@ protected:
         process.start(m_program, arguments);
     }
 
-    // Reads standard output until the probe says "ready=1".
+    // Reads standard output until the probe says "ready=1"; false after a minute.
     static bool waitUntilReady(QProcess &process, QByteArray &output)
     {
-        while (!output.contains("ready=1\n")) {
-            if (!process.waitForReadyRead(60000))
+        return readUntil(process, output, "ready=1\n");
+    }
+
+    // Reads standard output until it holds the text; false after a minute.
+    static bool readUntil(QProcess &process, QByteArray &output, const QByteArray &text)
+    {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (!output.contains(text)) {
+            const qint64 left = 60000 - elapsed.elapsed();
+            if (left <= 0 || !process.waitForReadyRead(int(left)))
                 return false;
             output += process.readAllStandardOutput();
         }
@@ -602,10 +612,8 @@ TEST_F(ZrLoginFlow, RemovesOnlyThisUsersRegistrationsOfEndedConnections)
     for (auto *process : {&live, &killed}) {
         QByteArray &output = process == &live ? liveOutput : killedOutput;
         start(*process, "events", 1);
-        while (!output.contains("\nregistration=")) {
-            ASSERT_TRUE(process->waitForReadyRead(60000)) << process->readAllStandardError().constData();
-            output += process->readAllStandardOutput();
-        }
+        ASSERT_TRUE(readUntil(*process, output, "\nregistration="))
+            << "no registration from the probe: " << process->readAllStandardError().constData();
     }
     const QString liveRegistration = parse(liveOutput, {}).value("registration");
     const QString killedRegistration = parse(killedOutput, {}).value("registration");

@@ -1,8 +1,6 @@
 #include "ZrBackup.h"
 
 #include "ZrBaseTestSupport.h"
-#include "ZrCommandLinkButton.h"
-#include "ZrCommandWindow.h"
 #include "ZrTestSupport.h"
 
 #include <QApplication>
@@ -15,7 +13,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 namespace {
 
@@ -29,25 +26,6 @@ int workerThreads()
             ++count;
     }
     return count;
-}
-
-// Clicks the command window's button with the given text as soon as the window shows.
-void answerCommandWindow(const QString &buttonText)
-{
-    QTimer::singleShot(50, [buttonText] {
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            auto *window = qobject_cast<ZrCommandWindow *>(top);
-            if (!window || !window->isVisible())
-                continue;
-            for (auto *button : window->findChildren<ZrCommandLinkButton *>()) {
-                if (button->text() == buttonText) {
-                    button->click();
-                    return;
-                }
-            }
-        }
-        answerCommandWindow(buttonText);
-    });
 }
 
 QGridLayout *grid(ZrBackup &backup, const QString &title)
@@ -154,8 +132,10 @@ TEST(ZrBackup, MissingDestinationFolderAsksAndRunsStayOnOneThread)
         auto *progress = backup->findChild<QProgressBar *>();
         const int maximum = progress->maximum();
 
-        answerCommandWindow(QStringLiteral("No, I want to choose another directory"));
-        EXPECT_EQ(ZrTest::exceptionText([&backup] { backup->start(bmBackup); }), std::string("std::exception"));
+        {
+            ZrTest::ModalDriver driver({ZrTest::clickButton(QStringLiteral("No, I want to choose another directory"))});
+            EXPECT_EQ(ZrTest::exceptionText([&backup] { backup->start(bmBackup); }), std::string("std::exception"));
+        }
         EXPECT_FALSE(QFileInfo::exists(target));
         EXPECT_EQ(progress->maximum(), maximum);
         EXPECT_EQ(workerThreads(), 0);
@@ -165,8 +145,10 @@ TEST(ZrBackup, MissingDestinationFolderAsksAndRunsStayOnOneThread)
         QObject::connect(backup.get(), &ZrBackup::operationFinished, [&results](int result) { results << result; });
         QObject::connect(backup.get(), &ZrBackup::operationCancelled,
                          [&cancelled](const QString &message) { cancelled << message; });
-        answerCommandWindow(QStringLiteral("Yes, create the target directory"));
-        ASSERT_TRUE(backup->start(bmBackup));
+        {
+            ZrTest::ModalDriver driver({ZrTest::clickButton(QStringLiteral("Yes, create the target directory"))});
+            ASSERT_TRUE(backup->start(bmBackup));
+        }
         EXPECT_TRUE(QFileInfo(target).isDir());
         EXPECT_FALSE(backup->start(bmBackup));
         ASSERT_TRUE(ZrBaseTest::waitFor([&results] { return results.size() == 1; }));
@@ -179,7 +161,7 @@ TEST(ZrBackup, MissingDestinationFolderAsksAndRunsStayOnOneThread)
         EXPECT_EQ(progress->maximum(), 100);
     }
     // The thread has finished when the destructor returns; the kernel lets its task go a moment later.
-    EXPECT_TRUE(ZrBaseTest::waitFor([] { return workerThreads() == 0; }, 2000));
+    EXPECT_TRUE(ZrBaseTest::waitFor([] { return workerThreads() == 0; }, 30000)) << "the worker thread's task stayed";
     s_messages = nullptr;
     qInstallMessageHandler(previous);
     EXPECT_EQ(messages.filter(QStringLiteral("thread is still running")), QStringList());

@@ -7,9 +7,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QImage>
-#include <QMessageBox>
 #include <QMimeData>
-#include <QTimer>
 
 #include <memory>
 
@@ -190,19 +188,9 @@ TEST_F(ZrBaseConversionsTest, AttachmentNamesComeFromTheFilesDatabase)
     other(QStringLiteral("insert into log_email_attachments(id, filename, files$id_file) values (1, 'report.pdf', 10);"));
     connectData();
     // No name to mend: the files database is not needed (none could be opened here).
-    int boxes = 0;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible()) {
-                ++boxes;
-                box->accept();
-            }
-        }
-    });
-    closer.start(50);
+    ZrTest::ModalDriver closer;
     ConvertWrongAttachmentNames(*GetDatabaseData());
-    EXPECT_EQ(boxes, 0);
+    EXPECT_EQ(closer.boxes().size(), 0);
     EXPECT_EQ(GetDatabaseFiles(), nullptr);
 
     other(QStringLiteral("insert into log_email_attachments(id, filename, files$id_file) values (2, 'mailatt1', 20);\n"
@@ -219,7 +207,7 @@ TEST_F(ZrBaseConversionsTest, AttachmentNamesComeFromTheFilesDatabase)
     QString error;
     ASSERT_TRUE(ConnectDatabaseFiles(m_databases.filesSettings(), error)) << qPrintable(error);
     ConvertWrongAttachmentNames(*GetDatabaseData());
-    EXPECT_EQ(boxes, 0);
+    EXPECT_EQ(closer.boxes().size(), 0);
     // The held files connection stays.
     EXPECT_NE(GetDatabaseFiles(), nullptr);
     const QString names = m_databases.value(

@@ -6,6 +6,7 @@
 #include "ZrSettings.h"
 #include "ZrSqlConnections.h"
 #include "ZrSqlDatabase.h"
+#include "ZrSqlTransaction.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -154,6 +155,12 @@ bool waitFor(const std::function<bool()> &done, int milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+void settle(ZrSqlDatabase &database)
+{
+    // Making a transaction waits for the worker, which handles its requests in order.
+    ZrSqlTransaction transaction(database, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);
 }
 
 bool Databases::create(QString *error)

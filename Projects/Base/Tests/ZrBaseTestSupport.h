@@ -21,6 +21,8 @@
 
 #include <functional>
 
+class ZrSqlDatabase;
+
 // Texts compared as UTF-8 so that a failure shows them.
 #define EXPECT_QEQ(actual, expected) EXPECT_EQ(QString(actual).toStdString(), QString(expected).toStdString())
 
@@ -41,6 +43,10 @@ QString pythonPasswordHash(int userId, const QString &password);
 
 // Processes events until done() or the time is up.
 bool waitFor(const std::function<bool()> &done, int milliseconds = 20000);
+
+// Returns once the worker thread of the connection has handled what was queued to it before: an
+// event registration of the connection is then on the server.
+void settle(ZrSqlDatabase &database);
 
 // A square picture of one colour in an image format Qt writes ("PNG", "BMP"), for blob columns.
 QByteArray pictureBytes(int size, const QColor &colour, const char *format);

@@ -10,12 +10,9 @@
 #include "ZrSqlVariantList.h"
 #include "ZrSystemInfo.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTimer>
 
 using ZrBaseTest::Databases;
 
@@ -29,7 +26,7 @@ QByteArray python(const QString &program, const QByteArray &input = QByteArray()
     process.waitForStarted();
     process.write(input);
     process.closeWriteChannel();
-    process.waitForFinished(60000);
+    EXPECT_TRUE(process.waitForFinished(60000)) << "python3 did not end: " << process.errorString().toStdString();
     return process.readAllStandardOutput().trimmed();
 }
 
@@ -48,26 +45,14 @@ void writeCodePage(const char *name, const QString &value)
     ZrRegistryStore::closeKey(key);
 }
 
-// Closes every message box that appears and records its text.
-class BoxCatcher
+// The texts of the message boxes the driver closed.
+QStringList codePageBoxTexts(const ZrTest::ModalDriver &driver)
 {
-public:
-    BoxCatcher()
-    {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                texts.append(box->text());
-                box->done(QMessageBox::Ok);
-            }
-        });
-        m_timer.start();
-    }
     QStringList texts;
-
-private:
-    QTimer m_timer;
-};
+    for (const ZrTest::SeenBox &box : driver.boxes())
+        texts.append(box.text);
+    return texts;
+}
 
 } // namespace
 
@@ -93,9 +78,9 @@ TEST(ZrCodePages, OnlyAUtf8CodePageWithoutTheSwitchIsRefusedWithAMessage)
         writeCodePage("ACP", QString::fromLatin1(c.acp));
         writeCodePage("OEMCP", QString::fromLatin1(c.oemcp));
         ZrBaseTest::setArguments(c.noCheck ? QList<QByteArray> {"/NOCPCHECK"} : QList<QByteArray> {});
-        BoxCatcher catcher;
+        ZrTest::ModalDriver driver;
         EXPECT_EQ(CheckCodepageCompatibility(0), c.expected) << c.acp << " " << c.oemcp;
-        EXPECT_EQ(catcher.texts,
+        EXPECT_EQ(codePageBoxTexts(driver),
                   c.expected ? QStringList() : QStringList {QStringLiteral("UTF-8 locals are not supported by Corvella Roradi.")})
             << c.acp << " " << c.oemcp;
     }

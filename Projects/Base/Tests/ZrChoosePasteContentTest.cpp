@@ -29,48 +29,46 @@ void setPasteClipboard(const char *plain, const char *html = nullptr, const char
 }
 
 // Answers the chooser once it shows: keeps its entries and current row, lets the test change
-// the choice, saves its picture and accepts or rejects it.
+// the choice, saves its picture and accepts or rejects it; count is the number of windows seen.
 class ChooserAnswer
 {
 public:
     ChooserAnswer(const char *screenshot, bool accept, const std::function<void(ZrChoosePasteContent &)> &edit = {})
-        : m_screenshot(screenshot)
-        , m_accept(accept)
-        , m_edit(edit)
+        : m_driver({ZrTest::ModalDriver::Step(
+            [this, screenshot, accept, edit](QWidget *modal) {
+                auto *window = qobject_cast<ZrChoosePasteContent *>(modal);
+                if (!window)
+                    return false;
+                if (!m_seen) {
+                    m_seen = true;
+                    for (int row = 0; row < window->list()->count(); ++row) {
+                        entries.append(window->list()->item(row)->text());
+                        iconsShown = iconsShown && !window->list()->item(row)->icon().isNull();
+                    }
+                    currentRow = window->list()->currentRow();
+                    if (edit)
+                        edit(*window);
+                    if (screenshot)
+                        ZrBaseTest::screenshot(*window, screenshot);
+                }
+                if (accept)
+                    window->accept();
+                else
+                    window->reject();
+                return true;
+            },
+            QStringLiteral("the paste content chooser"))})
     {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-        m_timer.start(50);
     }
 
-    int count = 0;
+    int count() const { return m_driver.notices.size(); }
     QStringList entries;
     int currentRow = -2;
     bool iconsShown = true;
 
 private:
-    void poll()
-    {
-        auto *window = qobject_cast<ZrChoosePasteContent *>(QApplication::activeModalWidget());
-        if (!window || !window->isVisible() || window->property("zrAnswered").toBool())
-            return;
-        window->setProperty("zrAnswered", true);
-        ++count;
-        for (int row = 0; row < window->list()->count(); ++row) {
-            entries.append(window->list()->item(row)->text());
-            iconsShown = iconsShown && !window->list()->item(row)->icon().isNull();
-        }
-        currentRow = window->list()->currentRow();
-        if (m_edit)
-            m_edit(*window);
-        if (m_screenshot)
-            ZrBaseTest::screenshot(*window, m_screenshot);
-        QMetaObject::invokeMethod(window, m_accept ? "accept" : "reject", Qt::QueuedConnection);
-    }
-
-    const char *m_screenshot;
-    bool m_accept;
-    std::function<void(ZrChoosePasteContent &)> m_edit;
-    QTimer m_timer;
+    bool m_seen = false;
+    ZrTest::ModalDriver m_driver;
 };
 
 class ZrChoosePasteContentTest : public ZrBaseTest::SettingsTest
@@ -147,7 +145,7 @@ TEST_F(ZrChoosePasteContentTest, OfferedFormatsLastChoiceAndCancel)
         });
         QString content = QStringLiteral("old");
         const int format = ChoosePasteContent(content);
-        EXPECT_EQ(answer.count, 1) << c.name;
+        EXPECT_EQ(answer.count(), 1) << c.name;
         EXPECT_EQ(answer.entries, c.entries) << c.name;
         EXPECT_EQ(answer.currentRow, c.currentRow) << c.name;
         EXPECT_TRUE(answer.iconsShown) << c.name;
@@ -169,7 +167,7 @@ TEST_F(ZrChoosePasteContentTest, ExportedTwoCallsHandMultiByteTextOverWhole)
     {
         ChooserAnswer answer(nullptr, true);
         EXPECT_EQ(get(nullptr, &size), 1);
-        EXPECT_EQ(answer.count, 1);
+        EXPECT_EQ(answer.count(), 1);
     }
     // Bytes, not characters: ä and € take five.
     EXPECT_EQ(size, 7);

@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
@@ -45,24 +44,20 @@ QList<QColor> palette(int count)
     return colors;
 }
 
-// Runs the next colour picker that opens: picks the colour and accepts.
-void pickWhenOpen(const QColor &color, bool *seen)
+// Answers the colour picker: picks the colour and accepts.
+ZrTest::ModalDriver::Step pickColour(const QColor &color, bool *seen)
 {
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, color, seen] {
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            auto *picker = qobject_cast<QColorDialog *>(top);
-            if (!picker || !picker->isVisible())
-                continue;
+    return ZrTest::ModalDriver::Step(
+        [color, seen](QWidget *modal) {
+            auto *picker = qobject_cast<QColorDialog *>(modal);
+            if (!picker)
+                return false;
             *seen = true;
-            timer->stop();
-            timer->deleteLater();
             picker->setCurrentColor(color);
             picker->accept();
-            return;
-        }
-    });
-    timer->start(20);
+            return true;
+        },
+        QStringLiteral("the colour picker"));
 }
 
 } // namespace
@@ -216,16 +211,20 @@ TEST(ZrColorSelection, PickerAddsNewColoursOnceAndDoubleClickAccepts)
     EXPECT_EQ(more->text(), QStringLiteral("More Colors"));
 
     bool seen = false;
-    pickWhenOpen(QColor(0, 200, 100), &seen);
-    more->click();
+    {
+        ZrTest::ModalDriver driver({pickColour(QColor(0, 200, 100), &seen)});
+        more->click();
+    }
     EXPECT_TRUE(seen);
     EXPECT_EQ(dialog.extraGroup()->rectAt(0, 1)->color(), QColor(0, 200, 100));
     EXPECT_EQ(dialog.selectedColor(), QColor(0, 200, 100));
 
     // The same colour again: its square is focused, nothing is added.
     seen = false;
-    pickWhenOpen(QColor(1, 2, 3), &seen);
-    more->click();
+    {
+        ZrTest::ModalDriver driver({pickColour(QColor(1, 2, 3), &seen)});
+        more->click();
+    }
     EXPECT_TRUE(seen);
     // The window is active again once the picker is gone.
     showActive(dialog);

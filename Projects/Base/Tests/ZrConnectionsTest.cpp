@@ -110,7 +110,9 @@ TEST_F(ZrConnections, ReusedSessionInsertsNothingKeepsItsRowAndStillAnswersPings
     QObject::connect(&events, &ZrSqlEvents::eventRaised, [&received](QString name, int) { received.append(name); });
     events.add(QStringLiteral("SessionPong_77"));
     events.add(QStringLiteral("SessionPong_78"));
-    ZrBaseTest::waitFor([] { return false; }, 300);
+    // Both listeners (the session's for the ping, this one for the answer) are on the server.
+    ZrBaseTest::settle(*GetDatabaseData());
+    ZrBaseTest::settle(listener);
     m_databases.isql(QStringLiteral("execute procedure post_db_event('SessionPing_77');"), &ok);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(ZrBaseTest::waitFor([&received] { return !received.isEmpty(); }));

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -46,18 +45,16 @@ protected:
     QList<int> contacts(const std::function<void(ZrContactListWin &)> &action)
     {
         bool ran = false;
-        QTimer::singleShot(0, [&] {
-            ZrContactListWin *window = nullptr;
-            ASSERT_TRUE(QTest::qWaitFor([&] {
-                for (QWidget *widget : QApplication::topLevelWidgets()) {
-                    if (auto *found = qobject_cast<ZrContactListWin *>(widget); found && found->isVisible())
-                        window = found;
-                }
-                return window && rows(window->list()) == 3;
-            }, 10000));
-            ran = true;
-            action(*window);
-        });
+        ZrTest::ModalDriver driver({ZrTest::ModalDriver::Step(
+            [&](QWidget *modal) {
+                auto *window = qobject_cast<ZrContactListWin *>(modal);
+                if (!window || rows(window->list()) != 3)
+                    return false;
+                ran = true;
+                action(*window);
+                return true;
+            },
+            QStringLiteral("the contact list with its three rows"))});
         const QList<int> ids = ZrContactListWin::getContacts(7, *GetDatabaseData(), nullptr);
         EXPECT_TRUE(ran);
         return ids;

@@ -16,7 +16,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 
 #include <dlfcn.h>

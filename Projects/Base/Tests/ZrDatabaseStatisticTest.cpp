@@ -6,10 +6,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QLocale>
-#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <dlfcn.h>
 
@@ -36,29 +34,6 @@ QString viewText(ZrDatabaseStatistic &window)
 {
     return window.findChild<QTextEdit *>()->toPlainText();
 }
-
-// Closes every message box that shows up until stopped; counts them.
-class BoxCloser
-{
-public:
-    BoxCloser()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            for (QWidget *top : QApplication::topLevelWidgets()) {
-                if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible()) {
-                    ++m_count;
-                    box->accept();
-                }
-            }
-        });
-        m_timer.start(50);
-    }
-    int count() const { return m_count; }
-
-private:
-    QTimer m_timer;
-    int m_count = 0;
-};
 
 const char *const kLabels[] = {"DATABASE_NAME", "DB_PAGE_SIZE", "ODS_VERSION", "OLDEST_TR", "OLDEST_ACTIVE_TR",
                                "OLDEST_SNAPSHOT_TR", "NEXT_TR", "PAGE_BUFFERS", "SQL_DIALECT", "SHUTDOWN_MODE",
@@ -112,7 +87,7 @@ TEST_F(ZrDatabaseStatisticTest, ValuesMatchTheServersAnswerInTheDefaultLocale)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     ZrDatabaseStatistic window;
     // No files connection can be had (no files settings here): the data report stands alone.
-    BoxCloser closer;
+    ZrTest::ModalDriver closer;
     window.processStatistic();
     EXPECT_EQ(GetDatabaseFiles(), nullptr);
     const QList<Report> found = reports(viewText(window));
@@ -161,21 +136,24 @@ TEST_F(ZrDatabaseStatisticTest, TheExportedFunctionShowsTheWindowModallyUntilClo
     QString error;
     ASSERT_TRUE(ConnectDatabaseFiles(m_databases.filesSettings(), error)) << qPrintable(error);
     bool seen = false;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            auto *window = qobject_cast<ZrDatabaseStatistic *>(top);
-            if (!window || !window->isVisible() || seen)
-                continue;
-            seen = true;
-            EXPECT_EQ(window->size(), QSize(490, 330));
-            EXPECT_EQ(reports(viewText(*window)).size(), 2);
-            ZrBaseTest::screenshot(*window, "Database/ZrShowDatabaseStatisticDialog");
-            window->close();
-        }
-    });
-    timer.start(50);
-    show(nullptr);
+    {
+        ZrTest::ModalDriver driver({ZrTest::ModalDriver::Step(
+            [&](QWidget *modal) {
+                auto *window = qobject_cast<ZrDatabaseStatistic *>(modal);
+                if (!window)
+                    return false;
+                if (!seen) {
+                    seen = true;
+                    EXPECT_EQ(window->size(), QSize(490, 330));
+                    EXPECT_EQ(reports(viewText(*window)).size(), 2);
+                    ZrBaseTest::screenshot(*window, "Database/ZrShowDatabaseStatisticDialog");
+                }
+                window->close();
+                return true;
+            },
+            QStringLiteral("the database statistic"))});
+        show(nullptr);
+    }
     EXPECT_TRUE(seen);
     bool left = false;
     for (QWidget *top : QApplication::topLevelWidgets())

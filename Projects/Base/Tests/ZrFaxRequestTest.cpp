@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 
 TEST(ZrFaxNumbers, ExtractAndFormat)
 {
@@ -65,32 +64,37 @@ TEST(ZrFaxRequest, FocusCancelledAndAcceptedPrinting)
     ASSERT_NE(view, nullptr);
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("request.pdf"));
-    int dialogs = 0;
-    bool accept = false;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        ++dialogs;
-        if (accept) {
-            // The dialog's own PDF target, its file name in the dialog's field.
-            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-            dialog->printer()->setOutputFileName(pdf);
-            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
-                name->setText(pdf);
-            dialog->accept();
-        } else {
-            dialog->reject();
-        }
-    });
-    timer.start(50);
-    view->print();
-    EXPECT_EQ(dialogs, 1);
+    // Cancelled, then accepted with the dialog's own PDF target, its file name in the dialog's field.
+    const auto printDialog = [&pdf](bool accept) {
+        return ZrTest::ModalDriver::Step(
+            [&pdf, accept](QWidget *modal) {
+                auto *dialog = qobject_cast<QPrintDialog *>(modal);
+                if (!dialog)
+                    return false;
+                if (accept) {
+                    dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+                    dialog->printer()->setOutputFileName(pdf);
+                    if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
+                        name->setText(pdf);
+                    dialog->accept();
+                } else {
+                    dialog->reject();
+                }
+                return true;
+            },
+            QStringLiteral("the print dialog"));
+    };
+    {
+        ZrTest::ModalDriver driver({printDialog(false)});
+        view->print();
+        EXPECT_EQ(driver.notices.size(), 1);
+    }
     EXPECT_FALSE(QFile::exists(pdf));
-    accept = true;
-    view->print();
-    EXPECT_EQ(dialogs, 2);
+    {
+        ZrTest::ModalDriver driver({printDialog(true)});
+        view->print();
+        EXPECT_EQ(driver.notices.size(), 1);
+    }
     ASSERT_TRUE(QFile::exists(pdf));
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -14,6 +14,7 @@
 #include "ZrToolButton.h"
 #include "ZrTreeView.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -23,7 +24,6 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -370,33 +370,29 @@ TEST_F(ZrGridWidgetTest, CsvExportThroughTheDialogAndToAFullDisk)
     ASSERT_TRUE(folder.isValid());
     const QString target = folder.filePath(QStringLiteral("rows.csv"));
 
-    // Answers the file dialog with the chosen name, confirms replacing, and keeps message texts.
-    QString chosen = target;
+    // Answers the file dialog with the chosen name and confirms replacing; keeps message texts.
     QStringList messages;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            if (box->isVisible() && !box->property("answered").toBool()) {
-                box->setProperty("answered", true);
-                messages << box->text();
-                QAbstractButton *button = box->button(QMessageBox::Yes);
-                if (!button)
-                    button = box->button(QMessageBox::Ok);
-                if (button)
-                    QTimer::singleShot(0, button, &QAbstractButton::click);
-            }
-            return;
+    const auto exportTo = [&](const QString &chosen, const std::function<void()> &run) {
+        ZrTest::ModalDriver driver(
+            {ZrTest::ModalDriver::Step([chosen](QWidget *modal) { return ZrTest::typeAndAccept(modal, chosen); },
+                                       QStringLiteral("the save dialog")),
+             ZrTest::ModalDriver::Step(
+                 [](QWidget *modal) {
+                     auto *box = qobject_cast<QMessageBox *>(modal);
+                     QAbstractButton *yes = box ? box->button(QMessageBox::Yes) : nullptr;
+                     if (!yes)
+                         return false;
+                     yes->click();
+                     return true;
+                 },
+                 QStringLiteral("the question whether to replace the file"))});
+        run();
+        for (const auto &notice : driver.notices) {
+            if (notice.isMessageBox)
+                messages << notice.description;
         }
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        if (!dialog || !dialog->isVisible() || chosen.isEmpty())
-            return;
-        dialog->selectFile(chosen);
-        chosen.clear();
-        QTimer::singleShot(0, dialog, &QDialog::accept);
-    });
-    answer.start(50);
-    m_grid->getAction(ZrGridWidget::CsvExportAction)->trigger();
+    };
+    exportTo(target, [&] { m_grid->getAction(ZrGridWidget::CsvExportAction)->trigger(); });
     ASSERT_TRUE(QFile::exists(target));
     EXPECT_EQ(ZrSettings::instance()->readString(QStringLiteral("grid.csvExport.lastSavePath")), folder.path());
 
@@ -413,8 +409,7 @@ TEST_F(ZrGridWidgetTest, CsvExportThroughTheDialogAndToAFullDisk)
     EXPECT_TRUE(lines.at(3).contains(QStringLiteral("16200"))) << qPrintable(lines.at(3));
 
     // A write that fails is reported naming the file.
-    chosen = QStringLiteral("/dev/full");
-    m_grid->csvExport();
+    exportTo(QStringLiteral("/dev/full"), [&] { m_grid->csvExport(); });
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(messages.last().contains(QStringLiteral("/dev/full"))) << qPrintable(messages.join(QLatin1Char('|')));
     EXPECT_EQ(ZrSettings::instance()->readString(QStringLiteral("grid.csvExport.lastSavePath")), QStringLiteral("/dev"));

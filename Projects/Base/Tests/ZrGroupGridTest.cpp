@@ -12,7 +12,6 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -151,17 +150,20 @@ TEST_F(ZrGroupGridTest, SelectionWindowAcceptsByOkAndReturnAndGivesTheMarks)
     for (const Case &c : cases) {
         ZrGroupSelectionWin window(*GetDatabaseData(), {102}, false, 0);
         bool ran = false;
-        QTimer::singleShot(0, [&] {
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] {
-                    return window.isVisible() && rows(window.grid()) == 2
-                        && checkState(window.grid(), "Sales <team>") == Qt::Checked;
-                },
-                10000));
-            click(window.grid(), "Admins", 0);
-            ran = true;
-            c.action(window);
-        });
+        ZrTest::ModalDriver driver({ZrTest::ModalDriver::Step(
+            [&](QWidget *modal) {
+                if (modal != &window || rows(window.grid()) != 2
+                    || checkState(window.grid(), "Sales <team>") != Qt::Checked)
+                    return false;
+                // Once: a second click would take the mark away again.
+                if (!ran) {
+                    click(window.grid(), "Admins", 0);
+                    ran = true;
+                }
+                c.action(window);
+                return true;
+            },
+            QStringLiteral("the group selection with its two rows"))});
         EXPECT_EQ(window.execModal(nullptr, ZrBaseWindow::wpParentCenter), c.accepted) << c.what;
         EXPECT_TRUE(ran) << c.what;
         EXPECT_EQ(window.selected(), (QSet<int>{101, 102})) << c.what;

@@ -18,7 +18,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 
 #include <functional>
@@ -40,28 +39,28 @@ QString anchorTarget(const QLabel *label)
     return match.hasMatch() ? match.captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&")) : QString();
 }
 
-// Runs the call; the first visible top-level window of the class that comes up is handed to
-// look at, then closed. The count of such windows is returned.
+// Runs the call; the window of the class that comes up is handed to look at once, then closed.
+// The count of windows that came up is returned.
 template <class Window>
 int runModal(const std::function<void()> &call, const std::function<void(Window &)> &look = {})
 {
-    int shown = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *window = qobject_cast<Window *>(widget);
-            if (!window || !window->isVisible() || window->property("zrSeen").toBool())
-                continue;
-            window->setProperty("zrSeen", true);
-            ++shown;
-            if (look)
-                look(*window);
+    bool seen = false;
+    ZrTest::ModalDriver driver({ZrTest::ModalDriver::Step(
+        [&](QWidget *modal) {
+            auto *window = qobject_cast<Window *>(modal);
+            if (!window)
+                return false;
+            if (!seen) {
+                seen = true;
+                if (look)
+                    look(*window);
+            }
             window->reject();
-        }
-    });
-    timer.start(50);
+            return true;
+        },
+        QString::fromLatin1(Window::staticMetaObject.className()))});
     call();
-    return shown;
+    return driver.notices.size();
 }
 
 // Takes the local files the desktop would open.

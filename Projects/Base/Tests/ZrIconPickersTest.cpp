@@ -102,22 +102,22 @@ protected:
                 .arg(user));
     }
 
-    // Runs getIcons while the action drives the window once it has shown its current row. A timer
-    // looks for the window: the database calls before the show run events of their own, so a
-    // single-shot call could come before the window exists.
+    // Runs getIcons while the action drives the window once it has shown its current row (the
+    // database calls before the show run events of their own). The action runs again when the
+    // window is still open a second after it.
     QList<int> pick(int user, const std::function<void(ZrFavIconListWin &)> &action, QWidget *parent = nullptr)
     {
         bool ran = false;
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            auto *window = qobject_cast<ZrFavIconListWin *>(QApplication::activeModalWidget());
-            if (ran || !window || !window->isVisible() || !window->view().currentIndex().isValid())
-                return;
-            ran = true;
-            timer.stop();
-            action(*window);
-        });
-        timer.start(50);
+        ZrTest::ModalDriver driver({ZrTest::ModalDriver::Step(
+            [&](QWidget *modal) {
+                auto *window = qobject_cast<ZrFavIconListWin *>(modal);
+                if (!window || !window->view().currentIndex().isValid())
+                    return false;
+                ran = true;
+                action(*window);
+                return true;
+            },
+            QStringLiteral("the icon list showing its current row"))});
         const QList<int> ids = ZrFavIconListWin::getIcons(user, *GetDatabaseData(), parent);
         EXPECT_TRUE(ran);
         return ids;
@@ -251,12 +251,16 @@ TEST_F(ZrIconPickersTest, PickerStartsOnTheNewestFavouriteAndRecordsOnlyAccepted
         QString firstCurrent;
         bool okAtFirst = !c.okAtFirst;
         const QByteArray shot = QByteArray("Colors/ZrFavIconListWin-") + c.what;
+        bool seen = false;
         const QList<int> ids = pick(c.user, [&](ZrFavIconListWin &window) {
-            firstCurrent = window.view().currentIndex().data().toString();
-            okAtFirst = window.stockToolButton(ZrBaseWindow::sbOk)->isEnabled();
-            EXPECT_EQ(window.size(), QSize(305, 340)) << c.what;
-            EXPECT_EQ(window.windowTitle(), QStringLiteral("Icon list")) << c.what;
-            ZrBaseTest::screenshot(window, shot.constData());
+            if (!seen) {
+                seen = true;
+                firstCurrent = window.view().currentIndex().data().toString();
+                okAtFirst = window.stockToolButton(ZrBaseWindow::sbOk)->isEnabled();
+                EXPECT_EQ(window.size(), QSize(305, 340)) << c.what;
+                EXPECT_EQ(window.windowTitle(), QStringLiteral("Icon list")) << c.what;
+                ZrBaseTest::screenshot(window, shot.constData());
+            }
             c.action(window);
         });
         EXPECT_EQ(firstCurrent, c.firstCurrent) << c.what;
@@ -304,19 +308,24 @@ TEST_F(ZrIconPickersTest, ShowSelectIconsAppendsTheHostsPickOverItsWindow)
     for (const Case &c : cases) {
         bool seen = false;
         bool hostOwned = false;
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            auto *window = qobject_cast<ZrFavIconListWin *>(QApplication::activeModalWidget());
-            if (!window || !window->isVisible() || !window->view().currentIndex().isValid() || seen)
-                return;
-            seen = true;
-            auto *wrapper = qobject_cast<ZrWinWidget *>(window->parentWidget());
-            hostOwned = wrapper && wrapper->parentWidget() == &host;
-            EXPECT_EQ(window->parentWidget() == nullptr, c.parent == nullptr);
-            window->stockToolButton(c.button)->click();
-        });
-        timer.start(50);
-        show(c.parent, list);
+        {
+            ZrTest::ModalDriver driver({ZrTest::ModalDriver::Step(
+                [&](QWidget *modal) {
+                    auto *window = qobject_cast<ZrFavIconListWin *>(modal);
+                    if (!window || !window->view().currentIndex().isValid())
+                        return false;
+                    if (!seen) {
+                        seen = true;
+                        auto *wrapper = qobject_cast<ZrWinWidget *>(window->parentWidget());
+                        hostOwned = wrapper && wrapper->parentWidget() == &host;
+                        EXPECT_EQ(window->parentWidget() == nullptr, c.parent == nullptr);
+                    }
+                    window->stockToolButton(c.button)->click();
+                    return true;
+                },
+                QStringLiteral("the icon list showing its current row"))});
+            show(c.parent, list);
+        }
         EXPECT_TRUE(seen);
         EXPECT_EQ(hostOwned, c.parent != nullptr);
         EXPECT_EQ(list->getData(), c.after) << c.button;

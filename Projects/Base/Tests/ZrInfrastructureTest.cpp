@@ -187,7 +187,7 @@ TEST(ZrLogWidgets, WritesTimeLinkLevelAndTextAndTakesMessagesOfFourThreads)
         threads.back()->start();
     }
     for (auto &thread : threads)
-        thread->wait();
+        ASSERT_TRUE(thread->wait(30000)) << "a logging thread did not end";
     EXPECT_TRUE(ZrBaseTest::waitFor([&widget] {
         return widget.browser()->toPlainText().count(QStringLiteral(" message ")) == 200;
     }, 30000));
@@ -216,7 +216,7 @@ TEST(ZrLogWins, CreateLoggerShowsOneWindowThatIndentsMessagesOfAnyThread)
     qWarning("one");
     std::unique_ptr<QThread> thread(QThread::create([] { qDebug("two"); }));
     thread->start();
-    thread->wait();
+    ASSERT_TRUE(thread->wait(30000)) << "the logging thread did not end";
     EXPECT_TRUE(ZrBaseTest::waitFor([window] { return window->textEdit()->toPlainText().contains(QStringLiteral("two")); }));
     const QStringList lines = window->textEdit()->toPlainText().split(QLatin1Char('\n'));
     EXPECT_TRUE(lines.contains(QStringLiteral("  one"))) << qPrintable(lines.join(QLatin1Char('|')));

@@ -23,7 +23,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
-#include <QTimer>
 
 #include <log4cpp/Category.hh>
 
@@ -259,10 +258,19 @@ TEST_F(ZrLoginWinTest, CancelEndsTheModalRunWithZero)
     win->setup(m_config.path(), QStringLiteral("Missing.ini"), QStringLiteral("anna"));
     // No title: the file name is shown.
     EXPECT_EQ(edit(*win, "client")->text(), QStringLiteral("Missing.ini"));
-    QTimer::singleShot(0, win.get(), [&] {
-        QTest::keyClicks(edit(*win, "password"), QStringLiteral("geheim"));
-        click(*win, "cancel");
-    });
+    bool typed = false;
+    ZrTest::ModalDriver driver({ZrTest::ModalDriver::Step(
+        [&](QWidget *modal) {
+            if (modal != win.get())
+                return false;
+            if (!typed) {
+                typed = true;
+                QTest::keyClicks(edit(*win, "password"), QStringLiteral("geheim"));
+            }
+            click(*win, "cancel");
+            return true;
+        },
+        QStringLiteral("the login window"))});
     EXPECT_EQ(win->exec(), 0);
     EXPECT_EQ(win->userId(), 0);
 }

@@ -7,12 +7,10 @@
 #include "ZrString.h"
 #include "ZrTestSupport.h"
 
-#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <dlfcn.h>
 
@@ -43,22 +41,11 @@ protected:
     // The text of the summary box that the closing call shows; the box is closed with OK.
     QString summary()
     {
-        QString text;
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            for (QWidget *top : QApplication::topLevelWidgets()) {
-                auto *box = qobject_cast<QMessageBox *>(top);
-                if (box && box->isVisible() && text.isEmpty()) {
-                    text = box->text();
-                    box->button(QMessageBox::Ok)->click();
-                }
-            }
-        });
-        timer.start(20);
+        ZrTest::ModalDriver driver({ZrTest::clickButton(QStringLiteral("OK"))});
         ZrString result(QStringLiteral("untouched"));
         BlockPhoneNumberDin(0, ZrString(), ZrString(), 0, 0, ZrString(), result, blockingCountryId, nullptr, 0);
         EXPECT_EQ(result, QStringLiteral("untouched"));
-        return text;
+        return driver.notices.isEmpty() ? QString() : driver.notices.first().description;
     }
 
     // Every line of the log files with the given base path.

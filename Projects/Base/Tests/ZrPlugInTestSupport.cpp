@@ -52,20 +52,18 @@ QByteArray readAll(const QString &path)
 }
 
 BoxCatcher::BoxCatcher()
-{
-    m_timer.setInterval(10);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            texts.append(box->text());
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                if (qobject_cast<ZrProgressWin *>(widget) && widget->isVisible())
-                    if (auto *log = widget->findChild<QTextEdit *>())
-                        progressLogs.append(log->toPlainText());
-            }
-            box->done(QMessageBox::Ok);
+    : m_driver("", {}, [this](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box)
+            return;
+        texts.append(box->text());
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<ZrProgressWin *>(widget) && widget->isVisible())
+                if (auto *log = widget->findChild<QTextEdit *>())
+                    progressLogs.append(log->toPlainText());
         }
-    });
-    m_timer.start();
+    })
+{
 }
 
 } // namespace ZrPlugInTest

@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTimer>
 
 namespace ZrPlugInTest {
 
@@ -63,7 +62,7 @@ bool encodeFile(const QString &path, const QJsonDocument &document, QString *err
 
 QByteArray readAll(const QString &path);
 
-// Closes every message box that appears and keeps its text.
+// Closes every message box that appears (through the modal window driver) and keeps its text.
 class BoxCatcher
 {
 public:
@@ -73,7 +72,7 @@ public:
     QStringList progressLogs;
 
 private:
-    QTimer m_timer;
+    ZrTest::ModalDriver m_driver;
 };
 
 } // namespace ZrPlugInTest

@@ -15,9 +15,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -400,43 +398,37 @@ TEST(ZrProgressWin, SavesTheLogOrWarns)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QStringList boxes;
-        QPointer<QFileDialog> answered;
-        QTimer answer;
-        answer.setInterval(10);
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-                if (dialog == answered)
-                    return;
-                answered = dialog;
-                // Queued: accepting may ask about replacing a file, and this timer must be free
-                // to answer that.
-                QMetaObject::invokeMethod(
-                    dialog,
-                    [dialog, &c] {
-                        if (c.answer.isEmpty()) {
-                            dialog->reject();
-                        } else {
-                            // What the user types; selectFile leaves a focused name field alone.
-                            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
-                                ->setText(c.answer);
-                            static_cast<QDialog *>(dialog)->accept();
-                        }
-                    },
-                    Qt::QueuedConnection);
-            } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                // The dialog's own question before replacing an existing file.
-                if (box->text().contains(QStringLiteral("already exists"))) {
-                    box->button(QMessageBox::Yes)->click();
-                    return;
-                }
-                boxes.append(box->windowTitle() + QLatin1Char('|') + box->text());
-                box->done(QMessageBox::Ok);
+        {
+            ZrTest::ModalDriver driver(
+                {ZrTest::ModalDriver::Step(
+                     [&c](QWidget *modal) {
+                         auto *dialog = qobject_cast<QFileDialog *>(modal);
+                         if (!dialog)
+                             return false;
+                         if (c.answer.isEmpty()) {
+                             dialog->reject();
+                             return true;
+                         }
+                         // What the user types; selectFile leaves a focused name field alone.
+                         return ZrTest::typeAndAccept(dialog, c.answer);
+                     },
+                     QStringLiteral("the save dialog")),
+                 // The dialog's own question before replacing an existing file.
+                 ZrTest::ModalDriver::Step(
+                     [](QWidget *modal) {
+                         auto *box = qobject_cast<QMessageBox *>(modal);
+                         if (!box || !box->text().contains(QStringLiteral("already exists")))
+                             return false;
+                         box->button(QMessageBox::Yes)->click();
+                         return true;
+                     },
+                     QStringLiteral("the question whether to replace the file"))});
+            EXPECT_EQ(win.saveAs(), c.saved);
+            for (const auto &notice : driver.notices) {
+                if (notice.isMessageBox && !notice.byStep)
+                    boxes.append(notice.caption + QLatin1Char('|') + notice.description);
             }
-        });
-        answer.start();
-        EXPECT_EQ(win.saveAs(), c.saved);
-        answer.stop();
+        }
         ASSERT_EQ(boxes.size(), c.warned ? 1 : 0) << qPrintable(boxes.join(QLatin1Char(';')));
         if (c.warned) {
             EXPECT_TRUE(boxes.first().startsWith(

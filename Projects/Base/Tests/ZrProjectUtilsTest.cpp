@@ -204,21 +204,24 @@ TEST_F(ZrProjectUtilsTest, MarkProjectAsDeletedStoresTheChosenState)
         int result = 99;
         const QByteArray screenshot = QByteArray("UserManagement/MarkProjectAsDeleted-") + c.name;
         std::optional<ZrTest::ModalDriver> driver;
-        QTimer closer;
+        bool looked = false;
+        std::optional<ZrTest::ModalDriver> closer;
         if (c.answer == closed) {
-            QObject::connect(&closer, &QTimer::timeout, [&] {
-                QWidget *modal = QApplication::activeModalWidget();
-                if (modal && modal->isVisible() && buttons.isEmpty()) {
-                    look(modal);
+            closer.emplace(QList<ZrTest::ModalDriver::Step> {ZrTest::ModalDriver::Step(
+                [&](QWidget *modal) {
+                    if (!looked) {
+                        looked = true;
+                        look(modal);
+                    }
                     modal->close();
-                }
-            });
-            closer.start(50);
+                    return true;
+                },
+                QStringLiteral("the deletion window"))});
         } else {
             driver.emplace(screenshot.constData(), QStringList {c.answer}, look);
         }
         result = MarkProjectAsDeleted(nullptr, id, apply ? &*apply : nullptr);
-        closer.stop();
+        closer.reset();
 
         EXPECT_EQ(result, c.result) << c.name;
         EXPECT_EQ(buttons, c.buttons) << c.name;

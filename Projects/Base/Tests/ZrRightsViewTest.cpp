@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
-#include <QTimer>
 #include <QTreeView>
 
 #include <dlfcn.h>
@@ -83,21 +82,28 @@ QList<QAction *> editActions(ZrRightsView &view)
     return result;
 }
 
-// Runs body while the first visible rights window is handed to answer, on the event loop.
-void whileRightsWindowShows(const std::function<void()> &body, const std::function<void(ZrRightsWindow &)> &answer)
+// Runs body while the rights window it shows is handed to look at once, then accepted (or
+// rejected).
+void whileRightsWindowShows(const std::function<void()> &body, const std::function<void(ZrRightsWindow &)> &look,
+                            bool accept)
 {
     bool answered = false;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            auto *window = qobject_cast<ZrRightsWindow *>(top);
-            if (window && window->isVisible() && !answered) {
+    ZrTest::ModalDriver driver({ZrTest::ModalDriver::Step(
+        [&](QWidget *modal) {
+            auto *window = qobject_cast<ZrRightsWindow *>(modal);
+            if (!window)
+                return false;
+            if (!answered) {
                 answered = true;
-                answer(*window);
+                look(*window);
             }
-        }
-    });
-    timer.start(50);
+            if (accept)
+                window->accept();
+            else
+                window->reject();
+            return true;
+        },
+        QStringLiteral("the rights window"))});
     body();
     EXPECT_TRUE(answered);
 }
@@ -291,8 +297,8 @@ TEST_F(ZrRightsViewTest, ExportedWindowsOverAPlatformWindow)
                                for (QAction *action : editActions(window.view()))
                                    EXPECT_FALSE(action->isEnabled());
                                window.view().removeAll();
-                               QTimer::singleShot(0, &window, &ZrRightsWindow::accept);
-                           });
+                           },
+                           true);
     EXPECT_EQ(value(QStringLiteral("select id_default_entry_right from add_main where id = 1;")), QStringLiteral("100"));
 
     // Allowed again, mode 1 still opens read-only; mode 0 is editable.
@@ -301,8 +307,8 @@ TEST_F(ZrRightsViewTest, ExportedWindowsOverAPlatformWindow)
         whileRightsWindowShows([&] { showAddress(nullptr, 1, mode); },
                                [&](ZrRightsWindow &window) {
                                    EXPECT_EQ(editActions(window.view()).first()->isEnabled(), mode == 0);
-                                   QTimer::singleShot(0, &window, &ZrRightsWindow::reject);
-                               });
+                               },
+                               false);
     }
 
     // A cancelled selection gives back the right it was given and makes no group; OK gives the
@@ -315,14 +321,14 @@ TEST_F(ZrRightsViewTest, ExportedWindowsOverAPlatformWindow)
                            [&](ZrRightsWindow &window) {
                                EXPECT_EQ(window.windowTitle(), QStringLiteral("Select rights"));
                                window.view().setGroupId(100);
-                               QTimer::singleShot(0, &window, &ZrRightsWindow::reject);
-                           });
+                           },
+                           false);
     EXPECT_EQ(groupCount(), groups);
     whileRightsWindowShows([&] { EXPECT_EQ(select(handle, 200), 100); },
                            [&](ZrRightsWindow &window) {
                                window.view().setGroupId(100);
-                               QTimer::singleShot(0, &window, &ZrRightsWindow::accept);
-                           });
+                           },
+                           true);
     for (const char *name : {"ShowDefaultProjectEntryRightsWin", "ShowDefaultOutEmailEntryRightsWin",
                              "ShowDefaultInEmailEntryRightsWin", "ShowDefaultProjectRightsWin", "ZrRightsWidgetContainerCreate"})
         EXPECT_NE(dlsym(RTLD_DEFAULT, name), nullptr) << name;

@@ -9,7 +9,6 @@
 #include <QSpinBox>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <functional>
 
@@ -19,30 +18,36 @@ namespace {
 
 const char *const kDriver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
 
-// Hands the first visible top-level widget of the type to the handler, once, while a modal run
-// waits for it.
+// Answers the window of the type that a modal run waits for: the handler looks at it once, then
+// it is accepted (or rejected). count() is the number of windows that came up.
 template <typename Widget>
 class Driver
 {
 public:
-    explicit Driver(std::function<void(Widget &)> handler)
+    Driver(std::function<void(Widget &)> handler, bool accept)
+        : m_driver({ZrTest::ModalDriver::Step(
+            [this, handler, accept](QWidget *modal) {
+                auto *widget = qobject_cast<Widget *>(modal);
+                if (!widget)
+                    return false;
+                if (!m_seen) {
+                    m_seen = true;
+                    handler(*widget);
+                }
+                if (accept)
+                    widget->accept();
+                else
+                    widget->reject();
+                return true;
+            },
+            QString::fromLatin1(Widget::staticMetaObject.className()))})
     {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, handler] {
-            for (QWidget *top : QApplication::topLevelWidgets()) {
-                auto *widget = qobject_cast<Widget *>(top);
-                if (!widget || !widget->isVisible())
-                    continue;
-                ++m_count;
-                handler(*widget);
-            }
-        });
-        m_timer.start(50);
     }
-    int count() const { return m_count; }
+    int count() const { return m_driver.notices.size(); }
 
 private:
-    QTimer m_timer;
-    int m_count = 0;
+    bool m_seen = false;
+    ZrTest::ModalDriver m_driver;
 };
 
 struct Values
@@ -100,8 +105,7 @@ TEST(SelectDatabaseDialog, MaskBitsDecideWhichFieldsCanBeEdited)
                 EXPECT_EQ(window.port(), 1433);
                 ZrBaseTest::screenshot(window, "Database/ZrSelectDatabaseWin-readonly");
             }
-            window.accept();
-        });
+        }, true);
         // Accepting without changes still answers true with the values as they were.
         EXPECT_TRUE(SelectDatabaseDialog(nullptr, c.mask, &values.server, &values.database, &values.user,
                                          &values.password, &values.port));
@@ -128,8 +132,7 @@ TEST(SelectDatabaseDialog, AcceptingWritesAllFiveBackCancellingNone)
             edit(window);
             window.adjustSize();
             ZrBaseTest::screenshot(window, "Database/ZrSelectDatabaseWin");
-            window.accept();
-        });
+        }, true);
         EXPECT_TRUE(SelectDatabaseDialog(nullptr, 31, &accepted.server, &accepted.database, &accepted.user,
                                          &accepted.password, &accepted.port));
         EXPECT_EQ(driver.count(), 1);
@@ -142,10 +145,7 @@ TEST(SelectDatabaseDialog, AcceptingWritesAllFiveBackCancellingNone)
 
     Values cancelled;
     {
-        Driver<ZrSelectDatabaseWin> driver([&](ZrSelectDatabaseWin &window) {
-            edit(window);
-            window.reject();
-        });
+        Driver<ZrSelectDatabaseWin> driver([&](ZrSelectDatabaseWin &window) { edit(window); }, false);
         EXPECT_FALSE(SelectDatabaseDialog(nullptr, 31, &cancelled.server, &cancelled.database, &cancelled.user,
                                           &cancelled.password, &cancelled.port));
         EXPECT_EQ(driver.count(), 1);
@@ -186,12 +186,14 @@ TEST(TestDatabaseConnection, OpensASQLiteSourceAndReportsFailuresOnce)
 
     QStringList texts;
     QStringList titles;
-    Driver<QMessageBox> boxes([&](QMessageBox &box) {
-        texts << box.text();
-        titles << box.windowTitle();
+    ZrTest::ModalDriver boxes("", {}, [&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box)
+            return;
+        texts << box->text();
+        titles << box->windowTitle();
         if (texts.size() == 1)
-            ZrBaseTest::screenshot(box, "Database/TestDatabaseConnection-warning");
-        box.accept();
+            ZrBaseTest::screenshot(*box, "Database/TestDatabaseConnection-warning");
     });
 
     EXPECT_TRUE(TestDatabaseConnection(nullptr, QStringLiteral("Stock"), QString(), QString()));

@@ -4,9 +4,11 @@
 #include "ZrSettingsCache.h"
 #include "ZrSettingsFiles.h"
 #include "ZrSqlConnections.h"
+#include "ZrSqlEvents.h"
 #include "ZrStandardSettingsStore.h"
 
 #include <QPointer>
+#include <QSignalSpy>
 
 #include <cstdlib>
 #include <cstring>
@@ -121,8 +123,8 @@ TEST_F(ZrDatabaseSettings, ChangesOfAnotherProgramInUserAndWorkstationContextRea
     QMap<QString, QString> changes;
     QObject::connect(m_settings, &ZrSettings::settingChanged,
                      [&changes](const QString &name, const ZrSqlVariant &value) { changes.insert(name, value.asString()); });
-    // Let the event registrations reach the server first.
-    ZrBaseTest::waitFor([] { return false; }, 500);
+    // The event registrations reach the server first.
+    ZrBaseTest::settle(*GetDatabaseData());
     other(QStringLiteral("execute procedure sys_setting_write_all('c.user', 5, null, null, null, 11, null, null, null, "
                          "null);\n"
                          "execute procedure sys_setting_write_all('c.user', 6, null, null, null, 99, null, null, null, "
@@ -137,9 +139,18 @@ TEST_F(ZrDatabaseSettings, ChangesOfAnotherProgramInUserAndWorkstationContextRea
     // Locked: the event waits for unlockUpdates.
     changes.clear();
     m_settings->lockUpdates();
+    auto *cache = m_settings->findChild<ZrSettingsCache *>();
+    ASSERT_NE(cache, nullptr);
+    QSignalSpy arrived(cache->events(), &ZrSqlEvents::eventRaised);
     other(QStringLiteral("execute procedure sys_setting_write_all('c.user', 5, null, null, null, 12, null, null, null, "
                          "null);"));
-    ZrBaseTest::waitFor([] { return false; }, 1000);
+    ASSERT_TRUE(ZrBaseTest::waitFor([&arrived] {
+        for (const QList<QVariant> &event : arrived) {
+            if (event.at(0).toString() == ZrSettingsCache::eventName(ZrSettings::User, 5))
+                return true;
+        }
+        return false;
+    }, 30000)) << "the change event of user 5 did not arrive";
     EXPECT_TRUE(changes.isEmpty());
     m_settings->unlockUpdates();
     EXPECT_EQ(changes.value(QStringLiteral("c.user")), QStringLiteral("12"));

@@ -7,9 +7,7 @@
 #include "ZrUser.h"
 #include "ZrUserAndGroupsExtendedData.h"
 
-#include <QMessageBox>
 #include <QSignalSpy>
-#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -80,26 +78,10 @@ protected:
 class WarningCloser
 {
 public:
-    WarningCloser()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            for (QWidget *top : QApplication::topLevelWidgets()) {
-                auto *box = qobject_cast<QMessageBox *>(top);
-                if (box && box->isVisible() && !m_seen.contains(box)) {
-                    m_seen.append(box);
-                    ++m_count;
-                    box->accept();
-                }
-            }
-        });
-        m_timer.start(20);
-    }
-    int count() const { return m_count; }
+    int count() const { return m_driver.boxes().size(); }
 
 private:
-    QTimer m_timer;
-    QList<QMessageBox *> m_seen;
-    int m_count = 0;
+    ZrTest::ModalDriver m_driver;
 };
 
 QString expectedContaining(int own)

@@ -95,14 +95,34 @@ void print(const char *key, int value)
     print(key, QString::number(value));
 }
 
-// Closes the modal boxes that come up and prints their titles.
+// A window still there 30 s after the probe first saw it ends the program with code 3, so that
+// the test that started it fails on its output instead of waiting. False the first time.
+bool endWhenStuck(QWidget *window)
+{
+    const QVariant seen = window->property("zrProbeSeen");
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (!seen.isValid()) {
+        window->setProperty("zrProbeSeen", now);
+        return false;
+    }
+    if (now - seen.toLongLong() > 30000) {
+        print("stuck", window->windowTitle());
+        std::exit(3);
+    }
+    return true;
+}
+
+// Closes the modal boxes that come up (again while one stays) and prints their titles.
 void closeBoxes(QObject *context)
 {
     auto *timer = new QTimer(context);
     QObject::connect(timer, &QTimer::timeout, context, [] {
         if (QWidget *box = QApplication::activeModalWidget()) {
-            print("box", box->windowTitle());
+            if (!endWhenStuck(box))
+                print("box", box->windowTitle());
             box->close();
+            if (!box->isVisible())
+                box->setProperty("zrProbeSeen", QVariant());
         }
     });
     timer->start(50);
@@ -718,6 +738,8 @@ int help(ZrApplication &application)
 
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            endWhenStuck(modal);
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             auto *window = qobject_cast<ZrHotlineInformationModalView *>(widget);
             if (!window || !window->isVisible())
@@ -743,7 +765,10 @@ void answerLogins(QObject *context, int &windows)
     auto *timer = new QTimer(context);
     QObject::connect(timer, &QTimer::timeout, context, [&windows] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || modal->property("answered").toBool())
+        if (!modal || !modal->isVisible())
+            return;
+        endWhenStuck(modal);
+        if (modal->property("answered").toBool())
             return;
         modal->setProperty("answered", true);
         auto *window = qobject_cast<ZrLoginWin *>(modal);
