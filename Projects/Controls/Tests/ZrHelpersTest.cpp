@@ -1,10 +1,10 @@
 #include "ZrControlHelpers.h"
 #include "ZrControlsTestSupport.h"
+#include "ZrModalDriver.h"
 #include "ZrNotEmptyValidator.h"
 
 #include <QDesktopServices>
 #include <QLineEdit>
-#include <QTimer>
 
 namespace {
 
@@ -122,14 +122,12 @@ TEST_F(ZrHelpersTest, NotEmptyValidatorLetsTheLastCharacterGo)
 TEST_F(ZrHelpersTest, HostEntriesWithoutAParentWindow)
 {
     ZrString chosen("stale");
-    QTimer::singleShot(0, [] {
-        if (QWidget *dialog = QApplication::activeModalWidget())
+    ZrTest::ModalDriver driver({ZrTest::ModalDriver::Step(
+        [](QWidget *dialog) {
             dialog->close();
-    });
-    QTimer::singleShot(200, [] {
-        if (QWidget *dialog = QApplication::activeModalWidget())
-            dialog->close();
-    });
+            return true;
+        },
+        QStringLiteral("the directory dialog"))});
     EXPECT_FALSE(ZrGetExistingDirectory(reinterpret_cast<HWND>(0x1234), "Pick", "/tmp", chosen));
     EXPECT_TRUE(chosen.isEmpty());
 }

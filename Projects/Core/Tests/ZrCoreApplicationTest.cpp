@@ -5,6 +5,7 @@
 #include "ZrHighDpi.h"
 #include "ZrIEnvironment.h"
 #include "ZrLocalIpcServer.h"
+#include "ZrModalDriver.h"
 #include "ZrSettingsFiles.h"
 #include "ZrTestSupport.h"
 
@@ -37,8 +38,10 @@ void writeFile(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
-// Closes every modal box that comes up on the main thread while it lives, and counts them. The
-// boxes run inside the application object's constructor, before any test code could set a timer.
+// Answers every modal box that comes up on the main thread while it lives and keeps their
+// titles. The boxes run inside the application object's constructor, before any test code could
+// start a timer: a helper thread waits for the object and has the main thread start the driver
+// from the first event it handles.
 class ModalBoxCloser
 {
 public:
@@ -47,31 +50,39 @@ public:
             while (!m_stop) {
                 if (QCoreApplication *application = QCoreApplication::instance()) {
                     QMetaObject::invokeMethod(application, [this] {
-                        if (QWidget *box = QApplication::activeModalWidget()) {
-                            m_texts.append(box->windowTitle());
-                            box->close();
-                        }
+                        if (!m_stop && !m_driver)
+                            m_driver = std::make_unique<ZrTest::ModalDriver>();
                     }, Qt::QueuedConnection);
+                    return;
                 }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
         })
     {
     }
     ~ModalBoxCloser() { stop(); }
-    // Before the application object goes: the thread must not post to a dying one.
+    // Before the application object goes: the driver's timer lives in its thread.
     void stop()
     {
         m_stop = true;
         if (m_thread.joinable())
             m_thread.join();
+        m_driver.reset();
     }
-    // Titles of the boxes closed so far; read on the main thread.
-    const QStringList &titles() const { return m_texts; }
+    // Titles of the boxes answered so far; read on the main thread.
+    QStringList titles() const
+    {
+        QStringList titles;
+        if (m_driver) {
+            for (const ZrTest::ModalDriver::Notice &notice : m_driver->notices)
+                titles.append(notice.caption);
+        }
+        return titles;
+    }
 
 private:
     std::atomic<bool> m_stop {false};
-    QStringList m_texts;
+    std::unique_ptr<ZrTest::ModalDriver> m_driver;
     std::thread m_thread;
 };
 

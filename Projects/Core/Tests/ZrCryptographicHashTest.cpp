@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -105,6 +107,26 @@ protected:
     QCoreApplication m_application {m_argc, m_argv};
     QTemporaryDir m_dir;
 };
+
+// Whether this process has the file open and has read past its start: a hash of it then knows
+// its size and is in its read loop.
+bool readingPastStart(const QString &path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString &descriptor : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (QFileInfo(descriptors.filePath(descriptor)).symLinkTarget() != target)
+            continue;
+        QFile info(QStringLiteral("/proc/self/fdinfo/") + descriptor);
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : info.readAll().split('\n')) {
+            if (line.startsWith("pos:") && line.mid(4).trimmed().toLongLong() > 0)
+                return true;
+        }
+    }
+    return false;
+}
 
 QByteArray randomBytes(int size)
 {
@@ -248,14 +270,21 @@ TEST_F(ZrCryptographicHashTest, FileThatShrinksWhileReadFailsWithShortRead)
     EXPECT_EQ(recorder.events,
               QStringList({"started:3", QStringLiteral("error:Can't read complete file '%1'.").arg(path), "end:0"}));
 
-    // The synchronous form returns no digest of the part it read.
+    // The synchronous form returns no digest of the part it read. The file shrinks once the hash
+    // reads it (or at the deadline, so that the hash ends in any case).
     const QString large = sparseFile("shrinking-sync", qint64(64) << 30);
+    std::atomic<bool> sawReading {false};
     std::thread shrinker([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        QElapsedTimer clock;
+        clock.start();
+        while (!readingPastStart(large) && clock.elapsed() < 60000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        sawReading = readingPastStart(large);
         QFile::resize(large, 0);
     });
     const QByteArray result = hash.hashFileSync(large, 1024 * 1024);
     shrinker.join();
+    EXPECT_TRUE(sawReading) << "the synchronous hash was not seen reading the file within 60 s";
     EXPECT_EQ(result, QByteArray());
     ASSERT_TRUE(processUntil([&] { return recorder.ends == 2; }));
     EXPECT_EQ(hash.lastErrorMessage(), QStringLiteral("Can't read complete file '%1'.").arg(large));
@@ -303,7 +332,10 @@ TEST_F(ZrCryptographicHashTest, RequestDuringARunningHashWaitsForIt)
 
 TEST_F(ZrCryptographicHashTest, DestroyingWhileHashingWaitsForTheWorker)
 {
-    const QString path = sparseFile("destroyed", 128 * 1024 * 1024);
+    // Too large to be hashed before the object goes, however slow this thread is: the start is
+    // the only report delivered. The rest of the file goes while the object is destroyed (should
+    // it go before, the worker ends just the same), so that the worker ends soon.
+    const QString path = sparseFile("destroyed", qint64(64) << 30);
     int reports = 0;
     {
         auto hash = std::make_unique<ZrCryptographicHash>(ZrCryptographicHash::Sha256);
@@ -311,7 +343,12 @@ TEST_F(ZrCryptographicHashTest, DestroyingWhileHashingWaitsForTheWorker)
         QObject::connect(hash.get(), &ZrCryptographicHash::calcHashEnd, [&] { ++reports; });
         hash->hashFileAsync(path, 4096);
         ASSERT_TRUE(processUntil([&] { return reports == 1; }));
+        std::thread shrinker([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            QFile::resize(path, 0);
+        });
         hash.reset();
+        shrinker.join();
     }
     // Undelivered reports went with the object.
     processPendingEvents();

@@ -114,6 +114,9 @@ std::optional<QByteArray> rawExchange(const QString &path, const QByteArray &byt
         return std::nullopt;
     }
     ::send(fd, bytes.constData(), static_cast<size_t>(bytes.size()), MSG_NOSIGNAL);
+    // A server that neither answers nor closes ends the read after a minute.
+    const timeval readTimeout {60, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &readTimeout, sizeof readTimeout);
     QByteArray reply;
     char buffer[4096];
     for (;;) {

@@ -1,13 +1,14 @@
 #include "ZrMessageBox.h"
+#include "ZrModalDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -27,11 +28,28 @@ struct Seen
 class ZrMessageBoxTest : public ::testing::Test
 {
 protected:
-    // Waits for the modal box, records it, then lets the action run and presses the button.
+    // Answers the next modal box: records it, then lets the action run (both once) and presses
+    // the button.
     void answerNextBox(QMessageBox::StandardButton button,
                        std::function<void(QMessageBox *)> action = {})
     {
-        QTimer::singleShot(0, [this, button, action] { poll(button, action); });
+        auto recorded = std::make_shared<bool>(false);
+        m_driver.reset();
+        m_driver = std::make_unique<ZrTest::ModalDriver>(QList<ZrTest::ModalDriver::Step> {ZrTest::ModalDriver::Step(
+            [this, button, action, recorded](QWidget *modal) {
+                auto *box = qobject_cast<QMessageBox *>(modal);
+                if (!box || !box->button(button))
+                    return false;
+                if (!*recorded) {
+                    *recorded = true;
+                    record(box);
+                    if (action)
+                        action(box);
+                }
+                box->button(button)->click();
+                return true;
+            },
+            QStringLiteral("the message box"))});
     }
 
     Seen m_seen;
@@ -39,15 +57,11 @@ protected:
     char m_name[5] = "test";
     char *m_argv[2] = {m_name, nullptr};
     QApplication m_application{m_argc, m_argv};
+    std::unique_ptr<ZrTest::ModalDriver> m_driver;
 
 private:
-    void poll(QMessageBox::StandardButton button, const std::function<void(QMessageBox *)> &action)
+    void record(QMessageBox *box)
     {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) {
-            QTimer::singleShot(5, [this, button, action] { poll(button, action); });
-            return;
-        }
         m_seen.shown = true;
         m_seen.title = box->windowTitle();
         m_seen.icon = box->icon();
@@ -56,9 +70,6 @@ private:
         m_seen.hasCheckBox = box->checkBox() != nullptr;
         m_seen.checkBoxState = box->checkBox() && box->checkBox()->isChecked();
         m_seen.frame = box->frameGeometry();
-        if (action)
-            action(box);
-        box->button(button)->click();
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -61,8 +62,16 @@ bool showInChild(const QString &path, const QProcessEnvironment &environment)
                 {QStringLiteral("--gtest_filter=ZrOSShowInExplorerChild.*")});
     if (!child.waitForStarted())
         return false;
-    while (!child.waitForFinished(20))
+    const QDeadlineTimer deadline(60000);
+    while (!child.waitForFinished(20)) {
+        if (deadline.hasExpired()) {
+            ADD_FAILURE() << "the child run of ShowInExplorer did not end within 60 s";
+            child.kill();
+            child.waitForFinished();
+            return false;
+        }
         QCoreApplication::processEvents();
+    }
     return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
 }
 

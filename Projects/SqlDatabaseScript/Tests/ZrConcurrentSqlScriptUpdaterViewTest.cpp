@@ -4,6 +4,7 @@
 #include "ZrSqlScriptUpdaterLabels.h"
 
 #include "ZrHighDpi.h"
+#include "ZrModalDriver.h"
 #include "ZrScriptTestSupport.h"
 
 #include <QApplication>
@@ -41,28 +42,30 @@ struct Box
     QMessageBox::Icon icon;
 };
 
-// Records and accepts every message box that shows up.
+// Answers every message box that shows up ("OK") and keeps what it said, with a picture of it.
 class BoxCloser
 {
 public:
     BoxCloser()
+        : m_driver("", {}, [](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal))
+                screenshot(*box, QStringLiteral("ZrConcurrentSqlScriptUpdaterView-box-")
+                                     + box->windowTitle().remove(QLatin1Char(' ')));
+        })
     {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            for (QWidget *top : QApplication::topLevelWidgets()) {
-                if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible()) {
-                    boxes.append({box->windowTitle(), box->text(), box->icon()});
-                    screenshot(*box, QStringLiteral("ZrConcurrentSqlScriptUpdaterView-box-") +
-                                         box->windowTitle().remove(QLatin1Char(' ')));
-                    box->accept();
-                }
-            }
-        });
-        m_timer.start(50);
     }
-    QList<Box> boxes;
+    QList<Box> boxes() const
+    {
+        QList<Box> boxes;
+        for (const ZrTest::ModalDriver::Notice &notice : m_driver.notices) {
+            if (notice.isMessageBox)
+                boxes.append({notice.caption, notice.description, notice.icon});
+        }
+        return boxes;
+    }
 
 private:
-    QTimer m_timer;
+    ZrTest::ModalDriver m_driver;
 };
 
 class UpdaterView : public ::testing::Test
@@ -208,11 +211,11 @@ TEST_F(UpdaterView, CancelAndEscapeAreRefusedWhileAScriptRuns)
     screenshot(view, QStringLiteral("ZrConcurrentSqlScriptUpdaterView-running"));
 
     button(view, QStringLiteral("&Cancel"))->click();
-    ASSERT_TRUE(waitFor([&] { return closer.boxes.size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return closer.boxes().size() == 1; }));
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&view, &escape);
-    ASSERT_TRUE(waitFor([&] { return closer.boxes.size() == 2; }));
-    for (const Box &box : closer.boxes) {
+    ASSERT_TRUE(waitFor([&] { return closer.boxes().size() == 2; }));
+    for (const Box &box : closer.boxes()) {
         EXPECT_EQ(box.title, QStringLiteral("Update still running"));
         EXPECT_EQ(box.text, QStringLiteral("You can't close this dialog while the update is running."));
     }
@@ -222,9 +225,9 @@ TEST_F(UpdaterView, CancelAndEscapeAreRefusedWhileAScriptRuns)
     ASSERT_TRUE(ZrScriptTest::writeFile(release, ""));
     ASSERT_TRUE(waitFor([&] { return !view.isVisible(); }, 30000));
     EXPECT_EQ(view.result(), int(QDialog::Accepted));
-    ASSERT_EQ(closer.boxes.size(), 3);
-    EXPECT_EQ(closer.boxes[2].title, QStringLiteral("Update finished"));
-    EXPECT_EQ(closer.boxes[2].text, QStringLiteral("The database has been successfully updated."));
+    ASSERT_EQ(closer.boxes().size(), 3);
+    EXPECT_EQ(closer.boxes()[2].title, QStringLiteral("Update finished"));
+    EXPECT_EQ(closer.boxes()[2].text, QStringLiteral("The database has been successfully updated."));
     EXPECT_EQ(view.findChild<QProgressBar *>()->value(), 1);
 }
 
@@ -239,13 +242,15 @@ TEST_F(UpdaterView, AFailingScriptIsReportedOnceAndRejects)
     update->click();
     ASSERT_TRUE(waitFor([&] { return !view.isVisible(); }, 30000));
     EXPECT_EQ(view.result(), int(QDialog::Rejected));
+    ASSERT_TRUE(waitFor([&] { return !closer.boxes().isEmpty(); })) << "no message box reported the failure";
+    // Time for a second report, which must not come.
     QTest::qWait(500);
-    ASSERT_EQ(closer.boxes.size(), 1);
-    EXPECT_EQ(closer.boxes[0].title, QStringLiteral("Error"));
-    EXPECT_EQ(closer.boxes[0].icon, QMessageBox::Critical);
-    EXPECT_TRUE(closer.boxes[0].text.endsWith(QStringLiteral("<code>first line<br/>second line</code>")))
-        << qPrintable(closer.boxes[0].text);
-    EXPECT_TRUE(closer.boxes[0].text.startsWith(QStringLiteral("An error occured while executing the update-scripts.")));
+    ASSERT_EQ(closer.boxes().size(), 1);
+    EXPECT_EQ(closer.boxes()[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(closer.boxes()[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(closer.boxes()[0].text.endsWith(QStringLiteral("<code>first line<br/>second line</code>")))
+        << qPrintable(closer.boxes()[0].text);
+    EXPECT_TRUE(closer.boxes()[0].text.startsWith(QStringLiteral("An error occured while executing the update-scripts.")));
     EXPECT_EQ(view.findChild<QProgressBar *>()->value(), 1);
 }
 

@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QShortcut>
 #include <memory>
-#include <QTimer>
 
 namespace CodeEditorSearchBarTest {
 
@@ -320,23 +319,24 @@ TEST_F(ZrCodeEditorSearchBarTest, GoToLineDialog)
         {
             // One line: 1..1.
             Fixture f(QStringLiteral("only"));
-            QTimer timer;
             int minimum = 0;
             int maximum = 0;
             QString label;
-            whenVisible<ZrCodeEditorGotoLineDialog>(timer, [&](ZrCodeEditorGotoLineDialog &dialog) {
-                auto *spin = dialog.findChild<ZrSpinBox *>();
-                minimum = spin->minimum();
-                maximum = spin->maximum();
-                for (ZrLabel *l : dialog.findChildren<ZrLabel *>()) {
-                    if (l->text().startsWith(QStringLiteral("Line")))
-                        label = l->text();
-                }
-                if (!doubled)
-                    grab(dialog, "CodeEditorGotoLineDialog");
-                dialog.accept();
-            });
-            f.bar.showGoto();
+            {
+                ZrTest::ModalDriver driver({onModal<ZrCodeEditorGotoLineDialog>([&](ZrCodeEditorGotoLineDialog &dialog) {
+                    auto *spin = dialog.findChild<ZrSpinBox *>();
+                    minimum = spin->minimum();
+                    maximum = spin->maximum();
+                    for (ZrLabel *l : dialog.findChildren<ZrLabel *>()) {
+                        if (l->text().startsWith(QStringLiteral("Line")))
+                            label = l->text();
+                    }
+                    if (!doubled)
+                        grab(dialog, "CodeEditorGotoLineDialog");
+                    dialog.accept();
+                })});
+                f.bar.showGoto();
+            }
             EXPECT_EQ(minimum, 1);
             EXPECT_EQ(maximum, 1);
             EXPECT_EQ(label, "Line (1 - 1):");
@@ -344,24 +344,26 @@ TEST_F(ZrCodeEditorSearchBarTest, GoToLineDialog)
         {
             Fixture f(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10"));
             f.select(5, 5);
-            QTimer timer;
             int previewed = 0;
-            whenVisible<ZrCodeEditorGotoLineDialog>(timer, [&](ZrCodeEditorGotoLineDialog &dialog) {
-                EXPECT_EQ(dialog.getLine(), 3);
-                dialog.setLine(8);
-                previewed = f.editor.textCursor().blockNumber() + 1;
-                dialog.reject();
-            });
-            f.bar.showGoto();
+            {
+                ZrTest::ModalDriver driver({onModal<ZrCodeEditorGotoLineDialog>([&](ZrCodeEditorGotoLineDialog &dialog) {
+                    EXPECT_EQ(dialog.getLine(), 3);
+                    dialog.setLine(8);
+                    previewed = f.editor.textCursor().blockNumber() + 1;
+                    dialog.reject();
+                })});
+                f.bar.showGoto();
+            }
             EXPECT_EQ(previewed, 8);
             EXPECT_EQ(f.editor.textCursor().position(), 5);
 
-            QTimer second;
-            whenVisible<ZrCodeEditorGotoLineDialog>(second, [&](ZrCodeEditorGotoLineDialog &dialog) {
-                dialog.setLine(6);
-                dialog.accept();
-            });
-            f.bar.showGoto();
+            {
+                ZrTest::ModalDriver driver({onModal<ZrCodeEditorGotoLineDialog>([&](ZrCodeEditorGotoLineDialog &dialog) {
+                    dialog.setLine(6);
+                    dialog.accept();
+                })});
+                f.bar.showGoto();
+            }
             EXPECT_EQ(f.editor.textCursor().blockNumber(), 5);
             EXPECT_EQ(f.editor.textCursor().positionInBlock(), 0);
             EXPECT_FALSE(ZrCodeEditorGotoLineDialog::GotoLine(f.editor, 11));

@@ -2,6 +2,7 @@
 
 #include "ZrCodeEditor.h"
 #include "ZrControlsTestSupport.h"
+#include "ZrModalDriver.h"
 
 #include <QApplication>
 #include <QImage>
@@ -78,22 +79,19 @@ public:
     }
 };
 
-// Runs the action once a visible top-level widget of the type shows up.
+// A step of the modal window driver that answers a window of the type with the action.
 template <typename Window>
-void whenVisible(QTimer &timer, std::function<void(Window &)> action)
+ZrTest::ModalDriver::Step onModal(std::function<void(Window &)> action)
 {
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&timer, action] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *window = qobject_cast<Window *>(widget);
-            if (window && window->isVisible()) {
-                timer.stop();
-                action(*window);
-                return;
-            }
-        }
-    });
-    timer.start();
+    return ZrTest::ModalDriver::Step(
+        [action](QWidget *modal) {
+            auto *window = qobject_cast<Window *>(modal);
+            if (!window)
+                return false;
+            action(*window);
+            return true;
+        },
+        QLatin1String(Window::staticMetaObject.className()));
 }
 
 } // namespace ZrCodeEditorTesting

@@ -4,6 +4,7 @@
 #include "ZrFileSaveEdit.h"
 #include "ZrLineEdit.h"
 #include "ZrLineEditFrame.h"
+#include "ZrModalDriver.h"
 #include "ZrStandardActions.h"
 #include "ZrToolButton.h"
 
@@ -13,7 +14,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -94,7 +94,7 @@ TEST_F(ZrFileOrDirectoryEditTest, PathAnnouncementsAreNeverRepeated)
     // Typing still announces once after the pause.
     QTest::keyClicks(lineEdit(edit), "x");
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_TRUE(changed.wait(1500));
+    EXPECT_TRUE(changed.wait(10000)) << "no announcement after typing";
     QTest::qWait(100);
     EXPECT_EQ(changed.count(), 2);
     EXPECT_EQ(edit.path(), "/tmp/b.txtx");
@@ -106,12 +106,16 @@ TEST_F(ZrFileOrDirectoryEditTest, CancelledDialogChangesNothing)
     edit.setPath("/tmp");
     QSignalSpy changed(&edit, &ZrFileOrDirectoryEdit::pathChanged);
     bool sawDialog = false;
-    QTimer::singleShot(300, [&sawDialog] {
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+    ZrTest::ModalDriver driver({ZrTest::ModalDriver::Step(
+        [&sawDialog](QWidget *modal) {
+            auto *dialog = qobject_cast<QDialog *>(modal);
+            if (!dialog)
+                return false;
             sawDialog = dialog->windowTitle() == "Pick it";
             dialog->reject();
-        }
-    });
+            return true;
+        },
+        QStringLiteral("the file dialog"))});
     edit.setCaption("Pick it");
     edit.findChild<ZrSelectFileAction *>()->trigger();
     EXPECT_TRUE(sawDialog);

@@ -7,12 +7,12 @@
 #include "ZrModernGridsColumnModelDecorator.h"
 #include "ZrModernGridsItemCrudModel.h"
 #include "ZrModernGridsStandardTableItemModel.h"
+#include "ZrModalDriver.h"
 #include "ZrRepository.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QStandardItemModel>
-#include <QTimer>
 
 namespace ItemViewModelsTests {
 
@@ -41,19 +41,19 @@ public:
     QStringList calls;
 };
 
-// Answers the next message box with the button, keeping its text.
-void answerNextQuestion(QMessageBox::StandardButton button, QString *text)
+// Answers the question with the button, keeping its text.
+ZrTest::ModalDriver::Step answerQuestion(QMessageBox::StandardButton button, QString *text)
 {
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, button, text] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        *text = box->text();
-        box->button(button)->click();
-        timer->deleteLater();
-    });
-    timer->start(10);
+    return ZrTest::ModalDriver::Step(
+        [button, text](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box || !box->button(button))
+                return false;
+            *text = box->text();
+            box->button(button)->click();
+            return true;
+        },
+        QStringLiteral("the question"));
 }
 
 class ItemViewModelsTest : public ZrWidgetTest
@@ -94,23 +94,29 @@ TEST_F(ItemViewModelsTest, RemoveAsksAndDropsTheSelectedItems)
     QString question;
 
     select({0, 1, 2});
-    answerNextQuestion(QMessageBox::No, &question);
-    crud.remove();
+    {
+        ZrTest::ModalDriver driver({answerQuestion(QMessageBox::No, &question)});
+        crud.remove();
+    }
     EXPECT_EQ(question, "Do you want to delete these 3 items?");
     EXPECT_TRUE(repository->calls.isEmpty());
     EXPECT_EQ(items(), QStringList({"a", "b", "c"}));
 
     select({1});
-    answerNextQuestion(QMessageBox::Yes, &question);
-    crud.remove();
+    {
+        ZrTest::ModalDriver driver({answerQuestion(QMessageBox::Yes, &question)});
+        crud.remove();
+    }
     EXPECT_EQ(question, "Do you want to delete this item?");
     EXPECT_EQ(repository->calls, QStringList({"drop b"}));
     EXPECT_EQ(items(), QStringList({"a", "c"}));
     EXPECT_EQ(view.currentIndex().row(), 1);
 
     select({0, 1});
-    answerNextQuestion(QMessageBox::Yes, &question);
-    crud.remove();
+    {
+        ZrTest::ModalDriver driver({answerQuestion(QMessageBox::Yes, &question)});
+        crud.remove();
+    }
     EXPECT_EQ(items(), QStringList());
     EXPECT_TRUE(view.selectionModel()->selectedRows().isEmpty());
 
@@ -188,8 +194,10 @@ TEST_F(ItemViewModelsTest, AnotherItemRoleIsUsedByEveryOperation)
     crud.add();
     QString question;
     view.selectIndexes({roleColumns.index(1, 0)});
-    answerNextQuestion(QMessageBox::Yes, &question);
-    crud.remove();
+    {
+        ZrTest::ModalDriver driver({answerQuestion(QMessageBox::Yes, &question)});
+        crud.remove();
+    }
     EXPECT_EQ(repository->calls, QStringList({"readAll", "update p!", "create new", "drop new#"}));
     EXPECT_EQ(roleColumns.index(0, 0).data(Qt::UserRole + 1).toString(), "p!");
     EXPECT_FALSE(roleColumns.index(0, 0).data(Qt::UserRole).isValid());

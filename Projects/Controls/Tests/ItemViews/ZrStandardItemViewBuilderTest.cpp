@@ -8,6 +8,7 @@
 #include "ZrItemViewConditionsStandardViewModel.h"
 #include "ZrItemViewToolbar.h"
 #include "ZrLineEdit.h"
+#include "ZrModalDriver.h"
 #include "ZrModelContract.h"
 #include "ZrModernGridsDataSpecs.h"
 #include "ZrModernGridsHeaderSpecs.h"
@@ -24,7 +25,6 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 
 #include <chrono>
@@ -110,17 +110,18 @@ std::optional<QVariant> editPerson(std::optional<QVariant> item)
     return QVariant(changed);
 }
 
-// Answers the next message box with the button.
-void answerNextQuestion(QMessageBox::StandardButton button)
+// Answers the question with the button.
+ZrTest::ModalDriver::Step answerQuestion(QMessageBox::StandardButton button)
 {
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, button] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+    return ZrTest::ModalDriver::Step(
+        [button](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box || !box->button(button))
+                return false;
             box->button(button)->click();
-            timer->deleteLater();
-        }
-    });
-    timer->start(10);
+            return true;
+        },
+        QStringLiteral("the question"));
 }
 
 QStringList column(const QAbstractItemModel &model, int column = 0,
@@ -204,8 +205,10 @@ TEST_F(StandardItemViewBuilderTest, TableScreenLoadsOnceAndWorksThroughItsAction
     grab(screen, "ItemViews/StandardTableScreen");
 
     selectRows(*view, {0, 2});
-    answerNextQuestion(QMessageBox::Yes);
-    remove->trigger();
+    {
+        ZrTest::ModalDriver driver({answerQuestion(QMessageBox::Yes)});
+        remove->trigger();
+    }
     EXPECT_EQ(column(*view->model()), (QStringList{"Ben!", "Dora"}));
     EXPECT_EQ(repository->calls.mid(3), (QStringList{"drop Anna", "drop Cleo"}));
     EXPECT_EQ(repository->calls.at(1), "create Dora");

@@ -1,6 +1,7 @@
 #include "ZrControlsTestSupport.h"
 #include "ZrHBoxLayout.h"
 #include "ZrHyperlinkLabel.h"
+#include "ZrModalDriver.h"
 #include "ZrModernSettingsLinkWidget.h"
 #include "ZrModernSettingsWidgetBase.h"
 #include "ZrModernSettingsWidgetPage.h"
@@ -14,7 +15,6 @@
 #include <QStandardItemModel>
 #include <QStringListModel>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QTreeView>
 #include <stdexcept>
@@ -114,25 +114,14 @@ public:
     int created = 0;
 };
 
-// Closes every message box that comes up and counts them, with their texts.
-class MessageBoxCloser : public QObject
+// The texts of the message boxes the driver closed, in order.
+QStringList closedBoxTexts(const ZrTest::ModalDriver &driver)
 {
-public:
-    MessageBoxCloser()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                texts.append(box->text());
-                box->close();
-            }
-        });
-        m_timer.start(20);
-    }
     QStringList texts;
-
-private:
-    QTimer m_timer;
-};
+    for (const ZrTest::SeenBox &box : driver.boxes())
+        texts.append(box.text);
+    return texts;
+}
 
 using ZrModernSettingsWidgetTest = ZrWidgetTest;
 
@@ -141,7 +130,7 @@ using ZrModernSettingsWidgetTest = ZrWidgetTest;
 TEST_F(ZrModernSettingsWidgetTest, BuildsTheTreeThePagesAndTheLinksInPageOrder)
 {
     SettingsWindow window(structureOf(settingsStructure));
-    MessageBoxCloser closer; // the category type counts only on the page that creates the category
+    ZrTest::ModalDriver closer; // the category type counts only on the page that creates the category
     QSignalSpy pageChanged(&window, &ZrModernSettingsWidgetBase::activePageChanged);
     EXPECT_EQ(window.model->rowCount(), 0) << "nothing before the first show";
     window.resize(500, 300);
@@ -187,7 +176,7 @@ TEST_F(ZrModernSettingsWidgetTest, BuildsTheTreeThePagesAndTheLinksInPageOrder)
     EXPECT_GE(stack->width(), 300);
     EXPECT_LT(links.at(0)->mapTo(&window, QPoint()).y(), links.at(1)->mapTo(&window, QPoint()).y());
     grab(window, "Settings/SettingsWindow");
-    EXPECT_TRUE(closer.texts.isEmpty());
+    EXPECT_TRUE(closedBoxTexts(closer).isEmpty());
 
     QSignalSpy activated(window.pageAt(4), &ZrMainWindow::activated);
     links.at(1)->linkActivated(QString());
@@ -230,10 +219,10 @@ TEST_F(ZrModernSettingsWidgetTest, UndefinedCategoryTypesAndPagesAreReported)
         {"name": "B", "category": "X", "translation": {}, "categoryType": "fancy"},
         {"name": "Z", "category": "Y", "translation": {}}]})";
     SettingsWindow window(structureOf(structure));
-    MessageBoxCloser closer;
+    ZrTest::ModalDriver closer;
     window.show();
     const QString category = QStringLiteral("The category \"X\" is not defined in the structure definition file.");
-    EXPECT_EQ(closer.texts, (QStringList {category, category,
+    EXPECT_EQ(closedBoxTexts(closer), (QStringList {category, category,
                                           QStringLiteral("The page \"Z\" is not defined in the structure definition file.")}));
     ASSERT_EQ(window.model->rowCount(), 1) << "the category of an unknown page is created all the same";
     EXPECT_EQ(window.model->item(0)->text(), QStringLiteral("Y"));
@@ -252,7 +241,7 @@ TEST_F(ZrModernSettingsWidgetTest, UndefinedCategoryTypesAndPagesAreReported)
     window.reloadSettingsTree();
     EXPECT_EQ(replaced, 2);
     EXPECT_EQ(window.created, 1);
-    EXPECT_EQ(closer.texts.size(), 4) << "Z is still unknown";
+    EXPECT_EQ(closedBoxTexts(closer).size(), 4) << "Z is still unknown";
     EXPECT_EQ(window.linksOf(0), (QStringList {QStringLiteral("A"), QStringLiteral("B")}));
     window.structure = structureOf(R"({"pages": []})");
     window.reloadSettingsTree();

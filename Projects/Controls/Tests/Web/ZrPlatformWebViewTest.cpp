@@ -1,6 +1,7 @@
 #include "ZrWebTestSupport.h"
 
 #include "ZrLogCapture.h"
+#include "ZrModalDriver.h"
 #include "ZrPlatformWebView.h"
 
 #include <QAction>
@@ -13,7 +14,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -432,22 +432,24 @@ TEST_F(PlatformWebViewMissingRuntime, ChildRun)
     LogCapture log;
     EXPECT_FALSE(ZrPlatformWebView::IsWebView2RuntimeInstalled());
 
-    QStringList boxes;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&boxes] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            boxes << box->windowTitle() + QLatin1Char('|') + box->text();
-            box->done(QMessageBox::Ok);
+    // The message boxes the driver closed, as "<title>|<text>".
+    ZrTest::ModalDriver closer;
+    const auto boxesOf = [&closer] {
+        QStringList boxes;
+        for (const ZrTest::ModalDriver::Notice &notice : closer.notices) {
+            if (notice.isMessageBox)
+                boxes << notice.caption + QLatin1Char('|') + notice.description;
         }
-    });
-    closer.start(50);
+        return boxes;
+    };
     QWidget parent;
     parent.show();
     EXPECT_FALSE(ZrPlatformWebView::InstallWebView2Runtime(nullptr, true));
     EXPECT_FALSE(ZrPlatformWebView::InstallWebView2Runtime(&parent, false));
     QTest::qWait(200);
-    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_TRUE(boxesOf().isEmpty());
     EXPECT_FALSE(ZrPlatformWebView::InstallWebView2Runtime(&parent, true));
+    const QStringList boxes = boxesOf();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.at(0).startsWith(QStringLiteral("Failed to install WebView2 Runtime|")));
     EXPECT_TRUE(boxes.at(0).contains(QStringLiteral("libqt5webenginecore5"))) << boxes.at(0).toStdString();

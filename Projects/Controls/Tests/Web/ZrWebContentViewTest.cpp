@@ -1,5 +1,6 @@
 #include "ZrWebTestSupport.h"
 
+#include "ZrModalDriver.h"
 #include "ZrNewWebView.h"
 #include "ZrQtTestWaits.h"
 #include "ZrWebContentView.h"
@@ -16,7 +17,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -25,62 +25,28 @@ using namespace ZrWebTestSupport;
 
 namespace {
 
-// Answers the file dialogs of an export one after another, each step on the dialog then open.
-class FileDialogDriver : public QObject
+// A step on the next file dialog: keeps the file it offered when it opened, then answers it.
+ZrTest::ModalDriver::Step onFileDialog(QStringList *offered, std::function<void(QFileDialog &)> answer)
 {
-public:
-    using Step = std::function<void(QFileDialog &)>;
-
-    explicit FileDialogDriver(QList<Step> steps)
-        : m_steps(std::move(steps))
-    {
-        m_timer.setInterval(50);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
+    auto seen = std::make_shared<bool>(false);
+    return ZrTest::ModalDriver::Step(
+        [offered, answer, seen](QWidget *modal) {
             auto *dialog = qobject_cast<QFileDialog *>(modal);
-            if (modal && (!dialog || (dialog != m_last && m_steps.isEmpty()))) {
-                // A dialog the test did not plan for fails the test instead of waiting forever.
-                ADD_FAILURE() << "unexpected dialog " << modal->metaObject()->className();
-                if (auto *other = qobject_cast<QDialog *>(modal))
-                    other->reject();
-                return;
+            if (!dialog)
+                return false;
+            if (!*seen) {
+                *seen = true;
+                offered->append(dialog->selectedFiles().value(0));
             }
-            if (dialog && dialog == m_last && ++m_ticksOnLast > 200) {
-                // A choice that left its dialog open: fail instead of waiting forever.
-                ADD_FAILURE() << "the file dialog stayed open after its step";
-                dialog->reject();
-                return;
-            }
-            if (!dialog || dialog == m_last)
-                return;
-            m_ticksOnLast = 0;
-            m_last = dialog;
-            m_selectedAtOpen.append(dialog->selectedFiles().value(0));
-            m_steps.takeFirst()(*dialog);
-        });
-        m_timer.start();
-    }
+            answer(*dialog);
+            return true;
+        },
+        QStringLiteral("the export's file dialog"));
+}
 
-    const QStringList &selectedAtOpen() const { return m_selectedAtOpen; }
-
-private:
-    QList<Step> m_steps;
-    QTimer m_timer;
-    QPointer<QFileDialog> m_last;
-    int m_ticksOnLast = 0;
-    QStringList m_selectedAtOpen;
-};
-
-FileDialogDriver::Step choose(const QString &path)
+ZrTest::ModalDriver::Step choose(QStringList *offered, const QString &path)
 {
-    return [path](QFileDialog &dialog) {
-        // selectFile leaves the name field alone while it has the focus, which it gets as soon
-        // as the dialog's window is active.
-        if (QWidget *focus = dialog.focusWidget())
-            focus->clearFocus();
-        dialog.selectFile(path);
-        static_cast<QDialog &>(dialog).accept();
-    };
+    return onFileDialog(offered, [path](QFileDialog &dialog) { ZrTest::typeAndAccept(&dialog, path); });
 }
 
 } // namespace
@@ -224,13 +190,16 @@ TEST_F(ZrWebTest, ExportAsksAgainForANameWithoutPdfAndOpensThePdfAsANewTab)
     ASSERT_TRUE(waitForLoad(*view->page()));
 
     const QString chosen = dir.filePath(QStringLiteral("report.PDF"));
-    FileDialogDriver driver({choose(dir.filePath(QStringLiteral("report"))), choose(chosen)});
+    QStringList offered;
     QSignalSpy printed(view->page(), &QWebEnginePage::pdfPrintingFinished);
-    view->exportPdf();
-    ASSERT_EQ(driver.selectedAtOpen().size(), 2);
-    EXPECT_TRUE(driver.selectedAtOpen().at(0).endsWith(QStringLiteral("/MonthlyReport")))
-        << driver.selectedAtOpen().at(0).toStdString();
-    EXPECT_EQ(driver.selectedAtOpen().at(1), dir.filePath(QStringLiteral("report")));
+    {
+        ZrTest::ModalDriver driver({choose(&offered, dir.filePath(QStringLiteral("report"))), choose(&offered, chosen)});
+        view->exportPdf();
+        EXPECT_TRUE(driver.boxes().isEmpty()) << driver.boxes().value(0).text.toStdString();
+    }
+    ASSERT_EQ(offered.size(), 2);
+    EXPECT_TRUE(offered.at(0).endsWith(QStringLiteral("/MonthlyReport"))) << offered.at(0).toStdString();
+    EXPECT_EQ(offered.at(1), dir.filePath(QStringLiteral("report")));
 
     ASSERT_TRUE(printed.wait(20000));
     EXPECT_EQ(printed.constFirst().at(0).toString(), chosen);
@@ -256,10 +225,14 @@ TEST_F(ZrWebTest, CancellingTheExportDialogExportsNothing)
     ZrWebContentView *view = browser.lastActiveView();
     view->setHtml(QStringLiteral("<html><body>nothing</body></html>"));
     ASSERT_TRUE(waitForLoad(*view->page()));
-    FileDialogDriver driver({[](QFileDialog &dialog) { dialog.reject(); }});
+    QStringList offered;
     QSignalSpy printed(view->page(), &QWebEnginePage::pdfPrintingFinished);
-    view->exportPdf();
-    EXPECT_EQ(driver.selectedAtOpen().size(), 1);
+    {
+        ZrTest::ModalDriver driver({onFileDialog(&offered, [](QFileDialog &dialog) { dialog.reject(); })});
+        view->exportPdf();
+        EXPECT_TRUE(driver.boxes().isEmpty()) << driver.boxes().value(0).text.toStdString();
+    }
+    EXPECT_EQ(offered.size(), 1);
     EXPECT_EQ(printed.count(), 0);
     EXPECT_EQ(browser.tabWidget()->count(), 1);
 }

@@ -2,12 +2,14 @@
 #include "ZrCheckBox.h"
 #include "ZrControlsTestSupport.h"
 #include "ZrLineEdit.h"
+#include "ZrModalDriver.h"
 #include "ZrRegularExpressionEdit.h"
 #include "ZrRegularExpressionEditValidator.h"
 #include "ZrRegularExpressionValidator.h"
 #include "ZrToolButton.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -244,7 +246,12 @@ TEST_F(ZrRegularExpressionEditTest, ControlOOpensTheOptionsBelowAndTheBareLetter
     QStringList texts;
     QRect popupGeometry;
     bool toggled = false;
+    // The popup runs its own event loop: a check that fails below still closes it.
     QTimer::singleShot(0, [&] {
+        const auto closePopup = qScopeGuard([] {
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+        });
         QWidget *popup = QApplication::activePopupWidget();
         ASSERT_NE(popup, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
@@ -295,16 +302,17 @@ TEST_F(ZrRegularExpressionEditTest, HiddenTesterIgnoresControlT)
 
     // A tester that opened anyway is closed again and noticed.
     bool opened = false;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            opened = true;
-            modal->close();
-        }
-    });
-    closer.start(10);
-    // An enabled action would block here until the closer ends the modal run.
-    QTest::keyClick(window.lineEdit(), Qt::Key_T, Qt::ControlModifier);
+    {
+        ZrTest::ModalDriver closer({ZrTest::ModalDriver::Step(
+            [&opened](QWidget *modal) {
+                opened = true;
+                modal->close();
+                return true;
+            },
+            QStringLiteral("the tester"))});
+        // An enabled action would block here until the driver ends the modal run.
+        QTest::keyClick(window.lineEdit(), Qt::Key_T, Qt::ControlModifier);
+    }
     EXPECT_FALSE(opened);
 
     window.edit->setShowTesterVisible(true);

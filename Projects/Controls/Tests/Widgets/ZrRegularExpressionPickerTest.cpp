@@ -4,6 +4,7 @@
 #include "ZrControlsTestSupport.h"
 #include "ZrLabel.h"
 #include "ZrLineEdit.h"
+#include "ZrModalDriver.h"
 #include "ZrRegularExpressionEdit.h"
 #include "ZrRegularExpressionPicker.h"
 #include "ZrRegularExpressionTester.h"
@@ -17,7 +18,6 @@
 #include <QMap>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -72,25 +72,35 @@ public:
         return nullptr;
     }
 
-    // Runs the check inside the modal base window once it is shown.
-    static void whenModal(std::function<void(ZrBaseWindow &)> check)
+    // A step that runs the check once inside the modal base window once it is shown, then
+    // closes the window if the check left it open.
+    static ZrTest::ModalDriver::Step whenModal(std::function<void(ZrBaseWindow &)> check)
     {
-        QTimer::singleShot(0, [check] {
-            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, kPickerWaitMs));
-            auto *window = qobject_cast<ZrBaseWindow *>(QApplication::activeModalWidget());
-            ASSERT_NE(window, nullptr);
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-            // The tool bar lays out its buttons once the posted layout requests are handled; only
-            // the screenshots need that.
-            QWidget *ok = window->stockToolButton(ZrBaseWindow::sbOk);
-            QWidget *cancel = window->stockToolButton(ZrBaseWindow::sbCancel);
-            const bool laidOut = QTest::qWaitFor(
-                [ok, cancel] { return !ok->geometry().intersects(cancel->geometry()); }, kPickerWaitMs);
-            Q_UNUSED(laidOut);
-            check(*window);
-            if (window->isVisible())
-                window->reject();
-        });
+        auto checked = std::make_shared<bool>(false);
+        return ZrTest::ModalDriver::Step(
+            [check, checked](QWidget *modal) {
+                auto *window = qobject_cast<ZrBaseWindow *>(modal);
+                if (!window)
+                    return false;
+                if (!*checked) {
+                    *checked = true;
+                    [&] {
+                        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+                        // The tool bar lays out its buttons once the posted layout requests are
+                        // handled; only the screenshots need that.
+                        QWidget *ok = window->stockToolButton(ZrBaseWindow::sbOk);
+                        QWidget *cancel = window->stockToolButton(ZrBaseWindow::sbCancel);
+                        const bool laidOut = QTest::qWaitFor(
+                            [ok, cancel] { return !ok->geometry().intersects(cancel->geometry()); }, kPickerWaitMs);
+                        Q_UNUSED(laidOut);
+                        check(*window);
+                    }();
+                }
+                if (window->isVisible())
+                    window->reject();
+                return true;
+            },
+            QStringLiteral("a modal base window"));
     }
 
     QWidget window;
@@ -226,18 +236,20 @@ TEST_F(ZrRegularExpressionPickerTest, EditTakesTheDoubleClickedPatternAndTheWind
     // First opening: OK is refused without a selection; the window is reshaped and cancelled.
     bool stayedOpen = false;
     QSize firstSize;
-    ModalEditHost::whenModal([&](ZrBaseWindow &window) {
-        EXPECT_EQ(window.windowTitle(), "Pick a regular expression");
-        window.stockToolButton(ZrBaseWindow::sbOk)->click();
-        stayedOpen = window.isVisible();
-        window.resize(window.width() + 120, window.height() + 90);
-        firstSize = window.size();
-        auto *view = window.findChild<ZrTreeView *>();
-        view->header()->setSectionResizeMode(0, QHeaderView::Interactive);
-        view->header()->resizeSection(0, 260);
-        window.stockToolButton(ZrBaseWindow::sbCancel)->click();
-    });
-    pick->trigger();
+    {
+        ZrTest::ModalDriver driver({ModalEditHost::whenModal([&](ZrBaseWindow &window) {
+            EXPECT_EQ(window.windowTitle(), "Pick a regular expression");
+            window.stockToolButton(ZrBaseWindow::sbOk)->click();
+            stayedOpen = window.isVisible();
+            window.resize(window.width() + 120, window.height() + 90);
+            firstSize = window.size();
+            auto *view = window.findChild<ZrTreeView *>();
+            view->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+            view->header()->resizeSection(0, 260);
+            window.stockToolButton(ZrBaseWindow::sbCancel)->click();
+        })});
+        pick->trigger();
+    }
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(host.edit->getPattern(), "old");
     ASSERT_TRUE(m_store.contains("RegularExpressionPicker/Geometry"));
@@ -246,19 +258,21 @@ TEST_F(ZrRegularExpressionPickerTest, EditTakesTheDoubleClickedPatternAndTheWind
     // Second opening: the shape comes back; a double click takes the row's pattern.
     QSize secondSize;
     int sectionWidth = 0;
-    ModalEditHost::whenModal([&](ZrBaseWindow &window) {
-        secondSize = window.size();
-        auto *view = window.findChild<ZrTreeView *>();
-        sectionWidth = view->header()->sectionSize(0);
-        grab(window, "ZrRegularExpressionPicker-Window");
-        const QModelIndex iso = view->model()->index(8, 2);
-        const QPoint where = view->visualRect(iso).center();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, where);
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, where);
-        EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.isVisible(); }, kPickerWaitMs));
-        EXPECT_TRUE(window.wasAccepted());
-    });
-    pick->trigger();
+    {
+        ZrTest::ModalDriver driver({ModalEditHost::whenModal([&](ZrBaseWindow &window) {
+            secondSize = window.size();
+            auto *view = window.findChild<ZrTreeView *>();
+            sectionWidth = view->header()->sectionSize(0);
+            grab(window, "ZrRegularExpressionPicker-Window");
+            const QModelIndex iso = view->model()->index(8, 2);
+            const QPoint where = view->visualRect(iso).center();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, where);
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, where);
+            EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.isVisible(); }, kPickerWaitMs));
+            EXPECT_TRUE(window.wasAccepted());
+        })});
+        pick->trigger();
+    }
     EXPECT_EQ(secondSize, firstSize);
     EXPECT_EQ(sectionWidth, 260);
     EXPECT_EQ(host.edit->getPattern(), "(\\d{4}-\\d{2}-\\d{2})");
@@ -378,27 +392,29 @@ TEST_F(ZrRegularExpressionTesterTest, EditTakesPatternAndOptionsOnlyFromAValidTe
 
     bool refused = false;
     bool nestedTesterHidden = false;
-    ModalEditHost::whenModal([&](ZrBaseWindow &window) {
-        EXPECT_EQ(window.windowTitle(), "PCRE Tester");
-        auto *tester = window.findChild<ZrRegularExpressionTester *>();
-        ASSERT_NE(tester, nullptr);
-        EXPECT_EQ(tester->getPattern(), "(a");
-        EXPECT_EQ(tester->getPatternOptionsStr(), "i");
-        auto *inner = tester->findChild<ZrRegularExpressionEdit *>();
-        ASSERT_NE(inner, nullptr);
-        for (QAction *action : inner->actions()) {
-            if (action->shortcut() == QKeySequence("Ctrl+T"))
-                nestedTesterHidden = !action->isEnabled();
-        }
-        grab(window, "ZrRegularExpressionTester-Window");
-        window.stockToolButton(ZrBaseWindow::sbOk)->click();
-        refused = window.isVisible();
-        tester->setPattern("(a)");
-        tester->setPatternOptionsStr("ms");
-        window.stockToolButton(ZrBaseWindow::sbOk)->click();
-        EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.isVisible(); }, kPickerWaitMs));
-    });
-    test->trigger();
+    {
+        ZrTest::ModalDriver driver({ModalEditHost::whenModal([&](ZrBaseWindow &window) {
+            EXPECT_EQ(window.windowTitle(), "PCRE Tester");
+            auto *tester = window.findChild<ZrRegularExpressionTester *>();
+            ASSERT_NE(tester, nullptr);
+            EXPECT_EQ(tester->getPattern(), "(a");
+            EXPECT_EQ(tester->getPatternOptionsStr(), "i");
+            auto *inner = tester->findChild<ZrRegularExpressionEdit *>();
+            ASSERT_NE(inner, nullptr);
+            for (QAction *action : inner->actions()) {
+                if (action->shortcut() == QKeySequence("Ctrl+T"))
+                    nestedTesterHidden = !action->isEnabled();
+            }
+            grab(window, "ZrRegularExpressionTester-Window");
+            window.stockToolButton(ZrBaseWindow::sbOk)->click();
+            refused = window.isVisible();
+            tester->setPattern("(a)");
+            tester->setPatternOptionsStr("ms");
+            window.stockToolButton(ZrBaseWindow::sbOk)->click();
+            EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.isVisible(); }, kPickerWaitMs));
+        })});
+        test->trigger();
+    }
     EXPECT_TRUE(refused);
     EXPECT_TRUE(nestedTesterHidden);
     EXPECT_EQ(host.edit->getPattern(), "(a)");

@@ -3,12 +3,12 @@
 #include "ZrAssistantChooserItemImpl.h"
 #include "ZrAssistantChooserWidget.h"
 #include "ZrControlsTestSupport.h"
+#include "ZrModalDriver.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QWheelEvent>
 #include <functional>
 
@@ -221,11 +221,15 @@ TEST_F(ZrAssistantChooserTest, ExecModalReturnsTheAcceptedItemOrNull)
 {
     const ChooserItems items = makeItems(3);
     auto run = [&](std::function<void(ZrAssistantChooserDialog &)> drive, const ChooserItem &preselected = nullptr) {
-        QTimer::singleShot(0, [drive] {
-            ZrAssistantChooserDialog *dialog = activeChooser();
-            ASSERT_NE(dialog, nullptr);
-            drive(*dialog);
-        });
+        ZrTest::ModalDriver driver({ZrTest::ModalDriver::Step(
+            [drive](QWidget *modal) {
+                auto *dialog = qobject_cast<ZrAssistantChooserDialog *>(modal);
+                if (!dialog)
+                    return false;
+                drive(*dialog);
+                return true;
+            },
+            QStringLiteral("the chooser"))});
         return ZrAssistantChooserDialog::ExecModal(QStringLiteral("New"), QStringLiteral("Assistants"), items,
                                                    preselected, nullptr);
     };
@@ -251,8 +255,13 @@ TEST_F(ZrAssistantChooserTest, ExecModalReturnsTheAcceptedItemOrNull)
               }, items.at(1)),
               items.at(2));
 
-    EXPECT_EQ(ZrAssistantChooserDialog::ExecModal(QStringLiteral("New"), QString(), ChooserItems(), items.at(0), nullptr),
-              nullptr);
+    {
+        // Without entries nothing is shown; a window that came anyway does not block the test.
+        ZrTest::ModalDriver driver;
+        EXPECT_EQ(ZrAssistantChooserDialog::ExecModal(QStringLiteral("New"), QString(), ChooserItems(), items.at(0),
+                                                      nullptr),
+                  nullptr);
+    }
     EXPECT_EQ(activeChooser(), nullptr);
 }
 

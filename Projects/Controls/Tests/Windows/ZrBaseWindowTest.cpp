@@ -3,16 +3,17 @@
 #include "ZrHelpAction.h"
 #include "ZrInfoAreaWidget.h"
 #include "ZrLabel.h"
+#include "ZrModalDriver.h"
 #include "ZrToolBarButton.h"
 #include "ZrToolButton.h"
 #include "ZrVBoxLayout.h"
 #include "ZrWidgetToolBar.h"
 
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -20,10 +21,15 @@ namespace {
 
 using ZrBaseWindowTest = ZrWidgetTest;
 
-// Runs the action once the modal loop runs.
-void whenShown(std::function<void()> action)
+// A step of the modal window driver: runs the action while the modal window is shown.
+ZrTest::ModalDriver::Step whenShown(std::function<void()> action)
 {
-    QTimer::singleShot(0, std::move(action));
+    return ZrTest::ModalDriver::Step(
+        [action](QWidget *) {
+            action();
+            return true;
+        },
+        QStringLiteral("the modal window"));
 }
 
 QList<QWidget *> toolBarWidgetsLeftToRight(ZrBaseWindow &window)
@@ -104,11 +110,13 @@ TEST_F(ZrBaseWindowTest, ExecModalIsTrueOnlyAfterASuccessfulAccept)
         QSignalSpy closed(&window, &ZrBaseWindow::notifyClose);
         QSignalSpy accepted(&window, &ZrBaseWindow::accepted);
         bool modalWhileShown = false;
-        whenShown([&] {
-            modalWhileShown = window.isModal() && window.windowModality() == Qt::WindowModal;
-            c.action(window);
-        });
-        EXPECT_EQ(window.execModal(&parent, ZrBaseWindow::wpParentCenter), c.expected) << c.name;
+        {
+            ZrTest::ModalDriver driver({whenShown([&] {
+                modalWhileShown = window.isModal() && window.windowModality() == Qt::WindowModal;
+                c.action(window);
+            })});
+            EXPECT_EQ(window.execModal(&parent, ZrBaseWindow::wpParentCenter), c.expected) << c.name;
+        }
         EXPECT_TRUE(modalWhileShown) << c.name;
         EXPECT_FALSE(window.isVisible()) << c.name;
         EXPECT_EQ(window.parentWidget(), nullptr) << c.name;
@@ -183,44 +191,55 @@ TEST_F(ZrBaseWindowTest, ExecWidgetModalGivesTheWidgetBack)
     auto *content = new QWidget(&holder);
     auto *ok = new QPushButton("OK", content);
     auto *cancel = new QPushButton("Cancel", content);
+    // Laid out, so that the window around it has a size: a window of no size is never shown on
+    // the screen and so is no modal window the driver could answer.
+    auto *buttons = new QHBoxLayout(content);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
 
     // Both buttons given: no tool bar.
     bool hadToolBar = true;
-    whenShown([&] {
-        hadToolBar = content->window()->findChild<ZrWidgetToolBar *>() != nullptr;
-        ok->click();
-    });
-    EXPECT_TRUE(ZrBaseWindow::ExecWidgetModal(*content, &holder, ok, cancel));
+    {
+        ZrTest::ModalDriver driver({whenShown([&] {
+            hadToolBar = content->window()->findChild<ZrWidgetToolBar *>() != nullptr;
+            ok->click();
+        })});
+        EXPECT_TRUE(ZrBaseWindow::ExecWidgetModal(*content, &holder, ok, cancel));
+    }
     EXPECT_FALSE(hadToolBar);
     EXPECT_EQ(content->parentWidget(), &holder);
 
     // Cancel missing: a tool bar with only the help button; rejected by Escape.
     int toolBarButtons = -1;
-    whenShown([&] {
-        auto *window = qobject_cast<ZrBaseWindow *>(content->window());
-        ASSERT_NE(window, nullptr);
-        toolBarButtons = toolBarWidgetsLeftToRight(*window).size();
-        EXPECT_TRUE(window->helpButton()->isVisible());
-        QTest::keyClick(window, Qt::Key_Escape);
-    });
-    EXPECT_FALSE(ZrBaseWindow::ExecWidgetModal(*content, &holder, ok, nullptr));
+    {
+        ZrTest::ModalDriver driver({whenShown([&] {
+            auto *window = qobject_cast<ZrBaseWindow *>(content->window());
+            ASSERT_NE(window, nullptr);
+            toolBarButtons = toolBarWidgetsLeftToRight(*window).size();
+            EXPECT_TRUE(window->helpButton()->isVisible());
+            QTest::keyClick(window, Qt::Key_Escape);
+        })});
+        EXPECT_FALSE(ZrBaseWindow::ExecWidgetModal(*content, &holder, ok, nullptr));
+    }
     EXPECT_EQ(toolBarButtons, 1);
     EXPECT_EQ(content->parentWidget(), &holder);
 
     // OK and Cancel of the window itself, with a vetoing accept callback.
     content->setWindowTitle("Wrapped");
     int asked = 0;
-    whenShown([&] {
-        auto *window = qobject_cast<ZrBaseWindow *>(content->window());
-        ASSERT_NE(window, nullptr);
-        EXPECT_EQ(window->windowTitle(), "Wrapped");
-        EXPECT_FALSE(window->helpButton()->isVisible());
-        window->stockToolButton(ZrBaseWindow::sbOk)->click();
-        EXPECT_TRUE(window->isVisible());
-        window->stockToolButton(ZrBaseWindow::sbCancel)->click();
-    });
-    EXPECT_FALSE(ZrBaseWindow::ExecWidgetModalOkCancel(
-        *content, &holder, [&asked] { return ++asked > 5; }, {}, ZrBaseWindow::wpParentCenter));
+    {
+        ZrTest::ModalDriver driver({whenShown([&] {
+            auto *window = qobject_cast<ZrBaseWindow *>(content->window());
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->windowTitle(), "Wrapped");
+            EXPECT_FALSE(window->helpButton()->isVisible());
+            window->stockToolButton(ZrBaseWindow::sbOk)->click();
+            EXPECT_TRUE(window->isVisible());
+            window->stockToolButton(ZrBaseWindow::sbCancel)->click();
+        })});
+        EXPECT_FALSE(ZrBaseWindow::ExecWidgetModalOkCancel(
+            *content, &holder, [&asked] { return ++asked > 5; }, {}, ZrBaseWindow::wpParentCenter));
+    }
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(content->parentWidget(), &holder);
 }

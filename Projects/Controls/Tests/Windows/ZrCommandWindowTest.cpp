@@ -4,11 +4,13 @@
 #include "ZrControlsTestSupport.h"
 #include "ZrGridLayout.h"
 #include "ZrGroupBox.h"
+#include "ZrModalDriver.h"
 #include "ZrStockIcon.h"
 
 #include <QLabel>
 #include <QTest>
-#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -30,6 +32,17 @@ void fill(ZrCommandWindow &window)
     window.addButton("A", ZrStockIcon::action_ok(16), "First choice", true);
     window.addButton("B", ZrIcon(), "Second choice", true);
     window.addButton("C", ZrStockIcon::action_cancel(16), "Last choice", true);
+}
+
+// A step of the modal window driver: runs the action while the command window is shown.
+ZrTest::ModalDriver::Step whileShown(std::function<void()> action)
+{
+    return ZrTest::ModalDriver::Step(
+        [action](QWidget *) {
+            action();
+            return true;
+        },
+        QStringLiteral("the command window"));
 }
 
 } // namespace
@@ -56,17 +69,23 @@ TEST_F(ZrCommandWindowTest, ButtonsCountFromTheLastAddedAndNoClickGivesMinusOne)
     for (const Case &c : cases) {
         ZrCommandWindow window;
         fill(window);
-        QTimer::singleShot(0, [&] { c.action(window); });
-        EXPECT_EQ(window.execute(&parent, ZrBaseWindow::wpParentCenter), c.expected) << c.name;
+        {
+            ZrTest::ModalDriver driver({whileShown([&] { c.action(window); })});
+            EXPECT_EQ(window.execute(&parent, ZrBaseWindow::wpParentCenter), c.expected) << c.name;
+        }
     }
 
     // A click of an earlier run does not count for the next one.
     ZrCommandWindow window;
     fill(window);
-    QTimer::singleShot(0, [&] { buttonNamed(window, "B")->click(); });
-    EXPECT_EQ(window.execute(nullptr, ZrBaseWindow::wpScreenCenter), 1);
-    QTimer::singleShot(0, [&] { QTest::keyClick(&window, Qt::Key_Return); });
-    EXPECT_EQ(window.execute(nullptr, ZrBaseWindow::wpScreenCenter), -1);
+    {
+        ZrTest::ModalDriver driver({whileShown([&] { buttonNamed(window, "B")->click(); })});
+        EXPECT_EQ(window.execute(nullptr, ZrBaseWindow::wpScreenCenter), 1);
+    }
+    {
+        ZrTest::ModalDriver driver({whileShown([&] { QTest::keyClick(&window, Qt::Key_Return); })});
+        EXPECT_EQ(window.execute(nullptr, ZrBaseWindow::wpScreenCenter), -1);
+    }
 }
 
 TEST_F(ZrCommandWindowTest, ContentTextsOptionAndLinks)
@@ -84,36 +103,40 @@ TEST_F(ZrCommandWindowTest, ContentTextsOptionAndLinks)
     window.setLinkActivatedCallback([&links](const QString &link) { links.append(link); });
     window.setOption("Do not ask again", true);
 
-    QTimer::singleShot(0, [&] {
-        grab(window, "CommandWindow");
-        auto *box = window.findChild<ZrCheckBox *>();
-        ASSERT_NE(box, nullptr);
-        EXPECT_TRUE(box->isChecked());
-        EXPECT_EQ(box->text(), "Do not ask again");
-        // The box lies under the buttons.
-        EXPECT_GT(box->mapTo(&window, QPoint()).y(), buttonNamed(window, "C")->mapTo(&window, QPoint()).y());
-        for (auto *label : window.findChildren<QLabel *>()) {
-            if (label->text().contains("log file"))
-                emit label->linkActivated("log");
-        }
-        box->setChecked(false);
-        buttonNamed(window, "C")->click();
-    });
-    EXPECT_EQ(window.execute(nullptr, ZrBaseWindow::wpScreenCenter), 0);
+    {
+        ZrTest::ModalDriver driver({whileShown([&] {
+            grab(window, "CommandWindow");
+            auto *box = window.findChild<ZrCheckBox *>();
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(box->isChecked());
+            EXPECT_EQ(box->text(), "Do not ask again");
+            // The box lies under the buttons.
+            EXPECT_GT(box->mapTo(&window, QPoint()).y(), buttonNamed(window, "C")->mapTo(&window, QPoint()).y());
+            for (auto *label : window.findChildren<QLabel *>()) {
+                if (label->text().contains("log file"))
+                    emit label->linkActivated("log");
+            }
+            box->setChecked(false);
+            buttonNamed(window, "C")->click();
+        })});
+        EXPECT_EQ(window.execute(nullptr, ZrBaseWindow::wpScreenCenter), 0);
+    }
     EXPECT_FALSE(window.optionChecked());
     EXPECT_EQ(links, QStringList({"log"}));
 
     // Without caption and description both are hidden.
     ZrCommandWindow bare;
     bare.addButton("Only", ZrIcon(), QString(), true);
-    QTimer::singleShot(0, [&] {
-        int visibleTexts = 0;
-        for (auto *label : bare.findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
-            visibleTexts += label->isVisible() && label->pixmap(Qt::ReturnByValue).isNull();
-        EXPECT_EQ(visibleTexts, 0);
-        bare.reject();
-    });
-    EXPECT_EQ(bare.execute(nullptr, ZrBaseWindow::wpDefault), -1);
+    {
+        ZrTest::ModalDriver driver({whileShown([&] {
+            int visibleTexts = 0;
+            for (auto *label : bare.findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+                visibleTexts += label->isVisible() && label->pixmap(Qt::ReturnByValue).isNull();
+            EXPECT_EQ(visibleTexts, 0);
+            bare.reject();
+        })});
+        EXPECT_EQ(bare.execute(nullptr, ZrBaseWindow::wpDefault), -1);
+    }
 }
 
 TEST_F(ZrCommandWindowTest, GridColumnsAndStockButtonsOnTheirOwnRow)
@@ -149,21 +172,23 @@ TEST_F(ZrCommandWindowTest, DetailsAndDescriptionWidget)
     auto *description = new QLabel("Instead of the text");
     window.setDescriptionWidget(description);
     window.addButton("Go", ZrIcon(), QString(), true);
-    QTimer::singleShot(0, [&] {
-        EXPECT_TRUE(box->isVisible());
-        EXPECT_EQ(box->title(), "show details");
-        EXPECT_FALSE(details->isVisible());
-        const int before = window.height();
-        box->setChecked(true);
-        EXPECT_TRUE(details->isVisible());
-        EXPECT_GT(window.height(), before);
-        EXPECT_TRUE(description->isVisible());
-        for (auto *label : window.findChildren<QLabel *>()) {
-            if (label->text() == "Plain text") {
-                EXPECT_FALSE(label->isVisible());
+    {
+        ZrTest::ModalDriver driver({whileShown([&] {
+            EXPECT_TRUE(box->isVisible());
+            EXPECT_EQ(box->title(), "show details");
+            EXPECT_FALSE(details->isVisible());
+            const int before = window.height();
+            box->setChecked(true);
+            EXPECT_TRUE(details->isVisible());
+            EXPECT_GT(window.height(), before);
+            EXPECT_TRUE(description->isVisible());
+            for (auto *label : window.findChildren<QLabel *>()) {
+                if (label->text() == "Plain text") {
+                    EXPECT_FALSE(label->isVisible());
+                }
             }
-        }
-        window.reject();
-    });
-    EXPECT_EQ(window.execute(nullptr, ZrBaseWindow::wpDefault), -1);
+            window.reject();
+        })});
+        EXPECT_EQ(window.execute(nullptr, ZrBaseWindow::wpDefault), -1);
+    }
 }

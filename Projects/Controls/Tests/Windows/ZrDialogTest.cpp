@@ -2,6 +2,7 @@
 #include "ZrDialog.h"
 #include "ZrDialogEx.h"
 #include "ZrLabel.h"
+#include "ZrModalDriver.h"
 #include "ZrToolBarButton.h"
 #include "ZrWidgetToolBar.h"
 
@@ -200,13 +201,15 @@ TEST_F(ZrDialogTest, AsyncLoaderClosedEarlyWaitsWithTheGuiLive)
             ++ticksAfterClose;
     });
     ticker.start(20);
-    QTimer::singleShot(100, [&] {
-        QWidget *loader = QApplication::activeModalWidget();
-        ASSERT_NE(loader, nullptr);
-        EXPECT_EQ(loader->windowTitle(), "Loading...");
-        QTest::keyClick(loader, Qt::Key_Escape);
-        closed = true;
-    });
+    ZrTest::ModalDriver driver({ZrTest::ModalDriver::Step(
+        [&](QWidget *loader) {
+            if (!closed)
+                EXPECT_EQ(loader->windowTitle(), "Loading...");
+            QTest::keyClick(loader, Qt::Key_Escape);
+            closed = true;
+            return true;
+        },
+        QStringLiteral("the loader"))});
     EXPECT_FALSE(ZrDialogEx::AsyncLoaderDialogFactory(nullptr, [&finished] {
         QThread::msleep(1200);
         finished = true;

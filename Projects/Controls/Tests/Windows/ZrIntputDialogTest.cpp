@@ -1,62 +1,84 @@
 #include "ZrControlsTestSupport.h"
 #include "ZrIntputDialog.h"
+#include "ZrModalDriver.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
+
+#include <functional>
 
 namespace {
 
 using ZrIntputDialogTest = ZrWidgetTest;
 
-ZrIntputDialog *activeInputDialog()
+// A step on the input dialog; one-time checks go behind a guard of the answer's own.
+ZrTest::ModalDriver::Step onInputDialog(std::function<void(ZrIntputDialog &)> answer)
 {
-    return qobject_cast<ZrIntputDialog *>(QApplication::activeModalWidget());
+    return ZrTest::ModalDriver::Step(
+        [answer](QWidget *modal) {
+            auto *dialog = qobject_cast<ZrIntputDialog *>(modal);
+            if (!dialog)
+                return false;
+            answer(*dialog);
+            return true;
+        },
+        QStringLiteral("the input dialog"));
 }
 
 } // namespace
 
 TEST_F(ZrIntputDialogTest, GetTextReturnsTheTextWhenAcceptedAndEmptyWhenRejected)
 {
-    QTimer::singleShot(0, [] {
-        ZrIntputDialog *dialog = activeInputDialog();
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->windowTitle(), "Rename");
-        EXPECT_EQ(dialog->getLabel(), "New name:");
-        EXPECT_EQ(dialog->getText(), "old");
-        dialog->lineEdit()->clear();
-        QTest::keyClicks(dialog->lineEdit(), "report.txt");
-        grab(*dialog, "InputDialog");
-        dialog->okButton()->click();
-    });
-    EXPECT_EQ(ZrIntputDialog::GetText(nullptr, "Rename", "New name:", "old"), "report.txt");
+    bool checked = false;
+    {
+        ZrTest::ModalDriver driver({onInputDialog([&checked](ZrIntputDialog &dialog) {
+            const bool first = !checked;
+            checked = true;
+            if (first) {
+                EXPECT_EQ(dialog.windowTitle(), "Rename");
+                EXPECT_EQ(dialog.getLabel(), "New name:");
+                EXPECT_EQ(dialog.getText(), "old");
+            }
+            dialog.lineEdit()->clear();
+            QTest::keyClicks(dialog.lineEdit(), "report.txt");
+            if (first)
+                grab(dialog, "InputDialog");
+            dialog.okButton()->click();
+        })});
+        EXPECT_EQ(ZrIntputDialog::GetText(nullptr, "Rename", "New name:", "old"), "report.txt");
+    }
 
-    QTimer::singleShot(0, [] { activeInputDialog()->reject(); });
+    ZrTest::ModalDriver driver({onInputDialog([](ZrIntputDialog &dialog) { dialog.reject(); })});
     EXPECT_EQ(ZrIntputDialog::GetText(nullptr, "Rename", "New name:", "old"), QString());
 }
 
 TEST_F(ZrIntputDialogTest, OkIsEnabledOnlyWhileTheValidateFunctionAccepts)
 {
-    QTimer::singleShot(0, [] {
-        ZrIntputDialog *dialog = activeInputDialog();
-        ASSERT_NE(dialog, nullptr);
-        QPushButton *ok = dialog->okButton();
-        EXPECT_FALSE(ok->isEnabled());
-        // Typing is never blocked.
-        QTest::keyClicks(dialog->lineEdit(), "a");
-        EXPECT_EQ(dialog->getText(), "a");
-        EXPECT_TRUE(ok->isEnabled());
-        QTest::keyClick(dialog->lineEdit(), Qt::Key_Backspace);
-        EXPECT_FALSE(ok->isEnabled());
-        ok->click();
-        EXPECT_TRUE(dialog->isVisible());
-        QTest::keyClicks(dialog->lineEdit(), "name");
-        ok->click();
-    });
-    EXPECT_EQ(ZrIntputDialog::GetText(nullptr, "File", "Name:", QString(), ZrIntputDialog::VALIDATE_FILE_NAME_FUNCTION),
-              "name");
+    {
+        bool checked = false;
+        ZrTest::ModalDriver driver({onInputDialog([&checked](ZrIntputDialog &dialog) {
+            QPushButton *ok = dialog.okButton();
+            if (!checked) {
+                checked = true;
+                EXPECT_FALSE(ok->isEnabled());
+                // Typing is never blocked.
+                QTest::keyClicks(dialog.lineEdit(), "a");
+                EXPECT_EQ(dialog.getText(), "a");
+                EXPECT_TRUE(ok->isEnabled());
+                QTest::keyClick(dialog.lineEdit(), Qt::Key_Backspace);
+                EXPECT_FALSE(ok->isEnabled());
+                ok->click();
+                EXPECT_TRUE(dialog.isVisible());
+            }
+            dialog.lineEdit()->clear();
+            QTest::keyClicks(dialog.lineEdit(), "name");
+            ok->click();
+        })});
+        EXPECT_EQ(ZrIntputDialog::GetText(nullptr, "File", "Name:", QString(), ZrIntputDialog::VALIDATE_FILE_NAME_FUNCTION),
+                  "name");
+    }
 
     ZrIntputDialog dialog;
     EXPECT_TRUE(dialog.okButton()->isEnabled());

@@ -43,15 +43,18 @@ TEST_F(ZrWaitingWinTest, TakesTheAnimationSizeScaledForTheScreen)
         EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         EXPECT_EQ(window.windowModality(), Qt::NonModal);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(150);
-        const QImage image = grab(window, c.doubleDpi ? "WaitingWindow-2x" : "WaitingWindow");
-        // The animation covers the window: some pixels differ from the plain background.
+        // The animation covers the window once it draws: some pixels differ from the plain background.
         const QColor background = window.palette().color(QPalette::Window);
-        int painted = 0;
-        for (int y = 0; y < image.height(); y += 3)
-            for (int x = 0; x < image.width(); x += 3)
-                painted += image.pixelColor(x, y) != background;
-        EXPECT_GT(painted, 20);
+        const auto paintedPixels = [&](const QImage &image) {
+            int painted = 0;
+            for (int y = 0; y < image.height(); y += 3)
+                for (int x = 0; x < image.width(); x += 3)
+                    painted += image.pixelColor(x, y) != background;
+            return painted;
+        };
+        const bool drawn = QTest::qWaitFor([&] { return paintedPixels(window.grab().toImage()) > 20; }, 10000);
+        const QImage image = grab(window, c.doubleDpi ? "WaitingWindow-2x" : "WaitingWindow");
+        EXPECT_GT(paintedPixels(image), 20) << (drawn ? "" : "the animation drew nothing within 10 s");
         window.stop();
         window.stop();
         EXPECT_TRUE(window.isVisible());
