@@ -257,7 +257,7 @@ protected:
 
 TEST_F(ZrRoadChild, Install)
 {
-    BoxRecorder driver;
+    RunAnswers driver;
     ZrInstaller installer(stInstall);
     ASSERT_TRUE(installer.init());
     installer.show();
@@ -274,7 +274,7 @@ TEST_F(ZrRoadChild, Install)
 TEST_F(ZrRoadChild, Uninstall)
 {
     const QString confirmation = QStringLiteral("Are you sure you want to uninstall");
-    BoxRecorder driver({confirmation});
+    RunAnswers driver({confirmation});
     ZrInstaller installer(stUninstall);
     ASSERT_TRUE(installer.init());
     installer.show();

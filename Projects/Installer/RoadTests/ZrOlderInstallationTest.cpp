@@ -68,6 +68,8 @@ TEST_F(ZrOlderInstallationTest, PassesTheUpgradeChecksAndGetsItsServicesRepaired
     QSignalSpy modified(&check, &ZrCheckSelection::modifiedInstallation);
     QSignalSpy finished(&check, &ZrCheckSelection::finished);
     QSignalSpy failed(&check, &ZrCheckSelection::failed);
+    // The repair's dialog closes by itself; one left open (a failed repair) fails the test.
+    ZrTest::ModalDriver driver({}, 120000);
     check.start();
     ASSERT_EQ(finished.size(), 1) << (critical.isEmpty() ? QString() : critical.first().first().toString()).toStdString()
                                   << (modified.isEmpty() ? QString() : modified.first().first().toString()).toStdString()

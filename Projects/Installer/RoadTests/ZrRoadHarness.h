@@ -31,6 +31,7 @@
 #include <QAbstractButton>
 #include <QCommandLinkButton>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -49,6 +50,7 @@
 #include <memory>
 #include <tuple>
 
+#include <signal.h>
 #include <unistd.h>
 
 // Readable QStrings in failure messages.
@@ -374,56 +376,95 @@ inline ToolResult query(const Sandbox &sandbox, const QString &firebirdFolder, c
     return queryWithPassword(sandbox, firebirdFolder, connection, serverPassword(sandbox, firebirdFolder), sql, waitMs);
 }
 
-// Answers the message boxes of a run as a careful user would and records them: a question
-// whose text contains one of the confirmations gets Yes; otherwise Ignore, Cancel or Abort
-// where offered (a service that does not start must not make the run loop), else the default.
-class BoxRecorder
+// Answers the windows of a wizard run as a careful user would, through the modal window driver,
+// and records them. A message box whose text contains one of the confirmations gets Yes;
+// otherwise Ignore, Cancel or Abort where offered (a service that does not start must not make
+// the run loop), else its default button. A command window gets its first button of the given
+// texts and is closed without one. Any other window (the repair's dialog, which closes by itself)
+// is left alone until the driver's deadline fails the run.
+class RunAnswers
 {
 public:
-    explicit BoxRecorder(QStringList confirmations = {})
-        : m_confirmations(std::move(confirmations))
+    explicit RunAnswers(QStringList confirmations = {}, QStringList commandButtons = {})
+        : m_seen(std::make_shared<Seen>(Seen{std::move(confirmations), std::move(commandButtons), {}, {}}))
+        , m_driver(steps(m_seen), 120000)
     {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            m_boxes << QStringLiteral("%1: %2").arg(QLatin1String(box->icon() == QMessageBox::Critical ? "critical" : "other"),
-                                                    box->text());
-            QAbstractButton *button = nullptr;
-            for (const QString &confirmation : m_confirmations)
-                if (box->text().contains(confirmation))
-                    button = box->button(QMessageBox::Yes);
-            for (const QMessageBox::StandardButton choice : {QMessageBox::Ignore, QMessageBox::Cancel, QMessageBox::Abort})
-                if (!button)
-                    button = box->button(choice);
-            if (!button)
-                button = box->defaultButton();
-            if (!button && !box->buttons().isEmpty())
-                button = box->buttons().first();
-            if (button)
-                button->click();
-        });
-        m_timer.start(20);
     }
-    const QStringList &boxes() const { return m_boxes; }
+    // The message boxes: "critical: <text>" or "other: <text>".
+    const QStringList &boxes() const { return m_seen->boxes; }
     // The critical boxes but the confirmations.
     QStringList errors() const
     {
         QStringList errors;
-        for (const QString &box : m_boxes) {
+        for (const QString &box : m_seen->boxes) {
             bool confirmation = false;
-            for (const QString &text : m_confirmations)
+            for (const QString &text : m_seen->confirmations)
                 confirmation = confirmation || box.contains(text);
             if (box.startsWith(QLatin1String("critical")) && !confirmation)
                 errors << box;
         }
         return errors;
     }
+    // The command windows: "<title>|<caption>".
+    const QStringList &windows() const { return m_seen->windows; }
 
 private:
-    QTimer m_timer;
-    QStringList m_confirmations;
-    QStringList m_boxes;
+    struct Seen
+    {
+        QStringList confirmations;
+        QStringList buttons;
+        QStringList boxes;
+        QStringList windows;
+    };
+
+    // One step per window, more than a run shows.
+    static QList<ZrTest::ModalDriver::Step> steps(const std::shared_ptr<Seen> &seen)
+    {
+        const ZrTest::ModalDriver::Step step(
+            [seen, recorded = false](QWidget *modal) mutable {
+                if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                    if (!recorded)
+                        seen->boxes << QStringLiteral("%1: %2").arg(
+                            QLatin1String(box->icon() == QMessageBox::Critical ? "critical" : "other"), box->text());
+                    recorded = true;
+                    QAbstractButton *button = nullptr;
+                    for (const QString &confirmation : seen->confirmations)
+                        if (box->text().contains(confirmation))
+                            button = box->button(QMessageBox::Yes);
+                    for (const QMessageBox::StandardButton choice : {QMessageBox::Ignore, QMessageBox::Cancel, QMessageBox::Abort})
+                        if (!button)
+                            button = box->button(choice);
+                    if (!button)
+                        button = box->defaultButton();
+                    if (!button && !box->buttons().isEmpty())
+                        button = box->buttons().first();
+                    if (button)
+                        button->click();
+                    else
+                        box->reject();
+                    return true;
+                }
+                if (auto *window = qobject_cast<ZrCommandWindow *>(modal)) {
+                    if (!recorded)
+                        seen->windows << window->windowTitle() + QLatin1Char('|') + window->caption();
+                    recorded = true;
+                    for (const QString &text : seen->buttons)
+                        if (ZrWizardTest::clickButton(window, text))
+                            return true;
+                    window->close();
+                    return true;
+                }
+                return false;
+            },
+            QStringLiteral("a message box or a command window"));
+        QList<ZrTest::ModalDriver::Step> steps;
+        for (int i = 0; i < 1000; ++i)
+            steps << step;
+        return steps;
+    }
+
+    std::shared_ptr<Seen> m_seen;
+    ZrTest::ModalDriver m_driver;
 };
 
 // The child side of a road: the application made with the arguments the parent passed (a
@@ -480,8 +521,27 @@ inline QProcessEnvironment childEnvironment(const Sandbox &sandbox, const QMap<Q
     return env;
 }
 
+// CTest ends a road's process at its time limit (600 s): child runs end before, so that the parent
+// still reports what a child that did not end had done. Counted from the start of the process.
+inline const QDeadlineTimer s_childRunsEnd(480000);
+
+// Ends the process and every process below it (a child run's own children, the test program
+// below the shell of a mount namespace).
+inline void killTree(qint64 pid)
+{
+    for (const QFileInfo &task : QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(task.filePath() + QStringLiteral("/children"));
+        if (children.open(QIODevice::ReadOnly))
+            for (const QByteArray &child : children.readAll().split(' '))
+                if (child.trimmed().toLongLong() > 0)
+                    killTree(child.trimmed().toLongLong());
+    }
+    ::kill(pid_t(pid), SIGKILL);
+}
+
 // Runs the program in the road's root as a child run; its output goes to "<base>/<log>.log"
-// and is returned.
+// and is returned. A child still running after timeoutMs, or when the road's time for its child
+// runs is up, is killed with what runs below it; its output then ends with a line that says so.
 inline ChildResult runChildProgram(const Sandbox &sandbox, const QString &program, const QStringList &arguments,
                                    const QString &log, const QMap<QString, QString> &environment, int timeoutMs)
 {
@@ -491,12 +551,20 @@ inline ChildResult runChildProgram(const Sandbox &sandbox, const QString &progra
     child.setWorkingDirectory(sandbox.base());
     child.start(program, arguments);
     ChildResult result;
-    if (!child.waitForFinished(timeoutMs)) {
-        child.kill();
-        child.waitForFinished();
+    const int waitMs = int(qBound<qint64>(1000, qMin<qint64>(timeoutMs, s_childRunsEnd.remainingTime()), timeoutMs));
+    bool killed = false;
+    if (!child.waitForFinished(waitMs)) {
+        killed = child.state() != QProcess::NotRunning;
+        if (killed)
+            killTree(child.processId());
+        child.waitForFinished(30000);
     }
     result.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
     result.output = QString::fromLocal8Bit(child.readAll());
+    if (killed)
+        result.output += QStringLiteral("\n[the child run %1 did not end within %2 s and was killed]\n")
+                             .arg(arguments.join(QLatin1Char(' ')))
+                             .arg(waitMs / 1000);
     QFile file(sandbox.base() + QLatin1Char('/') + log + QStringLiteral(".log"));
     if (file.open(QIODevice::WriteOnly))
         file.write(result.output.toLocal8Bit());
@@ -582,42 +650,15 @@ inline QList<int> walkUninstall(ZrInstaller &installer, const QString &screensho
     });
 }
 
-// Waits, serving events, while the condition holds, at most ms milliseconds.
-inline void waitWhile(const std::function<bool()> &condition, int ms)
+// Waits, serving events, while the condition holds, at most ms milliseconds; whether it ended.
+inline bool waitWhile(const std::function<bool()> &condition, int ms)
 {
     QElapsedTimer waited;
     waited.start();
     while (condition() && waited.elapsed() < ms)
         QTest::qWait(50);
+    return !condition();
 }
-
-// Answers the command windows of a run by their first button of the given texts (a window
-// without one is closed) and records their titles and captions.
-class CommandWindows
-{
-public:
-    explicit CommandWindows(QStringList buttons)
-        : m_buttons(std::move(buttons))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *window = qobject_cast<ZrCommandWindow *>(QApplication::activeModalWidget());
-            if (!window || !window->isVisible())
-                return;
-            m_seen << window->windowTitle() + QLatin1Char('|') + window->caption();
-            for (const QString &text : m_buttons)
-                if (ZrWizardTest::clickButton(window, text))
-                    return;
-            window->close();
-        });
-        m_timer.start(20);
-    }
-    const QStringList &seen() const { return m_seen; }
-
-private:
-    QTimer m_timer;
-    QStringList m_buttons;
-    QStringList m_seen;
-};
 
 // The rows a query finds in a database restored from the backup file with gbak -c through the
 // server on the port; gbak's output when the restore fails.
@@ -721,15 +762,24 @@ inline QList<int> walkMaintenanceWithRestore(ZrInstaller &installer, const QStri
 {
     ZrWizardTest::WizardWalk walk(installer, screenshots);
     bool updateEnded = false;
+    // A wait that does not end fails the run and ends the walk.
+    const auto waitOrStop = [&walk](const std::function<bool()> &condition, int ms, const char *what) {
+        if (waitWhile(condition, ms))
+            return;
+        ADD_FAILURE() << what << " within " << ms / 1000 << " s";
+        walk.stop();
+    };
     return walk.run([&](int id, QWidget *page) {
         if (id == 4) {
             QMetaObject::invokeMethod(page, "setInstallTypeUpgrade");
-            waitWhile([&] { return ZrWizardTest::currentPageId(installer) == 4; }, 10000);
+            waitOrStop([&] { return ZrWizardTest::currentPageId(installer) == 4; }, 10000,
+                       "the type page did not go on after the upgrade was chosen");
             return false;
         }
         if (id == 40) {
             ZrWizardTest::nextButton(installer)->click();
-            waitWhile([&] { return ZrWizardTest::currentPageId(installer) == 40; }, 120000);
+            waitOrStop([&] { return ZrWizardTest::currentPageId(installer) == 40; }, 120000,
+                       "the chooser did not go on after Next");
             return false;
         }
         if (id == 41 || id == 43) {
@@ -740,14 +790,16 @@ inline QList<int> walkMaintenanceWithRestore(ZrInstaller &installer, const QStri
                 return false;
             ZrWizardTest::nextButton(installer)->click();
             QTest::qWait(100);
-            waitWhile([&] { return backup->isRunning(); }, 300000);
+            waitOrStop([&] { return backup->isRunning(); }, 300000, "the backup page's run did not end");
             return false;
         }
         if (id == 44) {
-            waitWhile([&] {
-                QPushButton *next = ZrWizardTest::nextButton(installer);
-                return ZrWizardTest::currentPageId(installer) == 44 && (!next || !next->isEnabled());
-            }, 300000);
+            waitOrStop(
+                [&] {
+                    QPushButton *next = ZrWizardTest::nextButton(installer);
+                    return ZrWizardTest::currentPageId(installer) == 44 && (!next || !next->isEnabled());
+                },
+                300000, "the database update page neither went on nor enabled Next");
             if (ZrWizardTest::currentPageId(installer) != 44)
                 return false;
             if (!updateEnded && databaseUpdateEnded)

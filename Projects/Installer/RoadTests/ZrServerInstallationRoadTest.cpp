@@ -99,7 +99,7 @@ TEST_F(ZrServerInstallationRoadTest, InstallsTheSamplePackageWithTheServerRunnin
     const ServiceTeardown teardown;
     QElapsedTimer elapsed;
     elapsed.start();
-    BoxRecorder driver;
+    RunAnswers driver;
     ZrInstaller installer(stInstall);
     ASSERT_TRUE(installer.init());
     installer.show();

@@ -382,10 +382,9 @@ protected:
 
 TEST_F(ZrUpdateChild, Update)
 {
-    BoxRecorder boxes;
     // The backup warning, the questions to overwrite older backups and, restoring, the databases.
-    const CommandWindows windows({QStringLiteral("Continue installation"), QStringLiteral("Yes, override backup files"),
-                                  QStringLiteral("Yes, override Databases")});
+    const RunAnswers boxes({}, {QStringLiteral("Continue installation"), QStringLiteral("Yes, override backup files"),
+                                QStringLiteral("Yes, override Databases")});
     ZrInstaller installer(stUpdate);
     ASSERT_TRUE(installer.init());
     installer.show();
@@ -406,7 +405,7 @@ TEST_F(ZrUpdateChild, Update)
         ids << QString::number(id);
     std::cout << "pages: " << ids.join(QLatin1Char(' ')).toStdString() << "\nboxes:\n"
               << boxes.boxes().join(QLatin1Char('\n')).toStdString() << "\nwindows:\n"
-              << windows.seen().join(QLatin1Char('\n')).toStdString() << "\nservices:\n"
+              << boxes.windows().join(QLatin1Char('\n')).toStdString() << "\nservices:\n"
               << services.join(QLatin1Char('\n')).toStdString() << std::endl;
     if (fault)
         return;

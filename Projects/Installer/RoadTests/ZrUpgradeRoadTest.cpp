@@ -251,10 +251,9 @@ protected:
 
 TEST_F(ZrUpgradeChild, Upgrade)
 {
-    BoxRecorder boxes;
     // The backup page's demand for a full backup and its question to overwrite older backups.
-    const CommandWindows windows({QStringLiteral("Yes, I have backed up AppData and the projects directories."),
-                                  QStringLiteral("Yes, override backup files")});
+    const RunAnswers boxes({}, {QStringLiteral("Yes, I have backed up AppData and the projects directories."),
+                                QStringLiteral("Yes, override backup files")});
     ZrInstaller installer(stInstall);
     ASSERT_TRUE(installer.init());
     installer.show();
@@ -275,7 +274,7 @@ TEST_F(ZrUpgradeChild, Upgrade)
         ids << QString::number(id);
     std::cout << "pages: " << ids.join(QLatin1Char(' ')).toStdString() << "\nboxes:\n"
               << boxes.boxes().join(QLatin1Char('\n')).toStdString() << "\nwindows:\n"
-              << windows.seen().join(QLatin1Char('\n')).toStdString() << std::endl;
+              << boxes.windows().join(QLatin1Char('\n')).toStdString() << std::endl;
     if (fault)
         return;
     EXPECT_EQ(pages, QList<int>({1, 2, 4, 40, 41, 44, 12}));

@@ -357,11 +357,13 @@ TEST_F(ZrInstallerTest, WindowSystemClosesAreRefusedWhileAStepRuns)
     installer.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&installer));
     int questions = 0;
-    auto answerNo = [&questions](QWidget *modal) {
+    auto answerNo = [&questions, asked = false](QWidget *modal) mutable {
         auto *box = qobject_cast<QMessageBox *>(modal);
         if (!box)
             return false;
-        ++questions;
+        if (!asked)
+            ++questions;
+        asked = true;
         box->button(QMessageBox::No)->click();
         return true;
     };

@@ -54,7 +54,7 @@ public:
             QStringLiteral("%1/%2-page%3.png").arg(m_folder).arg(m_visited.size(), 2, 10, QLatin1Char('0')).arg(id));
     }
 
-    // Walks until the last page, a disabled Next or the round limit; the page ids visited.
+    // Walks until the last page, a disabled Next, the round limit or a stop; the page ids visited.
     const QList<int> &run(const PageAction &action = {}, int rounds = 30)
     {
         for (int round = 0; round < rounds; ++round) {
@@ -64,7 +64,10 @@ public:
             if (index == m_installer.pageList().size() - 1)
                 break;
             QWidget *page = m_installer.pageList().at(index)->page;
-            if (action && !action(currentPageId(m_installer), page))
+            const bool goOn = !action || action(currentPageId(m_installer), page);
+            if (m_stopped)
+                break;
+            if (!goOn)
                 continue;
             acceptAll(page);
             waitForPortChecks(page);
@@ -78,10 +81,14 @@ public:
 
     const QList<int> &visited() const { return m_visited; }
 
+    // Ends the walk once the page's action returns (it failed the test: a wait did not end).
+    void stop() { m_stopped = true; }
+
 private:
     ZrInstaller &m_installer;
     QString m_folder;
     QList<int> m_visited;
+    bool m_stopped = false;
 };
 
 } // namespace ZrWizardTest

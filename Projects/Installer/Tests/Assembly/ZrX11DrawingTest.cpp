@@ -29,7 +29,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 #include <QWindow>
 
 #include <cerrno>
@@ -302,31 +301,36 @@ TEST_F(ZrX11DrawingChild, WizardAndInformationBox)
     bool exposed = false;
     Drawing box;
     QRect textArea;
-    const QDeadlineTimer deadline(60000);
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *shown = qobject_cast<ZrMessageBox *>(QApplication::activeModalWidget());
-        if (!shown)
-            return;
-        if (shown->isVisible() && shown->windowHandle() && shown->windowHandle()->isExposed()) {
-            exposed = true;
-            box = drawingOf(*shown);
-            if (!box.shown() && !deadline.hasExpired())
-                return;
-            if (auto *label = shown->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
-                textArea = QRect(label->mapTo(shown, QPoint(0, 0)), label->size());
-        } else if (!deadline.hasExpired()) {
-            return;
-        }
-        poll.stop();
-        if (QAbstractButton *ok = shown->button(QMessageBox::Ok))
-            ok->click();
-        else
-            shown->reject();
-    });
-    poll.start(20);
+    // The box is answered once the screen shows it as it paints itself, or after a minute.
+    ZrTest::ModalDriver driver(
+        {ZrTest::ModalDriver::Step(
+            [&, looked = false](QWidget *modal) mutable {
+                auto *shown = qobject_cast<ZrMessageBox *>(modal);
+                if (!shown)
+                    return false;
+                if (!looked) {
+                    looked = true;
+                    QTest::qWaitFor(
+                        [&] {
+                            if (!shown->isVisible() || !shown->windowHandle() || !shown->windowHandle()->isExposed())
+                                return false;
+                            exposed = true;
+                            box = drawingOf(*shown);
+                            return box.shown();
+                        },
+                        60000);
+                    if (auto *label = exposed ? shown->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")) : nullptr)
+                        textArea = QRect(label->mapTo(shown, QPoint(0, 0)), label->size());
+                }
+                if (QAbstractButton *ok = shown->button(QMessageBox::Ok))
+                    ok->click();
+                else
+                    shown->reject();
+                return true;
+            },
+            QStringLiteral("the information box"))},
+        90000);
     const int answer = ZrInformation(page, QStringLiteral("Suggestion"), text, Zr::Ok);
-    poll.stop();
 
     EXPECT_EQ(answer, QMessageBox::Ok);
     ASSERT_TRUE(exposed) << "the box was not exposed within 60 s";

@@ -40,25 +40,28 @@ struct Warning
 // what it showed.
 ZrTest::ModalDriver::Step answer(Warning &seen, const QString &button)
 {
-    return [&seen, button](QWidget *modal) {
+    return [&seen, button, noted = false](QWidget *modal) mutable {
         auto *window = qobject_cast<ZrCommandWindow *>(modal);
         if (!window)
             return false;
-        seen.title = window->windowTitle();
-        const QList<QLabel *> labels = window->findChildren<QLabel *>();
-        for (QLabel *label : labels) {
-            if (label->text().startsWith(QLatin1String("<b>The storage")))
-                seen.headline = label->text();
+        if (!noted) {
+            noted = true;
+            seen.title = window->windowTitle();
+            const QList<QLabel *> labels = window->findChildren<QLabel *>();
+            for (QLabel *label : labels) {
+                if (label->text().startsWith(QLatin1String("<b>The storage")))
+                    seen.headline = label->text();
+            }
+            QStringList icons;
+            for (ZrSvgWidget *icon : window->findChildren<ZrSvgWidget *>())
+                icons << QFileInfo(icon->objectName()).baseName();
+            for (QLabel *label : labels) {
+                if (label->text().startsWith(QLatin1String("On drive")))
+                    seen.rows << icons.value(seen.rows.size()) + QLatin1Char(' ') + label->text();
+            }
+            QDir().mkpath(QStringLiteral(ZR_SCREENSHOT_DIR "/Backup"));
+            window->grab().save(QStringLiteral(ZR_SCREENSHOT_DIR "/Backup/storage-warning-%1.png").arg(seen.rows.size()));
         }
-        QStringList icons;
-        for (ZrSvgWidget *icon : window->findChildren<ZrSvgWidget *>())
-            icons << QFileInfo(icon->objectName()).baseName();
-        for (QLabel *label : labels) {
-            if (label->text().startsWith(QLatin1String("On drive")))
-                seen.rows << icons.value(seen.rows.size()) + QLatin1Char(' ') + label->text();
-        }
-        QDir().mkpath(QStringLiteral(ZR_SCREENSHOT_DIR "/Backup"));
-        window->grab().save(QStringLiteral(ZR_SCREENSHOT_DIR "/Backup/storage-warning-%1.png").arg(seen.rows.size()));
         if (button.isEmpty())
             window->close();
         else

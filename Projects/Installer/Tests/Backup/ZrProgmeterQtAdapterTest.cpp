@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QEventLoop>
 #include <QThread>
 
 namespace {
@@ -63,17 +62,12 @@ TEST(ZrProgmeterQtAdapter, QueuedSignalsFromAWorkerArriveInTheReceiversThread)
     QObject::connect(&adapter, &ZrProgmeterQtAdapter::increase, &adapter, [&] { slotThread = QThread::currentThread(); },
                      Qt::QueuedConnection);
 
-    QThread *worker = QThread::create([&adapter] {
+    ZrToolsTest::runOnWorker([&adapter] {
         adapter.setLimit(3);
         adapter.start("\xc4rger", 1);
         adapter.notify("done");
         adapter.progMeter();
     });
-    QEventLoop loop;
-    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
-    loop.exec();
-    delete worker;
     app.processEvents();
     EXPECT_EQ(recorder.calls, (QStringList{QStringLiteral("newLimit:3"), QStringLiteral("reStart:Ärger:1"),
                                            QStringLiteral("message:done:text"), QStringLiteral("increase")}));

@@ -36,7 +36,7 @@ using ZrTest::ModalDriver;
 // Clicks the command window's button of the given text; notes the window's caption and text.
 ModalDriver::Step command(const QString &button, QStringList *seen = nullptr)
 {
-    return [button, seen](QWidget *modal) {
+    return [button, seen, noted = false](QWidget *modal) mutable {
         auto *window = qobject_cast<ZrCommandWindow *>(modal);
         if (!window)
             return false;
@@ -50,8 +50,9 @@ ModalDriver::Step command(const QString &button, QStringList *seen = nullptr)
             window->close();
             return true;
         }
-        if (seen)
+        if (seen && !noted)
             *seen << text;
+        noted = true;
         return true;
     };
 }
@@ -163,6 +164,7 @@ protected:
         QDeadlineTimer deadline(120000);
         while (page.isRunning() && !deadline.hasExpired())
             QTest::qWait(20);
+        EXPECT_FALSE(page.isRunning()) << "the page's chain did not end within 120 s";
         QTest::qWait(50);
         return answer;
     }

@@ -23,7 +23,6 @@ namespace {
 
 using Setup::ZrSettings;
 using namespace ZrChooserTest;
-using ZrToolsTest::BoxAnswerer;
 
 bool waitFor(const std::function<bool()> &done, int ms = 60000)
 {
@@ -54,10 +53,11 @@ TEST_F(ChooseInstallationPageTest, WithoutInstallationsNextStaysDisabled)
               "Please choose the installation which you want to update.");
 
     // No record: a box, the page usable again, nothing stored.
-    BoxAnswerer answerer({QMessageBox::Ok});
+    QList<ZrToolsTest::SeenBox> seen;
+    ZrTest::ModalDriver driver(ZrToolsTest::answerBoxes({QMessageBox::Ok}, seen));
     EXPECT_FALSE(page.saveSettings());
-    ASSERT_EQ(answerer.seen().size(), 1);
-    EXPECT_EQ(answerer.seen()[0].text, "The required information could not be found for the selected installation.");
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].text, "The required information could not be found for the selected installation.");
     EXPECT_TRUE(next.last().at(0).toBool());
     EXPECT_TRUE(settings.selectedInstallation().displayName.isEmpty());
 
@@ -106,10 +106,11 @@ TEST_F(ChooseInstallationPageTest, FailedTestsShowBoxesAndThePageStays)
     QSignalSpy moveOn(&page, &ZrBasePage::triggerNextPage);
     page.showPage();
     {
-        BoxAnswerer answerer({QMessageBox::Ok});
+        QList<ZrToolsTest::SeenBox> seen;
+        ZrTest::ModalDriver driver(ZrToolsTest::answerBoxes({QMessageBox::Ok}, seen));
         EXPECT_FALSE(page.saveSettings());
-        ASSERT_TRUE(waitFor([&] { return answerer.seen().size() == 1; }));
-        EXPECT_TRUE(answerer.seen()[0].text.startsWith("The installed version is newer than this update."));
+        ASSERT_TRUE(waitFor([&] { return seen.size() == 1; }));
+        EXPECT_TRUE(seen[0].text.startsWith("The installed version is newer than this update."));
     }
     EXPECT_TRUE(next.last().at(0).toBool());
     EXPECT_TRUE(page.findChild<ZrListView *>()->isEnabled());
@@ -120,11 +121,12 @@ TEST_F(ChooseInstallationPageTest, FailedTestsShowBoxesAndThePageStays)
     for (const char *name : {"installer.log", "repair.log", "notes.txt"})
         ZrWorkstationPagesTest::writeFile(logs.filePath(name), "log");
     ZrChooseInstallation::setLoggingDirectory(logs.path());
-    BoxAnswerer answerer({QMessageBox::Ok});
+    QList<ZrToolsTest::SeenBox> seen;
+    ZrTest::ModalDriver driver(ZrToolsTest::answerBoxes({QMessageBox::Ok}, seen));
     QMetaObject::invokeMethod(&page, "failedCheck", Qt::QueuedConnection);
-    ASSERT_TRUE(waitFor([&] { return answerer.seen().size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return seen.size() == 1; }));
     ZrChooseInstallation::setLoggingDirectory(QString());
-    const QString text = answerer.seen()[0].text;
+    const QString text = seen[0].text;
     EXPECT_TRUE(text.startsWith("automatic repair failed: please contact our <a href=\"https://")) << text.toStdString();
     EXPECT_TRUE(text.contains(logs.filePath("installer.log")));
     EXPECT_TRUE(text.contains(logs.filePath("repair.log")));
@@ -146,10 +148,11 @@ TEST_F(ChooseInstallationPageTest, ModifiedInstallationAsksForThePathsAndChecksA
     // No: the page stays, usable. Next again at once checks again each time (the check before
     // may still be taking leave of its thread).
     for (int round = 0; round < 5; ++round) {
-        BoxAnswerer answerer({QMessageBox::No});
+        QList<ZrToolsTest::SeenBox> seen;
+        ZrTest::ModalDriver driver(ZrToolsTest::answerBoxes({QMessageBox::No}, seen));
         EXPECT_FALSE(page.saveSettings());
-        ASSERT_TRUE(waitFor([&] { return answerer.seen().size() == 1; })) << "round " << round;
-        EXPECT_TRUE(answerer.seen()[0].text.startsWith("The selected installation was manually changed"));
+        ASSERT_TRUE(waitFor([&] { return seen.size() == 1; })) << "round " << round;
+        EXPECT_TRUE(seen[0].text.startsWith("The selected installation was manually changed"));
     }
     QApplication::processEvents();
     EXPECT_TRUE(page.findChild<ZrListView *>()->isEnabled());
@@ -160,24 +163,30 @@ TEST_F(ChooseInstallationPageTest, ModifiedInstallationAsksForThePathsAndChecksA
     const QString moved = root("moved-appdata");
     ASSERT_TRUE(QDir().mkpath(moved));
     bool dialogSeen = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto *dialog = qobject_cast<ZrInstallDirectoriesWin *>(QApplication::activeModalWidget())) {
-            dialogSeen = true;
-            dialog->field(ZrInstallDirectoriesWin::AppDataPath)->setText(moved);
-            dialog->saveAndExit();
-        }
-    });
-    poll.start(10);
-    BoxAnswerer answerer({QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Ok});
+    QList<ZrToolsTest::SeenBox> seen;
+    QList<ZrTest::ModalDriver::Step> steps{
+        ZrToolsTest::answerBox(QMessageBox::Yes, seen),
+        ZrTest::ModalDriver::Step(
+            [&](QWidget *modal) {
+                auto *dialog = qobject_cast<ZrInstallDirectoriesWin *>(modal);
+                if (!dialog)
+                    return false;
+                dialogSeen = true;
+                dialog->field(ZrInstallDirectoriesWin::AppDataPath)->setText(moved);
+                dialog->saveAndExit();
+                return true;
+            },
+            QStringLiteral("the directories dialog"))};
+    steps += ZrToolsTest::answerBoxes({QMessageBox::Ok, QMessageBox::Ok}, seen);
+    ZrTest::ModalDriver driver(steps);
     EXPECT_FALSE(page.saveSettings());
     ASSERT_TRUE(waitFor([&] { return moveOn.size() == 1; }));
     EXPECT_TRUE(dialogSeen);
     ZrRegistryStore::deleteTree(ZrRegistryStore::LocalMachine,
                                 ZrWorkstationPagesTest::uninstallKey() + installation.displayName);
     EXPECT_FALSE(page.saveSettings());
-    ASSERT_TRUE(waitFor([&] { return moveOn.size() == 2; })) << answerer.seen().size();
-    EXPECT_EQ(answerer.seen().size(), 1);
+    ASSERT_TRUE(waitFor([&] { return moveOn.size() == 2; })) << seen.size();
+    EXPECT_EQ(seen.size(), 1);
     EXPECT_EQ(settings.appDataPath(), moved);
     EXPECT_TRUE(page.saveSettings());
 }

@@ -222,20 +222,21 @@ TEST_F(ZrInstallDirectoriesWinTest, SaveChecksEveryValueAndWritesOnlyWhenAllPass
         window.load(m_program);
         if (c.edit)
             c.edit(window);
-        ZrToolsTest::BoxAnswerer answerer({QMessageBox::Ok});
+        QList<ZrToolsTest::SeenBox> seen;
+        ZrTest::ModalDriver driver(ZrToolsTest::answerBoxes({QMessageBox::Ok}, seen));
         const bool saved = window.save();
         EXPECT_EQ(saved, c.warning.isEmpty()) << c.name;
         if (c.warning.isEmpty()) {
-            EXPECT_TRUE(answerer.seen().isEmpty()) << c.name;
+            EXPECT_TRUE(seen.isEmpty()) << c.name;
             QStringList expected = loadedValues();
             if (c.written)
                 c.written(expected);
             EXPECT_EQ(logValues(m_log), expected) << c.name;
         } else {
-            ASSERT_EQ(answerer.seen().size(), 1) << c.name;
-            EXPECT_EQ(answerer.seen()[0].title, "Installer") << c.name;
-            EXPECT_EQ(answerer.seen()[0].text, c.warning) << c.name;
-            EXPECT_EQ(answerer.seen()[0].buttons, QMessageBox::Ok) << c.name;
+            ASSERT_EQ(seen.size(), 1) << c.name;
+            EXPECT_EQ(seen[0].title, "Installer") << c.name;
+            EXPECT_EQ(seen[0].text, c.warning) << c.name;
+            EXPECT_EQ(seen[0].buttons, QMessageBox::Ok) << c.name;
             EXPECT_EQ(logValues(m_log), before) << c.name;
         }
     }
@@ -244,13 +245,17 @@ TEST_F(ZrInstallDirectoriesWinTest, SaveChecksEveryValueAndWritesOnlyWhenAllPass
 TEST_F(ZrInstallDirectoriesWinTest, OnlyOkAfterASuccessfulSaveAcceptsTheWindow)
 {
     using ZrTest::ModalDriver;
+    // The driver answers the boxes the action opens. The action runs once: a window still open a
+    // second later is the same window, which the action did not close.
     const auto onWindow = [](std::function<void(Win &)> action) -> ModalDriver::Step {
-        return [action](QWidget *modal) {
+        return [action, done = false](QWidget *modal) mutable {
             auto *window = qobject_cast<Win *>(modal);
             if (!window)
                 return false;
-            // Queued, so the driver keeps answering the boxes the action opens.
-            QTimer::singleShot(0, window, [window, action] { action(*window); });
+            if (!done) {
+                done = true;
+                action(*window);
+            }
             return true;
         };
     };
@@ -274,18 +279,15 @@ TEST_F(ZrInstallDirectoriesWinTest, OnlyOkAfterASuccessfulSaveAcceptsTheWindow)
     }
     {
         // A failing check keeps the window open with the input; Return in a field then acts as OK.
+        // The window stays the same one throughout: one step acts on it three times.
         ModalDriver driver({onWindow([&](Win &window) {
-                                window.field(Win::AppDataPath)->setText("/missing");
-                                click("OK")(window);
-                            }),
-                            onWindow([&](Win &window) {
-                                EXPECT_EQ(window.field(Win::AppDataPath)->text(), "/missing");
-                                QTest::keyClick(window.field(Win::AppDataPath), Qt::Key_Return);
-                            }),
-                            onWindow([&](Win &window) {
-                                window.field(Win::AppDataPath)->setText(m_appData);
-                                QTest::keyClick(window.field(Win::AppDataPath), Qt::Key_Return);
-                            })});
+            window.field(Win::AppDataPath)->setText("/missing");
+            click("OK")(window);
+            EXPECT_EQ(window.field(Win::AppDataPath)->text(), "/missing");
+            QTest::keyClick(window.field(Win::AppDataPath), Qt::Key_Return);
+            window.field(Win::AppDataPath)->setText(m_appData);
+            QTest::keyClick(window.field(Win::AppDataPath), Qt::Key_Return);
+        })});
         EXPECT_TRUE(ShowInstallDirectoriesDialog(&parent, &m_settings, &m_log, false));
         EXPECT_TRUE(driver.allStepsDone());
         ASSERT_EQ(driver.boxes().size(), 2);

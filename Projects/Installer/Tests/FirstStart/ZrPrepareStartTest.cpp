@@ -230,15 +230,16 @@ TEST_F(FirstStartTest, UnreachableDatabaseAndMissingLibraryGive439)
 {
     NullMeter meter;
     QTemporaryDir program;
-    ZrToolsTest::BoxAnswerer answerer({QMessageBox::Ok, QMessageBox::Ok});
+    QList<ZrToolsTest::SeenBox> seen;
+    ZrTest::ModalDriver driver(ZrToolsTest::answerBoxes({QMessageBox::Ok, QMessageBox::Ok}, seen));
     EXPECT_EQ(PrepareDatabase(unreachableSettings(), program.filePath(QStringLiteral("Workstation.ini")),
                               program.path(), &meter, stInstall, false),
               439);
-    ASSERT_EQ(answerer.seen().size(), 2);
-    EXPECT_EQ(answerer.seen()[0].title, QStringLiteral("RefreshBusinessYear"));
-    EXPECT_EQ(answerer.seen()[1].title, QStringLiteral("RefreshProjectPaths"));
-    EXPECT_FALSE(answerer.seen()[0].text.isEmpty());
-    EXPECT_EQ(answerer.seen()[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[0].title, QStringLiteral("RefreshBusinessYear"));
+    EXPECT_EQ(seen[1].title, QStringLiteral("RefreshProjectPaths"));
+    EXPECT_FALSE(seen[0].text.isEmpty());
+    EXPECT_EQ(seen[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 
 TEST_F(FirstStartTest, DatabaseErrorsGiveTheirCodesAndBoxes)
@@ -247,13 +248,14 @@ TEST_F(FirstStartTest, DatabaseErrorsGiveTheirCodesAndBoxes)
     ProductDatabase db{QString()};
     ZR_ASSERT_PRODUCT_DATABASE(db);
     {
-        ZrToolsTest::BoxAnswerer answerer({QMessageBox::Ok});
+        QList<ZrToolsTest::SeenBox> seen;
+        ZrTest::ModalDriver driver(ZrToolsTest::answerBoxes({QMessageBox::Ok}, seen));
         EXPECT_EQ(RefreshBusinessYear(db.settings()), 2);
         EXPECT_EQ(RefreshProjectPaths(db.settings(), db.configFile(), db.programPath()), 3);
-        ASSERT_EQ(answerer.seen().size(), 1);
-        EXPECT_EQ(answerer.seen()[0].title, QStringLiteral("RefreshProjectPaths"));
-        EXPECT_TRUE(answerer.seen()[0].text.contains(QStringLiteral("PJ_PROJECT"), Qt::CaseInsensitive))
-            << qPrintable(answerer.seen()[0].text);
+        ASSERT_EQ(seen.size(), 1);
+        EXPECT_EQ(seen[0].title, QStringLiteral("RefreshProjectPaths"));
+        EXPECT_TRUE(seen[0].text.contains(QStringLiteral("PJ_PROJECT"), Qt::CaseInsensitive))
+            << qPrintable(seen[0].text);
     }
     const struct
     {
@@ -264,14 +266,15 @@ TEST_F(FirstStartTest, DatabaseErrorsGiveTheirCodesAndBoxes)
         {"Translate project paths", [&] { TranslateProjectPaths(db.connect(), QStringLiteral("/a"), QStringLiteral("/b")); }},
     };
     for (const auto &step : steps) {
-        ZrToolsTest::BoxAnswerer answerer({QMessageBox::Ok});
+        QList<ZrToolsTest::SeenBox> seen;
+        ZrTest::ModalDriver driver(ZrToolsTest::answerBoxes({QMessageBox::Ok}, seen));
         try {
             step.step();
             ADD_FAILURE() << step.title << ": no exception";
         } catch (const std::runtime_error &error) {
-            ASSERT_EQ(answerer.seen().size(), 1) << step.title;
-            EXPECT_EQ(answerer.seen()[0].title, QLatin1String(step.title));
-            EXPECT_EQ(answerer.seen()[0].text, QString::fromUtf8(error.what()));
+            ASSERT_EQ(seen.size(), 1) << step.title;
+            EXPECT_EQ(seen[0].title, QLatin1String(step.title));
+            EXPECT_EQ(seen[0].text, QString::fromUtf8(error.what()));
         }
     }
 }

@@ -17,9 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <atomic>
 #include <memory>
@@ -58,17 +56,19 @@ void settle(int ms = 300)
     }
 }
 
-// Watches for the repair dialog while it lives: records that it was shown and, once the run
-// failed (cancel enabled), saves a screenshot when asked, keeps the log and presses cancel.
+// Watches for the repair dialog while it lives, through the modal window driver: records that it
+// was shown and, once the run failed (cancel enabled), saves a screenshot when asked, keeps the
+// log and presses cancel. A dialog whose run went through closes by itself.
 class DialogWatcher
 {
 public:
     explicit DialogWatcher(QString screenshot = QString())
         : m_screenshot(std::move(screenshot))
+        , m_driver({ZrTest::ModalDriver::Step([this](QWidget *modal) { return answer(modal); },
+                                              QStringLiteral("the repair dialog with its run failed"))},
+                   60000)
     {
-        poll();
     }
-    ~DialogWatcher() { *m_alive = false; }
 
     bool shown = false;
     bool cancelled = false;
@@ -76,38 +76,35 @@ public:
     QList<Repair::LogModel::logLevel> levels;
 
 private:
-    void poll()
+    bool answer(QWidget *modal)
     {
-        std::shared_ptr<bool> alive = m_alive;
-        QTimer::singleShot(10, [this, alive] {
-            if (!*alive)
-                return;
-            if (auto *dialog = qobject_cast<Repair::Dialog *>(QApplication::activeModalWidget())) {
-                shown = true;
-                if (dialog->cancelButton->isEnabled()) {
-                    EXPECT_FALSE(dialog->startButton->isEnabled());
-                    if (auto *model = dialog->findChild<Repair::LogModel *>()) {
-                        messages = model->messages;
-                        levels = model->levels;
-                    }
-                    if (!m_screenshot.isEmpty()) {
-                        const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR "/Repair");
-                        QDir().mkpath(folder);
-                        dialog->resize(560, 420);
-                        QApplication::processEvents();
-                        EXPECT_TRUE(dialog->grab().save(folder + QLatin1Char('/') + m_screenshot + QStringLiteral(".png")));
-                        m_screenshot.clear();
-                    }
-                    cancelled = true;
-                    dialog->cancelButton->click();
-                }
+        auto *dialog = qobject_cast<Repair::Dialog *>(modal);
+        if (!dialog)
+            return false;
+        shown = true;
+        if (!dialog->cancelButton->isEnabled())
+            return false;
+        if (!cancelled) {
+            EXPECT_FALSE(dialog->startButton->isEnabled());
+            if (auto *model = dialog->findChild<Repair::LogModel *>()) {
+                messages = model->messages;
+                levels = model->levels;
             }
-            poll();
-        });
+            if (!m_screenshot.isEmpty()) {
+                const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR "/Repair");
+                QDir().mkpath(folder);
+                dialog->resize(560, 420);
+                QApplication::processEvents();
+                EXPECT_TRUE(dialog->grab().save(folder + QLatin1Char('/') + m_screenshot + QStringLiteral(".png")));
+            }
+            cancelled = true;
+        }
+        dialog->cancelButton->click();
+        return true;
     }
 
     QString m_screenshot;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    ZrTest::ModalDriver m_driver;
 };
 
 // Every service of the sandbox, one line each, in name order.

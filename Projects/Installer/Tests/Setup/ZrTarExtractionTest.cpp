@@ -5,10 +5,8 @@
 
 #include <QDialogButtonBox>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 
 #include <log4cpp/Category.hh>
 #include <log4cpp/LayoutAppender.hh>
@@ -377,52 +375,46 @@ TEST_F(ZrTarExtractionTest, LinksInTheTargetAreNotFollowed)
 
 namespace {
 
-// Answers the processes dialog and then the confirmation box in the GUI thread.
-class Answerer
+// The driver's steps for the processes dialog, answered with the button once that is enabled,
+// and then the confirmation box, answered with the button of the text; seen gets "dialog" and
+// the box's "<title>: <text>".
+QList<ZrTest::ModalDriver::Step> answerDialogThenBox(QDialogButtonBox::StandardButton dialogButton, const QString &boxButton,
+                                                     QStringList &seen)
 {
-public:
-    Answerer(QDialogButtonBox::StandardButton dialogButton, QString boxButton)
-        : m_dialogButton(dialogButton)
-        , m_boxButton(std::move(boxButton))
-    {
-        m_deadline.start();
-        poll();
-    }
-    ~Answerer() { *m_alive = false; }
-    QStringList seen;
-
-private:
-    void poll()
-    {
-        std::shared_ptr<bool> alive = m_alive;
-        QTimer::singleShot(10, [this, alive] {
-            if (!*alive)
-                return;
-            QWidget *modal = QApplication::activeModalWidget();
-            if (auto *dialog = qobject_cast<ZrProcessesDialog *>(modal)) {
-                auto *box = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
-                if (box && box->button(m_dialogButton) && box->button(m_dialogButton)->isEnabled()) {
-                    seen << "dialog";
-                    box->button(m_dialogButton)->click();
-                } else if (m_deadline.hasExpired(20000)) {
-                    dialog->reject();
-                }
-            } else if (auto *message = qobject_cast<QMessageBox *>(modal)) {
+    const ZrTest::ModalDriver::Step dialog(
+        [dialogButton, &seen, recorded = false](QWidget *modal) mutable {
+            auto *dialog = qobject_cast<ZrProcessesDialog *>(modal);
+            auto *box = dialog ? dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox")) : nullptr;
+            if (!box || !box->button(dialogButton) || !box->button(dialogButton)->isEnabled())
+                return false;
+            if (!recorded) {
+                recorded = true;
+                seen << "dialog";
+            }
+            box->button(dialogButton)->click();
+            return true;
+        },
+        QStringLiteral("the processes dialog with its button enabled"));
+    const ZrTest::ModalDriver::Step confirmation(
+        [boxButton, &seen, recorded = false](QWidget *modal) mutable {
+            auto *message = qobject_cast<QMessageBox *>(modal);
+            if (!message)
+                return false;
+            if (!recorded) {
+                recorded = true;
                 seen << message->windowTitle() + ": " + message->text();
-                for (QAbstractButton *button : message->buttons()) {
-                    if (button->text() == m_boxButton)
-                        button->click();
+            }
+            for (QAbstractButton *button : message->buttons()) {
+                if (button->text() == boxButton) {
+                    button->click();
+                    return true;
                 }
             }
-            poll();
-        });
-    }
-
-    QDialogButtonBox::StandardButton m_dialogButton;
-    QString m_boxButton;
-    QElapsedTimer m_deadline;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-};
+            return false;
+        },
+        QStringLiteral("the confirmation box"));
+    return {dialog, confirmation};
+}
 
 } // namespace
 
@@ -478,9 +470,10 @@ TEST_F(ZrTarExtractionTest, HardLinkPlantedBeforeTheOpenIsNotWrittenThrough)
                 ::link(QFile::encodeName(outside).constData(), QFile::encodeName(target() + "/file").constData());
         });
         // The open fails on the planted name; a retry unlinks it again and makes the file.
-        Answerer answerer(QDialogButtonBox::Retry, QString());
+        QStringList seen;
+        ZrTest::ModalDriver driver(answerDialogThenBox(QDialogButtonBox::Retry, QString(), seen));
         ZrToolsTest::runOnWorker([&] { result = extract("X", target(), reports); });
-        EXPECT_EQ(answerer.seen, QStringList{"dialog"});
+        EXPECT_EQ(seen, QStringList{"dialog"});
     }
     EXPECT_EQ(planted, 2);
     EXPECT_EQ(result, ZrFileExtractor::ecNoError);
@@ -538,11 +531,12 @@ TEST_F(ZrTarExtractionTest, FileThatCannotBeCreatedAsksTheUser)
         QFile::remove(target() + "/y");
         Reports reports;
         int result = -1;
-        Answerer answerer(c.button, "ignore");
+        QStringList seen;
+        ZrTest::ModalDriver driver(answerDialogThenBox(c.button, "ignore", seen));
         // The extraction runs on a worker, the dialogs in the GUI thread.
         ZrToolsTest::runOnWorker([&] { result = extract("X", target(), reports); });
         EXPECT_EQ(result, c.result);
-        EXPECT_EQ(answerer.seen, c.seen);
+        EXPECT_EQ(seen, c.seen);
         EXPECT_EQ(reports.errors, QStringList {cannot});
         EXPECT_TRUE(QFileInfo(file).isDir());
         EXPECT_EQ(QFile::exists(target() + "/y"), c.later);
@@ -571,10 +565,11 @@ TEST_F(ZrTarExtractionTest, NameTheSystemRefusesCannotBeCreated)
         packPy(QString(R"([("%1", "file", b"data" * 300), ("y", "file", b"later")])").arg(c.entry));
         Reports reports;
         int result = -1;
-        Answerer answerer(c.button, "ignore");
+        QStringList seen;
+        ZrTest::ModalDriver driver(answerDialogThenBox(c.button, "ignore", seen));
         ZrToolsTest::runOnWorker([&] { result = extract("X", target(), reports); });
         EXPECT_EQ(result, c.result) << c.what;
-        EXPECT_EQ(answerer.seen.value(0), "dialog") << c.what;
+        EXPECT_EQ(seen.value(0), "dialog") << c.what;
         EXPECT_EQ(reports.errors,
                   QStringList {"File can't be created.\nfile name: " + target() + "/" + c.entry + "\nsection name: X"})
             << c.what;

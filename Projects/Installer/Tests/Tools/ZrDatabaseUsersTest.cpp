@@ -50,32 +50,35 @@ TEST_F(ZrDatabaseUsersTest, TwoAttachmentsAreFreeAThirdAsksUntilOneCloses)
     std::vector<IBPP::Database> others{attach()};
     EXPECT_EQ(CountDatabaseUsers(m_settings), 2);
     {
-        ZrToolsTest::BoxAnswerer answerer({QMessageBox::Retry});
+        QList<ZrToolsTest::SeenBox> seen;
+        ZrTest::ModalDriver driver(ZrToolsTest::answerBoxes({QMessageBox::Retry}, seen));
         EXPECT_TRUE(WaitUntilDatabaseUnused(nullptr, m_settings));
-        EXPECT_TRUE(answerer.seen().isEmpty());
+        EXPECT_TRUE(seen.isEmpty());
     }
 
     others.push_back(attach());
     {
-        ZrToolsTest::BoxAnswerer answerer({QMessageBox::Retry}, [&](int) {
+        QList<ZrToolsTest::SeenBox> seen;
+        ZrTest::ModalDriver driver(ZrToolsTest::answerBoxes({QMessageBox::Retry}, seen, [&](QMessageBox *) {
             others.back()->Disconnect();
             others.pop_back();
-        });
+        }));
         EXPECT_TRUE(WaitUntilDatabaseUnused(nullptr, m_settings));
-        ASSERT_EQ(answerer.seen().size(), 1);
-        EXPECT_EQ(answerer.seen()[0].title, "Error");
-        EXPECT_EQ(answerer.seen()[0].text,
+        ASSERT_EQ(seen.size(), 1);
+        EXPECT_EQ(seen[0].title, "Error");
+        EXPECT_EQ(seen[0].text,
                   "There are user(s) connected to the database. Please close all applications and click Retry.");
-        EXPECT_EQ(answerer.seen()[0].buttons, QMessageBox::Retry | QMessageBox::Abort);
+        EXPECT_EQ(seen[0].buttons, QMessageBox::Retry | QMessageBox::Abort);
     }
 
     others.push_back(attach());
     bool free = true;
-    ZrToolsTest::BoxAnswerer answerer({QMessageBox::Abort});
+    QList<ZrToolsTest::SeenBox> seen;
+    ZrTest::ModalDriver driver(ZrToolsTest::answerBoxes({QMessageBox::Abort}, seen));
     // From a worker the box still runs in the GUI thread.
     ZrToolsTest::runOnWorker([&] { free = WaitUntilDatabaseUnused(nullptr, m_settings); });
     EXPECT_FALSE(free);
-    EXPECT_EQ(answerer.seen().size(), 1);
+    EXPECT_EQ(seen.size(), 1);
     for (IBPP::Database &database : others)
         database->Disconnect();
 }
@@ -85,12 +88,13 @@ TEST_F(ZrDatabaseUsersTest, AClosedPortShowsTheConnectionText)
     ZrDatabaseConnectionSettings closed("127.0.0.1/1", m_path, m_server.user, m_server.password, "UTF8", QString(),
                                         QString(), QString());
     EXPECT_THROW(CountDatabaseUsers(closed), IBPP::Exception);
-    ZrToolsTest::BoxAnswerer answerer({QMessageBox::Retry, QMessageBox::Abort});
+    QList<ZrToolsTest::SeenBox> seen;
+    ZrTest::ModalDriver driver(ZrToolsTest::answerBoxes({QMessageBox::Retry, QMessageBox::Abort}, seen));
     EXPECT_FALSE(WaitUntilDatabaseUnused(nullptr, closed));
-    ASSERT_EQ(answerer.seen().size(), 2);
+    ASSERT_EQ(seen.size(), 2);
     const QString expected = QString("Failed to connected to database '127.0.0.1/1:%1'!\n\nException-Message: ").arg(m_path);
-    EXPECT_TRUE(answerer.seen()[1].text.startsWith(expected)) << answerer.seen()[1].text.toStdString();
-    EXPECT_GT(answerer.seen()[1].text.size(), expected.size());
+    EXPECT_TRUE(seen[1].text.startsWith(expected)) << seen[1].text.toStdString();
+    EXPECT_GT(seen[1].text.size(), expected.size());
 }
 
 TEST(ZrDatabasePaths, SplitHostAndDataDirectory)
@@ -157,19 +161,22 @@ TEST(ZrDatabasePaths, WorkstationDirectoriesFromTheConfigurationFile)
     otherFile.write("[General]\r\nDocuments=x\r\n");
     otherFile.close();
     {
-        ZrToolsTest::BoxAnswerer answerer({QMessageBox::Ok});
+        QList<ZrToolsTest::SeenBox> seen;
+        ZrTest::ModalDriver driver(ZrToolsTest::answerBoxes({QMessageBox::Ok}, seen));
         EXPECT_FALSE(ReadWorkstationDirectories(nullptr, other, documentsServer, documentsPath, filesServer, filesPath));
         EXPECT_TRUE(documentsPath.isEmpty());
         EXPECT_TRUE(filesPath.isEmpty());
         EXPECT_EQ(documentsServer, "127.0.0.1");
-        EXPECT_TRUE(answerer.seen().isEmpty());
+        EXPECT_TRUE(seen.isEmpty());
     }
 
-    ZrToolsTest::BoxAnswerer answerer({QMessageBox::Ok});
+    QList<ZrToolsTest::SeenBox> seen;
+
+    ZrTest::ModalDriver driver(ZrToolsTest::answerBoxes({QMessageBox::Ok}, seen));
     documentsPath = "kept";
     EXPECT_FALSE(ReadWorkstationDirectories(nullptr, dir.filePath("missing.ini"), documentsServer, documentsPath,
                                             filesServer, filesPath));
     EXPECT_EQ(documentsPath, "kept");
-    ASSERT_EQ(answerer.seen().size(), 1);
-    EXPECT_EQ(answerer.seen()[0].text, QString("Could not load the configuration file %1.").arg(dir.filePath("missing.ini")));
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].text, QString("Could not load the configuration file %1.").arg(dir.filePath("missing.ini")));
 }

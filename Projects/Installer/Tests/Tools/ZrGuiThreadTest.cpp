@@ -48,7 +48,8 @@ TEST(ZrGuiThread, FromAWorkerRunsInTheGuiThreadAndCarriesExceptionsBack)
 TEST(ZrGuiThread, WorkerSeesTheAnswerOfAModalBox)
 {
     ZrToolsTest::application();
-    ZrToolsTest::BoxAnswerer answerer({QMessageBox::No});
+    QList<ZrToolsTest::SeenBox> seen;
+    ZrTest::ModalDriver driver(ZrToolsTest::answerBoxes({QMessageBox::No}, seen));
     int answer = -1;
     ZrToolsTest::runOnWorker([&] {
         runInGuiThreadAndWait([&] {
@@ -56,6 +57,6 @@ TEST(ZrGuiThread, WorkerSeesTheAnswerOfAModalBox)
         });
     });
     EXPECT_EQ(answer, QMessageBox::No);
-    ASSERT_EQ(answerer.seen().size(), 1);
-    EXPECT_EQ(answerer.seen()[0].text, QStringLiteral("Go on?"));
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].text, QStringLiteral("Go on?"));
 }

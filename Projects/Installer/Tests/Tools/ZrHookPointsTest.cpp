@@ -5,6 +5,9 @@
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
@@ -54,12 +57,23 @@ TEST_F(ZrHookPointsTest, ReachFromOtherThreadsAndFromInsideACallback)
         ++hits;
         ZrHookPoints::set(name, {});
     });
-    std::thread worker([] {
+    std::atomic<bool> done{false};
+    std::thread worker([&done] {
         for (int i = 0; i < 1000; ++i)
             ZrHookPoints::reach("worker", i);
+        done = true;
     });
     for (int i = 0; i < 100; ++i)
         ZrHookPoints::set("other", [](const QString &, qint64) {});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!done) {
+        // The worker is stuck in a hook point: it cannot be joined, and the test cannot go on.
+        ADD_FAILURE() << "the worker did not reach its 1000 points within 30 s";
+        std::fflush(nullptr);
+        std::abort();
+    }
     worker.join();
     EXPECT_EQ(hits.load(), 1);
 }

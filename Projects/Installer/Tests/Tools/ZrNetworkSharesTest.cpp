@@ -71,15 +71,16 @@ TEST_F(ZrNetworkSharesTest, TakenNamesGetTheNextNumberAndKeepTheirPermissionBits
 
 TEST_F(ZrNetworkSharesTest, AMissingFolderIsWarnedOnceFromAWorkerToo)
 {
-    ZrToolsTest::BoxAnswerer answerer({QMessageBox::Ok, QMessageBox::Ok});
+    QList<ZrToolsTest::SeenBox> seen;
+    ZrTest::ModalDriver driver(ZrToolsTest::answerBoxes({QMessageBox::Ok, QMessageBox::Ok}, seen));
     QString name = "Data";
     bool created = true;
     ZrToolsTest::runOnWorker([&] { created = CreateNetworkShare(m_data + "/missing", name, true); });
     EXPECT_FALSE(created);
     EXPECT_EQ(name, "Data");
-    ASSERT_EQ(answerer.seen().size(), 1);
-    EXPECT_EQ(answerer.seen()[0].title, "Error");
-    EXPECT_EQ(answerer.seen()[0].text, "Unable to create share: Error during system call: The path does not exist.");
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].title, "Error");
+    EXPECT_EQ(seen[0].text, "Unable to create share: Error during system call: The path does not exist.");
 }
 
 TEST_F(ZrNetworkSharesTest, AnotherUserCannotDeleteAShare)

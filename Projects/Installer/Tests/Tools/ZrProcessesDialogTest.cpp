@@ -24,49 +24,26 @@ namespace {
 
 using Decision = ZrProcessesDialog::UserDecision;
 
-// Drives the next modal processes dialog: once check() holds for it, act() runs on it. A
-// dialog still open after 20 s is rejected so a broken test cannot hang.
-class DialogDriver
+// The driver's step for the processes dialog: once check() holds for it, first() runs on it and
+// answer() answers it; a dialog still open a second later gets answer() again.
+ZrTest::ModalDriver::Step onDialog(std::function<bool(ZrProcessesDialog &)> check, std::function<void(ZrProcessesDialog &)> first,
+                                   std::function<void(ZrProcessesDialog &)> answer)
 {
-public:
-    using Step = std::function<bool(ZrProcessesDialog &)>;
-    DialogDriver(Step check, std::function<void(ZrProcessesDialog &)> act)
-        : m_check(std::move(check))
-        , m_act(std::move(act))
-    {
-        m_deadline.start();
-        poll();
-    }
-    ~DialogDriver() { *m_alive = false; }
-    bool acted() const { return m_acted; }
-
-private:
-    void poll()
-    {
-        std::shared_ptr<bool> alive = m_alive;
-        QTimer::singleShot(10, [this, alive] {
-            if (!*alive)
-                return;
-            auto *dialog = qobject_cast<ZrProcessesDialog *>(QApplication::activeModalWidget());
-            if (dialog && !m_acted && m_check(*dialog)) {
-                m_acted = true;
-                m_act(*dialog);
-                return;
+    return ZrTest::ModalDriver::Step(
+        [check, first, answer, done = false](QWidget *modal) mutable {
+            auto *dialog = qobject_cast<ZrProcessesDialog *>(modal);
+            if (!dialog || !check(*dialog))
+                return false;
+            if (!done) {
+                done = true;
+                if (first)
+                    first(*dialog);
             }
-            if (dialog && m_deadline.hasExpired(20000)) {
-                dialog->reject();
-                return;
-            }
-            poll();
-        });
-    }
-
-    Step m_check;
-    std::function<void(ZrProcessesDialog &)> m_act;
-    QElapsedTimer m_deadline;
-    bool m_acted = false;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-};
+            answer(*dialog);
+            return true;
+        },
+        QStringLiteral("the processes dialog"));
+}
 
 QDialogButtonBox *buttonBox(ZrProcessesDialog &dialog)
 {
@@ -187,58 +164,63 @@ TEST_F(ZrProcessesDialogTest, HolderListedCancelChosen)
 {
     holdFile();
     QList<QDialogButtonBox::StandardButtons> buttons;
-    DialogDriver driver(listsProcesses, [&](ZrProcessesDialog &dialog) {
-        const auto *model = dialog.processesModel();
-        EXPECT_EQ(model->rowCount(), 1);
-        EXPECT_EQ(model->data(model->index(0, 0)).toLongLong(), m_holder.processId());
-        EXPECT_EQ(model->data(model->index(0, 2)).toString(), "sleep");
-        buttons.append(buttonBox(dialog)->standardButtons());
-        const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR);
-        QDir().mkpath(folder);
-        dialog.grab().save(folder + "/ZrProcessesDialog.png");
-        buttonBox(dialog)->button(QDialogButtonBox::Cancel)->click();
-    });
+    ZrTest::ModalDriver driver({onDialog(
+        listsProcesses,
+        [&](ZrProcessesDialog &dialog) {
+            const auto *model = dialog.processesModel();
+            EXPECT_EQ(model->rowCount(), 1);
+            EXPECT_EQ(model->data(model->index(0, 0)).toLongLong(), m_holder.processId());
+            EXPECT_EQ(model->data(model->index(0, 2)).toString(), "sleep");
+            buttons.append(buttonBox(dialog)->standardButtons());
+            const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR);
+            QDir().mkpath(folder);
+            dialog.grab().save(folder + "/ZrProcessesDialog.png");
+        },
+        [](ZrProcessesDialog &dialog) { buttonBox(dialog)->button(QDialogButtonBox::Cancel)->click(); })});
     EXPECT_EQ(ShowProcessesDialog({m_file}, {Decision::retry, Decision::cancel}), Decision::cancel);
-    EXPECT_TRUE(driver.acted());
+    EXPECT_TRUE(driver.allStepsDone());
     EXPECT_EQ(buttons, QList<QDialogButtonBox::StandardButtons>({QDialogButtonBox::Retry | QDialogButtonBox::Cancel}));
 }
 
 TEST_F(ZrProcessesDialogTest, EscapeReturnsRetry)
 {
     holdFile();
-    DialogDriver driver(listsProcesses, [](ZrProcessesDialog &dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    ZrTest::ModalDriver driver(
+        {onDialog(listsProcesses, {}, [](ZrProcessesDialog &dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); })});
     EXPECT_EQ(ShowProcessesDialog(nullptr, {m_file}, {Decision::retry, Decision::cancel}), Decision::retry);
-    EXPECT_TRUE(driver.acted());
+    EXPECT_TRUE(driver.allStepsDone());
 }
 
 TEST_F(ZrProcessesDialogTest, RetryOnlyAndClosesOnceTheHolderEnded)
 {
     holdFile();
     QDialogButtonBox::StandardButtons buttons;
-    DialogDriver driver(listsProcesses, [&](ZrProcessesDialog &dialog) {
-        buttons = buttonBox(dialog)->standardButtons();
-        m_holder.kill();
-        m_holder.waitForFinished();
-        dialog.findChild<QPushButton *>(QStringLiteral("pushButtonRefresh"))->click();
-    });
+    ZrTest::ModalDriver driver({onDialog(
+        listsProcesses,
+        [&](ZrProcessesDialog &dialog) {
+            buttons = buttonBox(dialog)->standardButtons();
+            m_holder.kill();
+            m_holder.waitForFinished();
+        },
+        [](ZrProcessesDialog &dialog) { dialog.findChild<QPushButton *>(QStringLiteral("pushButtonRefresh"))->click(); })});
     EXPECT_EQ(ShowProcessesDialog({m_file}, {}), Decision::retry);
-    EXPECT_TRUE(driver.acted());
+    EXPECT_TRUE(driver.allStepsDone());
     EXPECT_EQ(buttons, QDialogButtonBox::Retry);
 }
 
 TEST_F(ZrProcessesDialogTest, NothingHoldsTheFileStaysOpenWithCancel)
 {
     bool open = false;
-    DialogDriver driver(
+    ZrTest::ModalDriver driver({onDialog(
         [](ZrProcessesDialog &dialog) { return buttonBox(dialog)->button(QDialogButtonBox::Cancel) != nullptr; },
         [&](ZrProcessesDialog &dialog) {
             open = dialog.isVisible();
             EXPECT_EQ(dialog.processesModel()->rowCount(), 0);
             EXPECT_EQ(buttonBox(dialog)->standardButtons(), QDialogButtonBox::Retry | QDialogButtonBox::Cancel);
-            buttonBox(dialog)->button(QDialogButtonBox::Cancel)->click();
-        });
+        },
+        [](ZrProcessesDialog &dialog) { buttonBox(dialog)->button(QDialogButtonBox::Cancel)->click(); })});
     EXPECT_EQ(ShowProcessesDialog({m_file}, {Decision::retry}), Decision::cancel);
-    EXPECT_TRUE(driver.acted());
+    EXPECT_TRUE(driver.allStepsDone());
     EXPECT_TRUE(open);
 }
 

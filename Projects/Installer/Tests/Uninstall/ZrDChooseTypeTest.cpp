@@ -70,13 +70,16 @@ TEST_F(ZrDChooseTypeTest, ButtonsSetTheInstallTypeAndMoveOn)
         ASSERT_EQ(buttons.size(), 2);
         for (const Click &click : c.clicks) {
             QStringList questions;
-            ModalDriver driver({[&](QWidget *modal) {
+            ModalDriver driver({[&, asked = false](QWidget *modal) mutable {
                 auto *box = qobject_cast<QMessageBox *>(modal);
                 if (!box)
                     return false;
-                questions << box->windowTitle() + "|" + box->text();
-                EXPECT_EQ(box->icon(), QMessageBox::Critical);
-                EXPECT_EQ(box->defaultButton(), nullptr);
+                if (!asked) {
+                    asked = true;
+                    questions << box->windowTitle() + "|" + box->text();
+                    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+                    EXPECT_EQ(box->defaultButton(), nullptr);
+                }
                 box->button(click.answer)->click();
                 return true;
             }});

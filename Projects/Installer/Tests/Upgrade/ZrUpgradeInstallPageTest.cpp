@@ -559,10 +559,12 @@ TEST_F(UpgradePageTest, StopServicesAsksAgainAfterAbortAndStopsBothInstances)
     product.callsUntilDone[m_settings->mailAgentName()] = 7;
     const ZrPageTest::ScopedServiceCalls calls(product.calls());
     int aborts = 0;
-    const auto abort = [&aborts](QWidget *widget) {
+    const auto abort = [&aborts, answered = false](QWidget *widget) mutable {
         for (QAbstractButton *button : widget->findChildren<QAbstractButton *>()) {
             if (button->text().remove(QLatin1Char('&')) == QLatin1String("Abort")) {
-                ++aborts;
+                if (!answered)
+                    ++aborts;
+                answered = true;
                 button->click();
                 return true;
             }

@@ -16,7 +16,6 @@
 
 using namespace ZrPageTest;
 using Setup::ZrSettings;
-using ZrToolsTest::BoxAnswerer;
 
 namespace {
 
@@ -124,16 +123,17 @@ TEST_F(ZrBasePageTest, StartQuestionsOfferIgnoreFromTheThirdOn)
         fake.callsUntilDone["FindServer"] = c.failuresBeforeStart < 0 ? -1 : c.failuresBeforeStart;
         ScopedServiceCalls scoped(fake.calls());
         ZrPlaceholderPage *page = makePage();
-        BoxAnswerer answerer(c.answers);
+        QList<ZrToolsTest::SeenBox> seen;
+        ZrTest::ModalDriver driver(ZrToolsTest::answerBoxes(c.answers, seen));
         EXPECT_EQ(page->startServiceAsking("FindServer", c.allowIgnore), c.result) << c.name;
         EXPECT_EQ(fake.startCalls.size(), c.startCalls) << c.name;
-        ASSERT_EQ(answerer.seen().size(), c.offered.size()) << c.name;
+        ASSERT_EQ(seen.size(), c.offered.size()) << c.name;
         for (int i = 0; i < c.offered.size(); ++i) {
-            EXPECT_EQ(answerer.seen()[i].buttons, c.offered[i]) << c.name << " question " << i;
-            EXPECT_EQ(answerer.seen()[i].title, "Service could not be started");
-            EXPECT_TRUE(answerer.seen()[i].text.startsWith(
+            EXPECT_EQ(seen[i].buttons, c.offered[i]) << c.name << " question " << i;
+            EXPECT_EQ(seen[i].title, "Service could not be started");
+            EXPECT_TRUE(seen[i].text.startsWith(
                 "The following services could not be started:<p><i>FindServer</i></p>"));
-            EXPECT_EQ(answerer.seen()[i].text.endsWith("the service will not be available!"),
+            EXPECT_EQ(seen[i].text.endsWith("the service will not be available!"),
                       c.offered[i].testFlag(QMessageBox::Ignore));
         }
     }
@@ -151,10 +151,11 @@ TEST_F(ZrBasePageTest, StartServicesAsksForEachNameInOrderAndAlwaysSucceeds)
     fake.callsUntilDone["M"] = -1;
     ScopedServiceCalls scoped(fake.calls());
     ZrPlaceholderPage *page = makePage();
-    BoxAnswerer answerer({QMessageBox::Retry, QMessageBox::Retry, QMessageBox::Ignore});
+    QList<ZrToolsTest::SeenBox> seen;
+    ZrTest::ModalDriver driver(ZrToolsTest::answerBoxes({QMessageBox::Retry, QMessageBox::Retry, QMessageBox::Ignore}, seen));
     QMetaObject::invokeMethod(page, "startServices", Qt::DirectConnection);
     EXPECT_EQ(fake.startCalls, (QStringList{"F", "FT", "M", "M", "M", "TC", "B", "BT"}));
-    EXPECT_EQ(answerer.seen().size(), 3);
+    EXPECT_EQ(seen.size(), 3);
 }
 
 TEST_F(ZrBasePageTest, StopServicesTakesOnlyInstalledNamesAndRetriesInSeriesOfFive)
@@ -195,7 +196,8 @@ TEST_F(ZrBasePageTest, StopServicesTakesOnlyInstalledNamesAndRetriesInSeriesOfFi
         fake.callsUntilDone = c.callsUntilDone;
         ScopedServiceCalls scoped(fake.calls());
         ZrPlaceholderPage *page = makePage();
-        BoxAnswerer answerer(c.answers);
+        QList<ZrToolsTest::SeenBox> seen;
+        ZrTest::ModalDriver driver(ZrToolsTest::answerBoxes(c.answers, seen));
         bool result = false;
         QMetaObject::invokeMethod(page, "stopServices", Qt::DirectConnection, Q_RETURN_ARG(bool, result),
                                   Q_ARG(bool, c.allowAbort));
@@ -210,13 +212,13 @@ TEST_F(ZrBasePageTest, StopServicesTakesOnlyInstalledNamesAndRetriesInSeriesOfFi
                     expected << QLatin1String(name);
             EXPECT_EQ(fake.stopListCalls.first(), expected) << c.name;
         }
-        ASSERT_EQ(answerer.seen().size(), c.offered.size()) << c.name;
+        ASSERT_EQ(seen.size(), c.offered.size()) << c.name;
         for (int i = 0; i < c.offered.size(); ++i) {
-            EXPECT_EQ(answerer.seen()[i].buttons, c.offered[i]) << c.name;
-            EXPECT_EQ(answerer.seen()[i].title, "Services could not be stopped");
-            EXPECT_TRUE(answerer.seen()[i].text.startsWith(
+            EXPECT_EQ(seen[i].buttons, c.offered[i]) << c.name;
+            EXPECT_EQ(seen[i].title, "Services could not be stopped");
+            EXPECT_TRUE(seen[i].text.startsWith(
                 "The following services could not be stopped:<p><i>MailAgent</i></p>"))
-                << answerer.seen()[i].text.toStdString();
+                << seen[i].text.toStdString();
         }
     }
 }
@@ -241,11 +243,12 @@ TEST_F(ZrBasePageTest, StopOneServiceAsksUntilItStopsOrTheUserAborts)
         fake.callsUntilDone["Backend"] = c.callsUntilStopped;
         ScopedServiceCalls scoped(fake.calls());
         ZrPlaceholderPage *page = makePage();
-        BoxAnswerer answerer(c.answers);
+        QList<ZrToolsTest::SeenBox> seen;
+        ZrTest::ModalDriver driver(ZrToolsTest::answerBoxes(c.answers, seen));
         EXPECT_EQ(page->stopServiceAsking("Backend", c.allowAbort), c.result) << c.name;
-        ASSERT_EQ(answerer.seen().size(), c.offered.size()) << c.name;
+        ASSERT_EQ(seen.size(), c.offered.size()) << c.name;
         for (int i = 0; i < c.offered.size(); ++i)
-            EXPECT_EQ(answerer.seen()[i].buttons, c.offered[i]) << c.name;
+            EXPECT_EQ(seen[i].buttons, c.offered[i]) << c.name;
     }
 }
 
@@ -267,11 +270,12 @@ TEST_F(ZrBasePageTest, StopServicesStopsRealServicesWithTheirExactNames)
     m_settings.setBackendAgentName("CorvellaBackend");
     m_settings.setMailAgentName("corvellamailagent");
     ZrPlaceholderPage *page = makePage();
-    BoxAnswerer answerer({});
+    QList<ZrToolsTest::SeenBox> seen;
+    ZrTest::ModalDriver driver(ZrToolsTest::answerBoxes({}, seen));
     bool result = false;
     QMetaObject::invokeMethod(page, "stopServices", Qt::DirectConnection, Q_RETURN_ARG(bool, result), Q_ARG(bool, true));
     EXPECT_TRUE(result);
-    EXPECT_TRUE(answerer.seen().isEmpty());
+    EXPECT_TRUE(seen.isEmpty());
     EXPECT_EQ(getServiceStatus("CorvellaFindServer"), std::optional<ZrServiceStatus>(Stopped));
     EXPECT_EQ(getServiceStatus("CorvellaBackend"), std::optional<ZrServiceStatus>(Stopped));
     EXPECT_EQ(getServiceStatus("CorvellaMailAgent"), std::optional<ZrServiceStatus>(Running));
@@ -288,11 +292,11 @@ TEST_F(ZrBasePageTest, WarningFromAWorkerThreadIsShownInTheGuiThread)
     for (const auto &c : cases) {
         QThread *boxThread = nullptr;
         QWidget *boxParent = nullptr;
-        BoxAnswerer answerer({QMessageBox::Ignore}, [&](int) {
-            QWidget *box = QApplication::activeModalWidget();
+        QList<ZrToolsTest::SeenBox> seen;
+        ZrTest::ModalDriver driver(ZrToolsTest::answerBoxes({QMessageBox::Ignore}, seen, [&](QMessageBox *box) {
             boxThread = box->thread();
             boxParent = box->parentWidget();
-        });
+        }));
         int pressed = 0;
         const auto ask = [&] {
             pressed = page->showWarning("T", "text", Zr::Retry | Zr::Ignore, Zr::Retry);

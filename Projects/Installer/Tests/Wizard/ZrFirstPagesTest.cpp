@@ -218,11 +218,13 @@ TEST_F(ZrFirstPagesTest, InstallTypeChoices)
             screenshot(page, "InstallType");
 
         QStringList questions;
-        ModalDriver driver({[&](QWidget *modal) {
+        ModalDriver driver({[&, asked = false](QWidget *modal) mutable {
             auto *box = qobject_cast<QMessageBox *>(modal);
             if (!box)
                 return false;
-            questions << box->windowTitle() + "|" + box->text();
+            if (!asked)
+                questions << box->windowTitle() + "|" + box->text();
+            asked = true;
             box->button(c.answer == QMessageBox::NoButton ? QMessageBox::Yes : c.answer)->click();
             return true;
         }});

@@ -165,10 +165,11 @@ TEST_F(ChooseInstallationTest, VanishedEntryIsReportedAndThePageStays)
     radio(page, "Update an existing workstation installation")->click();
     page.showPage();
     ZrRegistryStore::deleteTree(ZrRegistryStore::LocalMachine, uninstallKey() + "Corvella Roradi-2");
-    ZrToolsTest::BoxAnswerer answerer({QMessageBox::Ok});
+    QList<ZrToolsTest::SeenBox> seen;
+    ZrTest::ModalDriver driver(ZrToolsTest::answerBoxes({QMessageBox::Ok}, seen));
     EXPECT_FALSE(page.saveSettings());
-    ASSERT_EQ(answerer.seen().size(), 1);
-    EXPECT_EQ(answerer.seen().first().text, "Could not read from installation log!");
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen.first().text, "Could not read from installation log!");
     EXPECT_EQ(settings.setupType(), stWorkstationUpdate);
     EXPECT_EQ(settings.suffix(), 2);
 }
