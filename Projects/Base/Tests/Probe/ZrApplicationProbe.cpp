@@ -117,11 +117,11 @@ void closeBoxes(QObject *context)
 {
     auto *timer = new QTimer(context);
     QObject::connect(timer, &QTimer::timeout, context, [] {
-        if (QWidget *box = QApplication::activeModalWidget()) {
+        if (QPointer<QWidget> box = QApplication::activeModalWidget()) {
             if (!endWhenStuck(box))
                 print("box", box->windowTitle());
             box->close();
-            if (!box->isVisible())
+            if (box && !box->isVisible())
                 box->setProperty("zrProbeSeen", QVariant());
         }
     });
