@@ -523,7 +523,7 @@ inline QProcessEnvironment childEnvironment(const Sandbox &sandbox, const QMap<Q
 
 // CTest ends a road's process at its time limit (600 s): child runs end before, so that the parent
 // still reports what a child that did not end had done. Counted from the start of the process.
-inline const QDeadlineTimer s_childRunsEnd(480000);
+inline const QDeadlineTimer s_childRunsEnd(540000);
 
 // Ends the process and every process below it (a child run's own children, the test program
 // below the shell of a mount namespace).

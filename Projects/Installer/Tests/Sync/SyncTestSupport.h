@@ -7,7 +7,10 @@
 
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <map>
@@ -91,15 +94,36 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Runs body in a forked child and returns its exit code, or 128 + the signal that ended it.
+// Runs body in a forked child and returns its exit code, or 128 + the signal that ended it. A
+// child still running after a minute fails the test and is killed.
 template<typename Body>
 int runInChild(Body body)
 {
     const pid_t pid = fork();
     if (pid == 0)
         _exit(body());
+    if (pid < 0) {
+        ADD_FAILURE() << "fork: " << std::strerror(errno);
+        return -1;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) { }
+    for (;;) {
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended == pid)
+            break;
+        if (ended < 0 && errno != EINTR) {
+            ADD_FAILURE() << "waitpid: " << std::strerror(errno);
+            return -1;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ADD_FAILURE() << "the child did not end within 60 s";
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        usleep(10000);
+    }
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
 }
 
