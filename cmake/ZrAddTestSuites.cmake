@@ -1,7 +1,9 @@
 # Run by CTest before the tests (see zr_discover_test_suites in ZrDeliverable.cmake): lists the
-# tests of a GoogleTest program and writes CTest tests that each run up to TEST_BATCH tests of one
-# suite in one process ("<prefix><Suite>", or "<prefix><Suite>.<n>" when the suite is split).
-# Suites named in TEST_SINGLE run one test per process ("<prefix><Suite>.<Test>"). Arguments:
+# tests of a GoogleTest program and writes CTest tests that each run up to TEST_BATCH tests in one
+# process. A suite of more than TEST_BATCH tests is split ("<prefix><Suite>.<n>"); smaller suites
+# that follow one another share a process up to TEST_BATCH tests ("<prefix><Suite>", or
+# "<prefix><First>..<Last>" for several, named by the first and the last). Suites named in
+# TEST_SINGLE run one test per process ("<prefix><Suite>.<Test>"). Arguments:
 # TEST_EXECUTABLE, TEST_PREFIX, TEST_PROPERTIES (name;value pairs for every test), TEST_BATCH,
 # TEST_SINGLE, CTEST_FILE (written), TEST_DISCOVERY_TIMEOUT.
 cmake_policy(VERSION 3.25)
@@ -47,6 +49,26 @@ macro(add_entry name filter)
     endif()
 endmacro()
 
+# Small suites wait in a pack until the next one would not fit.
+set(pack_names)
+set(pack_filters)
+set(pack_count 0)
+macro(flush_pack)
+    if(pack_count GREATER 0)
+        list(GET pack_names 0 pack_name)
+        list(LENGTH pack_names pack_suites)
+        if(pack_suites GREATER 1)
+            list(GET pack_names -1 last)
+            string(APPEND pack_name "..${last}")
+        endif()
+        list(JOIN pack_filters ":" pack_filter)
+        add_entry("${TEST_PREFIX}${pack_name}" "${pack_filter}")
+    endif()
+    set(pack_names)
+    set(pack_filters)
+    set(pack_count 0)
+endmacro()
+
 foreach(suite IN LISTS suites)
     set(tests ${tests_${suite}})
     list(LENGTH tests count)
@@ -57,7 +79,15 @@ foreach(suite IN LISTS suites)
         foreach(test IN LISTS tests)
             add_entry("${TEST_PREFIX}${suite}.${test}" "${suite}.${test}")
         endforeach()
-    elseif(count LESS_EQUAL TEST_BATCH)
+    elseif(count LESS TEST_BATCH)
+        math(EXPR total "${pack_count} + ${count}")
+        if(total GREATER TEST_BATCH)
+            flush_pack()
+        endif()
+        list(APPEND pack_names ${suite})
+        list(APPEND pack_filters "${suite}.*")
+        math(EXPR pack_count "${pack_count} + ${count}")
+    elseif(count EQUAL TEST_BATCH)
         add_entry("${TEST_PREFIX}${suite}" "${suite}.*")
     else()
         set(batch 0)
@@ -72,5 +102,6 @@ foreach(suite IN LISTS suites)
         endwhile()
     endif()
 endforeach()
+flush_pack()
 
 file(WRITE "${CTEST_FILE}" "${script}")

@@ -24,5 +24,9 @@ if(ZR_SANITIZE)
     add_compile_options(${ZR_SANITIZER_FLAGS})
     # Line tables are all that sanitizer reports need; full debug information costs build time.
     add_compile_options($<$<CONFIG:Debug>:-g1>)
+    # Unoptimised, the sanitizers' checks and data grow with every inlined helper: each library
+    # then carries millions of relocations that every test process applies at its start. -O1
+    # keeps every check and reports stay readable.
+    add_compile_options($<$<CONFIG:Debug>:-O1>)
     add_link_options(${ZR_SANITIZER_FLAGS})
 endif()

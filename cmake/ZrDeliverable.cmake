@@ -163,16 +163,17 @@ function(_zr_write_unity_batches target)
     endforeach()
 endfunction()
 
-# zr_add_tests(<Name> SOURCES ... [LIBRARY <target>] [LINKS ...] [FIXTURES ...] [SINGLE <suite> ...])
+# zr_add_tests(<Name> SOURCES ... [LIBRARY <target>] [LINKS ...] [FIXTURES ...] [BATCH <n>]
+#              [SINGLE <suite> ...])
 # Declares the test executable <Name>Tests of a deliverable; its GoogleTest cases are
-# discovered by CTest when the tests run, a few tests of one suite per process (SINGLE: one test
-# per process for the suites named), and carry the label <Name>. The program links the
+# discovered by CTest when the tests run, up to <n> tests per process (default 10; SINGLE: one
+# test per process for the suites named), and carry the label <Name>. The program links the
 # library <Name>, or LIBRARY where one library has more than one test program.
 function(zr_add_tests name)
     if(NOT ZR_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "LIBRARY" "SOURCES;LINKS;FIXTURES;SINGLE" ${ARGN})
+    cmake_parse_arguments(ARG "" "LIBRARY;BATCH" "SOURCES;LINKS;FIXTURES;SINGLE" ${ARGN})
     if(NOT ARG_LIBRARY)
         set(ARG_LIBRARY ${name})
     endif()
@@ -191,13 +192,18 @@ function(zr_add_tests name)
     endif()
     # The test main defaults QT_QPA_PLATFORM to offscreen, and the test support library has the
     # fixture's server file compiled in: discovery would split a list of environment entries.
-    zr_discover_test_suites(${exe} PREFIX "${name}." SINGLE ${ARG_SINGLE} PROPERTIES ${props})
+    set(batch)
+    if(ARG_BATCH)
+        set(batch BATCH ${ARG_BATCH})
+    endif()
+    zr_discover_test_suites(${exe} PREFIX "${name}." ${batch} SINGLE ${ARG_SINGLE} PROPERTIES ${props})
 endfunction()
 
 # zr_discover_test_suites(<target> PREFIX <prefix> [BATCH <n>] [SINGLE <suite> ...]
 #                         [PROPERTIES <name> <value> ...])
 # Like gtest_discover_tests in its PRE_TEST mode, but one CTest test runs up to <n> tests (default
-# 10) of one suite in one process: they share its start and whatever the program sets up once.
+# 10) in one process, of one suite or of small suites that follow one another: they share its
+# start and whatever the program sets up once.
 # The suites named after SINGLE run one test per process. The list is made again when the program
 # is newer than it (cmake/ZrAddTestSuites.cmake).
 set(ZR_ADD_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ZrAddTestSuites.cmake)
