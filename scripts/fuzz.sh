@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the setup data and CSV fuzz targets with clang-14 (libFuzzer, AddressSanitizer,
-# UndefinedBehaviorSanitizer) in build-fuzz/ and runs each for FUZZ_SECONDS (default 60).
+# UndefinedBehaviorSanitizer) in build-fuzz/ and runs them side by side, each for FUZZ_SECONDS
+# (default 60).
 # A crash fails the run; its input is copied to Projects/<Name>/Fuzz/regressions/<target>/,
 # whose files every later run executes first.
 set -euo pipefail
@@ -80,20 +81,35 @@ with open(folder + '/roundtrip', 'wb') as f:
     f.write(b'\x01' + b'\x1e'.join(b'\x1f'.join(r.encode('latin-1', 'replace') for r in row) for row in rows))
 PY
 
-status=0
-run() { # target seed-folder [fuzz-folder]
+run() { # target seed-folder [fuzz-folder]; what it prints goes to $out/<target>.log
     local target=$1 corpus=$out/corpus/$1 regressions=${3:-$fuzz_dir}/regressions/$1
     mkdir -p "$corpus" "$regressions" "$out/crashes/$target"
     cp -n "$2"/* "$corpus"/ 2>/dev/null || true
-    echo "== fuzz $target for ${seconds}s"
+    echo "== fuzz $target for ${seconds}s" > "$out/$target.log"
     if ! "$out/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-            -artifact_prefix="$out/crashes/$target/" "$corpus" "$regressions"; then
+            -artifact_prefix="$out/crashes/$target/" "$corpus" "$regressions" >> "$out/$target.log" 2>&1; then
         cp "$out/crashes/$target"/* "$regressions"/ 2>/dev/null || true
-        echo "fuzz: $target failed; its input is kept in $regressions" >&2
-        status=1
+        echo "fuzz: $target failed; its input is kept in $regressions" >> "$out/$target.log"
+        return 1
     fi
 }
-run ZrSetupDataDirectoryFuzz "$seeds/dat"
-run ZrTarStreamFuzz "$seeds/tar"
-run ZrCsvReaderFuzz "$seeds/csv" "$base_fuzz_dir"
+# The targets run side by side, each for its own time; their output follows, one after another.
+targets=(ZrSetupDataDirectoryFuzz ZrTarStreamFuzz ZrCsvReaderFuzz)
+pids=()
+run ZrSetupDataDirectoryFuzz "$seeds/dat" &
+pids+=($!)
+run ZrTarStreamFuzz "$seeds/tar" &
+pids+=($!)
+run ZrCsvReaderFuzz "$seeds/csv" "$base_fuzz_dir" &
+pids+=($!)
+status=0
+for i in "${!targets[@]}"; do
+    failed=0
+    wait "${pids[$i]}" || failed=1
+    cat "$out/${targets[$i]}.log"
+    if ((failed)); then
+        grep '^fuzz: ' "$out/${targets[$i]}.log" >&2 || true
+        status=1
+    fi
+done
 exit $status
