@@ -1,4 +1,5 @@
 #include "ZrBaseTestSupport.h"
+#include "ZrTestSupport.h"
 
 #include "ZrCommandWindow.h"
 #include "ZrNeoSqlDatabaseConnection.h"
@@ -130,7 +131,7 @@ QString pythonPasswordHash(int userId, const QString &password)
     if (known != s_hashes.constEnd())
         return *known;
     QProcess python;
-    python.start(QStringLiteral("python3"),
+    python.start(ZrTest::python3(),
                  {QStringLiteral("-c"),
                   QStringLiteral("import hashlib, sys\n"
                                  "text = sys.argv[1] + bytes.fromhex(sys.argv[2]).decode('utf-8') + 'QuillbarnDesks.net'\n"
@@ -147,14 +148,7 @@ QString pythonPasswordHash(int userId, const QString &password)
 
 bool waitFor(const std::function<bool()> &done, int milliseconds)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return ZrTest::waitUntil(done, milliseconds);
 }
 
 void settle(ZrSqlDatabase &database)

@@ -1,4 +1,5 @@
 #include "ZrBaseTestSupport.h"
+#include "ZrTestSupport.h"
 
 #include "ZrBaseUtils.h"
 #include "ZrListInterface.h"
@@ -22,7 +23,7 @@ namespace {
 QByteArray python(const QString &program, const QByteArray &input = QByteArray())
 {
     QProcess process;
-    process.start(QStringLiteral("python3"), {QStringLiteral("-c"), program});
+    process.start(ZrTest::python3(), {QStringLiteral("-c"), program});
     process.waitForStarted();
     process.write(input);
     process.closeWriteChannel();
@@ -156,7 +157,7 @@ TEST(ZrDownloads, AGetIntoTheTargetAndNoFileWhenTheServerFails)
 
     QProcess server;
     server.setProcessChannelMode(QProcess::MergedChannels);
-    server.start(QStringLiteral("python3"), {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
+    server.start(ZrTest::python3(), {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
                                              QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
                                              QStringLiteral("--directory"), folder.filePath(QStringLiteral("served"))});
     ASSERT_TRUE(server.waitForStarted());

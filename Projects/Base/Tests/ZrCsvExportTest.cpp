@@ -1,4 +1,5 @@
 #include "ZrCsvExport.h"
+#include "ZrTestSupport.h"
 #include "ZrCsvReader.h"
 
 #include <QBuffer>
@@ -208,7 +209,7 @@ TEST(ZrCsvExport, ReadersGetTheFieldsBack)
 
     // Every line ends with a separator: Python sees one more, empty field.
     QProcess python;
-    python.start(QStringLiteral("python3"),
+    python.start(ZrTest::python3(),
                  {QStringLiteral("-c"),
                   QStringLiteral("import csv, json, sys\n"
                                  "with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"

@@ -1,4 +1,5 @@
 #include "ZrCsvReader.h"
+#include "ZrTestSupport.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -229,7 +230,7 @@ for name, terminator, quoting in [('min-crlf', '\r\n', csv.QUOTE_MINIMAL), ('min
 print(json.dumps(rows[1:]))
 )");
     QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), program, dir.path()});
+    python.start(ZrTest::python3(), {QStringLiteral("-c"), program, dir.path()});
     ASSERT_TRUE(python.waitForFinished(60000));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     const QByteArray expected = python.readAllStandardOutput().trimmed();

@@ -1,4 +1,5 @@
 #include "ZrGridModelFixture.h"
+#include "ZrTestSupport.h"
 
 #include "ZrAction.h"
 #include "ZrGridFindWin.h"
@@ -397,7 +398,7 @@ TEST_F(ZrGridWidgetTest, CsvExportThroughTheDialogAndToAFullDisk)
     EXPECT_EQ(ZrSettings::instance()->readString(QStringLiteral("grid.csvExport.lastSavePath")), folder.path());
 
     QProcess python;
-    python.start(QStringLiteral("python3"),
+    python.start(ZrTest::python3(),
                  {QStringLiteral("-c"),
                   QStringLiteral("import csv,sys\nfor r in csv.reader(open(sys.argv[1], newline=''), delimiter=';'): "
                                  "print('|'.join(r))"),

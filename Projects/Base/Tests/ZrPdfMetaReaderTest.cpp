@@ -1,4 +1,5 @@
 #include "ZrBaseTestSupport.h"
+#include "ZrTestSupport.h"
 
 #include "ZrPdfMetaReader.h"
 
@@ -18,7 +19,7 @@ protected:
         ZrBaseTest::application();
         s_folder = new QTemporaryDir;
         QProcess python;
-        python.start(QStringLiteral("python3"),
+        python.start(ZrTest::python3(),
                      {QStringLiteral(ZR_BASE_TEST_DATA "/ZrPdfFixtures.py"), s_folder->path()});
         ASSERT_TRUE(python.waitForFinished(120000));
         ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().constData();

@@ -1,4 +1,5 @@
 #include "ZrBaseTestSupport.h"
+#include "ZrTestSupport.h"
 #include "ZrPlugInTestSupport.h"
 
 #include "ZrAddOnManager.h"
@@ -512,7 +513,7 @@ TEST_F(ZrPlugInExport, BuildsTheAddOnPackage)
     EXPECT_EQ(def.readAll(), QByteArray("mod\tone.mac\nmod\tL:S1\nmod\ttwo.txt\nmod\tmissing.txt\n"
                                         "dat\textra.dat\n"));
     QProcess python;
-    python.start(QStringLiteral("python3"),
+    python.start(ZrTest::python3(),
                  {QStringLiteral("-c"), QStringLiteral("import sys, tarfile; "
                                                        "print(sorted(tarfile.open(sys.argv[1]).getnames()))"),
                   addOn});

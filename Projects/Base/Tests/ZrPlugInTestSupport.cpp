@@ -1,4 +1,5 @@
 #include "ZrPlugInTestSupport.h"
+#include "ZrTestSupport.h"
 
 #include "ZrProgressWin.h"
 
@@ -13,7 +14,7 @@ namespace ZrPlugInTest {
 QByteArray peer(const QStringList &arguments, const QByteArray &input, bool *ok)
 {
     QProcess process;
-    process.start(QStringLiteral("python3"), QStringList {QStringLiteral(ZR_PLUGIN_PEER)} + arguments);
+    process.start(ZrTest::python3(), QStringList {QStringLiteral(ZR_PLUGIN_PEER)} + arguments);
     process.waitForStarted();
     process.write(input);
     process.closeWriteChannel();

@@ -1,4 +1,5 @@
 #include "ZrBaseTestSupport.h"
+#include "ZrTestSupport.h"
 
 #include "ZrProbeProgram.h"
 #include "ZrSessionInfo.h"
@@ -48,7 +49,7 @@ for i in range(8):
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PYTHONIOENCODING"), QStringLiteral("utf-8"));
     python.setProcessEnvironment(environment);
-    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path});
+    python.start(ZrTest::python3(), {QStringLiteral("-c"), QString::fromLatin1(script), path});
     EXPECT_TRUE(python.waitForFinished(30000));
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().constData();
     return QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -1,4 +1,5 @@
 #include "ZrAsyncAttributePagedContainerSignalToDelegate.h"
+#include "ZrTestSupport.h"
 #include "ZrAsyncExec.h"
 #include "ZrAsyncRun.h"
 
@@ -361,8 +362,7 @@ TEST_F(ZrAsyncTest, DelegateRunsInOwningThreadForSignalsOfOtherThreads)
     other.start();
     QElapsedTimer clock;
     clock.start();
-    while (!calledIn && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    ZrTest::waitUntil([&] { return calledIn != nullptr; }, 5000);
     other.quit();
     other.wait();
     EXPECT_EQ(calledIn, QThread::currentThread());

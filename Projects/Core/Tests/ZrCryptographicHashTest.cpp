@@ -1,4 +1,5 @@
 #include "ZrCryptographicHash.h"
+#include "ZrTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -56,14 +57,7 @@ class ZrCryptographicHashTest : public ::testing::Test
 protected:
     static bool processUntil(const std::function<bool()> &condition, int timeoutMs = 60000)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition()) {
-            if (timer.elapsed() > timeoutMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        }
-        return true;
+        return ZrTest::waitUntil(condition, timeoutMs);
     }
 
     static void processPendingEvents()

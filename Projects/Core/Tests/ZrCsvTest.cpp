@@ -1,4 +1,5 @@
 #include "ZrComposableCsv.h"
+#include "ZrTestSupport.h"
 #include "ZrCsvFormat.h"
 #include "ZrCsvHeaderAndRows.h"
 #include "ZrParsableCsv.h"
@@ -50,7 +51,7 @@ QByteArray toJson(const Rows &rows)
 // Runs a Python script with the given arguments and returns its standard output.
 QByteArray runPython(const QString &script, const QStringList &arguments)
 {
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    const QString python = QStandardPaths::findExecutable(ZrTest::python3());
     EXPECT_FALSE(python.isEmpty()) << "python3 is needed";
     QProcess process;
     process.start(python, QStringList({QStringLiteral("-c"), script}) + arguments);

@@ -231,8 +231,7 @@ TEST_F(ZrIpcOpenWindowsTest, EachOpenOperationSendsItsCommand)
         (openable.*c.open)();
         // Sent without waiting for an answer: the served side sees it once events run.
         const std::string expected = std::string(c.command) + "/0/";
-        for (int i = 0; i < 200 && g_roradiSide.executed.empty(); ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ZrTest::waitUntil([] { return !g_roradiSide.executed.empty(); }, 10000);
         EXPECT_EQ(g_roradiSide.executed, expected);
     }
     ZrIpcOpenableWindows nothing([] { return static_cast<ZrIIpcObject *>(nullptr); });

@@ -71,15 +71,7 @@ QCoreApplication *ipcApplication()
 // Runs the event loop until done() holds or the time is up.
 bool spinUntil(const std::function<bool()> &done, int timeoutMs = 30000)
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done()) {
-        if (elapsed.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return true;
+    return ZrTest::waitUntil(done, timeoutMs);
 }
 
 QByteArray request(const QString &object, const QString &function, const QVariantList &arguments,

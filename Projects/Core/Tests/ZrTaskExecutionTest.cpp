@@ -1,4 +1,5 @@
 #include "ZrTaskCancelationToken.h"
+#include "ZrTestSupport.h"
 #include "ZrTaskMainThreadExecutor.h"
 #include "ZrTaskNotifiableProgress.h"
 #include "ZrTaskNotifyingProgress.h"
@@ -22,13 +23,12 @@ protected:
     // Runs the main thread's posted calls and deferred deletions until the condition holds.
     static bool processUntil(const std::function<bool()> &condition)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition() && timer.elapsed() < 5000) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        return condition();
+        return ZrTest::waitUntil(
+            [&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return condition();
+            },
+            5000);
     }
 
     int m_argc = 1;

@@ -1,4 +1,5 @@
 #include "ZrTask.h"
+#include "ZrTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,20 +17,13 @@ class TaskContinuation : public ::testing::Test
 protected:
     static bool processUntil(const std::function<bool()> &condition)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition() && timer.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return condition();
+        return ZrTest::waitUntil(condition, 5000);
     }
 
     // Lets the main loop run its queued steps for a while (for steps that must not run).
     static void processFor(int ms)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ZrTest::processEventsFor(ms);
     }
 
     struct Seen

@@ -1,4 +1,5 @@
 #include "File.h"
+#include "ZrTestSupport.h"
 #include "ZrAbstractCodeObject.h"
 
 #include "../../Platform/Tests/ZrChildProcess.h"
@@ -23,7 +24,7 @@ int runPython(const QString &program, const QStringList &arguments = {})
 {
     QProcess python;
     python.setProcessChannelMode(QProcess::ForwardedChannels);
-    python.start(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), program} + arguments);
+    python.start(ZrTest::python3(), QStringList{QStringLiteral("-c"), program} + arguments);
     if (!python.waitForFinished(30000) || python.exitStatus() != QProcess::NormalExit)
         return -1;
     return python.exitCode();

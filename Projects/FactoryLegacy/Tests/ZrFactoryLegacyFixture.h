@@ -4,6 +4,7 @@
 // API, and a second attachment that looks at the database from outside the repository under test.
 
 #include "ZrIBPPUtils.h"
+#include "ZrTestSupport.h"
 #include "ZrNeoSqlDatabaseConnection.h"
 #include "ZrNeoSqlDatabaseConnectionSettings.h"
 #include "ZrSqlDatabase.h"
@@ -84,14 +85,7 @@ protected:
     // Processes events until done() or the time is up.
     static bool waitFor(const std::function<bool()> &done, int milliseconds = 30000)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > milliseconds)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
+        return ZrTest::waitUntil(done, milliseconds);
     }
 
     int m_argc = 1;

@@ -79,7 +79,7 @@ inline QString missingPeers()
         return QStringLiteral("no sample setup package: run the test through ctest (fixture SetupPackage)");
     if (QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty() || !QFile::exists(QStringLiteral("/usr/sbin/firebird")))
         return QStringLiteral("Debian's Firebird server is not installed");
-    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
+    if (QStandardPaths::findExecutable(ZrTest::python3()).isEmpty())
         return QStringLiteral("python3 is not installed");
     return QString();
 }
@@ -224,7 +224,7 @@ struct State
 inline State readState(const QString &root)
 {
     State state;
-    const ToolResult result = run(QStringLiteral("python3"), {QStringLiteral(ZR_ROAD_STATE_SCRIPT), root});
+    const ToolResult result = run(ZrTest::python3(), {QStringLiteral(ZR_ROAD_STATE_SCRIPT), root});
     if (result.exitCode != 0) {
         state.error = result.err;
         return state;

@@ -2,6 +2,7 @@
 // installed headless by the wizard into a sandbox in the build folder, with the database server
 // registered through its service tool and running on loopback. Checked from outside afterwards.
 #include "ZrFileExtractor.h"
+#include "ZrTestSupport.h"
 #include "ZrPlugInImportWin.h"
 #include "ZrRoadHarness.h"
 
@@ -166,7 +167,7 @@ TEST_F(ZrServerInstallationRoadTest, InstallsTheSamplePackageWithTheServerRunnin
     }
 
     // The uninstall entry, both shares and the Workstation files, read by Python.
-    const ToolResult python = run(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral(R"(
+    const ToolResult python = run(ZrTest::python3(), {QStringLiteral("-c"), QStringLiteral(R"(
 import configparser, json, os, sys
 root, program = sys.argv[1], sys.argv[2]
 machine = os.path.join(root, 'machine')

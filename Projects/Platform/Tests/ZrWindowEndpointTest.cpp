@@ -67,13 +67,10 @@ protected:
             return -1;
         const QDeadlineTimer deadline(20000);
         int status = 0;
-        while (::waitpid(pid, &status, WNOHANG) == 0) {
-            if (deadline.hasExpired()) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &status, 0);
-                return -2;
-            }
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!ZrTest::waitUntil([&] { return ::waitpid(pid, &status, WNOHANG) != 0; }, int(deadline.remainingTime()))) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -2;
         }
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }

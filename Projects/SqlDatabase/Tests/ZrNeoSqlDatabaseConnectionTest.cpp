@@ -2,6 +2,7 @@
 // server's monitoring tables count them, reuse order, idle purge, and generator values.
 
 #include "ZrNeoSqlDatabaseConnection.h"
+#include "ZrTestSupport.h"
 
 #include "ZrNeoSqlDatabaseConnectionPool.h"
 #include "ZrNeoSqlStatement.h"
@@ -190,8 +191,7 @@ TEST_F(ZrNeoSqlPool, TimerPurgesInTheThreadThatStartedIt)
     EXPECT_TRUE(ZrNeoSqlDatabaseConnectionPool::TimerRunning());
     QElapsedTimer waited;
     waited.start();
-    while (idle() > 1 && waited.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    ZrTest::waitUntil([&] { return idle() <= 1; }, 20000);
     EXPECT_EQ(idle(), 1);
     EXPECT_GE(waited.elapsed(), 4000);
 

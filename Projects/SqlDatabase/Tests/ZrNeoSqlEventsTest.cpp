@@ -1,6 +1,7 @@
 // Synchronous events: postings made by isql-fb arrive through the 200 ms dispatch.
 
 #include "ZrNeoSqlEvents.h"
+#include "ZrTestSupport.h"
 
 #include "ZrNeoSqlDatabaseConnection.h"
 #include "ZrNeoSqlTestDatabase.h"
@@ -31,10 +32,7 @@ protected:
 
     static void spin(int milliseconds)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < milliseconds)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ZrTest::processEventsFor(milliseconds);
     }
 
     int m_argc = 1;

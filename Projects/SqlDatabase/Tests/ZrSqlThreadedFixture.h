@@ -5,6 +5,7 @@
 // database from outside the connection under test.
 
 #include "ZrIBPPUtils.h"
+#include "ZrTestSupport.h"
 #include "ZrSqlDatabase.h"
 #include "ZrSqlStatement.h"
 #include "ZrSqlTransaction.h"
@@ -91,14 +92,7 @@ protected:
     // Processes events until done() or the time is up.
     static bool waitFor(const std::function<bool()> &done, int milliseconds = 20000)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > milliseconds)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
+        return ZrTest::waitUntil(done, milliseconds);
     }
 
     int m_argc = 1;

@@ -2,6 +2,7 @@
 // "fail" in it exits 1, "slow" sleeps first, "crash" kills itself.
 
 #include "ZrConcurrentSqlScriptUpdaterDebugLog.h"
+#include "ZrTestSupport.h"
 #include "ZrScriptTestSupport.h"
 
 #include <QElapsedTimer>
@@ -190,10 +191,7 @@ TEST_F(ScriptUpdater, DestroyingTheUpdaterEndsARunningTool)
     ASSERT_TRUE(ZrScriptTest::writeTool(tool, "echo $$ > \"$(dirname \"$0\")/pid\"\nexec sleep 30\n"));
     auto updater = std::make_unique<ZrConcurrentSqlScriptUpdater>(ZrDatabaseConnectionSettings(), tool);
     updater->start(scripts({{1, ""}}));
-    QElapsedTimer timer;
-    timer.start();
-    while (readFile(pidFile).isEmpty() && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ZrTest::waitUntil([&] { return !readFile(pidFile).isEmpty(); }, 10000);
     const QByteArray pid = readFile(pidFile).trimmed();
     ASSERT_FALSE(pid.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid)));

@@ -1,6 +1,7 @@
 // The view model of the update dialogs against the fixture's server, with isql-fb running the
 // scripts and a second isql-fb as another attachment.
 #include "ZrConcurrentSqlScriptUpdaterViewModel.h"
+#include "ZrTestSupport.h"
 
 #include "ZrScriptTestSupport.h"
 
@@ -45,14 +46,7 @@ protected:
 
     static bool waitFor(const std::function<bool()> &done, int milliseconds = 20000)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > milliseconds)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
+        return ZrTest::waitUntil(done, milliseconds);
     }
 
     QTemporaryDir m_folder {QDir::tempPath() + QStringLiteral("/zrvm-XXXXXX")};

@@ -1,5 +1,12 @@
 #include "ZrTestSupport.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTimer>
+
 #include <cstdlib>
 #include <exception>
 
@@ -17,6 +24,38 @@ ZrTest::ScopedEnvironment::~ScopedEnvironment()
         setenv(m_name, m_previous->constData(), 1);
     else
         unsetenv(m_name);
+}
+
+bool ZrTest::waitUntil(const std::function<bool()> &done, int milliseconds)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    // Wakes the blocking pass below when no event comes.
+    QTimer tick;
+    tick.start(5);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+void ZrTest::processEventsFor(int milliseconds)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    waitUntil([&] { return deadline.hasExpired(); }, milliseconds + 1000);
+}
+
+QString ZrTest::python3()
+{
+    static const QString path = [] {
+        const QString system = QStringLiteral("/usr/bin/python3");
+        if (QFileInfo(system).isExecutable())
+            return system;
+        const QString found = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        return found.isEmpty() ? QStringLiteral("python3") : found;
+    }();
+    return path;
 }
 
 std::string ZrTest::exceptionText(const std::function<void()> &call)

@@ -24,6 +24,20 @@ private:
     std::optional<QByteArray> m_previous;
 };
 
+// Runs this thread's events until done() holds or the time is up; whether done() held. Between
+// events the thread sleeps (woken at least every few milliseconds to ask done() again), so a wait
+// leaves the processor to the programs it waits for. QCoreApplication::processEvents with a time
+// returns at once when no event is pending and so spins in a loop.
+bool waitUntil(const std::function<bool()> &done, int milliseconds);
+
+// Runs this thread's events for the given time, sleeping between them.
+void processEventsFor(int milliseconds);
+
+// The python3 that the test command installs (Debian's, with its modules), else the first in
+// PATH. A python3 earlier in PATH may be a version manager's wrapper script that costs a second
+// at every start.
+QString python3();
+
 // The text of the std::exception the call throws, or "<no exception>".
 std::string exceptionText(const std::function<void()> &call);
 

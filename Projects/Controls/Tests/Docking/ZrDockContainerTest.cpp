@@ -1,4 +1,5 @@
 #include "ZrDockContainer.h"
+#include "ZrTestSupport.h"
 #include "ZrControlsTestSupport.h"
 #include "ZrDockContainerBuilder.h"
 #include "ZrDockContainerLayout.h"
@@ -530,7 +531,7 @@ TEST_F(ZrDockContainerTest, SavedDocumentIsCompactSortedJson)
     EXPECT_EQ(QString::fromUtf8(*stored), expected);
 
     QProcess python;
-    python.start(QStringLiteral("python3"),
+    python.start(ZrTest::python3(),
                  {QStringLiteral("-c"),
                   QStringLiteral("import json,sys; d=json.load(sys.stdin)['Orders']; "
                                  "print(sorted(d), d['A']['placeholder']['List_visible'])")});

@@ -1,4 +1,5 @@
 #include "ZrControlsTestSupport.h"
+#include "ZrTestSupport.h"
 #include "ZrExpandedStateStorage.h"
 #include "ZrQtTestWaits.h"
 #include "ZrTreeView.h"
@@ -96,7 +97,7 @@ TEST_F(ExpandedStateStorageTest, FollowsTheUserAndWritesBothForms)
     EXPECT_EQ(json.toUtf8(), QByteArray(R"([{"e":"A"},{"e":"B"}])"));
 
     QProcess python;
-    python.start("python3", {"-c", "import json,sys; print(','.join(o['e'] for o in json.load(sys.stdin)))"});
+    python.start(ZrTest::python3(), {"-c", "import json,sys; print(','.join(o['e'] for o in json.load(sys.stdin)))"});
     python.write(json.toUtf8());
     python.closeWriteChannel();
     ASSERT_TRUE(python.waitForFinished(30000));

@@ -1,4 +1,5 @@
 #include "ZrControlsTestSupport.h"
+#include "ZrTestSupport.h"
 #include "ZrHeaderView.h"
 #include "ZrHeaderViewSettings.h"
 #include "ZrHeaderViewSettingsExtension.h"
@@ -19,7 +20,7 @@ namespace {
 QString python(const QString &script, const QString &input = QString())
 {
     QProcess process;
-    process.start(QStringLiteral("python3"), {QStringLiteral("-c"), script});
+    process.start(ZrTest::python3(), {QStringLiteral("-c"), script});
     if (!process.waitForStarted())
         return QStringLiteral("python3 did not start");
     process.write(input.toUtf8());

@@ -1,4 +1,5 @@
 #include "ZrAction.h"
+#include "ZrTestSupport.h"
 #include "ZrControlsTestSupport.h"
 #include "ZrHeaderView.h"
 #include "ZrTreeView.h"
@@ -217,7 +218,7 @@ TEST_F(TreeViewTest, CsvExportWritesVisibleColumnsInVisualOrderReadableByPython)
     EXPECT_TRUE(bytes.startsWith("\"Note\";\"Name\";\r\n\"first\";\"Alpha\";\r\n\"say \"\"hi\"\"\";\"A1\";\r\n"));
 
     QProcess python;
-    python.start("python3", {"-c", "import csv, json, sys\n"
+    python.start(ZrTest::python3(), {"-c", "import csv, json, sys\n"
                                    "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
                                    "    print(json.dumps([r for r in csv.reader(f, delimiter=';')]))\n",
                              path});

@@ -1,4 +1,5 @@
 #include "ZrChooseInstallation.h"
+#include "ZrTestSupport.h"
 
 #include "ZrChooserTestSupport.h"
 #include "ZrInstallDirectoriesWin.h"
@@ -26,11 +27,7 @@ using namespace ZrChooserTest;
 
 bool waitFor(const std::function<bool()> &done, int ms = 60000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
+    return ZrTest::waitUntil(done, ms);
 }
 
 class ChooseInstallationPageTest : public ServerInstallationTest

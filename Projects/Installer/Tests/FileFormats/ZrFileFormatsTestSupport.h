@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "ZrTestSupport.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -22,7 +23,7 @@ namespace ZrFileFormatsTest {
 inline QByteArray runPython(const QString &script, const QByteArray &input, const QStringList &arguments = {})
 {
     QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + arguments);
+    python.start(ZrTest::python3(), QStringList{QStringLiteral("-c"), script} + arguments);
     EXPECT_TRUE(python.waitForStarted());
     python.write(input);
     python.closeWriteChannel();

@@ -1,4 +1,5 @@
 #include "ZrCheckForFalseFirebirdSuffixErrorOnUpgrade72To73AndRepair.h"
+#include "ZrTestSupport.h"
 
 #include "../Process/ZrFirebirdInstallationFixture.h"
 #include "../Process/ZrProcessTestSupport.h"
@@ -537,8 +538,7 @@ TEST_F(RepairTest, TheEntryOnAWorkerThreadShowsTheDialogOnTheGuiThread)
     worker->start();
     QElapsedTimer elapsed;
     elapsed.start();
-    while (!worker->isFinished() && !elapsed.hasExpired(60000))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ZrTest::waitUntil([&] { return worker->isFinished(); }, 60000);
     ASSERT_TRUE(worker->wait(10000));
     settle();
     EXPECT_EQ(result.load(), 2);

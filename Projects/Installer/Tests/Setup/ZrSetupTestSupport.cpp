@@ -1,4 +1,5 @@
 #include "ZrSetupTestSupport.h"
+#include "ZrTestSupport.h"
 
 namespace ZrSetupTest {
 
@@ -7,7 +8,7 @@ void pack(const QString &out, const QList<std::pair<QString, QString>> &archives
     QStringList arguments {QStringLiteral(ZR_PACK_SETUP_DATA_SCRIPT), out};
     for (const auto &archive : archives)
         arguments << archive.first + '=' + archive.second;
-    run("python3", arguments);
+    run(ZrTest::python3(), arguments);
 }
 
 } // namespace ZrSetupTest

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZrFileExtractor.h"
+#include "ZrTestSupport.h"
 #include "ZrSetupDataLocation.h"
 #include "ZrTarFileExtractor.h"
 #include "../Tools/ZrToolsTestSupport.h"
@@ -77,7 +78,7 @@ with tarfile.open(sys.argv[1], 'w', format=tarfile.GNU_FORMAT) as t:
             i.size = len(data)
             t.addfile(i, io.BytesIO(data))
 )";
-    run("python3", {"-c", script, out, entries});
+    run(ZrTest::python3(), {"-c", script, out, entries});
     return out;
 }
 

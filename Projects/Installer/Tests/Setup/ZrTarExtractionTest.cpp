@@ -1,4 +1,5 @@
 #include "ZrSetupTestSupport.h"
+#include "ZrTestSupport.h"
 
 #include "ZrLogger.h"
 #include "ZrProcessesDialog.h"
@@ -72,7 +73,7 @@ def fix(o):
 exec(sys.argv[2])
 open(sys.argv[1], 'wb').write(d)
 )";
-    run("python3", {"-c", script, file, edit});
+    run(ZrTest::python3(), {"-c", script, file, edit});
 }
 
 class ZrTarExtractionTest : public SetupDataTest

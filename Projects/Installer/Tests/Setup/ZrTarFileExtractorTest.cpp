@@ -1,4 +1,5 @@
 #include "ZrSetupTestSupport.h"
+#include "ZrTestSupport.h"
 
 #include "ZrHookPoints.h"
 
@@ -93,7 +94,7 @@ TEST_F(ZrTarFileExtractorTest, TrailerThatDoesNotFitTheFileIsRefused)
                           "open(sys.argv[2], 'wb').write(d)\n";
     for (const Case &c : cases) {
         QFile::remove(setupData());
-        run("python3", {"-c", script, path("good.dat"), setupData(), c.edit});
+        run(ZrTest::python3(), {"-c", script, path("good.dat"), setupData(), c.edit});
         Reports reports;
         EXPECT_EQ(extract("Program", target(), reports), -1) << c.what;
         EXPECT_EQ(reports.errors, QStringList {NoArchives}) << c.what;
