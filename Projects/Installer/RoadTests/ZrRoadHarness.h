@@ -435,9 +435,7 @@ private:
                         if (!button)
                             button = box->button(choice);
                     if (!button)
-                        button = box->defaultButton();
-                    if (!button && !box->buttons().isEmpty())
-                        button = box->buttons().first();
+                        button = ZrTest::defaultOrFirstButton(box);
                     if (button)
                         button->click();
                     else

@@ -66,11 +66,8 @@ bool answerByDefault(QWidget *modal)
 {
     QAbstractButton *button = buttonNamed(modal, QStringLiteral("OK"));
     if (!button) {
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            button = box->defaultButton();
-            if (!button && !box->buttons().isEmpty())
-                button = box->buttons().first();
-        }
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            button = defaultOrFirstButton(box);
     }
     if (!button)
         return false;
@@ -286,6 +283,28 @@ void ModalDriver::expire(QWidget *modal, const QString &expected)
         dialog->reject();
     else
         modal->close();
+}
+
+QAbstractButton *defaultOrFirstButton(QMessageBox *box)
+{
+    if (QAbstractButton *button = box->defaultButton())
+        return button;
+    return box->buttons().isEmpty() ? nullptr : box->buttons().first();
+}
+
+ModalDriver::Step answerQuestion(QMessageBox::StandardButton button, QString *text)
+{
+    return ModalDriver::Step(
+        [button, text](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box || !box->button(button))
+                return false;
+            if (text)
+                *text = box->text();
+            box->button(button)->click();
+            return true;
+        },
+        QStringLiteral("the question"));
 }
 
 ModalDriver::Step clickButton(const QString &text)

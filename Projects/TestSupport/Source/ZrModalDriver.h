@@ -115,6 +115,14 @@ using SeenBox = ModalDriver::SeenBox;
 // A step that clicks the button of the given text (mnemonics do not count).
 ModalDriver::Step clickButton(const QString &text);
 
+// The button a user's Enter presses in the box: its default button, else its first; null when
+// it has none.
+QAbstractButton *defaultOrFirstButton(QMessageBox *box);
+
+// A step that answers a message box that has the standard button with it; the box's text goes
+// to *text when one is given.
+ModalDriver::Step answerQuestion(QMessageBox::StandardButton button, QString *text = nullptr);
+
 // Types the path into a file dialog's name field and accepts, as a user does; false when the
 // widget is no file dialog. (selectFile() leaves the field alone once it has the focus, which it
 // gets only when the window is activated.)

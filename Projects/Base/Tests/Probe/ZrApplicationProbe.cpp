@@ -456,7 +456,7 @@ bool spin(int milliseconds, const std::function<bool()> &done = {})
     while (timer.elapsed() < milliseconds) {
         if (done && done())
             return true;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
         QThread::msleep(10);
     }
     return done && done();

@@ -41,21 +41,6 @@ public:
     QStringList calls;
 };
 
-// Answers the question with the button, keeping its text.
-ZrTest::ModalDriver::Step answerQuestion(QMessageBox::StandardButton button, QString *text)
-{
-    return ZrTest::ModalDriver::Step(
-        [button, text](QWidget *modal) {
-            auto *box = qobject_cast<QMessageBox *>(modal);
-            if (!box || !box->button(button))
-                return false;
-            *text = box->text();
-            box->button(button)->click();
-            return true;
-        },
-        QStringLiteral("the question"));
-}
-
 class ItemViewModelsTest : public ZrWidgetTest
 {
 protected:
@@ -95,7 +80,7 @@ TEST_F(ItemViewModelsTest, RemoveAsksAndDropsTheSelectedItems)
 
     select({0, 1, 2});
     {
-        ZrTest::ModalDriver driver({answerQuestion(QMessageBox::No, &question)});
+        ZrTest::ModalDriver driver({ZrTest::answerQuestion(QMessageBox::No, &question)});
         crud.remove();
     }
     EXPECT_EQ(question, "Do you want to delete these 3 items?");
@@ -104,7 +89,7 @@ TEST_F(ItemViewModelsTest, RemoveAsksAndDropsTheSelectedItems)
 
     select({1});
     {
-        ZrTest::ModalDriver driver({answerQuestion(QMessageBox::Yes, &question)});
+        ZrTest::ModalDriver driver({ZrTest::answerQuestion(QMessageBox::Yes, &question)});
         crud.remove();
     }
     EXPECT_EQ(question, "Do you want to delete this item?");
@@ -114,7 +99,7 @@ TEST_F(ItemViewModelsTest, RemoveAsksAndDropsTheSelectedItems)
 
     select({0, 1});
     {
-        ZrTest::ModalDriver driver({answerQuestion(QMessageBox::Yes, &question)});
+        ZrTest::ModalDriver driver({ZrTest::answerQuestion(QMessageBox::Yes, &question)});
         crud.remove();
     }
     EXPECT_EQ(items(), QStringList());
@@ -195,7 +180,7 @@ TEST_F(ItemViewModelsTest, AnotherItemRoleIsUsedByEveryOperation)
     QString question;
     view.selectIndexes({roleColumns.index(1, 0)});
     {
-        ZrTest::ModalDriver driver({answerQuestion(QMessageBox::Yes, &question)});
+        ZrTest::ModalDriver driver({ZrTest::answerQuestion(QMessageBox::Yes, &question)});
         crud.remove();
     }
     EXPECT_EQ(repository->calls, QStringList({"readAll", "update p!", "create new", "drop new#"}));

@@ -110,20 +110,6 @@ std::optional<QVariant> editPerson(std::optional<QVariant> item)
     return QVariant(changed);
 }
 
-// Answers the question with the button.
-ZrTest::ModalDriver::Step answerQuestion(QMessageBox::StandardButton button)
-{
-    return ZrTest::ModalDriver::Step(
-        [button](QWidget *modal) {
-            auto *box = qobject_cast<QMessageBox *>(modal);
-            if (!box || !box->button(button))
-                return false;
-            box->button(button)->click();
-            return true;
-        },
-        QStringLiteral("the question"));
-}
-
 QStringList column(const QAbstractItemModel &model, int column = 0,
                    const QModelIndex &parent = QModelIndex(), int role = Qt::DisplayRole)
 {
@@ -206,7 +192,7 @@ TEST_F(StandardItemViewBuilderTest, TableScreenLoadsOnceAndWorksThroughItsAction
 
     selectRows(*view, {0, 2});
     {
-        ZrTest::ModalDriver driver({answerQuestion(QMessageBox::Yes)});
+        ZrTest::ModalDriver driver({ZrTest::answerQuestion(QMessageBox::Yes)});
         remove->trigger();
     }
     EXPECT_EQ(column(*view->model()), (QStringList{"Ben!", "Dora"}));

@@ -1,5 +1,4 @@
 #include "ZrChooseInstallation.h"
-#include "ZrTestSupport.h"
 
 #include "ZrChooserTestSupport.h"
 #include "ZrInstallDirectoriesWin.h"

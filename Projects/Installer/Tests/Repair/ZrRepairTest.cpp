@@ -1,5 +1,4 @@
 #include "ZrCheckForFalseFirebirdSuffixErrorOnUpgrade72To73AndRepair.h"
-#include "ZrTestSupport.h"
 
 #include "../Process/ZrFirebirdInstallationFixture.h"
 #include "../Process/ZrProcessTestSupport.h"
@@ -48,13 +47,13 @@ void writeScript(const QString &path, const QByteArray &text)
 // Lets the task, its thread and the dialog's leftovers go.
 void settle(int ms = 300)
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThread::msleep(5);
-    }
+    const QDeadlineTimer deadline(ms);
+    ZrTest::waitUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return deadline.hasExpired();
+        },
+        ms + 1000);
 }
 
 // Watches for the repair dialog while it lives, through the modal window driver: records that it

@@ -84,10 +84,7 @@ inline QList<ZrTest::ModalDriver::Step> answerBoxes(const QList<QMessageBox::Sta
                 recorded = true;
                 seen.append({box->windowTitle(), box->text(), box->standardButtons()});
             }
-            QAbstractButton *button = box->defaultButton();
-            if (!button && !box->buttons().isEmpty())
-                button = box->buttons().first();
-            if (button)
+            if (QAbstractButton *button = ZrTest::defaultOrFirstButton(box))
                 button->click();
             else
                 box->reject();
