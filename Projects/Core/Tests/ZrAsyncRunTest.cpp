@@ -360,8 +360,6 @@ TEST_F(ZrAsyncTest, DelegateRunsInOwningThreadForSignalsOfOtherThreads)
     // started is emitted in the new thread: the call reaches the forwarder queued.
     QObject::connect(&other, SIGNAL(started()), &forwarder, SLOT(forwardArrivedData()));
     other.start();
-    QElapsedTimer clock;
-    clock.start();
     ZrTest::waitUntil([&] { return calledIn != nullptr; }, 5000);
     other.quit();
     other.wait();

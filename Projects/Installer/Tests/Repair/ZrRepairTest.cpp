@@ -535,8 +535,6 @@ TEST_F(RepairTest, TheEntryOnAWorkerThreadShowsTheDialogOnTheGuiThread)
     }));
     DialogWatcher watcher;
     worker->start();
-    QElapsedTimer elapsed;
-    elapsed.start();
     ZrTest::waitUntil([&] { return worker->isFinished(); }, 60000);
     ASSERT_TRUE(worker->wait(10000));
     settle();
