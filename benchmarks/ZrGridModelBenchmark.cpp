@@ -150,7 +150,7 @@ private:
                              "END^\n"
                              "SET TERM ; ^\n"
                              "COMMIT;\n")
-                  .arg(sqlLiteral(QStringLiteral(ZR_PRODUCT_SCHEMA)))
+                  .arg(sqlLiteral(QString::fromUtf8(ZR_PRODUCT_SCHEMA)))
                   .arg(kGridRows);
         if (!runIsql(QStringLiteral(ZR_ISQL), script).isEmpty())
             return;

@@ -41,7 +41,7 @@ inline std::optional<ProductDatabase> createProductDatabase(const QTemporaryDir 
     ensureApplication();
     ProductDatabase database {*server, folder.filePath(fileName)};
     const QString script = server->createDatabase(database.path)
-        + QStringLiteral(" DEFAULT CHARACTER SET UTF8;\nINPUT %1;\n").arg(sqlLiteral(QStringLiteral(ZR_PRODUCT_SCHEMA)))
+        + QStringLiteral(" DEFAULT CHARACTER SET UTF8;\nINPUT %1;\n").arg(sqlLiteral(QString::fromUtf8(ZR_PRODUCT_SCHEMA)))
         + extraSql + QStringLiteral("COMMIT;\n");
     if (!runIsql(QStringLiteral(ZR_ISQL), script).isEmpty())
         return std::nullopt;

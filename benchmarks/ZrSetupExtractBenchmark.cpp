@@ -82,7 +82,7 @@ Fixture makeFixture(const QString &name, bool large)
     if (!runTool("tar", {"--format=gnu", "--sort=name", "--owner=0", "--group=0", "--numeric-owner", "--mtime=@0",
                          "-czf", archive, "-C", base + "/tree", name}))
         return fixture;
-    if (!runTool("python3", {QStringLiteral(ZR_PACK_SETUP_DATA_SCRIPT), base + "/Setup.dat", name + "=" + archive}))
+    if (!runTool("python3", {QString::fromUtf8(ZR_PACK_SETUP_DATA_SCRIPT), base + "/Setup.dat", name + "=" + archive}))
         return fixture;
     fixture.folder = base;
     fixture.archive = archive;

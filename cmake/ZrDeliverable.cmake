@@ -102,7 +102,7 @@ endfunction()
 # namespace (-Wsubobject-linkage), which only matters in a real header.
 function(zr_unity_build target)
     if(ZR_UNITY_BUILD)
-        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+        target_compile_options(${target} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
         # Run when the whole project has been read: a deferred call reads its arguments when it
         # runs, so the name goes in as written text.
         cmake_language(EVAL CODE
@@ -246,14 +246,18 @@ function(zr_add_benchmark name)
 endfunction()
 
 # zr_path_definitions(<target> <NAME>="<path>" ...)
-# Compile definitions that hold a folder of this build (source, build or temporary folder): each
-# reaches only the sources of <target> that name it, directly or through a header of the project
-# that they include by name. Every other object is then alike in a clone in another folder and
-# comes from the compiler cache. The uses are found when CMake configures: a source that starts
-# naming one needs a new configure run (touching the CMakeLists.txt that declares it does).
+# Paths of this build (source, build or temporary folder) for the sources of <target> that name
+# them, directly or through a header of the project that they include by name. Such a path is not
+# compiled into the objects that use it: <NAME> names a C string that one small generated source of
+# <target> holds, so every object is alike in a clone in another folder and comes from the compiler
+# cache. <NAME> is then not a string literal (QString::fromUtf8(<NAME>), not QStringLiteral).
+# Paths of the system (under /usr/) stay literal definitions, alike in every clone. The uses are
+# found when CMake configures: a source that starts naming one needs a new configure run (touching
+# the CMakeLists.txt that declares it does).
 function(zr_path_definitions target)
     get_target_property(sources ${target} SOURCES)
     get_target_property(dir ${target} SOURCE_DIR)
+    get_target_property(binary_dir ${target} BINARY_DIR)
     get_property(indexed GLOBAL PROPERTY ZR_PROJECT_HEADERS_INDEXED)
     if(NOT indexed)
         file(GLOB_RECURSE headers ${CMAKE_SOURCE_DIR}/Projects/*.h ${CMAKE_SOURCE_DIR}/tools/*.h
@@ -264,6 +268,38 @@ function(zr_path_definitions target)
         endforeach()
         set_property(GLOBAL PROPERTY ZR_PROJECT_HEADERS_INDEXED TRUE)
     endif()
+
+    # The values: a header per name (the same text in every clone) and one source for this call.
+    set(out ${binary_dir}/CMakeFiles/${target}.dir/ZrPaths)
+    get_property(calls TARGET ${target} PROPERTY ZR_PATH_DEFINITION_CALLS)
+    if(NOT calls)
+        set(calls 0)
+    endif()
+    math(EXPR calls "${calls} + 1")
+    set_property(TARGET ${target} PROPERTY ZR_PATH_DEFINITION_CALLS ${calls})
+    set(values "")
+    foreach(definition ${ARGN})
+        if(NOT definition MATCHES "^([A-Z0-9_]+)=\"(.*)\"$")
+            message(FATAL_ERROR "zr_path_definitions(${target}): not NAME=\"path\": ${definition}")
+        endif()
+        set(name ${CMAKE_MATCH_1})
+        set(value "${CMAKE_MATCH_2}")
+        if(value MATCHES "^/usr/")
+            set(literal_${name} "${definition}")
+            continue()
+        endif()
+        set(symbol zrPath_${target}_${name})
+        string(APPEND values "const char ${symbol}[] = \"${value}\";\n")
+        file(CONFIGURE OUTPUT ${out}/${name}.h CONTENT
+             "// Generated: a path of this build, held by one source of the program.\nextern \"C\" const char ${symbol}[];\n#define ${name} ${symbol}\n")
+    endforeach()
+    if(values)
+        file(GENERATE OUTPUT ${out}/paths_${calls}.c CONTENT "${values}")
+        set_source_files_properties(${out}/paths_${calls}.c TARGET_DIRECTORY ${target}
+            PROPERTIES GENERATED ON SKIP_PRECOMPILE_HEADERS ON SKIP_AUTOGEN ON)
+        target_sources(${target} PRIVATE ${out}/paths_${calls}.c)
+    endif()
+
     foreach(source ${sources})
         if(NOT source MATCHES "\\.(c|cpp)$")
             continue()
@@ -273,17 +309,19 @@ function(zr_path_definitions target)
             continue()
         endif()
         _zr_names_used(${source} names)
-        set(definitions)
         foreach(definition ${ARGN})
             string(REGEX REPLACE "=.*" "" name "${definition}")
-            if(name IN_LIST names)
-                list(APPEND definitions "${definition}")
+            if(NOT name IN_LIST names)
+                continue()
+            endif()
+            if(DEFINED literal_${name})
+                set_property(SOURCE ${source} TARGET_DIRECTORY ${target}
+                    APPEND PROPERTY COMPILE_DEFINITIONS "${definition}")
+            else()
+                set_property(SOURCE ${source} TARGET_DIRECTORY ${target}
+                    APPEND PROPERTY COMPILE_OPTIONS -include ${out}/${name}.h)
             endif()
         endforeach()
-        if(definitions)
-            set_property(SOURCE ${source} TARGET_DIRECTORY ${target}
-                APPEND PROPERTY COMPILE_DEFINITIONS ${definitions})
-        endif()
     endforeach()
 endfunction()
 

@@ -33,7 +33,7 @@ protected:
     {
         DatabaseTest::SetUp();
         AddOnManagerClose();
-        setAddOnLibraryFolderForTests(QStringLiteral(ZR_ADDON_LIBRARY_FOLDER));
+        setAddOnLibraryFolderForTests(QString::fromUtf8(ZR_ADDON_LIBRARY_FOLDER));
         rows(QStringLiteral("delete from md_symbols; commit;"));
     }
     void TearDown() override

@@ -64,7 +64,7 @@ protected:
         m_programFolder = m_folder.filePath(QStringLiteral("Program"));
         m_program = m_programFolder + QStringLiteral("/CorvellaProbe");
         ASSERT_TRUE(QDir().mkpath(m_programFolder));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ZR_APPLICATION_PROBE), m_program));
+        ASSERT_TRUE(QFile::copy(QString::fromUtf8(ZR_APPLICATION_PROBE), m_program));
         m_environment = ZrBaseTest::probeEnvironment(m_folder.path());
         configure(QStringLiteral("127.0.0.1/1:/nowhere/none.fdb"), QStringLiteral("SYSDBA"), QStringLiteral("x"));
     }

@@ -226,7 +226,7 @@ TEST_F(ZrBaseConversionsTest, PrintOptionsOfTheEntriesOneThreeFourAndFive)
     SetPrintOptionsEntries(*GetDatabaseData());
 
     // The fixture holds the table of keys and the values of the entries 1, 3, 4 and 5.
-    QFile fixture(QStringLiteral(ZR_BASE_TEST_DATA "/print-options-entries.txt"));
+    QFile fixture(QString::fromUtf8(ZR_BASE_TEST_DATA) + QStringLiteral("/print-options-entries.txt"));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     QVector<QString> texts(4, QStringLiteral("[AddPrint]"));
     int keys = 0;

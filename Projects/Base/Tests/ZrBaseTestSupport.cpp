@@ -46,7 +46,7 @@ QString hexLiteral(const QByteArray &bytes)
 
 void screenshot(QWidget &widget, const char *name)
 {
-    const QString path = QStringLiteral(ZR_SCREENSHOT_DIR "/") + QLatin1String(name) + QStringLiteral(".png");
+    const QString path = QString::fromUtf8(ZR_SCREENSHOT_DIR) + QStringLiteral("/") + QLatin1String(name) + QStringLiteral(".png");
     QDir().mkpath(QFileInfo(path).absolutePath());
     EXPECT_TRUE(widget.grab().save(path));
 }
@@ -82,7 +82,7 @@ const bool s_registered = (::testing::AddGlobalTestEnvironment(new ApplicationEn
 // The modal window driver keeps a command window's caption and description and saves pictures of
 // the windows with the other screenshots.
 const bool s_modalDriverSet = [] {
-    ZrTest::ModalDriver::setScreenshotFolder(QStringLiteral(ZR_SCREENSHOT_DIR));
+    ZrTest::ModalDriver::setScreenshotFolder(QString::fromUtf8(ZR_SCREENSHOT_DIR));
     ZrTest::ModalDriver::setDescriber([](QWidget *modal, ZrTest::ModalDriver::Notice *notice) {
         if (auto *window = qobject_cast<ZrCommandWindow *>(modal)) {
             notice->caption = window->caption();

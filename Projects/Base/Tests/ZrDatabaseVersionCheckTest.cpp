@@ -66,7 +66,7 @@ QStringList runProbe(const VersionedDatabase &database, const QMap<QString, QByt
     const QString program = database.folder() + QStringLiteral("/Program/CorvellaProbe");
     QDir().mkpath(database.folder() + QStringLiteral("/Program/Updates"));
     QFile::remove(program);
-    if (!QFile::copy(QStringLiteral(ZR_VERSION_CHECK_PROBE), program))
+    if (!QFile::copy(QString::fromUtf8(ZR_VERSION_CHECK_PROBE), program))
         return {QStringLiteral("<probe not copied>")};
     for (auto it = scripts.begin(); it != scripts.end(); ++it) {
         QFile file(database.folder() + QStringLiteral("/Program/Updates/") + it.key());

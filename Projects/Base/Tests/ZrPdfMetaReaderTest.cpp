@@ -20,7 +20,7 @@ protected:
         s_folder = new QTemporaryDir;
         QProcess python;
         python.start(ZrTest::python3(),
-                     {QStringLiteral(ZR_BASE_TEST_DATA "/ZrPdfFixtures.py"), s_folder->path()});
+                     {QString::fromUtf8(ZR_BASE_TEST_DATA) + QStringLiteral("/ZrPdfFixtures.py"), s_folder->path()});
         ASSERT_TRUE(python.waitForFinished(120000));
         ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().constData();
     }

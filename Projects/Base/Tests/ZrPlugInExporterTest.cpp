@@ -91,7 +91,7 @@ struct AddOnLibrary
 {
     AddOnLibrary()
     {
-        setAddOnLibraryFolderForTests(QStringLiteral(ZR_ADDON_LIBRARY_FOLDER));
+        setAddOnLibraryFolderForTests(QString::fromUtf8(ZR_ADDON_LIBRARY_FOLDER));
         AddOnManagerClose();
     }
     ~AddOnLibrary()

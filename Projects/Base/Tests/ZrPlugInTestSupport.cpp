@@ -14,7 +14,7 @@ namespace ZrPlugInTest {
 QByteArray peer(const QStringList &arguments, const QByteArray &input, bool *ok)
 {
     QProcess process;
-    process.start(ZrTest::python3(), QStringList {QStringLiteral(ZR_PLUGIN_PEER)} + arguments);
+    process.start(ZrTest::python3(), QStringList {QString::fromUtf8(ZR_PLUGIN_PEER)} + arguments);
     process.waitForStarted();
     process.write(input);
     process.closeWriteChannel();

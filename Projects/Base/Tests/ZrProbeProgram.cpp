@@ -46,7 +46,7 @@ bool ProbeProgram::prepare()
     m_programFolder = m_folder.filePath(QStringLiteral("Program"));
     m_program = m_programFolder + QStringLiteral("/CorvellaProbe");
     if (!m_folder.isValid() || !QDir().mkpath(m_programFolder)
-        || !QFile::copy(QStringLiteral(ZR_APPLICATION_PROBE), m_program))
+        || !QFile::copy(QString::fromUtf8(ZR_APPLICATION_PROBE), m_program))
         return false;
     configure(QStringLiteral("127.0.0.1/1:/nowhere/none.fdb"), QStringLiteral("SYSDBA"), QStringLiteral("x"));
     return true;

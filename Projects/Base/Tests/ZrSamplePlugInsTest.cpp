@@ -21,7 +21,7 @@ TEST_F(ZrSamplePlugIns, ScriptWritesPlugInsThatImport)
     QProcess script;
     script.setProcessChannelMode(QProcess::MergedChannels);
     script.start(QStringLiteral("bash"),
-                 {QStringLiteral(ZR_SAMPLE_PLUGINS_SCRIPT), QStringLiteral(ZR_BUILD_DIR), out});
+                 {QString::fromUtf8(ZR_SAMPLE_PLUGINS_SCRIPT), QString::fromUtf8(ZR_BUILD_DIR), out});
     ASSERT_TRUE(script.waitForFinished(300000));
     const QString output = QString::fromLocal8Bit(script.readAll());
     ASSERT_EQ(script.exitStatus(), QProcess::NormalExit) << qPrintable(output);

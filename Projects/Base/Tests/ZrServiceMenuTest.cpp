@@ -96,7 +96,7 @@ TEST(ZrServiceMenu, EntriesSeparatorsAndIconsInOrder)
 
     menu.popup(QPoint(10, 10));
     QCoreApplication::processEvents();
-    const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR);
+    const QString folder = QString::fromUtf8(ZR_SCREENSHOT_DIR);
     QDir().mkpath(folder);
     EXPECT_TRUE(menu.grab().save(folder + QStringLiteral("/ZrServiceMenu.png")));
     menu.hide();

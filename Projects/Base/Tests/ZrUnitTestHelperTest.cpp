@@ -44,7 +44,7 @@ protected:
         const QString programFolder = m_folder.filePath(QStringLiteral("Program"));
         m_program = programFolder + QStringLiteral("/CorvellaProbe");
         ASSERT_TRUE(QDir().mkpath(programFolder));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ZR_APPLICATION_PROBE), m_program));
+        ASSERT_TRUE(QFile::copy(QString::fromUtf8(ZR_APPLICATION_PROBE), m_program));
         m_environment = ZrBaseTest::probeEnvironment(m_folder.path());
     }
 

@@ -27,7 +27,7 @@ namespace {
 
 QImage screenshot(const QPixmap &pixmap, const char *name)
 {
-    const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR);
+    const QString folder = QString::fromUtf8(ZR_SCREENSHOT_DIR);
     QDir().mkpath(folder);
     pixmap.save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
     return pixmap.toImage();

@@ -11,7 +11,7 @@
 QImage ZrWidgetTest::grab(QWidget &widget, const char *name)
 {
     const QImage image = widget.grab().toImage();
-    const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR);
+    const QString folder = QString::fromUtf8(ZR_SCREENSHOT_DIR);
     const QString path = folder + "/" + name + ".png";
     QDir().mkpath(QFileInfo(path).absolutePath());
     image.save(path);

@@ -304,7 +304,7 @@ protected:
         ASSERT_TRUE(m_folder.isValid());
         m_program = m_folder.filePath(QStringLiteral("Program/CorvellaProbe"));
         ASSERT_TRUE(QDir().mkpath(m_folder.filePath(QStringLiteral("Program"))));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ZR_CORE_APPLICATION_PROBE), m_program));
+        ASSERT_TRUE(QFile::copy(QString::fromUtf8(ZR_CORE_APPLICATION_PROBE), m_program));
         const QString encrypted = ZrCrypt::Encrypt(QStringLiteral("s3cr\u00e9t"), QStringLiteral("alice"));
         writeFile(m_folder.filePath(QStringLiteral("Program/CorvellaRoradi.ini")),
                   "[Firebird]\r\nUserName=alice\r\nPassword=" + encrypted.toLatin1() + "\r\n");

@@ -99,7 +99,7 @@ TEST(ZrGlobalWindowHandleIds, CountFromTheApplicationType)
     ASSERT_TRUE(folder.isValid());
     const QString program = folder.filePath(QStringLiteral("Program/CorvellaProbe"));
     ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("Program"))));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZR_CORE_APPLICATION_PROBE), program));
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(ZR_CORE_APPLICATION_PROBE), program));
     QFile ini(folder.filePath(QStringLiteral("Program/Workstation.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[Directories]\r\nDocuments=dbhost/3051:/data/main.fdb\r\nAppData="

@@ -275,7 +275,7 @@ QProcessEnvironment probeProgramFolder(const QTemporaryDir &folder, const QStrin
 {
     QDir().mkpath(folder.filePath(QStringLiteral("Program")));
     for (const QString &name : QStringList{QStringLiteral("CorvellaProbe")} + copies)
-        QFile::copy(QStringLiteral(ZR_CORE_APPLICATION_PROBE),
+        QFile::copy(QString::fromUtf8(ZR_CORE_APPLICATION_PROBE),
                     folder.filePath(QStringLiteral("Program/") + name));
     QFile ini(folder.filePath(QStringLiteral("Program/Workstation.ini")));
     if (ini.open(QIODevice::WriteOnly))

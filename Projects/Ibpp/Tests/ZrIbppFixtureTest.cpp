@@ -13,7 +13,7 @@ using namespace ZrIbppTest;
 
 namespace {
 
-const QString kScript = QStringLiteral(ZR_SOURCE_DIR "/scripts/test-firebird-server.sh");
+const QString kScript = QString::fromUtf8(ZR_SOURCE_DIR) + QStringLiteral("/scripts/test-firebird-server.sh");
 
 int run(const QString &program, const QStringList &arguments, QString *output, const QString &folder = QString())
 {

@@ -8,8 +8,8 @@ using namespace ZrSetupTest;
 
 namespace {
 
-const QString s_package = QStringLiteral(ZR_SETUP_PACKAGE_DIR);
-const QString s_stage = QStringLiteral(ZR_SETUP_PACKAGE_STAGE);
+const QString s_package = QString::fromUtf8(ZR_SETUP_PACKAGE_DIR);
+const QString s_stage = QString::fromUtf8(ZR_SETUP_PACKAGE_STAGE);
 
 QByteArray readFile(const QString &path)
 {

@@ -14,7 +14,7 @@ namespace {
 
 using namespace ZrRoad;
 
-const QString s_screenshots = QStringLiteral(ZR_TEST_SCREENSHOT_DIR "/roads");
+const QString s_screenshots = QString::fromUtf8(ZR_TEST_SCREENSHOT_DIR) + QStringLiteral("/roads");
 const QString s_entry = QStringLiteral("Corvella Roradi");
 
 // Where the installation goes in the road's sandbox.

@@ -134,7 +134,7 @@ private:
     {
         const QString folder = firebird();
         ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/bin")));
-        ASSERT_TRUE(QFile::link(QStringLiteral(ZR_INSTSVC), folder + QStringLiteral("/bin/instsvc")));
+        ASSERT_TRUE(QFile::link(QString::fromUtf8(ZR_INSTSVC), folder + QStringLiteral("/bin/instsvc")));
         ASSERT_NO_FATAL_FAILURE(write(folder + QStringLiteral("/firebird.conf"),
                                       QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\n"
                                                      "SecurityDatabase = %2/security3.fdb\nServerMode = Super\n"

@@ -63,7 +63,7 @@ namespace ZrRoad {
 
 using ZrProcessTest::ToolResult;
 
-inline QString packageFolder() { return QStringLiteral(ZR_SETUP_PACKAGE_DIR); }
+inline QString packageFolder() { return QString::fromUtf8(ZR_SETUP_PACKAGE_DIR); }
 
 // A text file's content; a marker naming the path when it cannot be read.
 inline QString readText(const QString &path)
@@ -124,7 +124,7 @@ class Sandbox
 {
 public:
     explicit Sandbox(const QString &road)
-        : m_base(QStringLiteral(ZR_ROADS_DIR "/") + road)
+        : m_base(QString::fromUtf8(ZR_ROADS_DIR) + QStringLiteral("/") + road)
     {
     }
 
@@ -224,7 +224,7 @@ struct State
 inline State readState(const QString &root)
 {
     State state;
-    const ToolResult result = run(ZrTest::python3(), {QStringLiteral(ZR_ROAD_STATE_SCRIPT), root});
+    const ToolResult result = run(ZrTest::python3(), {QString::fromUtf8(ZR_ROAD_STATE_SCRIPT), root});
     if (result.exitCode != 0) {
         state.error = result.err;
         return state;

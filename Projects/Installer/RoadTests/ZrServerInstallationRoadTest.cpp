@@ -13,9 +13,9 @@
 
 namespace {
 
-const QString s_package = QStringLiteral(ZR_SETUP_PACKAGE_DIR);
-const QString s_sandbox = QStringLiteral(ZR_ROAD_SANDBOX);
-const QString s_screenshots = QStringLiteral(ZR_TEST_SCREENSHOT_DIR "/server-installation");
+const QString s_package = QString::fromUtf8(ZR_SETUP_PACKAGE_DIR);
+const QString s_sandbox = QString::fromUtf8(ZR_ROAD_SANDBOX);
+const QString s_screenshots = QString::fromUtf8(ZR_TEST_SCREENSHOT_DIR) + QStringLiteral("/server-installation");
 // What the location page adds to the archive sizes: program, program data and databases.
 constexpr qint64 s_margins = (40 + 100 + 1000) * qint64(1024 * 1024);
 

@@ -16,7 +16,7 @@ namespace {
 
 using namespace ZrRoad;
 
-const QString s_screenshots = QStringLiteral(ZR_TEST_SCREENSHOT_DIR "/roads");
+const QString s_screenshots = QString::fromUtf8(ZR_TEST_SCREENSHOT_DIR) + QStringLiteral("/roads");
 const QString s_entry = QStringLiteral("Corvella Roradi");
 const QStringList s_sets = {QStringLiteral("Data"), QStringLiteral("DataTest")};
 

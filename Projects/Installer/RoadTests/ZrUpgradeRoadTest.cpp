@@ -17,7 +17,7 @@ namespace {
 
 using namespace ZrRoad;
 
-const QString s_screenshots = QStringLiteral(ZR_TEST_SCREENSHOT_DIR "/roads");
+const QString s_screenshots = QString::fromUtf8(ZR_TEST_SCREENSHOT_DIR) + QStringLiteral("/roads");
 // The copy of the root the upgrade leaves for its uninstall.
 const QString s_upgraded = QStringLiteral("upgraded");
 const QStringList s_sets = {QStringLiteral("Data"), QStringLiteral("DataTest")};

@@ -29,7 +29,7 @@ protected:
         static QCoreApplication *application = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
         Q_UNUSED(application)
         QDir().mkpath(tmp());
-        m_environment.insert(QStringLiteral("BUILD_DIR"), QStringLiteral(ZR_BUILD_DIR));
+        m_environment.insert(QStringLiteral("BUILD_DIR"), QString::fromUtf8(ZR_BUILD_DIR));
         m_environment.insert(QStringLiteral("ZR_RUN_SKIP_BUILD"), QStringLiteral("1"));
         m_environment.insert(QStringLiteral("ZR_RUN_SANDBOX"), sandbox());
         m_environment.insert(QStringLiteral("TMPDIR"), tmp());
@@ -78,7 +78,7 @@ TEST_F(ZrRunInstallerTest, StartsTheWizardOnTheSamplePackageInAFreshSandbox)
     // Left over from a previous run: removed.
     QDir().mkpath(sandbox() + QStringLiteral("/root/old"));
 
-    m_process.start(QStringLiteral(ZR_RUN_SCRIPT), QStringList());
+    m_process.start(QString::fromUtf8(ZR_RUN_SCRIPT), QStringList());
     ASSERT_TRUE(m_process.waitForStarted(10000));
     EXPECT_TRUE(waitForLog(QStringLiteral("starting Corvella installer"))) << m_process.readAll().toStdString();
     EXPECT_TRUE(waitForLog(QStringLiteral("setupType is Install"))) << logText().toStdString();
@@ -107,7 +107,7 @@ TEST_F(ZrRunInstallerTest, AnotherUserGetsTheSudoLine)
     QFile::setPermissions(scripts.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                               | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     const QString script = scripts.filePath(QStringLiteral("run-installer.sh"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZR_RUN_SCRIPT), script));
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(ZR_RUN_SCRIPT), script));
     m_process.setWorkingDirectory(scripts.path());
     m_process.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                                                 QStringLiteral("--clear-groups"), script});

@@ -30,7 +30,7 @@ bool waitFor(const std::function<bool()> &done, int milliseconds = 20000)
 
 void screenshot(QWidget &widget, const QString &name)
 {
-    const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR "/Database");
+    const QString folder = QString::fromUtf8(ZR_SCREENSHOT_DIR) + QStringLiteral("/Database");
     QDir().mkpath(folder);
     EXPECT_TRUE(widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
 }

@@ -21,7 +21,7 @@ namespace {
 QString fixtureFile()
 {
     const QByteArray fromEnvironment = qgetenv("ZR_TEST_FIREBIRD_SERVER");
-    return fromEnvironment.isEmpty() ? QStringLiteral(ZR_FIREBIRD_FIXTURE_FILE)
+    return fromEnvironment.isEmpty() ? QString::fromUtf8(ZR_FIREBIRD_FIXTURE_FILE)
                                      : QString::fromLocal8Bit(fromEnvironment);
 }
 
@@ -99,7 +99,7 @@ PrivateFirebirdServer::PrivateFirebirdServer(const QString &folder)
     }
     QProcess script;
     script.setProcessChannelMode(QProcess::MergedChannels);
-    script.start(QStringLiteral(ZR_FIREBIRD_SERVER_SCRIPT), {QStringLiteral("start"), m_folder});
+    script.start(QString::fromUtf8(ZR_FIREBIRD_SERVER_SCRIPT), {QStringLiteral("start"), m_folder});
     script.waitForFinished(-1);
     const QString output = QString::fromLocal8Bit(script.readAll());
     if (script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0) {
@@ -115,7 +115,7 @@ PrivateFirebirdServer::~PrivateFirebirdServer()
 {
     m_serverFile.reset();
     // Also after a failed start: the script may have left a server behind.
-    QProcess::execute(QStringLiteral(ZR_FIREBIRD_SERVER_SCRIPT), {QStringLiteral("stop"), m_folder});
+    QProcess::execute(QString::fromUtf8(ZR_FIREBIRD_SERVER_SCRIPT), {QStringLiteral("stop"), m_folder});
 }
 
 QString useFirebirdTestConfiguration()
@@ -152,17 +152,17 @@ QString gbakProgram()
 
 QString testSchemaScript()
 {
-    return QStringLiteral(ZR_TEST_SCHEMA);
+    return QString::fromUtf8(ZR_TEST_SCHEMA);
 }
 
 QString productSchemaScript()
 {
-    return QStringLiteral(ZR_PRODUCT_SCHEMA);
+    return QString::fromUtf8(ZR_PRODUCT_SCHEMA);
 }
 
 QString productFilesSchemaScript()
 {
-    return QStringLiteral(ZR_PRODUCT_FILES_SCHEMA);
+    return QString::fromUtf8(ZR_PRODUCT_FILES_SCHEMA);
 }
 
 int runFirebirdTool(const QString &program, const QStringList &arguments, const QByteArray &input, QString *output)

@@ -119,7 +119,7 @@ protected:
     void placeTool(const QString &folder)
     {
         QDir().mkpath(folder);
-        ASSERT_TRUE(QFile::link(QStringLiteral(ZR_INSTSVC), tool(folder)));
+        ASSERT_TRUE(QFile::link(QString::fromUtf8(ZR_INSTSVC), tool(folder)));
     }
 
     void writeConf(quint16 port)

@@ -65,7 +65,7 @@ void ZrWebTest::TearDown()
 QImage ZrWebTest::grab(QWidget &widget, const char *name)
 {
     const QImage image = widget.grab().toImage();
-    const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR) + QStringLiteral("/Web");
+    const QString folder = QString::fromUtf8(ZR_SCREENSHOT_DIR) + QStringLiteral("/Web");
     QDir().mkpath(folder);
     image.save(folder + "/" + name + ".png");
     return image;

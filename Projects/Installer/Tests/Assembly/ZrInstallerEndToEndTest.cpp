@@ -59,7 +59,7 @@ protected:
     // Returns the page ids visited, in order.
     QList<int> walk(ZrInstaller &installer, const QString &flow, ZrSetupType chosenOnTypePage)
     {
-        ZrWizardTest::WizardWalk walk(installer, QStringLiteral(ZR_TEST_SCREENSHOT_DIR "/") + flow);
+        ZrWizardTest::WizardWalk walk(installer, QString::fromUtf8(ZR_TEST_SCREENSHOT_DIR) + QStringLiteral("/") + flow);
         return walk.run([&](int id, QWidget *page) {
             if (id == 4) {
                 // The install-type page's own choice moves on by itself.
@@ -161,7 +161,7 @@ TEST_F(ZrInstallerEndToEndTest, EveryFlowReachesItsFinishPage)
 
 TEST_F(ZrInstallerEndToEndTest, CancelledRunShowsTheAbortViewAndCloses)
 {
-    const QString folder = QStringLiteral(ZR_TEST_SCREENSHOT_DIR "/install-cancelled");
+    const QString folder = QString::fromUtf8(ZR_TEST_SCREENSHOT_DIR) + QStringLiteral("/install-cancelled");
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     ModalDriver driver({[](QWidget *modal) {

@@ -47,7 +47,7 @@ namespace {
 
 // Set in the child run: the folder for its screen grabs.
 constexpr char s_childVariable[] = "ZR_X11_DRAWING_CHILD";
-const QString s_grabs = QStringLiteral(ZR_TEST_SCREENSHOT_DIR "/x11");
+const QString s_grabs = QString::fromUtf8(ZR_TEST_SCREENSHOT_DIR) + QStringLiteral("/x11");
 
 // An Xvfb of the test's own. The server chooses a free display number itself (-displayfd), so
 // two runs at once never race for one; it ends with the object, and with this process when

@@ -59,8 +59,8 @@ ZrTest::ModalDriver::Step answer(Warning &seen, const QString &button)
                 if (label->text().startsWith(QLatin1String("On drive")))
                     seen.rows << icons.value(seen.rows.size()) + QLatin1Char(' ') + label->text();
             }
-            QDir().mkpath(QStringLiteral(ZR_SCREENSHOT_DIR "/Backup"));
-            window->grab().save(QStringLiteral(ZR_SCREENSHOT_DIR "/Backup/storage-warning-%1.png").arg(seen.rows.size()));
+            QDir().mkpath(QString::fromUtf8(ZR_SCREENSHOT_DIR) + QStringLiteral("/Backup"));
+            window->grab().save((QString::fromUtf8(ZR_SCREENSHOT_DIR) + QStringLiteral("/Backup/storage-warning-%1.png")).arg(seen.rows.size()));
         }
         if (button.isEmpty())
             window->close();

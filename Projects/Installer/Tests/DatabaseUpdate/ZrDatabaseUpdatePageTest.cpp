@@ -385,7 +385,7 @@ TEST_F(ZrDatabaseUpdatePageTest, UpgradeRunPreparesEachDatabaseAndRenewsItsCadFi
     makeSet(QStringLiteral("Source"), {}, QString(), true);
     QString error;
     ASSERT_TRUE(ZrTest::runSqlScript(database(QStringLiteral("Source")), m_server,
-                                     QStringLiteral(ZR_PLUGIN_SAMPLES_DIR "/sample-rows.sql"), &error))
+                                     QString::fromUtf8(ZR_PLUGIN_SAMPLES_DIR) + QStringLiteral("/sample-rows.sql"), &error))
         << error.toStdString();
     ASSERT_TRUE(QDir().mkpath(program(QStringLiteral("Import/Plug-ins/Common"))));
     {
@@ -394,7 +394,7 @@ TEST_F(ZrDatabaseUpdatePageTest, UpgradeRunPreparesEachDatabaseAndRenewsItsCadFi
             m_server.user.toStdString(), m_server.password.toStdString(), std::string(), "UTF8", std::string());
         source->Connect();
         ZrFirstStartTest::HeadlessExporter exporter(source);
-        ASSERT_EQ(exporter.execute(QStringLiteral(ZR_PLUGIN_SAMPLES_DIR "/addresses.def"),
+        ASSERT_EQ(exporter.execute(QString::fromUtf8(ZR_PLUGIN_SAMPLES_DIR) + QStringLiteral("/addresses.def"),
                                    program(QStringLiteral("Import/Plug-ins/Common/CadDocFilterDEU.pli")), 0,
                                    QStringLiteral("Filters"), QString()),
                   0)

@@ -113,7 +113,7 @@ TEST_F(ZrInstallDirectoriesWinTest, LoadProposesWhatTheMachineSays)
             if (button->isVisible())
                 visibleButtons << button->text();
         EXPECT_EQ(visibleButtons, QStringList({"OK", "Close"}));
-        const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR "/Dialogs");
+        const QString folder = QString::fromUtf8(ZR_SCREENSHOT_DIR) + QStringLiteral("/Dialogs");
         QDir().mkpath(folder);
         EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/InstallDirectories.png")));
     }

@@ -250,7 +250,7 @@ int runScript(const QString &action, const QString &dir)
 {
     QProcess script;
     script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    script.start(QStringLiteral(ZR_FIREBIRD_SERVER_SCRIPT), {action, dir});
+    script.start(QString::fromUtf8(ZR_FIREBIRD_SERVER_SCRIPT), {action, dir});
     script.waitForFinished(120000);
     return script.exitStatus() == QProcess::NormalExit ? script.exitCode() : -1;
 }

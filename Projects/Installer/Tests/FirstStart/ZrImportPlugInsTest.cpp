@@ -35,7 +35,7 @@ protected:
     QString exportAddresses()
     {
         const ProductDatabase source(
-            {ZrTest::productSchemaScript(), QStringLiteral(ZR_PLUGIN_SAMPLES_DIR "/sample-rows.sql")}, QString());
+            {ZrTest::productSchemaScript(), QString::fromUtf8(ZR_PLUGIN_SAMPLES_DIR) + QStringLiteral("/sample-rows.sql")}, QString());
         if (!source.ok()) {
             ADD_FAILURE() << qPrintable(source.error());
             return QString();
@@ -43,7 +43,7 @@ protected:
         const QString file = m_files.filePath(QStringLiteral("Sample Addresses.pli"));
         IBPP::Database db = source.connect();
         HeadlessExporter exporter(db);
-        const int result = exporter.execute(QStringLiteral(ZR_PLUGIN_SAMPLES_DIR "/addresses.def"), file, 0,
+        const int result = exporter.execute(QString::fromUtf8(ZR_PLUGIN_SAMPLES_DIR) + QStringLiteral("/addresses.def"), file, 0,
                                             QStringLiteral("Sample Addresses"), QString());
         EXPECT_EQ(result, 0) << qPrintable(exporter.warnings.join(QLatin1Char('\n')));
         db->Disconnect();

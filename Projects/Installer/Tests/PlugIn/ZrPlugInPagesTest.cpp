@@ -48,7 +48,7 @@ private:
     ExportedPlugIns()
     {
         const ProductDatabase source(
-            {ZrTest::productSchemaScript(), QStringLiteral(ZR_PLUGIN_SAMPLES_DIR "/sample-rows.sql")}, QString());
+            {ZrTest::productSchemaScript(), QString::fromUtf8(ZR_PLUGIN_SAMPLES_DIR) + QStringLiteral("/sample-rows.sql")}, QString());
         if (!source.ok()) {
             m_error = source.error();
             return;
@@ -69,7 +69,7 @@ private:
         IBPP::Database db = source.connect();
         for (int id = 1; id <= 5; ++id) {
             HeadlessExporter exporter(db);
-            if (exporter.execute(QStringLiteral(ZR_PLUGIN_SAMPLES_DIR "/catalogue.def"), file(id), id,
+            if (exporter.execute(QString::fromUtf8(ZR_PLUGIN_SAMPLES_DIR) + QStringLiteral("/catalogue.def"), file(id), id,
                                  QStringLiteral("C%1").arg(id), QString())
                 != 0)
                 m_error += exporter.warnings.join(QLatin1Char('\n'));
@@ -225,7 +225,7 @@ protected:
 
     static void save(const QPixmap &shot, const QString &name)
     {
-        const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR "/PlugIn");
+        const QString folder = QString::fromUtf8(ZR_SCREENSHOT_DIR) + QStringLiteral("/PlugIn");
         QDir().mkpath(folder);
         EXPECT_TRUE(shot.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
     }

@@ -61,7 +61,7 @@ public:
         , m_port(freeLoopbackPort())
     {
         QDir().mkpath(folder);
-        QFile::link(QStringLiteral(ZR_INSTSVC), tool());
+        QFile::link(QString::fromUtf8(ZR_INSTSVC), tool());
         if (withConf) {
             QFile conf(folder + QStringLiteral("/firebird.conf"));
             if (conf.open(QIODevice::WriteOnly))

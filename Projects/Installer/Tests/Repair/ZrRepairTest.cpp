@@ -91,7 +91,7 @@ private:
                 levels = model->levels;
             }
             if (!m_screenshot.isEmpty()) {
-                const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR "/Repair");
+                const QString folder = QString::fromUtf8(ZR_SCREENSHOT_DIR) + QStringLiteral("/Repair");
                 QDir().mkpath(folder);
                 dialog->resize(560, 420);
                 QApplication::processEvents();

@@ -5,7 +5,7 @@ namespace ZrSetupTest {
 
 void pack(const QString &out, const QList<std::pair<QString, QString>> &archives)
 {
-    QStringList arguments {QStringLiteral(ZR_PACK_SETUP_DATA_SCRIPT), out};
+    QStringList arguments {QString::fromUtf8(ZR_PACK_SETUP_DATA_SCRIPT), out};
     for (const auto &archive : archives)
         arguments << archive.first + '=' + archive.second;
     run(ZrTest::python3(), arguments);

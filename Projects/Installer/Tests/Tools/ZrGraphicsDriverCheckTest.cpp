@@ -64,7 +64,7 @@ protected:
 
     static QString screenshotPath(const QString &name)
     {
-        const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR "/Tools");
+        const QString folder = QString::fromUtf8(ZR_SCREENSHOT_DIR) + QStringLiteral("/Tools");
         QDir().mkpath(folder);
         return folder + QLatin1Char('/') + name + QStringLiteral(".png");
     }

@@ -172,7 +172,7 @@ TEST_F(ZrProcessesDialogTest, HolderListedCancelChosen)
             EXPECT_EQ(model->data(model->index(0, 0)).toLongLong(), m_holder.processId());
             EXPECT_EQ(model->data(model->index(0, 2)).toString(), "sleep");
             buttons.append(buttonBox(dialog)->standardButtons());
-            const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR);
+            const QString folder = QString::fromUtf8(ZR_SCREENSHOT_DIR);
             QDir().mkpath(folder);
             dialog.grab().save(folder + "/ZrProcessesDialog.png");
         },

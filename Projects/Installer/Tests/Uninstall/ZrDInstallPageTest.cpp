@@ -211,7 +211,7 @@ protected:
 
     void screenshot(const QString &name)
     {
-        const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR "/Uninstall");
+        const QString folder = QString::fromUtf8(ZR_SCREENSHOT_DIR) + QStringLiteral("/Uninstall");
         QDir().mkpath(folder);
         m_page->resize(620, 440);
         m_page->show();

@@ -248,7 +248,7 @@ protected:
 
     void screenshot(const QString &name)
     {
-        const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR "/Updater");
+        const QString folder = QString::fromUtf8(ZR_SCREENSHOT_DIR) + QStringLiteral("/Updater");
         QDir().mkpath(folder);
         m_page->resize(620, 440);
         m_page->show();

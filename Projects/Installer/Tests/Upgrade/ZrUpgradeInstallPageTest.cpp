@@ -138,7 +138,7 @@ protected:
                 .arg(m_auxPort)
                 .toLatin1());
         QDir().mkpath(oldFirebird() + QStringLiteral("/bin"));
-        ASSERT_TRUE(QFile::link(QStringLiteral(ZR_INSTSVC), oldTool()));
+        ASSERT_TRUE(QFile::link(QString::fromUtf8(ZR_INSTSVC), oldTool()));
         for (const QString &instance : instances) {
             const ZrProcessTest::ToolResult result =
                 ZrProcessTest::runTool(oldTool(), {QStringLiteral("i"), QStringLiteral("-g"), QStringLiteral("-n"), instance});
@@ -203,7 +203,7 @@ protected:
             "#RemoteServicePort = 3050\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = $(this)/security3.fdb\n"
             "ServerMode = Super\nDatabaseAccess = Full\nUdfAccess = None\n");
         QFile::remove(programStage + QStringLiteral("/Firebird_3_0/instsvc"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ZR_INSTSVC), programStage + QStringLiteral("/Firebird_3_0/instsvc")));
+        ASSERT_TRUE(QFile::copy(QString::fromUtf8(ZR_INSTSVC), programStage + QStringLiteral("/Firebird_3_0/instsvc")));
         put(stage + QStringLiteral("/AppData/AppData/Forms/Standard.ini"), "[Paths]\r\nfull installation\r\n");
         put(stage + QStringLiteral("/Database/Database/Data/Data1.fdb"), "new empty database");
         put(stage + QStringLiteral("/UpgradeAppData/AppData/Forms/Standard.ini"), "[Paths]\r\n");
@@ -646,7 +646,7 @@ TEST_F(UpgradePageTest, WholeRunRegistersTheNewServerAndMovesOn)
     EXPECT_EQ(readFile(database() + QStringLiteral("/Data/Data1.fdb")), "old data");
 
     m_page->showDetail();
-    const QString screenshots = QStringLiteral(ZR_SCREENSHOT_DIR "/Upgrade");
+    const QString screenshots = QString::fromUtf8(ZR_SCREENSHOT_DIR) + QStringLiteral("/Upgrade");
     QDir().mkpath(screenshots);
     m_page->resize(620, 440);
     m_page->show();

@@ -30,7 +30,7 @@ public:
     {
         m_program = m_dir.filePath(name);
         QDir().mkpath(m_dir.filePath(QStringLiteral("tmp")));
-        QFile::copy(QStringLiteral(ZR_INSTALLER_PROGRAM), m_program);
+        QFile::copy(QString::fromUtf8(ZR_INSTALLER_PROGRAM), m_program);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TMPDIR"), tmp());
         environment.insert(QStringLiteral("ZR_PLATFORM_ROOT"), m_dir.filePath(QStringLiteral("box")));

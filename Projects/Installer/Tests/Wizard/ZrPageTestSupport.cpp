@@ -6,7 +6,7 @@ namespace ZrPageTest {
 
 void PageTest::screenshot(QWidget &widget, const QString &name)
 {
-    const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR "/Wizard");
+    const QString folder = QString::fromUtf8(ZR_SCREENSHOT_DIR) + QStringLiteral("/Wizard");
     QDir().mkpath(folder);
     widget.resize(620, 440);
     widget.show();

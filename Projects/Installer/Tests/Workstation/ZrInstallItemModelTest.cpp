@@ -221,7 +221,7 @@ TEST(ZrInstallItemModelChild, ServerRows)
             view.resize(520, 420);
             view.show();
             QApplication::processEvents();
-            const QString folder = QStringLiteral(ZR_SCREENSHOT_DIR "/Wizard");
+            const QString folder = QString::fromUtf8(ZR_SCREENSHOT_DIR) + QStringLiteral("/Wizard");
             QDir().mkpath(folder);
             EXPECT_TRUE(view.grab().save(folder + QStringLiteral("/install-item-model-server.png")));
         }

@@ -17,7 +17,7 @@ using namespace ZrWorkstationTest;
 
 namespace {
 
-const QString s_package = QStringLiteral(ZR_SETUP_PACKAGE_DIR);
+const QString s_package = QString::fromUtf8(ZR_SETUP_PACKAGE_DIR);
 
 // Stands in for the choose-installation page when an existing workstation is updated: on Next
 // it stores what that page takes over from the installation and reads its install log.
@@ -85,7 +85,7 @@ protected:
     // Walks the workstation flow to its finish page; the page ids visited.
     QList<int> walk(const QString &flow)
     {
-        const QString folder = QStringLiteral(ZR_TEST_SCREENSHOT_DIR "/") + flow;
+        const QString folder = QString::fromUtf8(ZR_TEST_SCREENSHOT_DIR) + QStringLiteral("/") + flow;
         ZrTest::ModalDriver driver;
         ZrInstaller installer(stWorkstationsInstall);
         EXPECT_TRUE(installer.init());
