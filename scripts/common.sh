@@ -5,6 +5,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$root/build}
 export CCACHE_BASEDIR=$root
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+# Hashes of the files a compile includes are kept between compiles (keyed by inode, size and
+# times): a hit otherwise reads every header again, a precompiled one of 90-140 MB among them.
+export CCACHE_INODECACHE=${CCACHE_INODECACHE:-true}
 # Precompiled headers are cached only with this sloppiness.
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros
 # Qt's resource compiler stores each file's modification time, which differs between clones.
