@@ -4,18 +4,54 @@
 # (default 60).
 # A crash fails the run; its input is copied to Projects/<Name>/Fuzz/regressions/<target>/,
 # whose files every later run executes first.
+#
+#   fuzz.sh                 build, then run every target side by side
+#   fuzz.sh build           build the targets and their seeds only
+#   fuzz.sh run <target>    run one target that "build" made (the test command's CTest tests)
 set -euo pipefail
+mode=${1:-all}
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
 source_dir=$root/Projects/Installer/Source/Setup
 fuzz_dir=$root/Projects/Installer/Fuzz
+seeds=$out/seeds
+base_fuzz_dir=$root/Projects/Base/Fuzz
+run() { # target seed-folder [fuzz-folder]; what it prints goes to $out/<target>.log
+    local target=$1 corpus=$out/corpus/$1 regressions=${3:-$fuzz_dir}/regressions/$1
+    mkdir -p "$corpus" "$regressions" "$out/crashes/$target"
+    cp -n "$2"/* "$corpus"/ 2>/dev/null || true
+    echo "== fuzz $target for ${seconds}s" > "$out/$target.log"
+    if ! "$out/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+            -artifact_prefix="$out/crashes/$target/" "$corpus" "$regressions" >> "$out/$target.log" 2>&1; then
+        cp "$out/crashes/$target"/* "$regressions"/ 2>/dev/null || true
+        echo "fuzz: $target failed; its input is kept in $regressions" >> "$out/$target.log"
+        return 1
+    fi
+}
+if [[ $mode == run ]]; then
+    target=${2:-}
+    case $target in
+    ZrSetupDataDirectoryFuzz) set -- "$seeds/dat" ;;
+    ZrTarStreamFuzz) set -- "$seeds/tar" ;;
+    ZrCsvReaderFuzz) set -- "$seeds/csv" "$base_fuzz_dir" ;;
+    *) echo "fuzz.sh run: unknown target '$target'" >&2; exit 2 ;;
+    esac
+    [[ -x $out/$target ]] || { echo "fuzz.sh run: $out/$target is not built (fuzz.sh build)" >&2; exit 2; }
+    status=0
+    run "$target" "$@" || status=$?
+    cat "$out/$target.log"
+    exit $status
+elif [[ $mode != all && $mode != build ]]; then
+    echo "usage: fuzz.sh [build | run <target>]" >&2
+    exit 2
+fi
+
 mkdir -p "$out/include" "$out/seeds"
 printf '#pragma once\n#define CORVELLAINSTALLERLIB_EXPORT\n' > "$out/include/CorvellaInstallerLibExport.h"
 printf '#pragma once\n#define ZRBASE_EXPORT\n' > "$out/include/ZrBaseExport.h"
 printf '#pragma once\n#define ZRCORE_EXPORT\n' > "$out/include/ZrCoreExport.h"
 csv_dir=$root/Projects/Base/Source/Csv
-base_fuzz_dir=$root/Projects/Base/Fuzz
 
 flags=(-std=c++17 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
        -I"$out/include" -I"$source_dir" $(pkg-config --cflags Qt5Core))
@@ -32,7 +68,6 @@ build ZrCsvReaderFuzz -I"$csv_dir" -I"$root/Projects/Core/Source" $(pkg-config -
     "$root/Projects/Core/Source/ZrTextHelpers.cpp"
 
 # Seeds: small archives made by GNU tar, gzip, Python's tarfile and the packer.
-seeds=$out/seeds
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/Program/$(printf 'L%.0s' {1..120})" "$work/Program/sub" "$seeds/tar" "$seeds/dat" "$seeds/csv"
@@ -81,18 +116,10 @@ with open(folder + '/roundtrip', 'wb') as f:
     f.write(b'\x01' + b'\x1e'.join(b'\x1f'.join(r.encode('latin-1', 'replace') for r in row) for row in rows))
 PY
 
-run() { # target seed-folder [fuzz-folder]; what it prints goes to $out/<target>.log
-    local target=$1 corpus=$out/corpus/$1 regressions=${3:-$fuzz_dir}/regressions/$1
-    mkdir -p "$corpus" "$regressions" "$out/crashes/$target"
-    cp -n "$2"/* "$corpus"/ 2>/dev/null || true
-    echo "== fuzz $target for ${seconds}s" > "$out/$target.log"
-    if ! "$out/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-            -artifact_prefix="$out/crashes/$target/" "$corpus" "$regressions" >> "$out/$target.log" 2>&1; then
-        cp "$out/crashes/$target"/* "$regressions"/ 2>/dev/null || true
-        echo "fuzz: $target failed; its input is kept in $regressions" >> "$out/$target.log"
-        return 1
-    fi
-}
+if [[ $mode == build ]]; then
+    exit 0
+fi
+
 # The targets run side by side, each for its own time; their output follows, one after another.
 targets=(ZrSetupDataDirectoryFuzz ZrTarStreamFuzz ZrCsvReaderFuzz)
 pids=()

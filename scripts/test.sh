@@ -7,8 +7,7 @@ stage "install packages"
 "$root/scripts/install-deps.sh"
 configure_and_build "$@"
 stage "test"
+# The fuzz targets run as tests too (Fuzz.*, scripts/fuzz.sh).
 ctest --test-dir "$BUILD_DIR" -j "$jobs" --output-on-failure --timeout 600
-stage "fuzz"
-"$root/scripts/fuzz.sh"
 stage "done"
 printf '== total: %ds\n' $((SECONDS - total_start))
