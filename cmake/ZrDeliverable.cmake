@@ -166,7 +166,7 @@ endfunction()
 # zr_add_tests(<Name> SOURCES ... [LIBRARY <target>] [LINKS ...] [FIXTURES ...] [BATCH <n>]
 #              [SINGLE <suite> ...])
 # Declares the test executable <Name>Tests of a deliverable; its GoogleTest cases are
-# discovered by CTest when the tests run, up to <n> tests per process (default 10; SINGLE: one
+# listed when the program is linked, up to <n> tests per process (default 20; SINGLE: one
 # test per process for the suites named), and carry the label <Name>. The program links the
 # library <Name>, or LIBRARY where one library has more than one test program.
 function(zr_add_tests name)
@@ -201,32 +201,42 @@ endfunction()
 
 # zr_discover_test_suites(<target> PREFIX <prefix> [BATCH <n>] [SINGLE <suite> ...]
 #                         [PROPERTIES <name> <value> ...])
-# Like gtest_discover_tests in its PRE_TEST mode, but one CTest test runs up to <n> tests (default
-# 10) in one process, of one suite or of small suites that follow one another: they share its
-# start and whatever the program sets up once.
-# The suites named after SINGLE run one test per process. The list is made again when the program
-# is newer than it (cmake/ZrAddTestSuites.cmake).
+# Like gtest_discover_tests in its POST_BUILD mode, but one CTest test runs up to <n> tests
+# (default 20) in one process, of one suite or of small suites that follow one another: they share
+# its start and whatever the program sets up once.
+# The suites named after SINGLE run one test per process. The list is written when the program is
+# linked (cmake/ZrAddTestSuites.cmake), in the build's parallel jobs rather than by CTest one
+# program after another before the first test; CTest writes it again only where it is missing or
+# older than the program.
 set(ZR_ADD_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ZrAddTestSuites.cmake)
 function(zr_discover_test_suites target)
     cmake_parse_arguments(ARG "" "PREFIX;BATCH" "SINGLE;PROPERTIES" ${ARGN})
     if(NOT ARG_BATCH)
-        set(ARG_BATCH 10)
+        set(ARG_BATCH 20)
     endif()
     set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites")
     set(tests "${base}_tests.cmake")
+    set(discover "${base}_discover.cmake")
     set(program "$<TARGET_FILE:${target}>")
+    string(CONCAT discover_content
+        "set(TEST_EXECUTABLE [==[${program}]==])\n"
+        "set(TEST_PREFIX [==[${ARG_PREFIX}]==])\n"
+        "set(TEST_PROPERTIES [==[${ARG_PROPERTIES}]==])\n"
+        "set(TEST_BATCH ${ARG_BATCH})\n"
+        "set(TEST_SINGLE [==[${ARG_SINGLE}]==])\n"
+        "set(CTEST_FILE [==[${tests}]==])\n"
+        "set(TEST_DISCOVERY_TIMEOUT 60)\n"
+        "include([==[${ZR_ADD_TEST_SUITES_SCRIPT}]==])\n")
+    file(GENERATE OUTPUT "${discover}" CONTENT "${discover_content}")
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -P "${discover}"
+        BYPRODUCTS "${tests}"
+        VERBATIM)
     string(CONCAT content
         "if(EXISTS [==[${program}]==])\n"
         "  if(NOT EXISTS [==[${tests}]==] OR NOT [==[${tests}]==] IS_NEWER_THAN [==[${program}]==]\n"
-        "     OR NOT [==[${tests}]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")\n"
-        "    set(TEST_EXECUTABLE [==[${program}]==])\n"
-        "    set(TEST_PREFIX [==[${ARG_PREFIX}]==])\n"
-        "    set(TEST_PROPERTIES [==[${ARG_PROPERTIES}]==])\n"
-        "    set(TEST_BATCH ${ARG_BATCH})\n"
-        "    set(TEST_SINGLE [==[${ARG_SINGLE}]==])\n"
-        "    set(CTEST_FILE [==[${tests}]==])\n"
-        "    set(TEST_DISCOVERY_TIMEOUT 60)\n"
-        "    include([==[${ZR_ADD_TEST_SUITES_SCRIPT}]==])\n"
+        "     OR NOT [==[${tests}]==] IS_NEWER_THAN [==[${discover}]==])\n"
+        "    include([==[${discover}]==])\n"
         "  endif()\n"
         "  include([==[${tests}]==])\n"
         "else()\n"

@@ -45,9 +45,10 @@ function(zr_install_target target)
 endfunction()
 
 # zr_add_setup_package()
-# Called once every target exists: installs the programs, adds the target setup-package, which
-# writes build/setup-package/ (staged trees in build/setup-package-stage/), and the CTest fixture
-# SetupPackage, which builds the package once for the tests that need it.
+# Called once every target exists: installs the programs and adds the target setup-package, which
+# writes build/setup-package/ (staged trees in build/setup-package-stage/) whenever a program, a
+# script or a file the package holds has changed. A test build makes it as part of the build; the
+# CTest fixture SetupPackage makes it only where it is missing.
 function(zr_add_setup_package)
     zr_install_target(instsvc DESTINATION Firebird_3_0)
     if(TARGET ZrAddOn)
@@ -57,19 +58,41 @@ function(zr_add_setup_package)
         zr_install_target(CorvellaInstaller NAMES uninstall WorkstationSetup)
     endif()
 
+    set(out ${CMAKE_BINARY_DIR}/setup-package)
+    set(script ${CMAKE_SOURCE_DIR}/scripts/make-setup-package.sh)
     set(command ${CMAKE_COMMAND} -E env
         BUILD_DIR=${CMAKE_BINARY_DIR}
-        STAGE_DIR=${CMAKE_BINARY_DIR}/setup-package-stage
-        ${CMAKE_SOURCE_DIR}/scripts/make-setup-package.sh ${CMAKE_BINARY_DIR}/setup-package)
-    add_custom_target(setup-package COMMAND ${command} USES_TERMINAL VERBATIM)
-    get_property(targets GLOBAL PROPERTY ZR_INSTALLED_TARGETS)
-    add_dependencies(setup-package ${targets})
+        STAGE_DIR=${CMAKE_BINARY_DIR}/setup-package-stage)
+    get_property(depends GLOBAL PROPERTY ZR_INSTALLED_TARGETS)
     # The sample plug-ins of Import/Plug-ins are written by this tool.
     if(TARGET plugin-export)
-        add_dependencies(setup-package plugin-export)
+        list(APPEND depends plugin-export)
     endif()
+    file(GLOB inputs CONFIGURE_DEPENDS
+        ${CMAKE_SOURCE_DIR}/Projects/TestSupport/sql/*.sql
+        ${CMAKE_SOURCE_DIR}/tools/plugin-export/samples/*)
+    list(APPEND depends ${inputs} ${script}
+        ${CMAKE_SOURCE_DIR}/scripts/firebird-embedded.sh
+        ${CMAKE_SOURCE_DIR}/scripts/make-sample-plugins.sh
+        ${CMAKE_SOURCE_DIR}/scripts/pack-setup-data.py)
+    if(EXISTS /etc/firebird/3.0/firebird.conf)
+        list(APPEND depends /etc/firebird/3.0/firebird.conf)
+    endif()
+    set(outputs ${out}/Setup.dat ${out}/Setup.md5 ${out}/Setup.ini)
+    add_custom_command(OUTPUT ${outputs}
+        COMMAND ${command} ${script} ${out}
+        DEPENDS ${depends}
+        COMMENT "Making the setup package"
+        VERBATIM)
     if(ZR_BUILD_TESTS)
-        add_test(NAME SetupPackage.build COMMAND ${command})
+        add_custom_target(setup-package ALL DEPENDS ${outputs})
+        # Where the build made the package the fixture only checks that it is there: building it
+        # again while other tests run would relink nothing but cost a minute on the longest chain.
+        add_test(NAME SetupPackage.build
+            COMMAND ${command} bash -c "[[ -f $1/Setup.dat && -f $1/Setup.ini ]] || exec \"$0\" \"$1\""
+                ${script} ${out})
         set_tests_properties(SetupPackage.build PROPERTIES FIXTURES_SETUP SetupPackage TIMEOUT 600)
+    else()
+        add_custom_target(setup-package DEPENDS ${outputs})
     endif()
 endfunction()

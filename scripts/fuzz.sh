@@ -7,7 +7,9 @@
 #
 #   fuzz.sh                 build, then run every target side by side
 #   fuzz.sh build           build the targets and their seeds only
-#   fuzz.sh run <target>    run one target that "build" made (the test command's CTest tests)
+#   fuzz.sh run             run every target that "build" made side by side (the test command's
+#                           CTest test Fuzz.run)
+#   fuzz.sh run <target>    run one target that "build" made
 set -euo pipefail
 mode=${1:-all}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,8 +31,36 @@ run() { # target seed-folder [fuzz-folder]; what it prints goes to $out/<target>
         return 1
     fi
 }
-if [[ $mode == run ]]; then
-    target=${2:-}
+run_all() {
+    # The targets run side by side, each for its own time; their output follows, one after another.
+    targets=(ZrSetupDataDirectoryFuzz ZrTarStreamFuzz ZrCsvReaderFuzz)
+    pids=()
+    run ZrSetupDataDirectoryFuzz "$seeds/dat" &
+    pids+=($!)
+    run ZrTarStreamFuzz "$seeds/tar" &
+    pids+=($!)
+    run ZrCsvReaderFuzz "$seeds/csv" "$base_fuzz_dir" &
+    pids+=($!)
+    status=0
+    for i in "${!targets[@]}"; do
+        failed=0
+        wait "${pids[$i]}" || failed=1
+        cat "$out/${targets[$i]}.log"
+        if ((failed)); then
+            grep '^fuzz: ' "$out/${targets[$i]}.log" >&2 || true
+            status=1
+        fi
+    done
+    return $status
+}
+if [[ $mode == run && -z ${2:-} ]]; then
+    for target in ZrSetupDataDirectoryFuzz ZrTarStreamFuzz ZrCsvReaderFuzz; do
+        [[ -x $out/$target ]] || { echo "fuzz.sh run: $out/$target is not built (fuzz.sh build)" >&2; exit 2; }
+    done
+    run_all
+    exit
+elif [[ $mode == run ]]; then
+    target=$2
     case $target in
     ZrSetupDataDirectoryFuzz) set -- "$seeds/dat" ;;
     ZrTarStreamFuzz) set -- "$seeds/tar" ;;
@@ -43,7 +73,7 @@ if [[ $mode == run ]]; then
     cat "$out/$target.log"
     exit $status
 elif [[ $mode != all && $mode != build ]]; then
-    echo "usage: fuzz.sh [build | run <target>]" >&2
+    echo "usage: fuzz.sh [build | run [<target>]]" >&2
     exit 2
 fi
 
@@ -119,24 +149,4 @@ PY
 if [[ $mode == build ]]; then
     exit 0
 fi
-
-# The targets run side by side, each for its own time; their output follows, one after another.
-targets=(ZrSetupDataDirectoryFuzz ZrTarStreamFuzz ZrCsvReaderFuzz)
-pids=()
-run ZrSetupDataDirectoryFuzz "$seeds/dat" &
-pids+=($!)
-run ZrTarStreamFuzz "$seeds/tar" &
-pids+=($!)
-run ZrCsvReaderFuzz "$seeds/csv" "$base_fuzz_dir" &
-pids+=($!)
-status=0
-for i in "${!targets[@]}"; do
-    failed=0
-    wait "${pids[$i]}" || failed=1
-    cat "$out/${targets[$i]}.log"
-    if ((failed)); then
-        grep '^fuzz: ' "$out/${targets[$i]}.log" >&2 || true
-        status=1
-    fi
-done
-exit $status
+run_all
