@@ -39,6 +39,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
@@ -104,6 +105,32 @@ inline ToolResult run(const QString &program, const QStringList &arguments, cons
 {
     return ZrProcessTest::runTool(program, arguments, environment, input);
 }
+
+// The server's default ports belong to the machine, not to a build: the roads that run a server
+// on them take turns through this lock with the roads of other builds and clones on the machine.
+// A lock whose holder died is taken over.
+class DefaultPortsLock
+{
+public:
+    DefaultPortsLock()
+        : m_lock(path())
+    {
+        m_lock.setStaleLockTime(0);
+        m_locked = m_lock.tryLock(10 * 60 * 1000);
+    }
+    // Why the lock was not had; empty when it is held.
+    QString failure() const
+    {
+        return m_locked ? QString()
+                        : QStringLiteral("the server's default ports stayed taken by another build's road for ten "
+                                         "minutes (lock file %1)").arg(path());
+    }
+    static QString path() { return QDir::tempPath() + QStringLiteral("/zr-firebird-default-ports.lock"); }
+
+private:
+    QLockFile m_lock;
+    bool m_locked = false;
+};
 
 // Stops every service of the platform root in the environment; removes them too when asked.
 inline void stopServices(bool remove)

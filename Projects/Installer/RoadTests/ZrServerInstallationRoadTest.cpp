@@ -97,6 +97,9 @@ TEST_F(ZrServerInstallationRoadTest, InstallsTheSamplePackageWithTheServerRunnin
     ASSERT_GT(available, required) << "the installation needs " << required / (1024 * 1024) << " MiB free on the volume of "
                                    << s_sandbox.toStdString() << ", which has " << available / (1024 * 1024) << " MiB";
 
+    // The installation keeps the location page's ports, the server's defaults.
+    const DefaultPortsLock ports;
+    ASSERT_TRUE(ports.failure().isEmpty()) << ports.failure().toStdString();
     const ServiceTeardown teardown;
     QElapsedTimer elapsed;
     elapsed.start();

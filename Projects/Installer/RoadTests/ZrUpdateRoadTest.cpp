@@ -235,9 +235,12 @@ protected:
     {
         if (!ChildRun::active())
             m_sandbox.stopRoot();
+        m_ports.reset();
     }
 
     Sandbox m_sandbox{QStringLiteral("install")};
+    // Held from where a case runs the server on its default ports until it is stopped.
+    std::unique_ptr<DefaultPortsLock> m_ports;
     int m_port = 0;
     QStringList m_links;
     QStringList m_contentBefore; // per set
@@ -308,6 +311,8 @@ TEST_F(ZrUpdateRoadTest, EndedInTheExtractionKeepsTheEntryAndARerunCompletes)
     expectEntryOfTheInstallation();
     // As after a restart: the services the update stopped run again, the server on the package's
     // firebird.conf, extracted before the end, which sets no port.
+    m_ports = std::make_unique<DefaultPortsLock>();
+    ASSERT_TRUE(m_ports->failure().isEmpty()) << m_ports->failure().toStdString();
     startServices(m_sandbox);
     ASSERT_NO_FATAL_FAILURE(expectARerunCompletes(QStringLiteral("update-ended-extraction-rerun")));
 }

@@ -100,8 +100,16 @@ PrivateFirebirdServer::PrivateFirebirdServer(const QString &folder)
     QProcess script;
     script.setProcessChannelMode(QProcess::MergedChannels);
     script.start(QString::fromUtf8(ZR_FIREBIRD_SERVER_SCRIPT), {QStringLiteral("start"), m_folder});
-    script.waitForFinished(-1);
+    // The script waits for the server itself; a start that takes minutes is a failure.
+    const bool finished = script.waitForFinished(180000);
     const QString output = QString::fromLocal8Bit(script.readAll());
+    if (!finished) {
+        script.kill();
+        script.waitForFinished(10000);
+        m_error = QStringLiteral("The private Firebird server did not start in %1 within 180 s: %2")
+                      .arg(m_folder, output);
+        return;
+    }
     if (script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0) {
         m_error = QStringLiteral("The private Firebird server did not start in %1: %2").arg(m_folder, output);
         return;
@@ -253,6 +261,16 @@ bool createUncached(const QString &path, const FirebirdServer &server, const QSt
     return true;
 }
 
+// Where the templates lie: the fixture's folder while it exists, so that a private server's tests
+// copy what the fixture's tests made (a database file does not depend on the server that made it);
+// else beside the server's own configuration.
+QString templatesFolder(const FirebirdServer &server)
+{
+    const QFileInfo fixture(QFileInfo(QString::fromUtf8(ZR_FIREBIRD_FIXTURE_FILE)).path());
+    const QString folder = fixture.isDir() ? fixture.filePath() : QFileInfo(server.configFolder).path();
+    return folder + QStringLiteral("/templates");
+}
+
 // The name of a set of scripts: a hash of the test schema and of each script's text.
 QString templateName(const QStringList &scripts, QString *error)
 {
@@ -281,7 +299,7 @@ bool createDatabaseFromScripts(const QString &path, const FirebirdServer &server
     const QString name = templateName(scripts, error);
     if (name.isEmpty())
         return false;
-    const QDir folder(QFileInfo(server.configFolder).path() + QStringLiteral("/templates"));
+    const QDir folder(templatesFolder(server));
     if (!folder.mkpath(QStringLiteral("."))) {
         if (error)
             *error = QStringLiteral("cannot make %1").arg(folder.path());
