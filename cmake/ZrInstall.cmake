@@ -86,8 +86,9 @@ function(zr_add_setup_package)
         VERBATIM)
     if(ZR_BUILD_TESTS)
         add_custom_target(setup-package ALL DEPENDS ${outputs})
-        # Where the build made the package the fixture only checks that it is there: building it
-        # again while other tests run would relink nothing but cost a minute on the longest chain.
+        # The build made the package; the fixture makes it only where it is missing (a build of
+        # some targets only), and never through the build tool, which could relink libraries that
+        # running tests have loaded.
         add_test(NAME SetupPackage.build
             COMMAND ${command} bash -c "[[ -f $1/Setup.dat && -f $1/Setup.ini ]] || exec \"$0\" \"$1\""
                 ${script} ${out})
