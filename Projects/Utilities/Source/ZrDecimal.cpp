@@ -203,6 +203,9 @@ void ZrDecimal::round(int places, ZrRounding mode)
         unit *= 10;
     const long long rem = raw % unit;
     const long long t = raw - rem;
+    // Nothing dropped: every mode keeps the value (with unit 1, half would be 0 and count as a tie).
+    if (rem == 0)
+        return;
     const long long half = unit / 2;
     const long long absRem = rem < 0 ? -rem : rem;
     const long long awayFromZero = raw >= 0 ? wrappingAdd(t, unit) : wrappingSubtract(t, unit);
