@@ -3,6 +3,7 @@
 #include "ZrGlobalLockObject.h"
 #include "ZrLockObject.h"
 #include "ZrProbeProgram.h"
+#include "ZrProjectUtils.h"
 #include "ZrSqlConnections.h"
 
 #include <QPointer>
@@ -116,6 +117,19 @@ TEST_F(ZrLockObjectTest, DestroyedObjectReleasesItsLock)
     EXPECT_FALSE(again.isLocked(8, nullptr));
     EXPECT_EQ(again.lock(9), 0) << "no lock id without its row";
     EXPECT_EQ(again.lockId(), 0);
+}
+
+// A project this login locks is in use for everybody else, and may not be marked deleted.
+TEST_F(ZrLockObjectTest, ProjectLockCountsForTheProjectUsage)
+{
+    other(QStringLiteral("insert into pj_project (id, number) values (20, '20');"));
+    ZrLockObject object(LockProject);
+    ASSERT_GT(object.lock(20), 0);
+    EXPECT_EQ(GetProjectUsageStatus(20, 0), ProjectInUse);
+    EXPECT_EQ(GetProjectUsageStatus(20, 7), ProjectInUse);
+    EXPECT_EQ(GetProjectUsageStatus(20, 5), ProjectNotInUse) << "the holder's own lock";
+    object.unlock();
+    EXPECT_EQ(GetProjectUsageStatus(20, 0), ProjectNotInUse);
 }
 
 TEST_F(ZrLockObjectTest, OnlyTheObjectThatLockedReleases)

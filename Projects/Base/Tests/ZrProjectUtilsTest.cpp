@@ -114,8 +114,9 @@ TEST_F(ProjectFolders, FindsTheProjectOfAFileOrFolder)
 
 TEST_F(ZrProjectUtilsTest, UsageStatusComesFromProjectAndDocumentLocks)
 {
-    // Logins of users 7 and 8. Project 10 is locked by user 7, a document of 11 is locked, 12
-    // carries a lock of another type, 13 none; 14 has both.
+    // Logins of users 7 and 8. Project 10 is locked by user 7 with the other programs' lock type,
+    // 12 by user 8 with this system's own; a document of 11 is locked, 13 carries locks of other
+    // types, 15 none; 14 has a project and a document lock.
     other(QStringLiteral(
         "insert into sys_logins (id, id_user) values (901, 7);\n"
         "insert into sys_logins (id, id_user) values (902, 8);\n"
@@ -124,6 +125,7 @@ TEST_F(ZrProjectUtilsTest, UsageStatusComesFromProjectAndDocumentLocks)
         "insert into pj_project (id, number) values (12, '12');\n"
         "insert into pj_project (id, number) values (13, '13');\n"
         "insert into pj_project (id, number) values (14, '14');\n"
+        "insert into pj_project (id, number) values (15, '15');\n"
         "insert into pj_document (id, id_project, number) values (110, 11, 'D');\n"
         "insert into pj_document (id, id_project, number) values (111, 13, 'D');\n"
         "insert into pj_document (id, id_project, number) values (140, 14, 'D');\n"
@@ -132,7 +134,8 @@ TEST_F(ZrProjectUtilsTest, UsageStatusComesFromProjectAndDocumentLocks)
         "insert into sys_rowlocks (id, id_login, id_ref, locktype) values (3, 902, 12, 8);\n"
         "insert into sys_rowlocks (id, id_login, id_ref, locktype) values (4, 901, 111, 3);\n"
         "insert into sys_rowlocks (id, id_login, id_ref, locktype) values (5, 901, 14, 9);\n"
-        "insert into sys_rowlocks (id, id_login, id_ref, locktype) values (6, 901, 140, 4);"));
+        "insert into sys_rowlocks (id, id_login, id_ref, locktype) values (6, 901, 140, 4);\n"
+        "insert into sys_rowlocks (id, id_login, id_ref, locktype) values (7, 902, 13, 7);"));
     using Foreign = int (*)(int, int);
     const auto foreign = reinterpret_cast<Foreign>(dlsym(RTLD_DEFAULT, "GetProjectUsageStatusForeign"));
     ASSERT_NE(foreign, nullptr);
@@ -144,8 +147,8 @@ TEST_F(ZrProjectUtilsTest, UsageStatusComesFromProjectAndDocumentLocks)
         int user;
         int status;
     } cases[] = {
-        {10, 7, 0}, {10, 8, 2}, {10, 0, 2}, {11, 7, 1}, {11, 0, 1}, {12, 0, 0},
-        {13, 0, 0}, {99, 0, 0}, {14, 7, 1}, {14, 8, 2},
+        {10, 7, 0}, {10, 8, 2}, {10, 0, 2}, {11, 7, 1}, {11, 0, 1}, {12, 0, 2}, {12, 7, 2},
+        {12, 8, 0}, {13, 0, 0}, {15, 0, 0}, {99, 0, 0}, {14, 7, 1}, {14, 8, 2},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(GetProjectUsageStatus(c.project, c.user), c.status) << c.project << " " << c.user;

@@ -4,6 +4,7 @@
 #include "ZrBaseUtils.h"
 #include "ZrCommandWindow.h"
 #include "ZrHostedOwner_p.h"
+#include "ZrLockTypes.h"
 #include "ZrLogger.h"
 #include "ZrMessageBox.h"
 #include "ZrNeoSqlDatabaseConnection.h"
@@ -31,9 +32,11 @@ static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 
 namespace {
 
-// The lock types that other programs write for a project and for one of its documents.
-constexpr int s_projectLock = 9;
-constexpr int s_documentLock = 4;
+// The lock types of a project (this system's own and the one other programs write) and of one
+// of its documents.
+constexpr int s_projectLock = LockProject;
+constexpr int s_foreignProjectLock = 9;
+constexpr int s_documentLock = LockProjectDocument;
 
 QString tr(const char *text)
 {
@@ -150,8 +153,9 @@ ZrProjectUsageStatus GetProjectUsageStatus(int projectId, int userId)
     {
         ZrSqlStatement locks(database, transaction);
         locks.executeWaiting(QStringLiteral("select l.id_user from sys_rowlocks r left join sys_logins l on "
-                                            "l.id=r.id_login where r.id_ref=? and r.locktype=?"),
-                             ZrSqlVariantList {ZrSqlVariant(projectId), ZrSqlVariant(s_projectLock)});
+                                            "l.id=r.id_login where r.id_ref=? and r.locktype in (?, ?)"),
+                             ZrSqlVariantList {ZrSqlVariant(projectId), ZrSqlVariant(s_projectLock),
+                                               ZrSqlVariant(s_foreignProjectLock)});
         while (locks.fetchRow(row)) {
             if (userId == 0 || row.at(0).asInt32(0) != userId)
                 return ProjectInUse;
