@@ -92,3 +92,37 @@ TEST_F(ZrParamEngineTest, TheLocationPicksTheRow)
     EXPECT_EQ(ZrParamEngine::readValue(13, database, 0, QStringLiteral("default")).toString(), QStringLiteral("default"));
     EXPECT_EQ(ZrParamEngine::readGlobalString(2, database, QStringLiteral("d")), QStringLiteral("d"));
 }
+
+// The section is found by its header line only; a "[Common]" in a value or a comment is text.
+TEST_F(ZrParamEngineTest, OnlyAHeaderLineStartsTheSection)
+{
+    ZrSqlDatabase &database = *GetDatabaseData();
+    struct Case
+    {
+        const char *settings;
+        const char *expected; // nullptr: null, the section is missing
+    };
+    const Case cases[] = {
+        {"[Other]\nNote=see [Common]\n", nullptr},
+        {"[Other]\nNote=x ; moved to [Common]\n", nullptr},
+        {"[Other]\nNote=see [Common]\n[Common]\nWhere=late\n", "late"},
+        {"[Other]\nWhere=other\n[Common]\r\nWhere=crlf\r\n", "crlf"},
+        {"[Other]\n  [Common]  \nWhere=indented", "indented"},
+        {"[Common] ; commented\nWhere=commented", "commented"},
+        {"[Common]", "default"},
+        {"[common]\nWhere=lower", nullptr},
+    };
+    int user = 100;
+    for (const Case &c : cases) {
+        QString literal = QStringLiteral("'%1'").arg(QString::fromUtf8(c.settings));
+        literal.replace(QLatin1Char('\n'), QLatin1String("' || ascii_char(10) || '"))
+            .replace(QLatin1Char('\r'), QLatin1String("' || ascii_char(13) || '"));
+        other(QStringLiteral("insert into sys_users (id, name, settings) values (%1, 'u%1', %2);").arg(user).arg(literal));
+        const QVariant value = ZrParamEngine::readValue(10, database, user, QStringLiteral("default"));
+        if (c.expected)
+            EXPECT_EQ(value.toString(), QLatin1String(c.expected)) << c.settings;
+        else
+            EXPECT_TRUE(value.isNull()) << c.settings << " gave " << qPrintable(value.toString());
+        ++user;
+    }
+}
