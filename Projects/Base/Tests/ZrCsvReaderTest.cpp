@@ -173,11 +173,13 @@ TEST(ZrCsvReader, UnreadableRecordsStopWithLineAndReason)
         const char *reason;
     };
     const Case cases[] = {
-        {"invalid UTF-8 at line 3", "h\r\nok\r\nbad \xFF\r\nlater\r\n", true, 1, 3, "character set"},
-        {"truncated UTF-8 at the end", "h\r\nok\r\n\xC3", true, 1, 3, "character set"},
-        {"UTF-16 read as UTF-8", utf16, false, 0, 1, "character set"},
-        {"field of 1 MiB + 1", "h\r\n" + limit + "xxx\r\n" + "after\r\n", true, 0, 2, "longer than"},
-        {"quoted record over many lines", manyLines, true, 0, 0, "longer than"},
+        {"invalid UTF-8 at line 3", "h\r\nok\r\nbad \xFF\r\nlater\r\n", true, 1, 3,
+         "The text at line 3 is not valid in the character set UTF-8"},
+        {"truncated UTF-8 at the end", "h\r\nok\r\n\xC3", true, 1, 3, "at line 3 is not valid in the character set"},
+        {"UTF-16 read as UTF-8", utf16, false, 0, 1, "at line 1 is not valid in the character set"},
+        {"field of 1 MiB + 1", "h\r\n" + limit + "xxx\r\n" + "after\r\n", true, 0, 2,
+         "The record that starts at line 2 is longer than 1048576 bytes"},
+        {"quoted record over many lines", manyLines, true, 0, 0, "starts at line 2 is longer than"},
         {"record of exactly 1 MiB", "h\r\n" + limit + "\r\n", true, 1, 0, nullptr},
     };
     QTemporaryDir dir;

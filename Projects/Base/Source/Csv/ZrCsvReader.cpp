@@ -238,6 +238,7 @@ bool ZrCsvReader::readRecord(QString &text)
     text.clear();
     FieldScanner scanner(m_separator, m_quote);
     qint64 bytes = 0;
+    const int firstLine = m_lineNumber + 1;
     // Room for one byte more than a record may take, which shows an over-long record.
     if (m_buffer.size() < maxRecordBytes + 2)
         m_buffer.resize(static_cast<int>(maxRecordBytes + 2));
@@ -248,7 +249,9 @@ bool ZrCsvReader::readRecord(QString &text)
             break;
         bytes += read;
         if (bytes > maxRecordBytes)
-            return fail(QStringLiteral("The record is longer than %1 bytes").arg(maxRecordBytes));
+            return fail(QStringLiteral("The record that starts at line %1 is longer than %2 bytes")
+                            .arg(firstLine)
+                            .arg(maxRecordBytes));
 
         const char *line = m_buffer.constData();
         const int size = static_cast<int>(read);
@@ -256,7 +259,8 @@ bool ZrCsvReader::readRecord(QString &text)
         if (m_decoder) {
             text += m_decoder->toUnicode(line, size);
             if (m_decoder->hasFailure() || (m_file.atEnd() && m_decoder->needsMoreData()))
-                return fail(QStringLiteral("The text is not valid in the character set %1")
+                return fail(QStringLiteral("The text at line %1 is not valid in the character set %2")
+                                .arg(m_lineNumber)
                                 .arg(QString::fromLatin1(m_codec->name())));
         } else {
             text += QString::fromLatin1(line, size);
