@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace ZrSqlScriptUpdateMessages {
 
@@ -21,7 +22,9 @@ void showUpdateFinished(QWidget *parent, const char *context)
 
 void showUpdateError(QWidget *parent, const char *context, QString error)
 {
-    error.replace(QStringLiteral("\r\n"), QStringLiteral("<br/>"));
+    // The tool's text is plain text in a rich-text box; its lines may end in LF, CR LF or CR.
+    error = error.toHtmlEscaped();
+    error.replace(QRegularExpression(QStringLiteral("\r\n|\r|\n")), QStringLiteral("<br/>"));
     QMessageBox::critical(parent, QCoreApplication::translate(context, "Error"),
                           QCoreApplication::translate(context,
                                                       "An error occured while executing the update-scripts. You need "

@@ -8,6 +8,7 @@ class QWidget;
 namespace ZrSqlScriptUpdateMessages {
 void showCloseRefused(QWidget *parent, const char *context);
 void showUpdateFinished(QWidget *parent, const char *context);
-// CR LF pairs of the tool's output become line breaks inside the code element.
+// The tool's output, escaped, with its line ends (LF, CR LF, CR) as line breaks inside the code
+// element.
 void showUpdateError(QWidget *parent, const char *context, QString error);
 } // namespace ZrSqlScriptUpdateMessages

@@ -254,6 +254,22 @@ TEST_F(UpdaterView, AFailingScriptIsReportedOnceAndRejects)
     EXPECT_EQ(view.findChild<QProgressBar *>()->value(), 1);
 }
 
+// The tool's text is shown as text: markup characters escaped, every kind of line end a break.
+TEST_F(UpdaterView, TheErrorTextIsShownAsPlainLines)
+{
+    tool("printf 'first\\nsecond <eof>\\rthird & \"x\"\\r\\nlast' >&2\nexit 1\n");
+    ZrConcurrentSqlScriptUpdaterView view(ZrVersion(7, 4, 0, 2), {script(7, 4, 1)}, settings());
+    BoxCloser closer;
+    view.show();
+    QPushButton *update = button(view, QStringLiteral("&Update"));
+    ASSERT_TRUE(waitFor([&] { return update->isEnabled(); }, 30000));
+    update->click();
+    ASSERT_TRUE(waitFor([&] { return !closer.boxes().isEmpty(); })) << "no message box reported the failure";
+    EXPECT_TRUE(closer.boxes()[0].text.endsWith(
+        QStringLiteral("<code>first<br/>second &lt;eof&gt;<br/>third &amp; &quot;x&quot;<br/>last</code>")))
+        << qPrintable(closer.boxes()[0].text);
+}
+
 TEST_F(UpdaterView, TheNoticeLinkRunsTheBackupProgramAndWaitsForIt)
 {
     tool("exit 0\n");
