@@ -2,6 +2,7 @@
 
 #include "ZrDataCache.h"
 #include "ZrSqlConnections.h"
+#include "ZrSqlException.h"
 
 #include <QSignalSpy>
 
@@ -90,4 +91,32 @@ TEST_F(ZrDataCacheTest, AnUpdateByAnotherProgramForgetsTheEntry)
     ASSERT_TRUE(ZrBaseTest::waitFor([&] { return changed.count() == 3; }, 10000));
     EXPECT_TRUE(changed.at(2).at(0).value<ZrSqlVariant>().isNull());
     EXPECT_EQ(changed.at(2).at(1).value<ZrSqlVariant>().asString(), QStringLiteral("7"));
+}
+
+TEST_F(ZrDataCacheTest, AKeyWhoseCommitFailsIsNotKeptAndIsReadAgain)
+{
+    // The statement marks its transaction; the commit of a marked transaction is refused.
+    other(QStringLiteral("create exception zr_commit_refused 'commit refused';\n"
+                         "set term ^ ;\n"
+                         "create trigger zr_refuse_marked_commit on transaction commit as\n"
+                         "begin\n"
+                         "  if (rdb$get_context('USER_TRANSACTION', 'zr_refuse') is not null) then\n"
+                         "    exception zr_commit_refused;\n"
+                         "end^\n"
+                         "set term ; ^\n"
+                         "commit;\n"));
+    ASSERT_FALSE(HasFatalFailure());
+    // An attachment reads the database's triggers when it connects.
+    DisconnectDatabaseData();
+    connectData();
+    ASSERT_NE(GetDatabaseData(), nullptr);
+    ZrDataCache cache(*GetDatabaseData(),
+                      QStringLiteral("select name, gen_id(zr_cache_reads, 1), rdb$set_context('USER_TRANSACTION', "
+                                     "'zr_refuse', 1) from zr_cache_items where id = ?"),
+                      QString(), true);
+    EXPECT_THROW(cache.get(ZrSqlVariant(5)), ZrSqlException);
+    EXPECT_EQ(reads(), 1);
+    // Not kept: the next lookup runs the statement again and meets the same refusal.
+    EXPECT_THROW(cache.get(ZrSqlVariant(5)), ZrSqlException);
+    EXPECT_EQ(reads(), 2);
 }

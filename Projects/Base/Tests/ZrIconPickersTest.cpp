@@ -5,6 +5,7 @@
 #include "ZrFavIconListWin.h"
 #include "ZrIconList.h"
 #include "ZrListInterface.h"
+#include "ZrLogCapture.h"
 #include "ZrModelContract.h"
 #include "ZrProcessWindows.h"
 #include "ZrSettings.h"
@@ -332,6 +333,26 @@ TEST_F(ZrIconPickersTest, ShowSelectIconsAppendsTheHostsPickOverItsWindow)
     }
     ZrIntListInterfaceDelete(list);
     EXPECT_EQ(recorded(kIconUser), QStringLiteral("2:1 99:1 3:2 1:1"));
+}
+
+TEST_F(ZrIconPickersTest, ShowSelectIconsWithoutAListShowsNothing)
+{
+    using Show = void (*)(HWND, ZrListInterface<int> *);
+    const auto show = reinterpret_cast<Show>(dlsym(RTLD_DEFAULT, "ShowSelectIcons"));
+    ASSERT_NE(show, nullptr);
+    ZrTest::LogCapture log("ZrBase", "ZrFavIconListWin.cpp");
+    ZrTest::ModalDriver driver({ZrTest::ModalDriver::Step(
+        [](QWidget *modal) {
+            auto *window = qobject_cast<ZrFavIconListWin *>(modal);
+            if (!window || !window->view().currentIndex().isValid())
+                return false;
+            window->stockToolButton(ZrBaseWindow::sbOk)->click();
+            return true;
+        },
+        QStringLiteral("the icon list showing its current row"))});
+    show(nullptr, nullptr);
+    EXPECT_TRUE(driver.notices.isEmpty());
+    EXPECT_NE(log.find(QStringLiteral("No list")), -1) << qPrintable(log.lines().join('\n'));
 }
 
 TEST_F(ZrIconPickersTest, IconListShowsCaptionsAndPicturesAndTakesAnIdSet)

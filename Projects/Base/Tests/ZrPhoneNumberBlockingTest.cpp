@@ -175,3 +175,19 @@ TEST_F(ZrPhoneNumberBlockingTest, TheExportedEntryTakesOverOnlyTransactionsItSta
     const QString text = summary();
     EXPECT_TRUE(text.startsWith(QStringLiteral("3 phone numbers successfully locked.\r\n0 phone"))) << qPrintable(text);
 }
+
+TEST_F(ZrPhoneNumberBlockingTest, WithoutADataConnectionANumberFailsAndTheSummaryStillComes)
+{
+    DisconnectDatabaseData();
+    ASSERT_EQ(GetDatabaseData(), nullptr);
+    ZrString result;
+    BlockPhoneNumberDin(50, ZrString(), ZrString(QStringLiteral("0221 4711")), 5, 1, ZrString(QStringLiteral("Anna")),
+                        result, blockingCountryId, nullptr, 0);
+    EXPECT_EQ(result, QStringLiteral("0221 4711"));
+    const QString text = summary();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("0 phone numbers successfully locked.\r\n1 phone numbers could not")))
+        << qPrintable(text);
+    const QStringList paths = text.section(QStringLiteral("Log files:\r\n"), 1).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(paths.size(), 2) << qPrintable(text);
+    EXPECT_EQ(logLines(paths.at(1)).filter(QStringLiteral("Telefonnummer Vorher: 0221 4711")).size(), 1);
+}

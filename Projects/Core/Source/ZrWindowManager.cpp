@@ -58,8 +58,10 @@ ZrGlobalWindowHandle::Pointer
 ZrWindowManager::registerWindow(QWidget *window, QWidget *parent, ZrWindowType type,
                                 std::function<void()> activateCallback)
 {
+    // No parent widget: a window without a logical parent.
     const ZrGlobalWindowHandle::Pointer parentHandle
-        = ZrGlobalWindowHandle::GetOrCreateHandle(parent, ZrWindowTypeStandard, {});
+        = parent ? ZrGlobalWindowHandle::GetOrCreateHandle(parent, ZrWindowTypeStandard, {})
+                 : ZrGlobalWindowHandle::Pointer();
     return registerWindow(window, parentHandle, type, std::move(activateCallback));
 }
 

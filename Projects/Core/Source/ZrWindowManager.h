@@ -35,6 +35,7 @@ public:
                                                  const ZrGlobalWindowHandle::Pointer &parent,
                                                  ZrWindowType type,
                                                  std::function<void()> activateCallback);
+    // A null parent registers the window without a logical parent.
     ZrGlobalWindowHandle::Pointer registerWindow(QWidget *window, QWidget *parent,
                                                  ZrWindowType type,
                                                  std::function<void()> activateCallback);

@@ -65,8 +65,13 @@ ZrWindowSwitcherShortcutEventFilterExtension::~ZrWindowSwitcherShortcutEventFilt
 ZrWindowSwitcherShortcutEventFilterExtension *
 ZrWindowSwitcherShortcutEventFilterExtension::Instance(Qt::Key key)
 {
-    if (!s_instance)
+    if (!s_instance) {
+        if (!QCoreApplication::instance()) {
+            qWarning("WindowSwitcher: no application object yet, no key filter.");
+            return nullptr;
+        }
         s_instance = new ZrWindowSwitcherShortcutEventFilterExtension(key);
+    }
     return s_instance;
 }
 
@@ -267,12 +272,16 @@ extern "C" {
 
 bool IsWindowSwitcherInActiveState()
 {
-    return tabFilter()->isSwitcherStateActive();
+    const auto *filter = tabFilter();
+    return filter && filter->isSwitcherStateActive();
 }
 
 bool WindowSwitcherProcessKeyEvent(int type, int key, int modifiers)
 {
-    return tabFilter()->processKeyEvent(
+    auto *filter = tabFilter();
+    if (!filter)
+        return false;
+    return filter->processKeyEvent(
         static_cast<QEvent::Type>(type), key,
         Qt::KeyboardModifiers(static_cast<Qt::KeyboardModifier>(modifiers)));
 }
@@ -300,41 +309,49 @@ bool WindowSwitcherProcessWindowsKeyEvent(HWND, UINT message, WPARAM virtualKey)
 
 void WindowSwitcherTriggerSelectNextWindow()
 {
-    tabFilter()->triggerSelectNextWindow();
+    if (auto *filter = tabFilter())
+        filter->triggerSelectNextWindow();
 }
 
 void WindowSwitcherTriggerSelectPreviousWindow()
 {
-    tabFilter()->triggerSelectPreviousWindow();
+    if (auto *filter = tabFilter())
+        filter->triggerSelectPreviousWindow();
 }
 
 void WindowSwitcherTriggerReleaseWindowSwitcher()
 {
-    tabFilter()->triggerReleaseWindowSwitcher();
+    if (auto *filter = tabFilter())
+        filter->triggerReleaseWindowSwitcher();
 }
 
 void WindowSwitcherTriggerCancelWindowSwitcher()
 {
-    tabFilter()->triggerCancelWindowSwitcher();
+    if (auto *filter = tabFilter())
+        filter->triggerCancelWindowSwitcher();
 }
 
 void WindowSwitcherTriggerKeyUpOnWindowSwitcher()
 {
-    tabFilter()->triggerKeyUpOnWindowSwitcher();
+    if (auto *filter = tabFilter())
+        filter->triggerKeyUpOnWindowSwitcher();
 }
 
 void WindowSwitcherTriggerKeyDownOnWindowSwitcher()
 {
-    tabFilter()->triggerKeyDownOnWindowSwitcher();
+    if (auto *filter = tabFilter())
+        filter->triggerKeyDownOnWindowSwitcher();
 }
 
 void WindowSwitcherTriggerKeyLeftOnWindowSwitcher()
 {
-    tabFilter()->triggerKeyLeftOnWindowSwitcher();
+    if (auto *filter = tabFilter())
+        filter->triggerKeyLeftOnWindowSwitcher();
 }
 
 void WindowSwitcherTriggerKeyRightOnWindowSwitcher()
 {
-    tabFilter()->triggerKeyRightOnWindowSwitcher();
+    if (auto *filter = tabFilter())
+        filter->triggerKeyRightOnWindowSwitcher();
 }
 }

@@ -17,8 +17,8 @@ class ZRCORE_EXPORT ZrWindowSwitcherShortcutEventFilterExtension : public QObjec
 public:
     ~ZrWindowSwitcherShortcutEventFilterExtension() override;
 
-    // The one filter, made on the first call with that key; later keys are ignored. Needs the
-    // application object.
+    // The one filter, made on the first call with that key; later keys are ignored. Null before
+    // the application object exists; the exported functions then answer false and do nothing.
     static ZrWindowSwitcherShortcutEventFilterExtension *Instance(Qt::Key key);
 
     bool isSwitcherStateActive() const;

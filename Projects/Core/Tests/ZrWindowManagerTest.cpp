@@ -417,3 +417,16 @@ TEST_F(ZrWindowManagerTest, ForeignFormsRegisterByPointerAndAreCalledBackWithThe
     EXPECT_FALSE(ZrWindowManager::Instance()->isWindowRegistred(id));
     EXPECT_EQ(WindowManagerGetDelphiFormForHandleId(id), nullptr);
 }
+
+TEST_F(ZrWindowManagerTest, ANullParentWidgetRegistersTheWindowWithoutAParent)
+{
+    QWidget mainWidget;
+    const auto manager = ZrWindowManager::Instance();
+    const Handle main = manager->registerWindow(&mainWidget, ZrWindowTypeStandard, {});
+    QWidget widget;
+    const Handle handle = manager->registerWindow(&widget, static_cast<QWidget *>(nullptr), ZrWindowTypeStandard, {});
+    ASSERT_TRUE(handle);
+    EXPECT_TRUE(manager->isWindowRegistred(handle));
+    EXPECT_FALSE(handle->logicalParent());
+    EXPECT_EQ(ZrGlobalWindowHandle::GetHandle(static_cast<const QWidget *>(&widget)), handle);
+}

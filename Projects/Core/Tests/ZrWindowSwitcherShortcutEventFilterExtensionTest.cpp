@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QTest>
 #include <QWidget>
 
@@ -290,4 +292,47 @@ TEST_F(ZrWindowSwitcherFilterTest, TheHostsWindowsKeyMessagesAreTranslated)
     WindowSwitcherTriggerReleaseWindowSwitcher();
     WindowSwitcherTriggerCancelWindowSwitcher();
     EXPECT_EQ(m_signals, QStringList({"activated(forward)", "next", "previous", "released"}));
+}
+
+namespace {
+
+// Set for this program run again to call the exported functions before any application object.
+constexpr char kWithoutApplication[] = "ZR_TEST_SWITCHER_WITHOUT_APPLICATION";
+
+} // namespace
+
+TEST(ZrWindowSwitcherWithoutApplicationChild, ExportedFunctionsAnswerFalse)
+{
+    if (qEnvironmentVariableIsEmpty(kWithoutApplication))
+        GTEST_SKIP() << "the child of ZrWindowSwitcherWithoutApplication";
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    EXPECT_EQ(ZrWindowSwitcherShortcutEventFilterExtension::Instance(Qt::Key_Tab), nullptr);
+    EXPECT_FALSE(IsWindowSwitcherInActiveState());
+    EXPECT_FALSE(WindowSwitcherProcessKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier));
+    EXPECT_FALSE(WindowSwitcherProcessWindowsKeyEvent(nullptr, 256, 9));
+    WindowSwitcherTriggerSelectNextWindow();
+    WindowSwitcherTriggerSelectPreviousWindow();
+    WindowSwitcherTriggerReleaseWindowSwitcher();
+    WindowSwitcherTriggerCancelWindowSwitcher();
+    WindowSwitcherTriggerKeyUpOnWindowSwitcher();
+    WindowSwitcherTriggerKeyDownOnWindowSwitcher();
+    WindowSwitcherTriggerKeyLeftOnWindowSwitcher();
+    WindowSwitcherTriggerKeyRightOnWindowSwitcher();
+    EXPECT_FALSE(IsWindowSwitcherInActiveState());
+}
+
+TEST(ZrWindowSwitcherWithoutApplication, TheChildCallsEveryExportedFunctionAndPasses)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kWithoutApplication), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+                {QStringLiteral("--gtest_filter=ZrWindowSwitcherWithoutApplicationChild.*")});
+    ASSERT_TRUE(child.waitForFinished(120000)) << "the child did not finish";
+    const QByteArray said = child.readAll();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << said.constData();
+    EXPECT_EQ(child.exitCode(), 0) << said.constData();
+    EXPECT_TRUE(said.contains("[  PASSED  ] 1 test.")) << said.constData();
 }

@@ -3,10 +3,13 @@
 #include "ZrCachedCommonColors.h"
 #include "ZrColorHelpers.h"
 #include "ZrDefaultCommonColors.h"
+#include "ZrLogger.h"
 #include "ZrSqlCommonColors.h"
 #include "ZrSqlConnections.h"
 #include "ZrSqlDatabaseForEntities.h"
 #include "ZrSqlTransaction.h"
+
+static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 
 ZrIDelphiCommonColors::~ZrIDelphiCommonColors() = default;
 
@@ -65,6 +68,10 @@ int ZrDelphiCommonColors::trafficlightGreen()
 ZrIDelphiCommonColors *CreateCommonColors()
 {
     ZrSqlDatabase *database = GetDatabaseData();
+    if (!database) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "CreateCommonColors", QStringLiteral("No data database"));
+        return nullptr;
+    }
     // Read-only: nothing in the chain writes, and the transaction lives as long as the host
     // keeps the object.
     const auto transaction = std::make_shared<ZrSqlTransaction>(*database, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);

@@ -30,7 +30,7 @@ private:
 
 extern "C" {
 // The cached, defaulted colours of the data database for a foreign host, which owns the object
-// and hands it back to DeleteCommonColors. Needs an open data connection.
+// and hands it back to DeleteCommonColors. Null without an open data connection.
 ZRBASE_EXPORT ZrIDelphiCommonColors *CreateCommonColors();
 // Deletes the object; null does nothing.
 ZRBASE_EXPORT void DeleteCommonColors(ZrIDelphiCommonColors *aColors);

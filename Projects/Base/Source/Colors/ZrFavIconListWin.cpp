@@ -129,6 +129,10 @@ void ZrFavIconListWin::validateReturnPress()
 
 void ShowSelectIcons(HWND parent, ZrListInterface<int> *list)
 {
+    if (!list) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "ShowSelectIcons", QStringLiteral("No list for the picked icons"));
+        return;
+    }
     ZrSqlDatabase *database = GetDatabaseData();
     if (!database) {
         ZR_LOG(s_logger, ZrLogger::Warning, "ShowSelectIcons", QStringLiteral("No data database"));

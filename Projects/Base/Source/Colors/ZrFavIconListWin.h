@@ -56,6 +56,6 @@ private:
 extern "C" {
 // The favourite-icon picker for the logged-in user on the application's data database, modal
 // over a host's window (a window of this process, else none); the picked ids are appended to the
-// list in order, nothing when cancelled.
+// list in order, nothing when cancelled. Without a list or a data connection nothing is shown.
 ZRBASE_EXPORT void ShowSelectIcons(HWND parent, ZrListInterface<int> *list);
 }

@@ -9,26 +9,36 @@
 
 static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 
-static ZrSqlDatabase &applicationDatabase()
+static ZrSqlDatabase *applicationDatabase()
 {
-    return *ZrApplicationImpl::instance()->database();
+    ZrApplicationImpl *application = ZrApplicationImpl::instance();
+    return application ? application->database() : nullptr;
 }
 
 ZrDataCache::ZrDataCache(ZrSqlDatabase &database, const QString &sql, const QString &tableName, bool keyInEvents)
-    : QObject(nullptr)
-    , m_database(&database)
-    , m_transaction(std::make_unique<ZrSqlTransaction>(database, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction))
-    , m_statement(std::make_unique<ZrSqlStatement>(database, *m_transaction, sql))
-    , m_events(std::make_unique<ZrSqlEvents>(database, nullptr))
-    , m_tableName(tableName)
-    , m_keyInEvents(keyInEvents)
+    : ZrDataCache(&database, sql, tableName, keyInEvents)
 {
-    connect(m_events.get(), &ZrSqlEvents::eventRaised, this, &ZrDataCache::invalidateItemFromEvent);
 }
 
 ZrDataCache::ZrDataCache(const QString &sql, const QString &tableName, bool keyInEvents)
     : ZrDataCache(applicationDatabase(), sql, tableName, keyInEvents)
 {
+}
+
+ZrDataCache::ZrDataCache(ZrSqlDatabase *database, const QString &sql, const QString &tableName, bool keyInEvents)
+    : QObject(nullptr)
+    , m_database(database)
+    , m_tableName(tableName)
+    , m_keyInEvents(keyInEvents)
+{
+    if (!m_database) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "ZrDataCache::ZrDataCache", QStringLiteral("No data database, Sql: %1"), sql);
+        return;
+    }
+    m_transaction = std::make_unique<ZrSqlTransaction>(*m_database, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
+    m_statement = std::make_unique<ZrSqlStatement>(*m_database, *m_transaction, sql);
+    m_events = std::make_unique<ZrSqlEvents>(*m_database, nullptr);
+    connect(m_events.get(), &ZrSqlEvents::eventRaised, this, &ZrDataCache::invalidateItemFromEvent);
 }
 
 ZrDataCache::~ZrDataCache()
@@ -55,22 +65,27 @@ ZrSqlVariant ZrDataCache::get(const ZrSqlVariant &key)
     if (it != m_entries.end())
         return it->second;
 
+    if (!m_statement) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "ZrDataCache::get", QStringLiteral("No data database, Key: %1"),
+               key.asString());
+        return ZrSqlVariant();
+    }
     m_statement->setParam(0, key);
     m_statement->executeWaiting();
     ZrSqlVariantList row;
     const bool found = m_statement->fetchRow(row) && row.count() > 0;
-    m_keyIndex.insert(key.asString(), m_entries.size());
-    m_entries.append(Entry(key, found ? row.at(0) : ZrSqlVariant()));
-    Entry &entry = m_entries.last();
+    Entry entry(key, found ? row.at(0) : ZrSqlVariant());
     // A key without a row registers no events, so it stays null.
     if (found && !m_tableName.isEmpty()) {
         addEvent(entry, QStringLiteral("inserted"));
         addEvent(entry, QStringLiteral("updated"));
         addEvent(entry, QStringLiteral("deleted"));
     }
-    const ZrSqlVariant value = entry.second;
+    // A failing commit throws before the entry is kept, so the key is read again next time.
     m_transaction->commitWaiting();
-    return value;
+    m_keyIndex.insert(key.asString(), m_entries.size());
+    m_entries.append(entry);
+    return entry.second;
 }
 
 void ZrDataCache::addEvent(Entry &entry, const QString &kind)

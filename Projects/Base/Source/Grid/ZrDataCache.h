@@ -24,7 +24,8 @@ class ZRBASE_EXPORT ZrDataCache : public QObject
 
 public:
     ZrDataCache(ZrSqlDatabase &database, const QString &sql, const QString &tableName, bool keyInEvents);
-    // On the application's data database.
+    // On the application's data database; without one the cache logs an error and every get
+    // answers null.
     ZrDataCache(const QString &sql, const QString &tableName, bool keyInEvents);
     ~ZrDataCache() override;
 
@@ -39,6 +40,8 @@ private slots:
 
 private:
     using Entry = QPair<ZrSqlVariant, ZrSqlVariant>;
+
+    ZrDataCache(ZrSqlDatabase *database, const QString &sql, const QString &tableName, bool keyInEvents);
 
     QVector<Entry>::iterator find(const ZrSqlVariant &value, bool byValue);
     void addEvent(Entry &entry, const QString &kind);

@@ -16,6 +16,6 @@ public:
     ZrGlobalCommonColorsFactory &operator=(ZrGlobalCommonColorsFactory &&) { return *this; }
 
     // A new chain on every call: cache over defaults over sys_colors, on a read-only transaction
-    // of its own that lives as long as the chain.
+    // of its own that lives as long as the chain. Null without a data connection.
     std::shared_ptr<ZrCommonColors> factory() const;
 };

@@ -107,8 +107,11 @@ Right GetDefaultEntryRight(const QString &table, int id, const Repository &repos
 void UpdateDefaultEntryRight(const QString &table, int id, const Right &right)
 {
     ZrSqlDatabase *database = GetDatabaseData();
-    if (!database)
+    if (!database) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "ZrRights::UpdateDefaultEntryRight",
+               QStringLiteral("No data database, Table: %1, Id: %2"), table, id);
         return;
+    }
     ZrSqlTransaction transaction(*database, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
     ZrSqlStatement statement(*database, transaction);
     statement.prepareWaiting(QStringLiteral("update %1 set id_default_entry_right=? where id=?").arg(table));

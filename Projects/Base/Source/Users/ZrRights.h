@@ -102,7 +102,7 @@ ZRBASE_EXPORT Right GetOutEmailDefaultEntryRight(int id);
 ZRBASE_EXPORT Right GetOutEmailDefaultEntryRight(int id, const ZrNeoSqlDatabaseConnectionSettings &settings);
 ZRBASE_EXPORT Right GetProjectDefaultEntryRight(int id);
 ZRBASE_EXPORT Right GetProjectDefaultEntryRight(int id, const ZrNeoSqlDatabaseConnectionSettings &settings);
-// An empty right is written as NULL.
+// An empty right is written as NULL; without a data connection nothing is written and an error logged.
 ZRBASE_EXPORT void UpdateAddressDefaultEntryRight(int addressId, const Right &right);
 ZRBASE_EXPORT void UpdateInEmailDefaultEntryRight(int id, const Right &right);
 ZRBASE_EXPORT void UpdateOutEmailDefaultEntryRight(int id, const Right &right);

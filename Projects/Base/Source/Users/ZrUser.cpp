@@ -3,6 +3,7 @@
 #include "ZrBaseUtils.h"
 #include "ZrColorHelpers.h"
 #include "ZrGroup.h"
+#include "ZrLogger.h"
 #include "ZrMessageBox.h"
 #include "ZrSqlConnections.h"
 #include "ZrSqlDatabase.h"
@@ -17,6 +18,8 @@
 #include <QHash>
 
 using namespace ZrUserAndGroup;
+
+static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 
 namespace {
 
@@ -123,6 +126,10 @@ int ZrUser::refFromIndex(int visibleIndex) const
 
 ZrGroup *ZrUser::getGroup() const
 {
+    if (!m_database) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "ZrUser::getGroup", QStringLiteral("No data database, Id: %1"), m_id);
+        return nullptr;
+    }
     auto *group = new ZrGroup(*m_database, m_groupId);
     group->loadFromDatabase(InfoAll);
     return group;
@@ -276,6 +283,10 @@ void ZrUser::restructureRefs()
 
 void ZrUser::loadFromDatabase(ZrInfoType type)
 {
+    if (!m_database) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "ZrUser::loadFromDatabase", QStringLiteral("No data database, Id: %1"), m_id);
+        return;
+    }
     if (m_events)
         m_events->clear();
     m_infoType = type;
@@ -369,6 +380,10 @@ void ZrUser::reloadData(QString aEventName)
 
 bool ZrUser::saveToDatabase(ZrInfoType type)
 {
+    if (!m_database) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "ZrUser::saveToDatabase", QStringLiteral("No data database, Id: %1"), m_id);
+        return false;
+    }
     bool stored = true;
     if (m_state != ItemUnchanged)
         stored = saveDataToDatabase();

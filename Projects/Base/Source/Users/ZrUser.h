@@ -57,7 +57,7 @@ public:
     const ZrGroup *constLinkItem(int position) const;
     const ZrGroup *constGroupItemByVisibleIndex(int visibleIndex) const;
     int refFromIndex(int visibleIndex) const;
-    // The user's own group loaded with its members; the caller owns it.
+    // The user's own group loaded with its members; the caller owns it. Null without a database.
     ZrGroup *getGroup() const;
     ZrSqlDatabase *database() const { return m_database; }
 
@@ -86,9 +86,10 @@ public:
     void setRefs(const QList<int> &refs);
     void restructureRefs();
 
+    // Without a database these log an error; the save answers false.
     void loadFromDatabase(ZrInfoType type);
-    // False when a statement failed (shown to the user); nothing of the failed step is stored and
-    // a new user stays new (id -1, plain password).
+    // False when a statement failed (shown to the user) or there is no database; nothing of the
+    // failed step is stored and a new user stays new (id -1, plain password).
     bool saveToDatabase(ZrInfoType type);
     bool setPassword(const QString &newPassword, const QString &oldPassword, ZrPasswordState state);
     bool isUserSignUnique(const QString &sign, bool isNew) const;

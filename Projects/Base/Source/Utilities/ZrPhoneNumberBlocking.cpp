@@ -328,17 +328,24 @@ void BlockPhoneNumberDin(const int contactId, const ZrString &countryPrefix, con
     // call; a failing lookup leaves it with the caller.
     std::unique_ptr<ZrSqlTransaction> own;
     ZrSqlTransaction *used = static_cast<ZrSqlTransaction *>(transaction);
-    if (!used) {
-        own = std::make_unique<ZrSqlTransaction>(*GetDatabaseData(), ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
-        used = own.get();
-    }
     const bool noTexts = countryPrefix.isEmpty() && number.isEmpty();
     const bool summary = noTexts && contactId == 0 && addressId == 0 && format == 0;
     const bool silent = noTexts && contactId == -1 && addressId == -1 && format == -1;
+    if (!used && !summary && !silent) {
+        ZrSqlDatabase *database = GetDatabaseData();
+        if (!database) {
+            // Nothing to look the codes up in: the number fails like any other that cannot be blocked.
+            logBlockingError(addressId, contactName, contactId, number, QString());
+            result = number;
+            return;
+        }
+        own = std::make_unique<ZrSqlTransaction>(*database, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
+        used = own.get();
+    }
     if (summary || silent) {
-        if (!own)
+        if (!own && used)
             own.reset(used);
-        if (own->isStarted())
+        if (own && own->isStarted())
             own->commitWaiting();
         own.reset();
         if (summary) {

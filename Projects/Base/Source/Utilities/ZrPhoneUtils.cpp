@@ -1,5 +1,6 @@
 #include "ZrPhoneUtils.h"
 
+#include "ZrLogger.h"
 #include "ZrSettings.h"
 #include "ZrSqlConnections.h"
 #include "ZrSqlStatement.h"
@@ -10,6 +11,8 @@
 #include <QRegularExpression>
 
 #include <memory>
+
+static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 
 namespace {
 
@@ -50,6 +53,10 @@ QString iacFrom(int id, ZrSqlTransaction *given, const QString &byCode, const QS
                 ZrSqlTraceLocation &&location)
 {
     ZrSqlDatabase *database = GetDatabaseData();
+    if (!database) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "iacFrom", QStringLiteral("No data database, Id: %1"), id);
+        return QString();
+    }
     std::unique_ptr<ZrSqlTransaction> own;
     if (!given)
         own = std::make_unique<ZrSqlTransaction>(*database, std::move(location), ZrSqlWriteTransaction);
@@ -168,6 +175,10 @@ QSet<QString> GetCityCodes(const int &countryId)
     if (!codes.isEmpty())
         return codes;
     ZrSqlDatabase *database = GetDatabaseData();
+    if (!database) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "GetCityCodes", QStringLiteral("No data database, CountryId: %1"), countryId);
+        return codes;
+    }
     ZrSqlTransaction transaction(*database, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
     ZrSqlStatement statement(*database, transaction);
     statement.prepareWaiting(

@@ -34,10 +34,12 @@ private:
 
 // The country calling codes of sys_countries that are not empty.
 ZRBASE_EXPORT QSet<QString> GetCountryCodes(ZrSqlDatabase &database);
-// The national area codes of a country, read once per process and country.
+// The national area codes of a country, read once per process and country; empty (and an error
+// logged) without a data connection.
 ZRBASE_EXPORT QSet<QString> GetCityCodes(const int &countryId);
 // The country calling code of an address or of a contact's address, by its two-letter code or
-// else its country name; empty when neither is known. Without a transaction one of their own.
+// else its country name; empty when neither is known or there is no data connection. Without a
+// transaction one of their own.
 ZRBASE_EXPORT QString iacFromAddress(const int addressId, ZrSqlTransaction *transaction);
 ZRBASE_EXPORT QString iacFromContact(const int contactId, ZrSqlTransaction *transaction);
 // The installation's country calling code ("cti.localCountryCode"), +49 when none is set.

@@ -40,7 +40,11 @@ void ZrItemCrudViewModel::add()
 
 void ZrItemCrudViewModel::edit()
 {
-    const QModelIndexList rows = m_view->selectionModel()->selectedRows();
+    // No selection model until the view has a model: nothing is selected.
+    const QItemSelectionModel *selection = m_view->selectionModel();
+    if (!selection)
+        return;
+    const QModelIndexList rows = selection->selectedRows();
     if (rows.size() != 1 || !rows.first().isValid())
         return;
     const QModelIndex index = rows.first();
@@ -53,7 +57,10 @@ void ZrItemCrudViewModel::edit()
 
 void ZrItemCrudViewModel::remove()
 {
-    const QModelIndexList rows = m_view->selectionModel()->selectedRows();
+    const QItemSelectionModel *selection = m_view->selectionModel();
+    if (!selection)
+        return;
+    const QModelIndexList rows = selection->selectedRows();
     if (rows.isEmpty())
         return;
     QWidget *parent = m_customParent ? m_customParent->customParentForModalChilds() : m_view;

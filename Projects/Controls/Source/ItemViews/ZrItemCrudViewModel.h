@@ -32,6 +32,7 @@ public:
 
 public slots:
     void add();
+    // Both act on the selected rows; a view without a model has none.
     void edit();
     void remove();
 

@@ -98,16 +98,19 @@ QModelIndex ZrItemViewCrudModel::removeItems(const QList<QModelIndex> &indexes)
 
 QModelIndex ZrItemViewCrudModel::removeCurrent()
 {
-    return removeItems(m_view->selectionModel()->selectedRows());
+    // No selection model until the view has a model: nothing is selected.
+    const QItemSelectionModel *selection = m_view->selectionModel();
+    return selection ? removeItems(selection->selectedRows()) : QModelIndex();
 }
 
 void ZrItemViewCrudModel::setItems(const QList<QVariant> &items, const QModelIndex &parent)
 {
-    if (items.isEmpty())
-        return;
     QAbstractItemModel *model = m_view->model();
+    QItemSelectionModel *selection = m_view->selectionModel();
+    if (items.isEmpty() || !model || !selection)
+        return;
     ZrModernGrids::ItemCrudModel(model, m_itemRole).setItems(items, parent);
-    if (m_view->selectionModel()->selectedRows().isEmpty()) {
+    if (selection->selectedRows().isEmpty()) {
         const QModelIndex first = model->index(0, 0);
         if (first.isValid())
             m_view->setCurrentIndex(first);

@@ -24,8 +24,9 @@ public:
     QModelIndex updateItem(const QModelIndex &index, const QVariant &item);
     QModelIndex removeItem(const QModelIndex &index);
     QModelIndex removeItems(const QList<QModelIndex> &indexes);
+    // Nothing while the view has no model (and so no selection).
     QModelIndex removeCurrent();
-    // An empty list keeps the rows shown.
+    // An empty list keeps the rows shown; a view without a model is left alone.
     void setItems(const QList<QVariant> &items, const QModelIndex &parent = QModelIndex());
     void clearItems();
 

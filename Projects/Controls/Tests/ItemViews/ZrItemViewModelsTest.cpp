@@ -4,6 +4,7 @@
 #include "ZrItemReadViewModel.h"
 #include "ZrItemTableView.h"
 #include "ZrItemTreeView.h"
+#include "ZrItemViewCrudModel.h"
 #include "ZrModernGridsColumnModelDecorator.h"
 #include "ZrModernGridsItemCrudModel.h"
 #include "ZrModernGridsStandardTableItemModel.h"
@@ -186,6 +187,36 @@ TEST_F(ItemViewModelsTest, AnotherItemRoleIsUsedByEveryOperation)
     EXPECT_EQ(repository->calls, QStringList({"readAll", "update p!", "create new", "drop new#"}));
     EXPECT_EQ(roleColumns.index(0, 0).data(Qt::UserRole + 1).toString(), "p!");
     EXPECT_FALSE(roleColumns.index(0, 0).data(Qt::UserRole).isValid());
+}
+
+// A view gets its selection model with its model: before that nothing is selected.
+class ItemViewModelsWithoutModel : public ZrWidgetTest
+{
+};
+
+TEST_F(ItemViewModelsWithoutModel, SelectionOperationsDoNothing)
+{
+    ZrItemTableView bare;
+    ASSERT_EQ(bare.selectionModel(), nullptr);
+    auto repository = std::make_shared<ListRepository>();
+    repository->items = {"x"};
+    int asked = 0;
+    ZrItemCrudViewModel crud(&bare, repository,
+                             [&](std::optional<QVariant> item) {
+                                 ++asked;
+                                 return item;
+                             },
+                             nullptr);
+    crud.edit();
+    crud.remove();
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(repository->calls.isEmpty());
+
+    ZrItemReadViewModel read(&bare, repository, nullptr);
+    read.load();
+    EXPECT_EQ(repository->calls, QStringList({"readAll"}));
+    EXPECT_FALSE(bare.itemsModel(Qt::UserRole)->removeCurrent().isValid());
+    EXPECT_EQ(bare.model(), nullptr);
 }
 
 // Sort ids under role 257 in column 0 of a plain model: the moves are read off the ids.
