@@ -175,8 +175,9 @@ TEST_F(ZrSessionListTest, TimeOutsMarkTheModelsRowsWhileACallerHoldsACopy)
     const QList<ZrSessionListItem> held = list.sessions();
     QAbstractItemModel *model = list.tableView()->model();
     // A status change while the copy is held: the model's rows part from the copy.
-    EXPECT_TRUE(QMetaObject::invokeMethod(model, "handlePongRespond",
-                                          Q_ARG(QString, QStringLiteral("SessionPong_%1").arg(m_session)), Q_ARG(int, 1)));
+    const QString pong = QStringLiteral("SessionPong_%1").arg(m_session);
+    EXPECT_TRUE(QMetaObject::invokeMethod(model, "handlePongRespond", Q_ARG(QString, pong),
+                                          Q_ARG(int, 1)));
     ASSERT_TRUE(ZrBaseTest::waitFor([&] { return !settled.isEmpty(); }));
     EXPECT_EQ(status(list, 900), ZrSessionListItem::TimedOut);
     EXPECT_EQ(model->index(rowOf(list, 900), 0).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 0));
@@ -201,17 +202,19 @@ TEST_F(ZrSessionListTest, AFailedPingAnnouncesNoRow)
     QSignalSpy announced(model, &QAbstractItemModel::rowsAboutToBeInserted);
     QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
     const auto fetched = [](int sessionId) {
-        return ZrSqlRow() << ZrSqlVariant(sessionId) << ZrSqlVariant(7) << ZrSqlVariant() << ZrSqlVariant(QStringLiteral("Gone"))
-                          << ZrSqlVariant() << ZrSqlVariant() << ZrSqlVariant() << ZrSqlVariant(QStringLiteral("Other"))
-                          << ZrSqlVariant();
+        return ZrSqlRow() << ZrSqlVariant(sessionId) << ZrSqlVariant(7) << ZrSqlVariant()
+                          << ZrSqlVariant(QStringLiteral("Gone")) << ZrSqlVariant() << ZrSqlVariant()
+                          << ZrSqlVariant() << ZrSqlVariant(QStringLiteral("Other")) << ZrSqlVariant();
     };
-    EXPECT_THROW(QMetaObject::invokeMethod(model, "appendRow", Qt::DirectConnection, Q_ARG(ZrSqlRow, fetched(950))),
+    EXPECT_THROW(QMetaObject::invokeMethod(model, "appendRow", Qt::DirectConnection,
+                                           Q_ARG(ZrSqlRow, fetched(950))),
                  ZrSqlException);
     EXPECT_EQ(model->rowCount(), before);
     EXPECT_EQ(announced.count(), 0);
     EXPECT_EQ(inserted.count(), 0);
     // The next row goes in whole.
-    EXPECT_TRUE(QMetaObject::invokeMethod(model, "appendRow", Qt::DirectConnection, Q_ARG(ZrSqlRow, fetched(951))));
+    EXPECT_TRUE(QMetaObject::invokeMethod(model, "appendRow", Qt::DirectConnection,
+                                          Q_ARG(ZrSqlRow, fetched(951))));
     EXPECT_EQ(model->rowCount(), before + 1);
     EXPECT_EQ(announced.count(), 1);
     EXPECT_EQ(inserted.count(), 1);

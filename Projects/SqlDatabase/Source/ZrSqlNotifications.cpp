@@ -173,7 +173,8 @@ ZrSqlNotifications::Scope::~Scope()
                QString::fromLocal8Bit(e.what()));
     } catch (...) {
         ZR_LOG(s_logger, ZrLogger::Warning, "ZrSqlNotifications::Scope::~Scope",
-               QStringLiteral("Unable to unregister the notification. Id: %1, Error: %2"), m_id, QStringLiteral("unknown"));
+               QStringLiteral("Unable to unregister the notification. Id: %1, Error: %2"), m_id,
+               QStringLiteral("unknown"));
     }
 }
 
@@ -340,6 +341,7 @@ void ZrSqlNotificationsPrivate::handleEvent(QString aEvent, int)
     } catch (...) {
         // A callback may throw anything; none of it may reach the event loop.
         ZR_LOG(s_logger, ZrLogger::Warning, "ZrSqlNotificationsPrivate::handleEvent",
-               QStringLiteral("Unable to handle the notification. Event: %1, Error: %2"), aEvent, QStringLiteral("unknown"));
+               QStringLiteral("Unable to handle the notification. Event: %1, Error: %2"), aEvent,
+               QStringLiteral("unknown"));
     }
 }

@@ -74,8 +74,9 @@ void ZrSessionListModel::appendRow(ZrSqlRow row)
     {
         ZrSqlTransaction transaction(m_database, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
         ZrSqlStatement statement(m_database, transaction);
+        const QString ping = QStringLiteral("SessionPing_%1").arg(item.sessionId);
         statement.executeWaiting(QStringLiteral("execute procedure post_db_event(?)"),
-                                 ZrSqlVariantList() << ZrSqlVariant(QStringLiteral("SessionPing_%1").arg(item.sessionId)));
+                                 ZrSqlVariantList() << ZrSqlVariant(ping));
         transaction.commitWaiting();
     }
 
