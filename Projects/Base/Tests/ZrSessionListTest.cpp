@@ -5,6 +5,7 @@
 #include "ZrSessionList.h"
 #include "ZrSessionListModel.h"
 #include "ZrSqlConnections.h"
+#include "ZrSqlException.h"
 #include "ZrTableView.h"
 
 #include <QItemSelectionModel>
@@ -163,6 +164,61 @@ TEST_F(ZrSessionListTest, RemovingThreeInactiveSessionsAsks)
     EXPECT_EQ(m_databases.value(QStringLiteral("select count(*) from sys_logins;")), QStringLiteral("1"));
     EXPECT_TRUE(ZrBaseTest::waitFor([&] { return list.sessions().size() == 1; }));
     EXPECT_FALSE(ZrBaseTest::waitFor([&] { return settled.size() > 10; }, 6000)) << "no timer of old rows fired";
+}
+
+TEST_F(ZrSessionListTest, TimeOutsMarkTheModelsRowsWhileACallerHoldsACopy)
+{
+    other(QStringLiteral("insert into sys_logins (id, id_user, program) values (900, 7, 'Gone');"));
+    ZrSessionList list;
+    QSignalSpy settled(&list, &ZrSessionList::statusUpdateFinished);
+    ASSERT_TRUE(ZrBaseTest::waitFor([&] { return list.sessions().size() == 2; }));
+    const QList<ZrSessionListItem> held = list.sessions();
+    QAbstractItemModel *model = list.tableView()->model();
+    // A status change while the copy is held: the model's rows part from the copy.
+    const QString pong = QStringLiteral("SessionPong_%1").arg(m_session);
+    EXPECT_TRUE(QMetaObject::invokeMethod(model, "handlePongRespond", Q_ARG(QString, pong),
+                                          Q_ARG(int, 1)));
+    ASSERT_TRUE(ZrBaseTest::waitFor([&] { return !settled.isEmpty(); }));
+    EXPECT_EQ(status(list, 900), ZrSessionListItem::TimedOut);
+    EXPECT_EQ(model->index(rowOf(list, 900), 0).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 0));
+    for (const ZrSessionListItem &item : held)
+        EXPECT_EQ(item.status, ZrSessionListItem::Waiting) << "the copy stays as it was handed out";
+}
+
+TEST_F(ZrSessionListTest, AFailedPingAnnouncesNoRow)
+{
+    ZrSessionList list;
+    QSignalSpy loaded(&list, &ZrSessionList::loadingFinished);
+    ASSERT_TRUE(ZrBaseTest::waitFor([&] { return !loaded.isEmpty(); }));
+    other(QStringLiteral("CREATE EXCEPTION ping_refused 'ping refused';\n"
+                         "SET TERM ^ ;\n"
+                         "ALTER PROCEDURE post_db_event (event_name VARCHAR(127)) AS BEGIN "
+                         "IF (event_name = 'SessionPing_950') THEN EXCEPTION ping_refused; "
+                         "POST_EVENT :event_name; END^\n"
+                         "SET TERM ; ^\n"));
+    QAbstractItemModel *model = list.tableView()->model();
+    const auto contract = ZrTest::expectModelContract(model);
+    const int before = model->rowCount();
+    QSignalSpy announced(model, &QAbstractItemModel::rowsAboutToBeInserted);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    const auto fetched = [](int sessionId) {
+        return ZrSqlRow() << ZrSqlVariant(sessionId) << ZrSqlVariant(7) << ZrSqlVariant()
+                          << ZrSqlVariant(QStringLiteral("Gone")) << ZrSqlVariant() << ZrSqlVariant()
+                          << ZrSqlVariant() << ZrSqlVariant(QStringLiteral("Other")) << ZrSqlVariant();
+    };
+    EXPECT_THROW(QMetaObject::invokeMethod(model, "appendRow", Qt::DirectConnection,
+                                           Q_ARG(ZrSqlRow, fetched(950))),
+                 ZrSqlException);
+    EXPECT_EQ(model->rowCount(), before);
+    EXPECT_EQ(announced.count(), 0);
+    EXPECT_EQ(inserted.count(), 0);
+    // The next row goes in whole.
+    EXPECT_TRUE(QMetaObject::invokeMethod(model, "appendRow", Qt::DirectConnection,
+                                          Q_ARG(ZrSqlRow, fetched(951))));
+    EXPECT_EQ(model->rowCount(), before + 1);
+    EXPECT_EQ(announced.count(), 1);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(rowOf(list, 951), before);
 }
 
 TEST_F(ZrSessionListTest, RefreshesInARowListEachSessionOnce)

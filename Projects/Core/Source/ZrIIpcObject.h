@@ -22,6 +22,8 @@ class ZRCORE_EXPORT ZrIIpcObject : public ZrObject
 public:
     // The size of one name buffer of the window list, terminating zero included.
     static constexpr int kNameBufferSize = 256;
+    // The most windows one window list holds; a larger count is answered with an empty list.
+    static constexpr int kMaxWindows = 31;
 
     ~ZrIIpcObject() override;
 

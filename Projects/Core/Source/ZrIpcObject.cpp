@@ -15,8 +15,6 @@ ZR_IMPLEMENT_CLASSINFO(ZrIpcObject, &ZrClassFactoryOf<ZrIpcObject>)
 
 namespace {
 
-constexpr int kMaxWindows = 31;
-
 // The text in the local 8-bit encoding, shortened by whole characters to fit a name buffer.
 QByteArray boundedName(const QString &text)
 {
@@ -174,7 +172,7 @@ void ZrIpcObject::slotActivateWindow(int winId)
 QStringList ZrIpcObject::slotGetWindowList(int maxnum)
 {
     QStringList list;
-    if (!windowListHandler || maxnum < 1 || maxnum > kMaxWindows)
+    if (!windowListHandler || maxnum < 1 || maxnum > ZrIIpcObject::kMaxWindows)
         return list;
     // Zeroed, so a position the handler leaves alone reads as an empty name and 0.
     std::vector<char> buffer(static_cast<size_t>(maxnum) * kNameBufferSize, '\0');

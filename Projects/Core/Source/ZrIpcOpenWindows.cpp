@@ -25,6 +25,9 @@ QList<std::shared_ptr<ZrOpenWindow>> ZrIpcOpenWindows::asList()
         int count = 0;
         if (object->CallCountWindows(&count) != 0 || count <= 0)
             continue;
+        // The count comes from another program: no list holds more, so nothing is asked for.
+        if (count > ZrIIpcObject::kMaxWindows)
+            continue;
         // Zero-filled: positions the answer leaves alone keep id 0 and make no window.
         std::vector<int> winIds(static_cast<size_t>(count) + 1, 0);
         std::vector<int> types(static_cast<size_t>(count) + 1, 0);

@@ -8,7 +8,7 @@
 
 // The open windows of the suite's other programs, listed through their IPC objects (one factory
 // per program) and sorted by type. A program that cannot be asked, or answers short, adds only
-// the windows it filled in.
+// the windows it filled in; one that counts more windows than a list holds adds none.
 class ZRCORE_EXPORT ZrIpcOpenWindows : public ZrOpenWindows
 {
 public:

@@ -202,6 +202,46 @@ TEST_F(ZrIpcOpenWindowsTest, UnfilledOrRefusedListsAndMissingObjectsGiveNoWindow
     EXPECT_THROW(empty.asList(), std::bad_function_call);
 }
 
+// The count is another program's word: past what a list holds, no list is asked for, so no
+// buffers are made for it.
+TEST(ZrIpcOpenWindowsCount, ACountPastTheLongestListAsksForNoList)
+{
+    struct Answering : ZrIpcObject
+    {
+        int counted = 0;
+        int askedFor = 0;
+        int CallCountWindows(int *count) override
+        {
+            *count = counted;
+            return 0;
+        }
+        int CallWindowList(char **names, int *winIds, int *types, int maxnum) override
+        {
+            askedFor = maxnum;
+            winIds[0] = 100000;
+            types[0] = 12;
+            std::strcpy(names[0], "A");
+            return 0;
+        }
+    };
+    struct Case
+    {
+        int counted;
+        int askedFor;
+        int windows;
+    };
+    const Case cases[] = {{1, 1, 1}, {ZrIIpcObject::kMaxWindows, ZrIIpcObject::kMaxWindows, 1},
+                          {ZrIIpcObject::kMaxWindows + 1, 0, 0}, {1 << 20, 0, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.counted);
+        Answering object;
+        object.counted = c.counted;
+        const auto windows = ZrIpcOpenWindows([&object] { return &object; }).asList();
+        EXPECT_EQ(object.askedFor, c.askedFor);
+        EXPECT_EQ(windows.size(), c.windows);
+    }
+}
+
 TEST_F(ZrIpcOpenWindowsTest, EachOpenOperationSendsItsCommand)
 {
     ZrIpcOpenableWindows openable(roradi());

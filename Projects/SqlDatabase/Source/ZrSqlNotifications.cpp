@@ -171,6 +171,10 @@ ZrSqlNotifications::Scope::~Scope()
         ZR_LOG(s_logger, ZrLogger::Warning, "ZrSqlNotifications::Scope::~Scope",
                QStringLiteral("Unable to unregister the notification. Id: %1, Error: %2"), m_id,
                QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "ZrSqlNotifications::Scope::~Scope",
+               QStringLiteral("Unable to unregister the notification. Id: %1, Error: %2"), m_id,
+               QStringLiteral("unknown"));
     }
 }
 
@@ -334,5 +338,10 @@ void ZrSqlNotificationsPrivate::handleEvent(QString aEvent, int)
         ZR_LOG(s_logger, ZrLogger::Warning, "ZrSqlNotificationsPrivate::handleEvent",
                QStringLiteral("Unable to handle the notification. Event: %1, Error: %2"), aEvent,
                QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        // A callback may throw anything; none of it may reach the event loop.
+        ZR_LOG(s_logger, ZrLogger::Warning, "ZrSqlNotificationsPrivate::handleEvent",
+               QStringLiteral("Unable to handle the notification. Event: %1, Error: %2"), aEvent,
+               QStringLiteral("unknown"));
     }
 }

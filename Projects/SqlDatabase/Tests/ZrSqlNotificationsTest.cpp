@@ -1,6 +1,7 @@
 // Row-change notifications on a product database of the fixture's server, with a table of its
 // own whose triggers record changes; the changes come from isql-fb, a second connection.
 
+#include "ZrLogCapture.h"
 #include "ZrSqlException.h"
 #include "ZrSqlNotifications.h"
 #include "ZrSqlThreadedFixture.h"
@@ -239,23 +240,42 @@ TEST_F(ZrSqlNotificationsTest, ReleasedScopeUnregistersAndStopsTheCalls)
 
 TEST_F(ZrSqlNotificationsTest, AThrowingCallbackDoesNotStopTheNextEvent)
 {
-    N notifications(m_database.get(), 0);
-    QList<int> rows;
-    auto scope = notifications.add(
-        QStringLiteral("watched"), N::Create,
-        [&rows](const N::Result &result) {
-            rows << result.idRef;
-            if (rows.size() == 1)
-                throw std::runtime_error("callback failed");
-        },
-        QString(), 0);
-    isql(QStringLiteral("insert into watched (id) values (1);\n"));
-    ASSERT_TRUE(waitFor([&] { return rows.size() == 1; }));
-    isql(QStringLiteral("insert into watched (id) values (2);\n"));
-    ASSERT_TRUE(waitFor([&] { return rows.contains(2); }));
-    // The failed resolve was rolled back: its change comes again.
-    std::sort(rows.begin(), rows.end());
-    EXPECT_EQ(rows, (QList<int> {1, 1, 2}));
+    struct Case
+    {
+        const char *name;
+        void (*raise)();
+        const char *error;
+    };
+    const Case cases[] = {
+        {"a std::exception", [] { throw std::runtime_error("callback failed"); }, "Error: callback failed"},
+        {"anything else", [] { throw 42; }, "Error: unknown"},
+    };
+    int first = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ZrTest::LogCapture log("ZrSqlDatabase", "ZrSqlNotifications.cpp");
+        N notifications(m_database.get(), 0);
+        QList<int> rows;
+        auto scope = notifications.add(
+            QStringLiteral("watched"), N::Create,
+            [&rows, &c](const N::Result &result) {
+                rows << result.idRef;
+                if (rows.size() == 1)
+                    c.raise();
+            },
+            QString(), 0);
+        isql(QStringLiteral("insert into watched (id) values (%1);\n").arg(first));
+        ASSERT_TRUE(waitFor([&] { return rows.size() == 1; }));
+        isql(QStringLiteral("insert into watched (id) values (%1);\n").arg(first + 1));
+        ASSERT_TRUE(waitFor([&] { return rows.contains(first + 1); }));
+        // The failed resolve was rolled back: its change comes again.
+        std::sort(rows.begin(), rows.end());
+        EXPECT_EQ(rows, (QList<int> {first, first, first + 1}));
+        const int logged = log.find(QStringLiteral("Unable to handle the notification"));
+        ASSERT_GE(logged, 0) << qPrintable(log.lines().join(QLatin1Char('\n')));
+        EXPECT_TRUE(log.lines().at(logged).contains(QLatin1String(c.error))) << qPrintable(log.lines().at(logged));
+        first += 2;
+    }
 }
 
 TEST_F(ZrSqlNotificationsTest, AScopeMayOutliveItsRegistry)

@@ -57,8 +57,6 @@ void ZrSessionListModel::appendRow(ZrSqlRow row)
 {
     if (m_stale)
         return;
-    const int at = rowCount();
-    beginInsertRows(QModelIndex(), at, at);
     ZrSessionListItem item;
     item.sessionId = row.at(0).asInt32(0);
     item.userId = row.at(1).asInt32(0);
@@ -70,18 +68,24 @@ void ZrSessionListModel::appendRow(ZrSqlRow row)
     item.userName = row.at(7).asString();
     item.workstationName = row.at(8).asString();
     item.status = ZrSessionListItem::Waiting;
-    m_rows.append(item);
     m_listener->add(QStringLiteral("SessionPong_%1").arg(item.sessionId));
 
-    auto *timer = new ZrSessionTimer(m_rows.last());
+    // The ping goes first: when it fails, the model has announced nothing.
+    {
+        ZrSqlTransaction transaction(m_database, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
+        ZrSqlStatement statement(m_database, transaction);
+        const QString ping = QStringLiteral("SessionPing_%1").arg(item.sessionId);
+        statement.executeWaiting(QStringLiteral("execute procedure post_db_event(?)"),
+                                 ZrSqlVariantList() << ZrSqlVariant(ping));
+        transaction.commitWaiting();
+    }
+
+    const int at = rowCount();
+    beginInsertRows(QModelIndex(), at, at);
+    m_rows.append(item);
+    auto *timer = new ZrSessionTimer(item.sessionId);
     connect(timer, &ZrSessionTimer::sessionTimedOut, this, &ZrSessionListModel::markSessionTimedOut);
     m_timers.append(timer);
-
-    ZrSqlTransaction transaction(m_database, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
-    ZrSqlStatement statement(m_database, transaction);
-    statement.executeWaiting(QStringLiteral("execute procedure post_db_event(?)"),
-                             ZrSqlVariantList() << ZrSqlVariant(QStringLiteral("SessionPing_%1").arg(item.sessionId)));
-    transaction.commitWaiting();
     endInsertRows();
 }
 
@@ -104,7 +108,7 @@ void ZrSessionListModel::handlePongRespond(QString aEventName, int aCount)
         }
     }
     for (ZrSessionTimer *timer : qAsConst(m_timers)) {
-        if (timer->sessionItem().sessionId == sessionId)
+        if (timer->sessionId() == sessionId)
             timer->stop();
     }
     checkLastTimer();
@@ -114,6 +118,8 @@ void ZrSessionListModel::markSessionTimedOut(int aIdSession)
 {
     for (int i = 0; i < m_rows.size(); ++i) {
         if (m_rows[i].sessionId == aIdSession) {
+            if (m_rows[i].status == ZrSessionListItem::Waiting)
+                m_rows[i].status = ZrSessionListItem::TimedOut;
             emit dataChanged(index(i, 0), index(i, columnCount() - 1));
             break;
         }
@@ -135,7 +141,6 @@ void ZrSessionListModel::refresh()
     const bool any = !m_rows.isEmpty();
     if (any)
         beginRemoveRows(QModelIndex(), 0, m_rows.size() - 1);
-    // The timers hold references into the rows: they go first.
     deleteTimers();
     m_rows.clear();
     if (m_fetching) {

@@ -1,10 +1,8 @@
 #include "ZrSessionTimer.h"
 
-#include "ZrSessionListItem.h"
-
-ZrSessionTimer::ZrSessionTimer(ZrSessionListItem &item)
+ZrSessionTimer::ZrSessionTimer(int sessionId)
     : QTimer(nullptr)
-    , m_item(item)
+    , m_sessionId(sessionId)
 {
     connect(this, &QTimer::timeout, this, &ZrSessionTimer::checkTimeout);
     setSingleShot(true);
@@ -13,8 +11,5 @@ ZrSessionTimer::ZrSessionTimer(ZrSessionListItem &item)
 
 void ZrSessionTimer::checkTimeout()
 {
-    if (m_item.status == ZrSessionListItem::Waiting) {
-        m_item.status = ZrSessionListItem::TimedOut;
-        emit sessionTimedOut(m_item.sessionId);
-    }
+    emit sessionTimedOut(m_sessionId);
 }

@@ -4,17 +4,16 @@
 
 #include <QTimer>
 
-struct ZrSessionListItem;
-
-// The 5-second time-out of one session's ping: a waiting session becomes timed out.
+// The 5-second time-out of one session's ping. It names the session by id: the model marks the
+// row, which stays valid however the model's rows are copied or moved.
 class ZRBASE_EXPORT ZrSessionTimer : public QTimer
 {
     Q_OBJECT
 
 public:
-    explicit ZrSessionTimer(ZrSessionListItem &item);
+    explicit ZrSessionTimer(int sessionId);
 
-    ZrSessionListItem &sessionItem() const { return m_item; }
+    int sessionId() const { return m_sessionId; }
 
 signals:
     void sessionTimedOut(int aIdSession);
@@ -23,5 +22,5 @@ private slots:
     void checkTimeout();
 
 private:
-    ZrSessionListItem &m_item;
+    int m_sessionId;
 };

@@ -42,6 +42,13 @@ ZrModernSettingsStructureQuery::~ZrModernSettingsStructureQuery() = default;
 
 std::optional<QJsonDocument> ZrModernSettingsStructureQuery::load(const QString &name) const
 {
+    // A name is one file of the folder Files; with a separator it could reach past the folder.
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
+        if (s_logger.canLog(ZrLogger::Warning))
+            s_logger.log(ZrLogger::Warning, "ZrModernSettingsStructureQuery::load", __LINE__,
+                         QStringLiteral("Settings structure name refused, Name: %1").arg(name));
+        return std::nullopt;
+    }
     const QString path = QDir::cleanPath(m_directory + QStringLiteral("/Files/%1.json").arg(name));
     if (auto document = readDocument(path))
         return document;

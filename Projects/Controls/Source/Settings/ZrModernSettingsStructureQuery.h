@@ -16,8 +16,8 @@ public:
     ZrModernSettingsStructureQuery &operator=(const ZrModernSettingsStructureQuery &other);
     virtual ~ZrModernSettingsStructureQuery();
 
-    // Empty when neither the file nor the resource opens; a null document when the one that
-    // opened holds no valid JSON.
+    // Empty when neither the file nor the resource opens, or when the name holds a path
+    // separator; a null document when the one that opened holds no valid JSON.
     std::optional<QJsonDocument> load(const QString &name) const;
 
 private:

@@ -14,6 +14,8 @@
 #include "ZrVBoxLayout.h"
 #include "ZrWidget.h"
 
+#include <QPointer>
+
 #include <memory>
 
 namespace {
@@ -256,10 +258,13 @@ void ZrRegularExpressionEdit::editPatternOptions()
     }
     content->setLayout(layout);
 
+    // The popup runs its own event loop, in which the edit may go.
+    const QPointer<ZrRegularExpressionEdit> self(this);
     ZrPopupWindow::Popup(this, content.get(), BottomRight, DownLeft);
 
     content.reset();
-    setPatternOptions(working);
+    if (self)
+        setPatternOptions(working);
 }
 
 void ZrRegularExpressionEdit::showPicker()
@@ -269,9 +274,10 @@ void ZrRegularExpressionEdit::showPicker()
         if (auto *window = qobject_cast<ZrBaseWindow *>(picker.window()))
             window->accept();
     });
+    const QPointer<ZrRegularExpressionEdit> self(this);
     const bool accepted = ZrBaseWindow::ExecWidgetModalOkCancel(
         picker, this, [&picker] { return picker.hasSelectedPattern(); }, {}, ZrBaseWindow::wpParentCenter);
-    if (accepted)
+    if (accepted && self)
         setPattern(picker.getSelectedPattern());
 }
 
@@ -280,9 +286,10 @@ void ZrRegularExpressionEdit::showTester()
     ZrRegularExpressionTester tester;
     tester.setPattern(getPattern());
     tester.setPatternOptions(m_patternOptions);
+    const QPointer<ZrRegularExpressionEdit> self(this);
     const bool accepted = ZrBaseWindow::ExecWidgetModalOkCancel(
         tester, this, [&tester] { return tester.getPatternIsValid(); }, {}, ZrBaseWindow::wpParentCenter);
-    if (accepted) {
+    if (accepted && self) {
         setPattern(tester.getPattern());
         setPatternOptions(tester.getPatternOptions());
     }

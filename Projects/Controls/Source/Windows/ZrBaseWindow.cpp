@@ -373,12 +373,23 @@ bool ZrBaseWindow::execModal(QWidget *parent, WindowPosition position)
     setVisible(false);
     setVisible(true);
 
+    // A parent deleted during the run would delete this window with its children: the window
+    // leaves it first (a widget announces its end before it deletes its children) and the run
+    // ends.
+    QMetaObject::Connection parentGone;
+    if (parent)
+        parentGone = connect(parent, &QObject::destroyed, this, [this] {
+            setParent(nullptr);
+            hide();
+        });
+
     QEventLoop loop;
     m_runningLoop = &loop;
     // A window already hidden again (rejected while showing) does not wait.
     if (isVisible())
         loop.exec(QEventLoop::DialogExec);
     m_runningLoop = nullptr;
+    disconnect(parentGone);
 
     setAttribute(Qt::WA_ShowModal, formerShowModal);
     setWindowModality(formerModality);

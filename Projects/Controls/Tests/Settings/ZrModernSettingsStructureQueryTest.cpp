@@ -51,3 +51,25 @@ TEST(ZrModernSettingsStructureQuery, EmptyDirectoryReachesTheResource)
     ASSERT_FALSE(QFile::exists(QStringLiteral("/Files/a.json")));
     EXPECT_EQ(sourceOf(ZrModernSettingsStructureQuery(QString()).load(QStringLiteral("a"))), QStringLiteral("resource"));
 }
+
+TEST(ZrModernSettingsStructureQuery, NamesStayInsideTheFilesFolder)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    writeStructureFile(directory.filePath(QStringLiteral("outside.json")), R"({"source": "outside"})");
+    writeStructureFile(directory.filePath(QStringLiteral("Files/sub/inner.json")), R"({"source": "inner"})");
+    writeStructureFile(directory.filePath(QStringLiteral("Files/b.c.json")), R"({"source": "dotted"})");
+    writeStructureFile(directory.filePath(QStringLiteral("Files/...json")), R"({"source": "dots"})");
+    const ZrModernSettingsStructureQuery query(directory.path());
+    const struct
+    {
+        const char *name;
+        const char *source;
+    } cases[] = {
+        {"../outside", "<none>"},      {"..\\outside", "<none>"}, {"sub/inner", "<none>"},
+        {"sub/../../outside", "<none>"}, {"../Files/b.c", "<none>"}, {"/a", "<none>"},
+        {"b.c", "dotted"},             {"..", "dots"},            {"a", "resource"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(sourceOf(query.load(QString::fromUtf8(c.name))), QString::fromUtf8(c.source)) << c.name;
+}

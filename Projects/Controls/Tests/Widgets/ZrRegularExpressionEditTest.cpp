@@ -1,4 +1,5 @@
 #include "ZrAction.h"
+#include "ZrBaseWindow.h"
 #include "ZrCheckBox.h"
 #include "ZrControlsTestSupport.h"
 #include "ZrLineEdit.h"
@@ -7,6 +8,7 @@
 #include "ZrRegularExpressionEditValidator.h"
 #include "ZrRegularExpressionValidator.h"
 #include "ZrToolButton.h"
+#include "ZrTreeView.h"
 
 #include <QPointer>
 #include <QScopeGuard>
@@ -318,4 +320,49 @@ TEST_F(ZrRegularExpressionEditTest, HiddenTesterIgnoresControlT)
     window.edit->setShowTesterVisible(true);
     EXPECT_TRUE(buttons[2]->isVisible());
     EXPECT_TRUE(buttons[2]->defaultAction()->isEnabled());
+}
+
+// Each window of the edit runs its own event loop; the edit deleted there, after the window was
+// answered, is not touched once the loop has ended.
+TEST_F(ZrRegularExpressionEditTest, AnEditDeletedWhileItsWindowRunsIsLeftAlone)
+{
+    const char *const openers[] = {"showPicker", "editPatternOptions", "showTester"};
+    for (const char *slot : openers) {
+        SCOPED_TRACE(slot);
+        FocusedEditWindow window;
+        ASSERT_TRUE(window.ready());
+        QPointer<ZrRegularExpressionEdit> edit = window.edit;
+        edit->setPattern(QStringLiteral("a+"));
+        bool answered = false;
+        // The options popup: an option toggled, the edit deleted, the popup closed.
+        QTimer::singleShot(0, [&] {
+            QWidget *popup = QApplication::activePopupWidget();
+            if (!popup)
+                return;
+            popup->findChildren<ZrCheckBox *>().value(0)->toggle();
+            delete edit.data();
+            popup->close();
+            answered = true;
+        });
+        // The picker and the tester: a pattern chosen, the window accepted, the edit deleted.
+        ZrTest::ModalDriver driver({ZrTest::ModalDriver::Step(
+            [&](QWidget *modal) {
+                auto *base = qobject_cast<ZrBaseWindow *>(modal);
+                if (!base)
+                    return false;
+                if (auto *view = base->findChild<ZrTreeView *>())
+                    view->selectionModel()->select(view->model()->index(0, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                base->accept();
+                delete edit.data();
+                answered = true;
+                return true;
+            },
+            QStringLiteral("the picker or the tester"))});
+        EXPECT_TRUE(QMetaObject::invokeMethod(edit, slot));
+        EXPECT_TRUE(answered);
+        EXPECT_TRUE(edit.isNull());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
 }
