@@ -3,6 +3,7 @@
 #include "ZrLogger.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +11,6 @@
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSet>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInfo>
@@ -20,6 +20,7 @@
 #include <QWebEngineUrlSchemeHandler>
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 // The hosting belongs to the platform web view's operations and logs under its category.
@@ -28,6 +29,11 @@ static const ZrLogger s_logger = ZrLogger::create("ZrControls", "ZrPlatformWebVi
 namespace {
 
 const QByteArray kHostedScheme = QByteArrayLiteral("zrhosted");
+
+// An answer (or a pass-through mark) waits this long for the engine to follow its redirect; a
+// redirect the engine drops must not leave it to a later request for the same address.
+int s_answerLifetimeMs = 10000;
+constexpr std::size_t kMaximumWaiting = 256;
 
 // Before any web engine object exists: while the library loads.
 const bool s_schemeRegistered = [] {
@@ -46,6 +52,15 @@ struct FolderMapping
 {
     QString folder;
     ZrPlatformWebViewHostResourceAccessKind accessKind = ZrPlatformWebViewHostResourceAccessKind::DenyCors;
+};
+
+// An answer kept for the redirected request, or with an empty response a mark that the request
+// goes on unanswered.
+struct Waiting
+{
+    QString key;
+    ZrPlatformWebViewResourceResponse response;
+    QDeadlineTimer expiry;
 };
 
 // Where an answered request was redirected from, so that relative links of a hosted document can
@@ -193,7 +208,7 @@ public:
         if (url.scheme() == QLatin1String(kHostedScheme))
             return;
         const QString key = url.toString(QUrl::FullyEncoded);
-        if (passThrough.remove(key))
+        if (claim(passThrough, key))
             return;
         const ZrPlatformWebViewResourceRequest request{url, QString::fromLatin1(info.requestMethod())};
         std::optional<ZrPlatformWebViewResourceResponse> response = ask(request);
@@ -221,20 +236,15 @@ public:
         target.setPort(-1);
         target.setFragment(QString());
         origins.insert(url.host().toLower(), Origin{url.scheme(), url.port()});
-        answers[answerKey(target)].append(*response);
+        keep(answers, Waiting{answerKey(target), *response, QDeadlineTimer(s_answerLifetimeMs)});
         info.redirect(target);
     }
 
     void serve(QWebEngineUrlRequestJob *job)
     {
         const QUrl url = job->requestUrl();
-        const QString key = answerKey(url);
-        auto pending = answers.find(key);
-        if (pending != answers.end()) {
-            const ZrPlatformWebViewResourceResponse response = pending->takeFirst();
-            if (pending->isEmpty())
-                answers.erase(pending);
-            reply(job, response, url);
+        if (const std::optional<Waiting> pending = claim(answers, answerKey(url))) {
+            reply(job, pending->response, url);
             return;
         }
 
@@ -262,11 +272,39 @@ public:
             reply(job, *response, original);
         } else if (original.scheme() != QLatin1String(kHostedScheme)) {
             // Nobody answers: the request goes on under its own address, not asked again.
-            passThrough.insert(original.toString(QUrl::FullyEncoded));
+            keep(passThrough, Waiting{original.toString(QUrl::FullyEncoded), {}, QDeadlineTimer(s_answerLifetimeMs)});
             job->redirect(original);
         } else {
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         }
+    }
+
+    // Oldest first; expired entries and those beyond the limit go.
+    static void dropStale(std::deque<Waiting> &queue)
+    {
+        while (!queue.empty() && (queue.front().expiry.hasExpired() || queue.size() > kMaximumWaiting)) {
+            ZR_LOG(s_logger, ZrLogger::Debug, "ZrPlatformWebView::webResourceRequested",
+                   QStringLiteral("Dropped an unclaimed redirect, Key: %1"), queue.front().key);
+            queue.pop_front();
+        }
+    }
+
+    static void keep(std::deque<Waiting> &queue, Waiting waiting)
+    {
+        queue.push_back(std::move(waiting));
+        dropStale(queue);
+    }
+
+    static std::optional<Waiting> claim(std::deque<Waiting> &queue, const QString &key)
+    {
+        dropStale(queue);
+        const auto found = std::find_if(queue.begin(), queue.end(),
+                                        [&](const Waiting &waiting) { return waiting.key == key; });
+        if (found == queue.end())
+            return std::nullopt;
+        Waiting claimed = std::move(*found);
+        queue.erase(found);
+        return claimed;
     }
 
     void reply(QWebEngineUrlRequestJob *job, const ZrPlatformWebViewResourceResponse &response, const QUrl &base)
@@ -308,8 +346,8 @@ public:
     std::vector<Interceptor> interceptors;
     QHash<QString, FolderMapping> folders;
     QHash<QString, Origin> origins;
-    QHash<QString, QList<ZrPlatformWebViewResourceResponse>> answers;
-    QSet<QString> passThrough;
+    std::deque<Waiting> answers;
+    std::deque<Waiting> passThrough;
 };
 
 ZrWebResourceHost::ZrWebResourceHost(QWebEnginePage *page, QObject *parent)
@@ -393,6 +431,11 @@ void ZrWebResourceHost::clearResourceInterceptors()
 int ZrWebResourceHost::resourceInterceptorCount() const
 {
     return static_cast<int>(d->interceptors.size());
+}
+
+void ZrWebResourceHost::setAnswerLifetimeForTesting(int milliseconds)
+{
+    s_answerLifetimeMs = milliseconds;
 }
 
 QRegularExpression ZrWebResources::filterPatternExpression(const QString &pattern)

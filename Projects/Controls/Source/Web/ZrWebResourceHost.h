@@ -39,6 +39,9 @@ public:
     void clearResourceInterceptors();
     int resourceInterceptorCount() const;
 
+    // How long an answer waits for the engine to follow its redirect (10 s).
+    static void setAnswerLifetimeForTesting(int milliseconds);
+
 private:
     class Private;
     std::unique_ptr<Private> d;

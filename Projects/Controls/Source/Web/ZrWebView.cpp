@@ -64,10 +64,9 @@ QWebEnginePage *ZrWebPage::createWindow(QWebEnginePage::WebWindowType type)
     if (type == QWebEnginePage::WebBrowserTab || type == QWebEnginePage::WebBrowserBackgroundTab) {
         auto *view = new ZrWebView(nullptr);
         view->setAttribute(Qt::WA_DeleteOnClose);
-        // The page goes with the window that shows it.
-        auto *newPage = new ZrWebPage(view);
-        view->setPage(newPage);
-        page = newPage;
+        // The view's own page, a child of the window that shows it: the view's delegation,
+        // printing and finish signal act on the page shown.
+        page = view->getPage();
     } else {
         page = QWebEnginePage::createWindow(type);
     }
@@ -150,11 +149,23 @@ void ZrWebView::setSafeContent(const QByteArray &data, const QString &mimeType, 
     const QString path = ZrTempDirectory::instance()->getTemporaryFilePath(QString(), QStringLiteral("html"));
     if (path.isEmpty())
         return;
+    // A short write (a full disk) must not show a cut document: all or nothing.
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(data);
+    const bool opened = file.open(QIODevice::WriteOnly);
+    const bool written = opened && file.write(data) == data.size() && file.flush();
     file.close();
+    if (!written || file.error() != QFileDevice::NoError) {
+        const QString error = file.errorString();
+        if (opened)
+            QFile::remove(path);
+        if (s_logger.canLog(ZrLogger::Warning))
+            s_logger.log(ZrLogger::Warning, "ZrWebView::setSafeContent", __LINE__,
+                         QStringLiteral("Failed to write temp file, FilePath: %1, FileSize: %2, Error: %3")
+                             .arg(path)
+                             .arg(data.size())
+                             .arg(error));
+        return;
+    }
     m_tempFile = path;
     load(QUrl::fromLocalFile(path));
 }

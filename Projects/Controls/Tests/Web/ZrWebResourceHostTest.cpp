@@ -1,6 +1,8 @@
 #include "ZrWebResourceHost.h"
+#include "ZrTestSupport.h"
 #include "ZrWebTestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -366,4 +368,63 @@ TEST_F(ZrWebResourceHostTest, FolderMappingServesOnlyItsFilesToAllowedDocuments)
         EXPECT_EQ(browser.js("window.pic").toString(), c.fromOtherOrigin) << kind;
 
     }
+}
+
+// An answer whose redirect the engine does not follow is not handed to a later request for the
+// same address: it goes after its lifetime, and the oldest go beyond a bounded number.
+TEST_F(ZrWebResourceHostTest, UnclaimedAnswersGoAfterTheirLifetimeAndBeyondABound)
+{
+    struct Lifetime
+    {
+        explicit Lifetime(int ms) { ZrWebResourceHost::setAnswerLifetimeForTesting(ms); }
+        ~Lifetime() { ZrWebResourceHost::setAnswerLifetimeForTesting(10000); }
+    };
+    ZrTestHttpServer server;
+    server.setRoute("/start", {200, "text/html", "<html><body>start</body></html>", {}, 0});
+    HostedBrowser browser;
+    // Each answer tells how often its path was asked for.
+    QHash<QString, int> asked;
+    ASSERT_TRUE(browser.host.addResourceInterceptor(
+        server.baseUrl() + "/c*", [&asked](const ZrPlatformWebViewResourceRequest &request) {
+            ZrPlatformWebViewResourceResponse response;
+            response.contentType = "text/plain";
+            response.body = QByteArray::number(++asked[request.url.path()]);
+            return std::optional<ZrPlatformWebViewResourceResponse>(response);
+        }));
+    // Fetches from a page on the network that refuse redirects leave their answers unclaimed.
+    const auto fetchRefused = [&](const QString &paths) {
+        if (!browser.load(server.baseUrl() + "/start"))
+            return false;
+        browser.js(QStringLiteral("window.refused = undefined; Promise.all(%1.map(p => fetch(p, {redirect: 'error'})"
+                                  ".then(() => false, () => true))).then(r => window.refused = r.every(x => x))")
+                       .arg(paths));
+        return ZrTest::waitUntil([&] { return browser.js("window.refused === true").toBool(); }, 60000);
+    };
+    const auto loaded = [&](const QString &path) {
+        if (!browser.load(server.baseUrl() + path))
+            return QString("not loaded");
+        return browser.js("document.body.textContent").toString();
+    };
+
+    {
+        Lifetime lifetime(300);
+        ASSERT_TRUE(fetchRefused("['/c-expired']"));
+    }
+    EXPECT_EQ(asked.value("/c-expired"), 1);
+    // The answer's lifetime passes; the next one has the usual lifetime.
+    const QDeadlineTimer expired(400);
+    ZrTest::waitUntil([&] { return expired.hasExpired(); }, 5000);
+    EXPECT_EQ(loaded("/c-expired"), "2");
+
+    ASSERT_TRUE(fetchRefused("['/c-oldest']"));
+    QStringList later;
+    for (int i = 0; i < 256; ++i)
+        later << QStringLiteral("'/c%1'").arg(i);
+    ASSERT_TRUE(fetchRefused("[" + later.join(',') + "]"));
+    EXPECT_EQ(asked.value("/c-oldest"), 1);
+    EXPECT_EQ(asked.value("/c255"), 1);
+    EXPECT_EQ(loaded("/c-oldest"), "2");
+    // Answers that are followed at once are unaffected.
+    EXPECT_EQ(loaded("/c-fresh"), "1");
+    EXPECT_EQ(loaded("/c-fresh"), "2");
 }

@@ -1,5 +1,6 @@
 #include "ZrWebTestSupport.h"
 
+#include "ZrLogCapture.h"
 #include "ZrQtTestWaits.h"
 #include "ZrTempDirectory.h"
 #include "ZrWebView.h"
@@ -18,7 +19,10 @@
 #include <QTimer>
 #include <QWebEngineSettings>
 
+#include <csignal>
 #include <memory>
+
+#include <sys/resource.h>
 
 using namespace ZrWebTestSupport;
 
@@ -93,6 +97,66 @@ TEST_F(ZrWebTest, SafeContentGoesThroughATemporaryFileFromAMillionBytesWhichTheN
     view.reset();
     EXPECT_FALSE(QFile::exists(third));
     EXPECT_EQ(htmlFilesIn(folder), before);
+}
+
+namespace {
+
+// Lets files of this process grow to a limit only while it lives: a write past it fails as on a
+// full disk (root too), with the signal the kernel sends for it ignored.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+    bool m_set = false;
+};
+
+} // namespace
+
+TEST_F(ZrWebTest, SafeContentWhoseTemporaryFileCannotBeWrittenWholeLoadsNothingAndIsLogged)
+{
+    const QString folder = ZrTempDirectory::instance()->getTemporaryDirectoryPath();
+    ASSERT_FALSE(folder.isEmpty());
+    const QStringList before = htmlFilesIn(folder);
+    ZrTest::LogCapture log("ZrControls", "ZrWebView.cpp");
+    ZrWebView view(nullptr);
+    view.resize(320, 200);
+    view.show();
+    view.setSafeContent("<html><body><p id='p'>previous</p></body></html>", QStringLiteral("text/html"), QUrl());
+    ASSERT_TRUE(waitForLoad(*view.page()));
+    const QUrl shown = view.url();
+
+    {
+        FileSizeLimit limit(64 * 1024);
+        ASSERT_TRUE(limit.isSet());
+        view.setSafeContent(pageOfSize(1000000), QStringLiteral("text/html"), QUrl());
+    }
+    EXPECT_EQ(htmlFilesIn(folder), before);
+    EXPECT_EQ(view.url(), shown);
+    EXPECT_GE(log.find(QStringLiteral("Failed to write temp file, FilePath: %1/").arg(folder)), 0)
+        << log.lines().join(QLatin1Char('\n')).toStdString();
+
+    // The next content is shown as usual.
+    view.setSafeContent(pageOfSize(1000000), QStringLiteral("text/html"), QUrl());
+    ASSERT_TRUE(waitForLoad(*view.page(), LargeLoadTimeoutMs));
+    EXPECT_EQ(textOf(*view.page(), "p"), QStringLiteral("sized"));
+    EXPECT_EQ(QFileInfo(view.url().toLocalFile()).size(), 1000000);
 }
 
 TEST_F(ZrWebTest, WaitForFinishLoadingTellsNotStartedAlreadyFinishedAndWaitsForARunningLoad)
@@ -246,7 +310,9 @@ TEST_F(ZrWebTest, ClickedLinksAreDelegatedByTheirFlagTypedOnesNever)
 TEST_F(ZrWebTest, ALinkOpeningATabShowsASeparateViewWindowThatDelegatesNothing)
 {
     ZrTestHttpServer server;
-    server.setRoute("/new", {200, "text/html", "<html><body><p id='p'>new tab</p></body></html>", {}, 0});
+    server.setRoute("/new", {200, "text/html",
+                             "<html><body><p id='p'>new tab</p><a id='b' href='/other'>other</a></body></html>",
+                             {}, 0});
     ZrWebView view(nullptr);
     view.resize(320, 200);
     view.show();
@@ -277,6 +343,17 @@ TEST_F(ZrWebTest, ALinkOpeningATabShowsASeparateViewWindowThatDelegatesNothing)
     EXPECT_FALSE(page->getDelegateExternalLinks());
     QTRY_COMPARE_WITH_TIMEOUT(textOf(*page, "p"), QStringLiteral("new tab"), 10000);
     EXPECT_EQ(clicked.count(), 0);
+
+    // The window's own operations act on the page it shows.
+    EXPECT_EQ(window->getPage(), window->page());
+    window->setDelegateLinks(false, true);
+    EXPECT_TRUE(page->getDelegateExternalLinks());
+    QSignalSpy windowClicked(window, &ZrWebView::linkClicked);
+    runJavaScript(*page, QStringLiteral("document.getElementById('b').click()"));
+    QTRY_VERIFY_WITH_TIMEOUT(!windowClicked.isEmpty(), 10000);
+    EXPECT_EQ(windowClicked.constFirst().constFirst().toUrl(), QUrl(server.baseUrl() + QStringLiteral("/other")));
+    EXPECT_EQ(clicked.count(), 0);
+    EXPECT_EQ(server.requestedPaths().count("/other"), 0);
     window->close();
     QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 5000);
 }
