@@ -192,11 +192,16 @@ TEST_F(ZrRightsTest, UsersGroupsAndChildren)
 // breaks the groups of a member nor the recursion check.
 TEST_F(ZrRightsTest, StoredCycleKeepsGroupsReadable)
 {
-    const int own = count(QStringLiteral("select id from sys_usergroups where id_user = 7;")).toInt();
-    other(QStringLiteral("insert into sys_usergroups_hierarchie (id_parent, id_child) values (101, 100);\n"
-                         "insert into sys_usergroups_hierarchie (id_parent, id_child) values (100, 101);\n"
-                         "insert into sys_usergroups_hierarchie (id_parent, id_child) values (102, 102);\n"
-                         "insert into sys_usergroups_hierarchie (id_parent, id_child) values (102, 101);"));
+    const int own =
+        count(QStringLiteral("select id from sys_usergroups where id_user = 7;")).toInt();
+    const std::pair<int, int> links[] = {{101, 100}, {100, 101}, {102, 102}, {102, 101}};
+    QString sql;
+    for (const auto &[parent, child] : links)
+        sql += QStringLiteral("insert into sys_usergroups_hierarchie (id_parent, id_child) "
+                              "values (%1, %2);\n")
+                   .arg(parent)
+                   .arg(child);
+    other(sql);
     QList<int> groups = ZrRights::GetUserGroups(7, static_cast<ZrSqlDatabase *>(nullptr));
     std::sort(groups.begin(), groups.end());
     QList<int> expected {0, own, 100, 101, 102, 200};
@@ -210,7 +215,8 @@ TEST_F(ZrRightsTest, StoredCycleKeepsGroupsReadable)
         int group, candidate;
         const char *expected;
     };
-    const Case cases[] = {{100, 102, "t"}, {101, 101, "t"}, {102, 100, "f"}, {200, 100, "f"}, {100, 200, "t"}};
+    const Case cases[] = {
+        {100, 102, "t"}, {101, 101, "t"}, {102, 100, "f"}, {200, 100, "f"}, {100, 200, "t"}};
     for (const Case &c : cases) {
         EXPECT_EQ(count(QStringLiteral("select o_erg from sys_usergroups_has_recursion(%1, %2, 0);")
                             .arg(c.group)

@@ -333,7 +333,8 @@ TEST_F(ZrDockContainerTest, RegistrationChecksFirstAndAContainerWithoutLayoutsRe
         EXPECT_FALSE(other->registerDockGroup(&stranger)) << attempt;
         EXPECT_FALSE(other->hasDockGroup()) << attempt;
         EXPECT_TRUE(other->actions().isEmpty()) << attempt;
-        EXPECT_EQ(other->findChildren<ZrWindowClosedExtension *>().size(), otherExtensions) << attempt;
+        EXPECT_EQ(other->findChildren<ZrWindowClosedExtension *>().size(), otherExtensions)
+            << attempt;
     }
     EXPECT_FALSE(other->attachDockGroup(QStringLiteral("A")));
     delete other;
