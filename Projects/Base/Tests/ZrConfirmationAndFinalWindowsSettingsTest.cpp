@@ -89,15 +89,18 @@ QStringList allTexts(const char *text)
 
 TEST_F(ZrConfirmationAndFinalWindowsSettingsTest, ReadOnlyPermissionShowsStatesWithoutChecks)
 {
-    // A setting nobody wrote reads as false.
+    // A switch nobody wrote reads as its definition's default: on for all but one here.
+    other(QStringLiteral("update sys_setting_names set default_bool = 'F' where name = '%1';")
+              .arg(QLatin1String(kSwitchNames[5])));
     ASSERT_TRUE(ZrSettings::instance()->writeBool(QLatin1String(kSwitchNames[1]), true));
     ASSERT_TRUE(ZrSettings::instance()->writeBool(QLatin1String(kSwitchNames[2]), false));
     other(QStringLiteral("insert into set_perm values (%1, 103, 1);").arg(kSettingsUser));
     std::unique_ptr<ZrConfirmationAndFinalWindowsSettingsView> view(ZrConfirmationAndFinalWindowsSettingsView::CreateView());
     QTreeWidget &tree = *view->tree();
     ASSERT_EQ(tree.topLevelItemCount(), 10);
-    QStringList states = allTexts("Hide");
-    states[1] = QStringLiteral("Show");
+    QStringList states = allTexts("Show");
+    states[2] = QStringLiteral("Hide");
+    states[5] = QStringLiteral("Hide");
     EXPECT_EQ(switchColumn(tree, 1), states);
     for (int i = 0; i < 10; ++i) {
         EXPECT_FALSE(tree.topLevelItem(i)->data(1, Qt::CheckStateRole).isValid()) << i;
@@ -115,6 +118,9 @@ TEST_F(ZrConfirmationAndFinalWindowsSettingsTest, ReadOnlyPermissionShowsStatesW
 
 TEST_F(ZrConfirmationAndFinalWindowsSettingsTest, ChecksWriteAtOnceAndShowAllPassesTheFilter)
 {
+    // Every switch defaults to hidden here, so each unwritten one starts unchecked.
+    other(QStringLiteral("update sys_setting_names set default_bool = 'F' where name in ('%1');")
+              .arg(names().join(QStringLiteral("','"))));
     std::unique_ptr<ZrConfirmationAndFinalWindowsSettingsView> view(ZrConfirmationAndFinalWindowsSettingsView::CreateView());
     QTreeWidget &tree = *view->tree();
     ASSERT_EQ(tree.topLevelItemCount(), 10);

@@ -188,6 +188,44 @@ TEST_F(ZrRightsTest, UsersGroupsAndChildren)
     EXPECT_EQ(loaded.at(0)->linkCount(), 0);
 }
 
+// A cycle stored by another client (G1 in G2 and G2 in G1, G3 in itself and holding G2) neither
+// breaks the groups of a member nor the recursion check.
+TEST_F(ZrRightsTest, StoredCycleKeepsGroupsReadable)
+{
+    const int own =
+        count(QStringLiteral("select id from sys_usergroups where id_user = 7;")).toInt();
+    const std::pair<int, int> links[] = {{101, 100}, {100, 101}, {102, 102}, {102, 101}};
+    QString sql;
+    for (const auto &[parent, child] : links)
+        sql += QStringLiteral("insert into sys_usergroups_hierarchie (id_parent, id_child) "
+                              "values (%1, %2);\n")
+                   .arg(parent)
+                   .arg(child);
+    other(sql);
+    QList<int> groups = ZrRights::GetUserGroups(7, static_cast<ZrSqlDatabase *>(nullptr));
+    std::sort(groups.begin(), groups.end());
+    QList<int> expected {0, own, 100, 101, 102, 200};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(groups, expected);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from get_containing_user_groups(7);")),
+              QString::number(expected.size()));
+
+    struct Case
+    {
+        int group, candidate;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {100, 102, "t"}, {101, 101, "t"}, {102, 100, "f"}, {200, 100, "f"}, {100, 200, "t"}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(count(QStringLiteral("select o_erg from sys_usergroups_has_recursion(%1, %2, 0);")
+                            .arg(c.group)
+                            .arg(c.candidate)),
+                  QLatin1String(c.expected))
+            << c.group << " " << c.candidate;
+    }
+}
+
 TEST_F(ZrRightsTest, DefaultRightsAreWrittenAndReadBack)
 {
     other(QStringLiteral("insert into add_main (id) values (1);\ninsert into eml_account_users (id) values (1);\n"

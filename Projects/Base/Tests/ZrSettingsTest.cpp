@@ -60,8 +60,13 @@ TEST_F(ZrDatabaseSettings, TypedReadsAndWritesInTheUserContext)
     m_settings->useSetting(QStringLiteral("t.bool"), ZrSettings::User, true, QString());
     m_settings->useSetting(QStringLiteral("t.binary"), ZrSettings::User, QByteArray("x"), QString());
 
-    // Registered and never written: the type's zero, not the caller's default.
-    EXPECT_EQ(m_settings->readInt(QStringLiteral("t.int"), 7), 0);
+    // Registered and never written: the definition's default, not the caller's; a binary setting
+    // has no default column.
+    EXPECT_EQ(m_settings->readInt(QStringLiteral("t.int"), 7), 3);
+    EXPECT_EQ(m_settings->readString(QStringLiteral("t.string")), QStringLiteral("d"));
+    EXPECT_DOUBLE_EQ(m_settings->readDouble(QStringLiteral("t.double")), 1.5);
+    EXPECT_TRUE(m_settings->readBool(QStringLiteral("t.bool")));
+    EXPECT_EQ(m_settings->readBinary(QStringLiteral("t.binary")), QByteArray());
     EXPECT_EQ(m_settings->readInt(QStringLiteral("t.unknown"), 7), 7);
     EXPECT_FALSE(m_settings->writeInt(QStringLiteral("t.unknown"), 1));
 
@@ -99,6 +104,12 @@ TEST_F(ZrDatabaseSettings, TypedReadsAndWritesInTheUserContext)
     EXPECT_EQ(QString(text), QStringLiteral("Grüße €"));
     writeIntSetting("t.int", 9);
     EXPECT_EQ(readIntSetting("t.int"), 9);
+
+    // A cleared value reads as the default again; a definition without one as the type's zero.
+    EXPECT_TRUE(m_settings->clearSetting(QStringLiteral("t.int")));
+    EXPECT_EQ(m_settings->readInt(QStringLiteral("t.int"), 7), 3);
+    other(QStringLiteral("update sys_setting_names set default_int = null where name = 't.int';"));
+    EXPECT_EQ(m_settings->readInt(QStringLiteral("t.int"), 7), 0);
 }
 
 TEST_F(ZrDatabaseSettings, ANullCachedBeforeRegistrationDoesNotHideTheStoredValue)

@@ -1476,38 +1476,61 @@ BEGIN
 END^
 
 /* 0, the user's own group and every group that contains it, directly or through others, each
-   once. */
+   once. Each group is visited once, so a cycle stored in the hierarchy cannot make it recurse
+   without end; the groups seen are kept as ",id,id," in the order they are found. */
 CREATE PROCEDURE get_containing_user_groups (i_id_user INTEGER)
     RETURNS (o_id_group INTEGER)
 AS
+    DECLARE VARIABLE seen VARCHAR(32000) CHARACTER SET ASCII = ',0,';
+    DECLARE VARIABLE pos INTEGER = 4;
+    DECLARE VARIABLE next_pos INTEGER;
+    DECLARE VARIABLE id_found INTEGER;
 BEGIN
     o_id_group = 0;
     SUSPEND;
-    FOR WITH RECURSIVE tree AS (
-            SELECT g.id FROM SYS_USERGROUPS g WHERE g.id_user = :i_id_user
-            UNION ALL
-            SELECT h.id_parent FROM sys_usergroups_hierarchie h JOIN tree t ON h.id_child = t.id)
-        SELECT DISTINCT id FROM tree WHERE id <> 0 INTO :o_id_group DO
+    FOR SELECT g.id FROM SYS_USERGROUPS g WHERE g.id_user = :i_id_user INTO :id_found DO
+        IF (POSITION(',' || id_found || ',' IN seen) = 0) THEN
+            seen = seen || id_found || ',';
+    WHILE (pos < CHAR_LENGTH(seen)) DO
+    BEGIN
+        next_pos = POSITION(',', seen, pos);
+        o_id_group = CAST(SUBSTRING(seen FROM pos FOR next_pos - pos) AS INTEGER);
         SUSPEND;
+        FOR SELECT h.id_parent FROM sys_usergroups_hierarchie h WHERE h.id_child = :o_id_group
+            INTO :id_found DO
+            IF (POSITION(',' || id_found || ',' IN seen) = 0) THEN
+                seen = seen || id_found || ',';
+        pos = next_pos + 1;
+    END
 END^
 
 /* 't' when the candidate is the group or contains it, directly or through others: linking the
-   candidate as a child of the group would close a cycle. */
+   candidate as a child of the group would close a cycle. Each group below the candidate is
+   visited once, so a cycle already stored cannot make it recurse without end. */
 CREATE PROCEDURE sys_usergroups_has_recursion (i_id_group INTEGER, i_id_candidate INTEGER, i_depth INTEGER)
     RETURNS (o_erg VARCHAR(1))
 AS
+    DECLARE VARIABLE seen VARCHAR(32000) CHARACTER SET ASCII;
+    DECLARE VARIABLE pos INTEGER = 2;
+    DECLARE VARIABLE next_pos INTEGER;
+    DECLARE VARIABLE id_current INTEGER;
     DECLARE VARIABLE id_found INTEGER;
 BEGIN
     o_erg = 'f';
-    IF (i_id_group = i_id_candidate) THEN
-        o_erg = 't';
-    ELSE
-        FOR WITH RECURSIVE below AS (
-                SELECT h.id_child AS id FROM sys_usergroups_hierarchie h WHERE h.id_parent = :i_id_candidate
-                UNION ALL
-                SELECT h.id_child FROM sys_usergroups_hierarchie h JOIN below b ON h.id_parent = b.id)
-            SELECT FIRST 1 id FROM below WHERE id = :i_id_group INTO :id_found DO
+    seen = ',' || i_id_candidate || ',';
+    WHILE (o_erg = 'f' AND pos < CHAR_LENGTH(seen)) DO
+    BEGIN
+        next_pos = POSITION(',', seen, pos);
+        id_current = CAST(SUBSTRING(seen FROM pos FOR next_pos - pos) AS INTEGER);
+        IF (id_current = i_id_group) THEN
             o_erg = 't';
+        ELSE
+            FOR SELECT h.id_child FROM sys_usergroups_hierarchie h WHERE h.id_parent = :id_current
+                INTO :id_found DO
+                IF (POSITION(',' || id_found || ',' IN seen) = 0) THEN
+                    seen = seen || id_found || ',';
+        pos = next_pos + 1;
+    END
     SUSPEND;
 END^
 

@@ -202,7 +202,11 @@ ZrSqlVariant ZrSettingsCache::readDirect(const QString &name)
     }
     while (row.size() < 6)
         row.append(ZrSqlVariant());
-    const char type = getSetting(name).type;
+    const CacheSetting setting = getSetting(name);
+    const char type = setting.type;
+    // No stored row: the value was never written, so the definition's default stands.
+    if (type != 0 && row[0].isNull())
+        return setting.defaultValue;
     if (type != 0)
         return typedValue(type, row[4], row[3], row[1], row[2], row[5]);
 

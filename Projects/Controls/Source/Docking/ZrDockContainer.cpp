@@ -207,15 +207,19 @@ bool ZrDockContainer::registerDockGroup(ZrMainWindowDockWidgetGroup *group)
     if (group == m_group)
         return true;
 
+    // An earlier registration that failed left its hooks; a second set would make the shortcuts
+    // ambiguous.
+    dropGroupClosingHooks();
     for (const QKeySequence &sequence : qAsConst(m_closingShortcutList)) {
         auto *closing = new QAction(this);
         closing->setShortcut(sequence);
         closing->setShortcutContext(Qt::WindowShortcut);
         addAction(closing);
         connect(closing, &QAction::triggered, group, &ZrMainWindowDockWidgetGroup::hideGroup);
+        m_groupClosingActions.append(closing);
     }
-    auto *closedExtension = new ZrWindowClosedExtension(this);
-    connect(closedExtension, &ZrWindowClosedExtension::closed, group,
+    m_groupClosedExtension = new ZrWindowClosedExtension(this);
+    connect(m_groupClosedExtension, &ZrWindowClosedExtension::closed, group,
             &ZrMainWindowDockWidgetGroup::hideGroup);
 
     setWindowIcon(group->icon());
@@ -231,15 +235,29 @@ bool ZrDockContainer::registerDockGroup(ZrMainWindowDockWidgetGroup *group)
         if (!registerDock(dock, mainWindow))
             result = false;
     }
-    if (!mainWindow)
+    if (!mainWindow) {
+        dropGroupClosingHooks();
         return false;
+    }
 
     if (!m_mainWindow)
         m_mainWindow = mainWindow;
     connectMainWindowScreen();
     m_group = result ? group : nullptr;
+    if (!result)
+        dropGroupClosingHooks();
     loadSettings();
     return result;
+}
+
+void ZrDockContainer::dropGroupClosingHooks()
+{
+    for (QAction *closing : qAsConst(m_groupClosingActions)) {
+        removeAction(closing);
+        delete closing;
+    }
+    m_groupClosingActions.clear();
+    delete m_groupClosedExtension;
 }
 
 bool ZrDockContainer::unregisterDockGroup()

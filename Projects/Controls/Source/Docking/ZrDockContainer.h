@@ -25,6 +25,7 @@ class ZrDockContainerPlaceholder;
 class ZrDockContainerSplitter;
 class ZrMainWindowDockWidgetGroup;
 class ZrSettingsStore;
+class ZrWindowClosedExtension;
 
 // A separate window that takes over the docks of one main-window dock group and arranges them in
 // one of its named layouts. Attaching moves the group's docks into the placeholders of a layout
@@ -115,6 +116,7 @@ private:
     ZrDockContainerSplitter *splitterForWidget(QWidget *widget) const;
     bool setSettings(const QByteArray &bytes);
     QByteArray defaultRawSetting() const;
+    void dropGroupClosingHooks();
 
     QMap<QString, ZrDockContainerLayout *> m_layoutsByKey;
     ZrDockContainerLayout *m_activeLayoutWidget = nullptr;
@@ -135,6 +137,9 @@ private:
     std::shared_ptr<ZrSettingsStore> m_settingsStore;
     QPointer<QMainWindow> m_mainWindow;
     QList<QKeySequence> m_closingShortcutList;
+    // What the last registration added to hide its group; replaced by the next one.
+    QList<QAction *> m_groupClosingActions;
+    QPointer<ZrWindowClosedExtension> m_groupClosedExtension;
     QString m_defaultRawSettingString;
     QVBoxLayout *m_layout = nullptr;
     QMetaObject::Connection m_screenConnection;

@@ -17,6 +17,9 @@ ZrBasicTableView::ZrBasicTableView(QWidget *parent)
 
 void ZrBasicTableView::setModel(QAbstractItemModel *model)
 {
+    // Qt ignores the model the view already has; announcing it would bind it a second time.
+    if (model == this->model())
+        return;
     QTreeView::setModel(model);
     emit modelChanged(model);
 }

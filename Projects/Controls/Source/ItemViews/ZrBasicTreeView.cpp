@@ -16,6 +16,9 @@ ZrBasicTreeView::ZrBasicTreeView(QWidget *parent)
 
 void ZrBasicTreeView::setModel(QAbstractItemModel *model)
 {
+    // Qt ignores the model the view already has; announcing it would bind it a second time.
+    if (model == this->model())
+        return;
     QTreeView::setModel(model);
     emit modelChanged(model);
 }

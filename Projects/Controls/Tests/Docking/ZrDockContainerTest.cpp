@@ -326,8 +326,16 @@ TEST_F(ZrDockContainerTest, RegistrationChecksFirstAndAContainerWithoutLayoutsRe
         = base(&m_main, m_store)
               .addNamedLayout(QStringLiteral("Wide"), QStringLiteral("A"), wide())
               .build();
-    EXPECT_FALSE(other->registerDockGroup(&stranger));
-    EXPECT_FALSE(other->hasDockGroup());
+    other->setClosingShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
+    const int otherExtensions = other->findChildren<ZrWindowClosedExtension *>().size();
+    // Neither a failed registration nor its repetition leaves a shortcut or a close extension.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_FALSE(other->registerDockGroup(&stranger)) << attempt;
+        EXPECT_FALSE(other->hasDockGroup()) << attempt;
+        EXPECT_TRUE(other->actions().isEmpty()) << attempt;
+        EXPECT_EQ(other->findChildren<ZrWindowClosedExtension *>().size(), otherExtensions)
+            << attempt;
+    }
     EXPECT_FALSE(other->attachDockGroup(QStringLiteral("A")));
     delete other;
 }

@@ -103,8 +103,15 @@ TEST_F(ItemViewTest, BothKindsAnnounceEachModelOnceAndANullModelToo)
         QSignalSpy current(itemView, &ZrItemView::selectedItemChanged);
         QStandardItemModel other;
         fill(other, 2);
+        other.setHeaderData(1, Qt::Horizontal, true, Qt::UserRole + 1000);
         itemView->setModel(&other);
         EXPECT_EQ(changed.count(), 1);
+        ASSERT_TRUE(itemView->header()->isSectionHidden(1));
+        // The user shows the column the model hides; the same model again changes nothing.
+        itemView->header()->showSection(1);
+        itemView->setModel(&other);
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_FALSE(itemView->header()->isSectionHidden(1));
         itemView->selectFirst();
         EXPECT_EQ(current.count(), 1);
         itemView->setModel(nullptr);
