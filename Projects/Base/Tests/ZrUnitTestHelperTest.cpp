@@ -282,13 +282,17 @@ TEST_F(FixtureProgram, SetupWithLoginRevertsRunsScriptsAndCleansUpOnTheServer)
         const QString output = samples.isql(sql, &ok, QString(), QString(), path);
         EXPECT_TRUE(ok) << qPrintable(output);
     };
-    run(QStringLiteral("delete from sys_users;\ndelete from db_version;\ninsert into db_version values (7, 4, 9);\n"
-                       "insert into sys_users (id, isactive, name, u_us, passwd) values (3, 'T', 'Anna', 'anna', '%1');\n"
-                       "insert into sys_users (id, isactive, name, u_us, passwd) values (4, 'T', 'Bert', 'bert', '%2');\n")
+    run(QStringLiteral("delete from sys_users;\ndelete from db_version;\ninsert into db_version "
+                       "values (7, 4, 9);\n"
+                       "insert into sys_users (id, isactive, name, u_us, passwd) values (3, 'T', "
+                       "'Anna', 'anna', '%1');\n"
+                       "insert into sys_users (id, isactive, name, u_us, passwd) values (4, 'T', "
+                       "'Bert', 'bert', '%2');\n")
             .arg(QString(ZrHashPassword(QStringLiteral("geheim"), 3, ZrCryptographicHash::Sha1)),
                  QString(ZrHashPassword(QStringLiteral("b3rt"), 4, ZrCryptographicHash::Sha1))),
         samples.dataPath());
-    run(QStringLiteral("insert into files (id, filename) values (1, 'sample.txt');"), samples.filesPath());
+    run(QStringLiteral("insert into files (id, filename) values (1, 'sample.txt');"),
+        samples.filesPath());
 
     const QString data = m_folder.filePath(QStringLiteral("inst/Data/data.fdb"));
     const QString files = m_folder.filePath(QStringLiteral("inst/Data/files.fdb"));
@@ -306,35 +310,43 @@ TEST_F(FixtureProgram, SetupWithLoginRevertsRunsScriptsAndCleansUpOnTheServer)
     configure(prefix + data, prefix + files);
     ASSERT_TRUE(writeBytes(m_folder.filePath(QStringLiteral("Program/CorvellaRoradi.ini")),
                            "[Firebird]\r\nUserName=" + server.user.toUtf8() + "\r\nPassword="
-                               + ZrCrypt::Encrypt(server.password, server.user).toLatin1() + "\r\n"));
+                               + ZrCrypt::Encrypt(server.password, server.user).toLatin1()
+                               + "\r\n"));
     QProcess relay;
     relay.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    relay.start(ZrTest::python3(), {QStringLiteral("-c"), QString::fromLatin1(s_relay), QString::number(server.port)});
+    relay.start(ZrTest::python3(),
+                {QStringLiteral("-c"), QString::fromLatin1(s_relay), QString::number(server.port)});
     QByteArray relaySaid;
     while (!relaySaid.contains("ready") && relay.waitForReadyRead(30000))
         relaySaid += relay.readAll();
-    ASSERT_TRUE(relaySaid.contains("ready")) << "the relay on 127.0.0.1:3052 did not start (port taken?)";
+    ASSERT_TRUE(relaySaid.contains("ready"))
+        << "the relay on 127.0.0.1:3052 did not start (port taken?)";
     const QString first = m_folder.filePath(QStringLiteral("first.sql"));
     const QString second = m_folder.filePath(QStringLiteral("second.sql"));
-    ASSERT_TRUE(writeBytes(first, "insert into sys_vargroup (id, groupname) values (9, 'First');\ncommit;\n"));
-    ASSERT_TRUE(writeBytes(second, "update sys_vargroup set groupname = 'Second' where id = 9;\ncommit;\n"));
+    ASSERT_TRUE(writeBytes(
+        first, "insert into sys_vargroup (id, groupname) values (9, 'First');\ncommit;\n"));
+    ASSERT_TRUE(writeBytes(
+        second, "update sys_vargroup set groupname = 'Second' where id = 9;\ncommit;\n"));
 
-    EXPECT_EQ(setup(true, {{QStringLiteral("ZR_PROBE_WITH_LOGIN"), QStringLiteral("1")},
-                           {QStringLiteral("ZR_PROBE_ANSWER_SIGN"), QStringLiteral("bert")},
-                           {QStringLiteral("ZR_PROBE_ANSWER_PASSWORD"), QStringLiteral("b3rt")},
-                           {QStringLiteral("ZR_PROBE_SCRIPTS"), first + QLatin1Char('|') + second},
-                           {QStringLiteral("ZR_PROBE_EXISTS"),
-                            QStringLiteral("sys_vargroup|groupname|Second;sys_vargroup|groupname|Live;"
-                                           "sys_vargroup|groupname|Executed")},
-                           {QStringLiteral("ZR_PROBE_EXECUTE"),
-                            QStringLiteral("insert into sys_vargroup (id, groupname) values (10, 'Executed')")},
-                           {QStringLiteral("ZR_PROBE_CLEANUP"), QStringLiteral("1")},
-                           {QStringLiteral("ZR_PROBE_AGAIN"), QStringLiteral("1")}}),
-              QStringLiteral("1"))
+    EXPECT_EQ(
+        setup(true,
+              {{QStringLiteral("ZR_PROBE_WITH_LOGIN"), QStringLiteral("1")},
+               {QStringLiteral("ZR_PROBE_ANSWER_SIGN"), QStringLiteral("bert")},
+               {QStringLiteral("ZR_PROBE_ANSWER_PASSWORD"), QStringLiteral("b3rt")},
+               {QStringLiteral("ZR_PROBE_SCRIPTS"), first + QLatin1Char('|') + second},
+               {QStringLiteral("ZR_PROBE_EXISTS"),
+                QStringLiteral("sys_vargroup|groupname|Second;sys_vargroup|groupname|Live;"
+                               "sys_vargroup|groupname|Executed")},
+               {QStringLiteral("ZR_PROBE_EXECUTE"),
+                QStringLiteral("insert into sys_vargroup (id, groupname) values (10, 'Executed')")},
+               {QStringLiteral("ZR_PROBE_CLEANUP"), QStringLiteral("1")},
+               {QStringLiteral("ZR_PROBE_AGAIN"), QStringLiteral("1")}}),
+        QStringLiteral("1"))
         << m_output.constData();
     for (const QString &round : {QString(), QStringLiteral("again")}) {
         SCOPED_TRACE(round.isEmpty() ? "first round" : "second round");
-        const auto said = [this, &round](const char *key) { return m_said.value(round + QLatin1String(key)); };
+        const auto said
+            = [this, &round](const char *key) { return m_said.value(round + QLatin1String(key)); };
         EXPECT_EQ(said("error"), QString()) << m_output.constData();
         EXPECT_EQ(said("setup"), QStringLiteral("1"));
         EXPECT_EQ(said("window"), round.isEmpty() ? QStringLiteral("1") : QStringLiteral("2"));
@@ -360,7 +372,8 @@ TEST_F(FixtureProgram, SetupWithLoginRevertsRunsScriptsAndCleansUpOnTheServer)
         {"select count(*) from sys_vargroup where id >= 8;", sampleData, "0"},
     };
     for (const auto &row : left)
-        EXPECT_EQ(samples.value(QString::fromLatin1(row.sql), row.path), QLatin1String(row.value)) << row.sql;
+        EXPECT_EQ(samples.value(QString::fromLatin1(row.sql), row.path), QLatin1String(row.value))
+            << row.sql;
     relay.kill();
     relay.waitForFinished();
 }

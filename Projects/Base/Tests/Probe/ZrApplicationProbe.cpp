@@ -422,7 +422,8 @@ void answerLogins(QObject *context, int &windows);
 // One setup and what follows it, the keys printed after the prefix. False when something threw.
 bool fixtureRound(ZrApplication &application, const QString &prefix, const int &windows)
 {
-    const auto key = [&prefix](const char *name) { return (prefix + QLatin1String(name)).toLatin1(); };
+    const auto key
+        = [&prefix](const char *name) { return (prefix + QLatin1String(name)).toLatin1(); };
     const QStringList scripts = qEnvironmentVariable("ZR_PROBE_SCRIPTS").split(QLatin1Char('|'), Qt::SkipEmptyParts);
     const bool revert = qEnvironmentVariableIntValue("ZR_PROBE_REVERT") != 0;
     try {
@@ -430,7 +431,8 @@ bool fixtureRound(ZrApplication &application, const QString &prefix, const int &
             ? ZrUnitTestHelper::setupWithLogin(revert, scripts)
             : ZrUnitTestHelper::setup(qEnvironmentVariableIntValue("ZR_PROBE_USER"), revert, scripts);
         print(key("setup").constData(), 1);
-        print(key("sessionUser").constData(), application.session() ? application.session()->userId() : 0);
+        print(key("sessionUser").constData(),
+              application.session() ? application.session()->userId() : 0);
         print(key("connected").constData(), database != nullptr);
         print(key("window").constData(), windows);
         ZrString sign;
@@ -438,10 +440,11 @@ bool fixtureRound(ZrApplication &application, const QString &prefix, const int &
             application.session()->userSign(sign);
         print(key("sign").constData(), sign);
         QStringList found;
-        for (const QString &item : qEnvironmentVariable("ZR_PROBE_EXISTS").split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        for (const QString &item :
+             qEnvironmentVariable("ZR_PROBE_EXISTS").split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const QStringList parts = item.split(QLatin1Char('|'));
-            found.append(QString::number(ZrUnitTestHelper::existsInDb(database, parts.value(0), parts.value(1),
-                                                                      ZrSqlVariant(parts.value(2)))));
+            found.append(QString::number(ZrUnitTestHelper::existsInDb(
+                database, parts.value(0), parts.value(1), ZrSqlVariant(parts.value(2)))));
         }
         print(key("exists").constData(), found.join(QLatin1Char(',')));
         if (qEnvironmentVariableIsSet("ZR_PROBE_EXECUTE")) {
@@ -450,7 +453,8 @@ bool fixtureRound(ZrApplication &application, const QString &prefix, const int &
         }
         if (qEnvironmentVariableIsSet("ZR_PROBE_CLEANUP")) {
             ZrUnitTestHelper::cleanup();
-            print(key("loggedOut").constData(), application.session() == nullptr && application.database() == nullptr);
+            print(key("loggedOut").constData(),
+                  application.session() == nullptr && application.database() == nullptr);
         }
     } catch (const std::exception &exception) {
         print(key("error").constData(), QString::fromLocal8Bit(exception.what()));
@@ -474,7 +478,8 @@ int fixture(ZrApplication &application)
         answerLogins(&context, windows);
     else
         closeBoxes(&context);
-    if (fixtureRound(application, QString(), windows) && qEnvironmentVariableIsSet("ZR_PROBE_AGAIN"))
+    if (fixtureRound(application, QString(), windows)
+        && qEnvironmentVariableIsSet("ZR_PROBE_AGAIN"))
         fixtureRound(application, QStringLiteral("again"), windows);
     return 0;
 }
