@@ -1,6 +1,9 @@
 #include "ZrLockObjectContainer.h"
 
+#include "ZrGuardedCall.h"
 #include "ZrLockInfoContainer.h"
+
+static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 
 ZR_IMPLEMENT_CLASSINFO(ZrLockInfoContainer, ZrClassFactoryOf<ZrLockInfoContainer>)
 ZR_IMPLEMENT_CLASSINFO(ZrLockObjectContainer, ZrClassFactoryOf<ZrLockObjectContainer>)
@@ -33,10 +36,12 @@ bool ZrLockObjectContainer::isLockedNotify(int refId, ZrILockInfo *info)
 
 ZrObject *ZrLockInfoContainerCreate()
 {
-    return ZrLockInfoContainer::desc()->create();
+    return ZrGuardedCall(s_logger, "ZrLockInfoContainerCreate", static_cast<ZrObject *>(nullptr),
+                         [] { return ZrLockInfoContainer::desc()->create(); });
 }
 
 ZrObject *ZrLockObjectContainerCreate()
 {
-    return ZrLockObjectContainer::desc()->create();
+    return ZrGuardedCall(s_logger, "ZrLockObjectContainerCreate", static_cast<ZrObject *>(nullptr),
+                         [] { return ZrLockObjectContainer::desc()->create(); });
 }

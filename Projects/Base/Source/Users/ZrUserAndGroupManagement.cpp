@@ -3,6 +3,7 @@
 #include "ZrBaseUtils.h"
 #include "ZrClassInfo.h"
 #include "ZrGroupManagement.h"
+#include "ZrGuardedCall.h"
 #include "ZrIcon.h"
 #include "ZrSqlConnections.h"
 #include "ZrSqlException.h"
@@ -12,6 +13,8 @@
 #include <QApplication>
 #include <QThread>
 #include <QVBoxLayout>
+
+static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 
 namespace {
 
@@ -187,5 +190,6 @@ int ZrUserManagementWin::addUser()
 
 ZrIUserManagementWin *ZrUserManagementWinCreate()
 {
-    return static_cast<ZrIUserManagementWin *>(s_userManagementWinDesc.create());
+    return ZrGuardedCall(s_logger, "ZrUserManagementWinCreate", static_cast<ZrIUserManagementWin *>(nullptr),
+                         [] { return static_cast<ZrIUserManagementWin *>(s_userManagementWinDesc.create()); });
 }
