@@ -78,42 +78,50 @@ QString ZrRights::GetUserGroupsSqlFromSession(const QString &alias)
 
 bool CanCurrentUserChangeDefaultRights()
 {
-    return ZrGuardedCall(s_logger, "CanCurrentUserChangeDefaultRights", false, [&] { return ZrRights::GetCanCurrentUserChangeDefaultRight(); });
+    return ZrGuardedCall(s_logger, "CanCurrentUserChangeDefaultRights", false,
+                         [&] { return ZrRights::GetCanCurrentUserChangeDefaultRight(); });
 }
 
 int GetAddressDefaultEntryRight(int addressId)
 {
-    return ZrGuardedCall(s_logger, "GetAddressDefaultEntryRight", 0, [&] { return ZrRights::GetAddressDefaultEntryRight(addressId).value_or(0); });
+    return ZrGuardedCall(s_logger, "GetAddressDefaultEntryRight", 0,
+                         [&] { return ZrRights::GetAddressDefaultEntryRight(addressId).value_or(0); });
 }
 
 int GetInEmailDefaultEntryRight(int id)
 {
-    return ZrGuardedCall(s_logger, "GetInEmailDefaultEntryRight", 0, [&] { return ZrRights::GetInEmailDefaultEntryRight(id).value_or(0); });
+    return ZrGuardedCall(s_logger, "GetInEmailDefaultEntryRight", 0,
+                         [&] { return ZrRights::GetInEmailDefaultEntryRight(id).value_or(0); });
 }
 
 int GetOutEmailDefaultEntryRight(int id)
 {
-    return ZrGuardedCall(s_logger, "GetOutEmailDefaultEntryRight", 0, [&] { return ZrRights::GetOutEmailDefaultEntryRight(id).value_or(0); });
+    return ZrGuardedCall(s_logger, "GetOutEmailDefaultEntryRight", 0,
+                         [&] { return ZrRights::GetOutEmailDefaultEntryRight(id).value_or(0); });
 }
 
 int GetProjectDefaultEntryRight(int projectId)
 {
-    return ZrGuardedCall(s_logger, "GetProjectDefaultEntryRight", 0, [&] { return ZrRights::GetProjectDefaultEntryRight(projectId).value_or(0); });
+    return ZrGuardedCall(s_logger, "GetProjectDefaultEntryRight", 0,
+                         [&] { return ZrRights::GetProjectDefaultEntryRight(projectId).value_or(0); });
 }
 
 int GetProjectsDefaultRight()
 {
-    return ZrGuardedCall(s_logger, "GetProjectsDefaultRight", 0, [&] { return ZrRights::GetProjectsDefaultRight().value_or(0); });
+    return ZrGuardedCall(s_logger, "GetProjectsDefaultRight", 0,
+                         [&] { return ZrRights::GetProjectsDefaultRight().value_or(0); });
 }
 
 int GetRightToChangeDefaultRights()
 {
-    return ZrGuardedCall(s_logger, "GetRightToChangeDefaultRights", 0, [&] { return ZrRights::GetRightToChangeDefaultRight().value_or(0); });
+    return ZrGuardedCall(s_logger, "GetRightToChangeDefaultRights", 0,
+                         [&] { return ZrRights::GetRightToChangeDefaultRight().value_or(0); });
 }
 
 int GetDefaultRightsConsideringCurrentUser(int right)
 {
-    return ZrGuardedCall(s_logger, "GetDefaultRightsConsideringCurrentUser", 0, [&] { return ZrRights::GetDefaultRightsConsideringCurrentUser(Right(right)).value_or(0); });
+    return ZrGuardedCall(s_logger, "GetDefaultRightsConsideringCurrentUser", 0,
+                         [&] { return ZrRights::GetDefaultRightsConsideringCurrentUser(Right(right)).value_or(0); });
 }
 
 int GetMatchedRightGroup(ZrIntListInterface *groups)
@@ -134,7 +142,8 @@ void GetUserGroupsSqlFromSession(const QString &alias, ZrString *result)
 
 bool IsRightInCurrentUsersRights(int right)
 {
-    return ZrGuardedCall(s_logger, "IsRightInCurrentUsersRights", false, [&] { return ZrRights::IsRightInCurrentUsersRights(Right(right)); });
+    return ZrGuardedCall(s_logger, "IsRightInCurrentUsersRights", false,
+                         [&] { return ZrRights::IsRightInCurrentUsersRights(Right(right)); });
 }
 
 void SetProjectEntryDefaultRight(int projectId, int right)
