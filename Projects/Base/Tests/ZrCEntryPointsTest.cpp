@@ -256,7 +256,7 @@ const Entry baseEntries[] = {
     }()),
     ZR_ENTRY(ZrListUserInterfaceCreate, (ZrListUserInterfaceDelete(ZrListUserInterfaceCreate()), true)),
     ZR_ENTRY(ZrListUserInterfaceDelete, (ZrListUserInterfaceDelete(nullptr), true)),
-    ZR_ENTRY(GetProjectIdForFileOrDirectoryPath, [&] {
+    ZR_LOGGED_ENTRY("ZrProjectUtils.cpp", GetProjectIdForFileOrDirectoryPath, [&] {
         int id = 0;
         return !GetProjectIdForFileOrDirectoryPath(QStringLiteral("/tmp"), id, true);
     }()),
@@ -264,7 +264,8 @@ const Entry baseEntries[] = {
     ZR_ENTRY(MarkProjectAsDeletedForeign, MarkProjectAsDeletedForeign(nullptr, 10) == -1),
 
     // Colours, icons, locks and lists.
-    ZR_ENTRY(CreateCommonColors, CreateCommonColors() == nullptr),
+    // Made without a statement: the colours are read when the host asks for them.
+    ZR_ENTRY(CreateCommonColors, (DeleteCommonColors(CreateCommonColors()), true)),
     ZR_ENTRY(DeleteCommonColors, (DeleteCommonColors(nullptr), true)),
     ZR_ENTRY(ShowSelectIcons, [&] {
         ZrIntListInterface *icons = ZrIntListInterfaceCreate();
@@ -325,15 +326,13 @@ const Entry baseEntries[] = {
     ZR_ENTRY(ShowAboutProgram, (ShowAboutProgram(nullptr), true)),
     ZR_ENTRY(ShowAboutProgramWin, (ShowAboutProgramWin(nullptr), true)),
     ZR_ENTRY(ShowAboutProgramWinFromCad, (ShowAboutProgramWinFromCad(), true)),
-    ZR_ENTRY(ChoosePasteContent, [&] {
-        QString content;
-        ChoosePasteContent(content);
-        return true;
+    ZR_LOGGED_ENTRY("ZrChoosePasteContent.cpp", ChoosePasteContent, [&] {
+        QString content = QStringLiteral("stale");
+        return ChoosePasteContent(content) == ZrChoosePasteContent::PlainText && content.isEmpty();
     }()),
-    ZR_ENTRY(GetChoosePasteContent, [&] {
+    ZR_LOGGED_ENTRY("ZrChoosePasteContent.cpp", GetChoosePasteContent, [&] {
         int size = 0;
-        GetChoosePasteContent(nullptr, &size);
-        return true;
+        return GetChoosePasteContent(nullptr, &size) == ZrChoosePasteContent::PlainText && size == 1;
     }()),
     ZR_ENTRY(ZrConfirmationAndFinalWindowsSettingsViewContainerCreate,
              deleted(ZrConfirmationAndFinalWindowsSettingsViewContainerCreate())),
