@@ -1,7 +1,6 @@
 #include "ZrApplication.h"
 
 #include "ZrAboutProgramWin.h"
-#include "ZrGuardedCall.h"
 #include "ZrLogger.h"
 #include "ZrMessageSinkManager.h"
 #include "ZrProcessWindows.h"
@@ -177,8 +176,7 @@ ZrICoreApplication *ZrApplicationCreate(int argc, char **argv, ZrAppType type)
             s_argv[i] = argv[i] ? strdup(argv[i]) : nullptr;
         s_argv[argc] = nullptr;
     }
-    return ZrGuardedCall(s_logger, "ZrApplicationCreate", static_cast<ZrICoreApplication *>(nullptr),
-                         [type] { return static_cast<ZrICoreApplication *>(new ZrApplication(s_argc, s_argv, type)); });
+    return new ZrApplication(s_argc, s_argv, type);
 }
 
 int ZrGetUserId()

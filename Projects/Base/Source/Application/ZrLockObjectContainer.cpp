@@ -1,9 +1,6 @@
 #include "ZrLockObjectContainer.h"
 
-#include "ZrGuardedCall.h"
 #include "ZrLockInfoContainer.h"
-
-static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 
 ZR_IMPLEMENT_CLASSINFO(ZrLockInfoContainer, ZrClassFactoryOf<ZrLockInfoContainer>)
 ZR_IMPLEMENT_CLASSINFO(ZrLockObjectContainer, ZrClassFactoryOf<ZrLockObjectContainer>)
@@ -36,12 +33,10 @@ bool ZrLockObjectContainer::isLockedNotify(int refId, ZrILockInfo *info)
 
 ZrObject *ZrLockInfoContainerCreate()
 {
-    return ZrGuardedCall(s_logger, "ZrLockInfoContainerCreate", static_cast<ZrObject *>(nullptr),
-                         [] { return ZrLockInfoContainer::desc()->create(); });
+    return ZrLockInfoContainer::desc()->create();
 }
 
 ZrObject *ZrLockObjectContainerCreate()
 {
-    return ZrGuardedCall(s_logger, "ZrLockObjectContainerCreate", static_cast<ZrObject *>(nullptr),
-                         [] { return ZrLockObjectContainer::desc()->create(); });
+    return ZrLockObjectContainer::desc()->create();
 }

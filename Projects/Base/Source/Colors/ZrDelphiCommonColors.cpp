@@ -3,7 +3,6 @@
 #include "ZrCachedCommonColors.h"
 #include "ZrColorHelpers.h"
 #include "ZrDefaultCommonColors.h"
-#include "ZrGuardedCall.h"
 #include "ZrLogger.h"
 #include "ZrSqlCommonColors.h"
 #include "ZrSqlConnections.h"
@@ -73,17 +72,13 @@ ZrIDelphiCommonColors *CreateCommonColors()
         ZR_LOG(s_logger, ZrLogger::Warning, "CreateCommonColors", QStringLiteral("No data database"));
         return nullptr;
     }
-    return ZrGuardedCall(s_logger, "CreateCommonColors", static_cast<ZrIDelphiCommonColors *>(nullptr), [database] {
-        // Read-only: nothing in the chain writes, and the transaction lives as long as the host
-        // keeps the object.
-        const auto transaction
-            = std::make_shared<ZrSqlTransaction>(*database, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);
-        const auto entities = ZrSqlDatabaseForEntities::Create(database, transaction, true);
-        const auto stored = std::make_shared<ZrSqlCommonColors>(entities);
-        const auto defaults = std::make_shared<ZrDefaultCommonColors>(stored);
-        return static_cast<ZrIDelphiCommonColors *>(
-            new ZrDelphiCommonColors(std::make_shared<ZrCachedCommonColors>(defaults)));
-    });
+    // Read-only: nothing in the chain writes, and the transaction lives as long as the host
+    // keeps the object.
+    const auto transaction = std::make_shared<ZrSqlTransaction>(*database, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);
+    const auto entities = ZrSqlDatabaseForEntities::Create(database, transaction, true);
+    const auto stored = std::make_shared<ZrSqlCommonColors>(entities);
+    const auto defaults = std::make_shared<ZrDefaultCommonColors>(stored);
+    return new ZrDelphiCommonColors(std::make_shared<ZrCachedCommonColors>(defaults));
 }
 
 void DeleteCommonColors(ZrIDelphiCommonColors *aColors)

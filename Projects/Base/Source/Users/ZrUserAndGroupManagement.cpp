@@ -3,7 +3,6 @@
 #include "ZrBaseUtils.h"
 #include "ZrClassInfo.h"
 #include "ZrGroupManagement.h"
-#include "ZrGuardedCall.h"
 #include "ZrIcon.h"
 #include "ZrSqlConnections.h"
 #include "ZrSqlException.h"
@@ -13,8 +12,6 @@
 #include <QApplication>
 #include <QThread>
 #include <QVBoxLayout>
-
-static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 
 namespace {
 
@@ -190,6 +187,5 @@ int ZrUserManagementWin::addUser()
 
 ZrIUserManagementWin *ZrUserManagementWinCreate()
 {
-    return ZrGuardedCall(s_logger, "ZrUserManagementWinCreate", static_cast<ZrIUserManagementWin *>(nullptr),
-                         [] { return static_cast<ZrIUserManagementWin *>(s_userManagementWinDesc.create()); });
+    return static_cast<ZrIUserManagementWin *>(s_userManagementWinDesc.create());
 }
