@@ -1,6 +1,7 @@
 #include "ZrChoosePasteContent.h"
 
 #include "ZrBaseConversions.h"
+#include "ZrGuardedCall.h"
 #include "ZrIcon.h"
 #include "ZrLabel.h"
 #include "ZrListWidget.h"
@@ -12,6 +13,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+
+static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 
 ZrChoosePasteContentDelegate::ZrChoosePasteContentDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
@@ -139,9 +142,25 @@ void ZrChoosePasteContent::gatherFromClipboard(Format &format, QString &content)
     }
 }
 
+namespace {
+
+// A window that fails (its settings unreadable) counts as cancelled: plain text, no content.
+int guardedGet(const char *entry, QString &content)
+{
+    const int failed = -1;
+    const int format
+        = ZrGuardedCall(s_logger, entry, failed, [&] { return int(ZrChoosePasteContent::get(content)); });
+    if (format != failed)
+        return format;
+    content.clear();
+    return ZrChoosePasteContent::PlainText;
+}
+
+} // namespace
+
 int ChoosePasteContent(QString &content)
 {
-    return ZrChoosePasteContent::get(content);
+    return guardedGet("ChoosePasteContent", content);
 }
 
 int GetChoosePasteContent(char *buffer, int *size)
@@ -151,7 +170,7 @@ int GetChoosePasteContent(char *buffer, int *size)
     static int keptFormat = ZrChoosePasteContent::PlainText;
     if (!buffer) {
         QString content;
-        keptFormat = ZrChoosePasteContent::get(content);
+        keptFormat = guardedGet("GetChoosePasteContent", content);
         kept = content;
         if (size)
             *size = QStringToLocal8Bit(content, nullptr, 0);

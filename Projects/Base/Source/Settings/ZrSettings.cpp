@@ -1,5 +1,6 @@
 #include "ZrSettings.h"
 
+#include "ZrGuardedCall.h"
 #include "ZrLogger.h"
 #include "ZrNeoSqlDatabaseConnection.h"
 #include "ZrNeoSqlStatement.h"
@@ -363,17 +364,20 @@ char *duplicate(const QByteArray &text)
 
 bool readBoolSetting(const char *name)
 {
-    return ZrSettings::instance()->readBool(QString::fromLatin1(name));
+    return ZrGuardedCall(s_logger, "readBoolSetting", false,
+                         [name] { return ZrSettings::instance()->readBool(QString::fromLatin1(name)); });
 }
 
 int readIntSetting(const char *name)
 {
-    return ZrSettings::instance()->readInt(QString::fromLatin1(name), 0);
+    return ZrGuardedCall(s_logger, "readIntSetting", 0,
+                         [name] { return ZrSettings::instance()->readInt(QString::fromLatin1(name), 0); });
 }
 
 double readDoubleSetting(const char *name)
 {
-    return ZrSettings::instance()->readDouble(QString::fromLatin1(name));
+    return ZrGuardedCall(s_logger, "readDoubleSetting", 0.0,
+                         [name] { return ZrSettings::instance()->readDouble(QString::fromLatin1(name)); });
 }
 
 void readStringSetting(const char *name, ZrString &value)
@@ -383,22 +387,27 @@ void readStringSetting(const char *name, ZrString &value)
 
 void writeBoolSetting(const char *name, bool value)
 {
-    ZrSettings::instance()->writeBool(QString::fromLatin1(name), value);
+    ZrGuardedCall(s_logger, "writeBoolSetting",
+                  [=] { ZrSettings::instance()->writeBool(QString::fromLatin1(name), value); });
 }
 
 void writeIntSetting(const char *name, int value)
 {
-    ZrSettings::instance()->writeInt(QString::fromLatin1(name), value);
+    ZrGuardedCall(s_logger, "writeIntSetting",
+                  [=] { ZrSettings::instance()->writeInt(QString::fromLatin1(name), value); });
 }
 
 void writeDoubleSetting(const char *name, double value)
 {
-    ZrSettings::instance()->writeDouble(QString::fromLatin1(name), value);
+    ZrGuardedCall(s_logger, "writeDoubleSetting",
+                  [=] { ZrSettings::instance()->writeDouble(QString::fromLatin1(name), value); });
 }
 
 void writeStringSetting(const char *name, const char *value)
 {
-    ZrSettings::instance()->writeString(QString::fromLatin1(name), QString::fromLatin1(value));
+    ZrGuardedCall(s_logger, "writeStringSetting", [=] {
+        ZrSettings::instance()->writeString(QString::fromLatin1(name), QString::fromLatin1(value));
+    });
 }
 
 int readMultipleSettings(char **names, char **types, char **values)
@@ -420,7 +429,8 @@ int readMultipleSettings(char **names, char **types, char **values)
             break;
         case 'S': {
             ZrString value;
-            readStringSetting(names[i], value);
+            // A failed read gives an empty text, as the other types give their defaults.
+            ZrGuardedCall(s_logger, "readMultipleSettings", [&] { readStringSetting(names[i], value); });
             values[i] = duplicate(value.left(512).toLatin1());
             break;
         }

@@ -3,6 +3,7 @@
 #include "ZrApplication.h"
 #include "ZrBaseUtils.h"
 #include "ZrCommandWindow.h"
+#include "ZrGuardedCall.h"
 #include "ZrHostedOwner_p.h"
 #include "ZrLockTypes.h"
 #include "ZrLogger.h"
@@ -113,33 +114,35 @@ bool GetProjectIdForFileOrDirectoryPath(const QString &path, int &projectId, boo
 {
     if (path.isEmpty())
         return false;
-    try {
-        QString folder = projectFolder(path);
-        const ZrNeoSqlDatabaseConnection connection(ZrNeoSqlDataDatabase);
-        const ZrNeoSqlTransaction transaction(connection, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);
-        std::optional<int> id = projectWithPath(connection, transaction, folder, onlyNotDeleted);
-        if (!id && !isUncPath(folder)) {
-            ZrString unc;
-            if (!PathToUNCPath(unc, folder))
+    return ZrGuardedCall(s_logger, "GetProjectIdForFileOrDirectoryPath", false, [&] {
+        try {
+            QString folder = projectFolder(path);
+            const ZrNeoSqlDatabaseConnection connection(ZrNeoSqlDataDatabase);
+            const ZrNeoSqlTransaction transaction(connection, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);
+            std::optional<int> id = projectWithPath(connection, transaction, folder, onlyNotDeleted);
+            if (!id && !isUncPath(folder)) {
+                ZrString unc;
+                if (!PathToUNCPath(unc, folder))
+                    return false;
+                folder = unc;
+                id = projectWithPath(connection, transaction, folder, onlyNotDeleted);
+            }
+            if (!id) {
+                ZrString byAddress;
+                if (!HostNameToIP(byAddress, folder))
+                    return false;
+                id = projectWithPath(connection, transaction, byAddress, onlyNotDeleted);
+            }
+            if (!id)
                 return false;
-            folder = unc;
-            id = projectWithPath(connection, transaction, folder, onlyNotDeleted);
-        }
-        if (!id) {
-            ZrString byAddress;
-            if (!HostNameToIP(byAddress, folder))
-                return false;
-            id = projectWithPath(connection, transaction, byAddress, onlyNotDeleted);
-        }
-        if (!id)
+            projectId = *id;
+            return true;
+        } catch (const ZrSqlException &e) {
+            ZR_LOG(s_logger, ZrLogger::Warning, "GetProjectIdForFileOrDirectoryPath",
+                   QStringLiteral("Failed to get project id, reason: %1").arg(e.detailedMessage()));
             return false;
-        projectId = *id;
-        return true;
-    } catch (const ZrSqlException &e) {
-        ZR_LOG(s_logger, ZrLogger::Warning, "GetProjectIdForFileOrDirectoryPath",
-               QStringLiteral("Failed to get project id, reason: %1").arg(e.detailedMessage()));
-        return false;
-    }
+        }
+    });
 }
 
 ZrProjectUsageStatus GetProjectUsageStatus(int projectId, int userId)

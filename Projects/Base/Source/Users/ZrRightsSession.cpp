@@ -2,11 +2,14 @@
 
 #include "ZrBaseUtils.h"
 #include "ZrCurrentSession_p.h"
+#include "ZrGuardedCall.h"
 #include "ZrSqlConnections.h"
 #include "ZrSqlDatabaseRepository.h"
 #include "ZrString.h"
 
 using ZrRights::Right;
+
+static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 
 namespace {
 
@@ -75,67 +78,84 @@ QString ZrRights::GetUserGroupsSqlFromSession(const QString &alias)
 
 bool CanCurrentUserChangeDefaultRights()
 {
-    return ZrRights::GetCanCurrentUserChangeDefaultRight();
+    return ZrGuardedCall(s_logger, "CanCurrentUserChangeDefaultRights", false,
+                         [&] { return ZrRights::GetCanCurrentUserChangeDefaultRight(); });
 }
 
 int GetAddressDefaultEntryRight(int addressId)
 {
-    return ZrRights::GetAddressDefaultEntryRight(addressId).value_or(0);
+    return ZrGuardedCall(s_logger, "GetAddressDefaultEntryRight", 0,
+                         [&] { return ZrRights::GetAddressDefaultEntryRight(addressId).value_or(0); });
 }
 
 int GetInEmailDefaultEntryRight(int id)
 {
-    return ZrRights::GetInEmailDefaultEntryRight(id).value_or(0);
+    return ZrGuardedCall(s_logger, "GetInEmailDefaultEntryRight", 0,
+                         [&] { return ZrRights::GetInEmailDefaultEntryRight(id).value_or(0); });
 }
 
 int GetOutEmailDefaultEntryRight(int id)
 {
-    return ZrRights::GetOutEmailDefaultEntryRight(id).value_or(0);
+    return ZrGuardedCall(s_logger, "GetOutEmailDefaultEntryRight", 0,
+                         [&] { return ZrRights::GetOutEmailDefaultEntryRight(id).value_or(0); });
 }
 
 int GetProjectDefaultEntryRight(int projectId)
 {
-    return ZrRights::GetProjectDefaultEntryRight(projectId).value_or(0);
+    return ZrGuardedCall(s_logger, "GetProjectDefaultEntryRight", 0,
+                         [&] { return ZrRights::GetProjectDefaultEntryRight(projectId).value_or(0); });
 }
 
 int GetProjectsDefaultRight()
 {
-    return ZrRights::GetProjectsDefaultRight().value_or(0);
+    return ZrGuardedCall(s_logger, "GetProjectsDefaultRight", 0,
+                         [&] { return ZrRights::GetProjectsDefaultRight().value_or(0); });
 }
 
 int GetRightToChangeDefaultRights()
 {
-    return ZrRights::GetRightToChangeDefaultRight().value_or(0);
+    return ZrGuardedCall(s_logger, "GetRightToChangeDefaultRights", 0,
+                         [&] { return ZrRights::GetRightToChangeDefaultRight().value_or(0); });
 }
 
 int GetDefaultRightsConsideringCurrentUser(int right)
 {
-    return ZrRights::GetDefaultRightsConsideringCurrentUser(Right(right)).value_or(0);
+    return ZrGuardedCall(s_logger, "GetDefaultRightsConsideringCurrentUser", 0,
+                         [&] { return ZrRights::GetDefaultRightsConsideringCurrentUser(Right(right)).value_or(0); });
 }
 
 int GetMatchedRightGroup(ZrIntListInterface *groups)
 {
-    const QSet<int> ids = ZrIntListInterfaceToSet(groups);
-    return ZrRights::GetMatchingGroup(ids.values(), static_cast<ZrSqlDatabase *>(nullptr)).value_or(0);
+    return ZrGuardedCall(s_logger, "GetMatchedRightGroup", 0, [&] {
+        const QSet<int> ids = ZrIntListInterfaceToSet(groups);
+        return ZrRights::GetMatchingGroup(ids.values(), static_cast<ZrSqlDatabase *>(nullptr)).value_or(0);
+    });
 }
 
 void GetUserGroupsSqlFromSession(const QString &alias, ZrString *result)
 {
-    if (result)
-        *result = ZrRights::GetUserGroupsSqlFromSession(alias);
+    ZrGuardedCall(s_logger, "GetUserGroupsSqlFromSession", [&] {
+        if (result)
+            *result = ZrRights::GetUserGroupsSqlFromSession(alias);
+    });
 }
 
 bool IsRightInCurrentUsersRights(int right)
 {
-    return ZrRights::IsRightInCurrentUsersRights(Right(right));
+    return ZrGuardedCall(s_logger, "IsRightInCurrentUsersRights", false,
+                         [&] { return ZrRights::IsRightInCurrentUsersRights(Right(right)); });
 }
 
 void SetProjectEntryDefaultRight(int projectId, int right)
 {
-    ZrRights::UpdateProjectDefaultEntryRight(projectId, Right(right));
+    ZrGuardedCall(s_logger, "SetProjectEntryDefaultRight", [&] {
+        ZrRights::UpdateProjectDefaultEntryRight(projectId, Right(right));
+    });
 }
 
 void SetRightToChangeDefaultRights(int right)
 {
-    ZrRights::UpdateRightToChangeDefaultRights(Right(right));
+    ZrGuardedCall(s_logger, "SetRightToChangeDefaultRights", [&] {
+        ZrRights::UpdateRightToChangeDefaultRights(Right(right));
+    });
 }

@@ -1,9 +1,12 @@
 #include "ZrRightsWidgetContainer.h"
 
+#include "ZrGuardedCall.h"
 #include "ZrRightsView.h"
 
 #include <QApplication>
 #include <QThread>
+
+static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 
 namespace {
 
@@ -42,13 +45,17 @@ ZrRightsWidgetContainer::~ZrRightsWidgetContainer() = default;
 
 int ZrRightsWidgetContainer::getGroup()
 {
-    return m_view ? m_view->getGroup() : 0;
+    // Called by the host like the plain entries: nothing may leave.
+    return ZrGuardedCall(s_logger, "ZrRightsWidgetContainer::getGroup", 0,
+                         [this] { return m_view ? m_view->getGroup() : 0; });
 }
 
 void ZrRightsWidgetContainer::setGroupId(int id)
 {
-    if (m_view)
-        m_view->setGroupId(id);
+    ZrGuardedCall(s_logger, "ZrRightsWidgetContainer::setGroupId", [this, id] {
+        if (m_view)
+            m_view->setGroupId(id);
+    });
 }
 
 bool ZrRightsWidgetContainer::isChanged()
@@ -80,5 +87,7 @@ void ZrRightsWidgetContainer::setOptionsDialogInterface(IOptionsDialogInterface 
 
 ZrIRightsWidgetContainer *ZrRightsWidgetContainerCreate()
 {
-    return ZrRightsWidgetContainer::createObject();
+    return ZrGuardedCall(s_logger, "ZrRightsWidgetContainerCreate",
+                         static_cast<ZrIRightsWidgetContainer *>(nullptr),
+                         [] { return ZrRightsWidgetContainer::createObject(); });
 }

@@ -1,6 +1,7 @@
 #include "ZrRightsWindow.h"
 
 #include "ZrGroup.h"
+#include "ZrGuardedCall.h"
 #include "ZrHBoxLayout.h"
 #include "ZrHostedOwner_p.h"
 #include "ZrRights.h"
@@ -10,6 +11,8 @@
 
 #include <memory>
 #include <stdexcept>
+
+static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 
 ZrRightsWindow::ZrRightsWindow()
     : ZrWindow(nullptr, {}, true, true)
@@ -130,45 +133,49 @@ bool runModal(ZrRightsWindow &window, HWND parent)
     return window.execModal(ZrHostedOwner(wrapper), ZrBaseWindow::wpParentCenter);
 }
 
-void showDefaultRights(HWND parent, ZrRightsWindow::Type type, int id, int readOnlyMode)
+void showDefaultRights(const char *entry, HWND parent, ZrRightsWindow::Type type, int id, int readOnlyMode)
 {
-    ZrRightsWindow window;
-    window.setId(type, id);
-    window.setReadOnly(readOnlyMode == 1 || !ZrRights::GetCanCurrentUserChangeDefaultRight());
-    runModal(window, parent);
+    ZrGuardedCall(s_logger, entry, [&] {
+        ZrRightsWindow window;
+        window.setId(type, id);
+        window.setReadOnly(readOnlyMode == 1 || !ZrRights::GetCanCurrentUserChangeDefaultRight());
+        runModal(window, parent);
+    });
 }
 
 } // namespace
 
 int ShowSelectRightsWin(HWND parent, int right)
 {
-    ZrRightsWindow window;
-    window.setId(ZrRightsWindow::Select, right);
-    // Cancelled, the right stays as given and no internal group is made.
-    return runModal(window, parent) ? window.acceptedRight() : right;
+    // Cancelled or failed, the right stays as given and no internal group is made.
+    return ZrGuardedCall(s_logger, "ShowSelectRightsWin", right, [&] {
+        ZrRightsWindow window;
+        window.setId(ZrRightsWindow::Select, right);
+        return runModal(window, parent) ? window.acceptedRight() : right;
+    });
 }
 
 void ShowDefaultAddressEntryRightsWin(HWND parent, int addressId, int readOnlyMode)
 {
-    showDefaultRights(parent, ZrRightsWindow::Address, addressId, readOnlyMode);
+    showDefaultRights("ShowDefaultAddressEntryRightsWin", parent, ZrRightsWindow::Address, addressId, readOnlyMode);
 }
 
 void ShowDefaultProjectEntryRightsWin(HWND parent, int projectId, int readOnlyMode)
 {
-    showDefaultRights(parent, ZrRightsWindow::Project, projectId, readOnlyMode);
+    showDefaultRights("ShowDefaultProjectEntryRightsWin", parent, ZrRightsWindow::Project, projectId, readOnlyMode);
 }
 
 void ShowDefaultOutEmailEntryRightsWin(HWND parent, int id, int readOnlyMode)
 {
-    showDefaultRights(parent, ZrRightsWindow::OutEmail, id, readOnlyMode);
+    showDefaultRights("ShowDefaultOutEmailEntryRightsWin", parent, ZrRightsWindow::OutEmail, id, readOnlyMode);
 }
 
 void ShowDefaultInEmailEntryRightsWin(HWND parent, int id, int readOnlyMode)
 {
-    showDefaultRights(parent, ZrRightsWindow::InEmail, id, readOnlyMode);
+    showDefaultRights("ShowDefaultInEmailEntryRightsWin", parent, ZrRightsWindow::InEmail, id, readOnlyMode);
 }
 
 void ShowDefaultProjectRightsWin(HWND parent, int readOnlyMode)
 {
-    showDefaultRights(parent, ZrRightsWindow::Projects, -1, readOnlyMode);
+    showDefaultRights("ShowDefaultProjectRightsWin", parent, ZrRightsWindow::Projects, -1, readOnlyMode);
 }

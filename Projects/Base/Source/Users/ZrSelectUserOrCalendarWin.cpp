@@ -1,6 +1,7 @@
 #include "ZrSelectUserOrCalendarWin.h"
 
 #include "ZrAction.h"
+#include "ZrGuardedCall.h"
 #include "ZrIcon.h"
 #include "ZrMenu.h"
 #include "ZrMessageBox.h"
@@ -15,6 +16,8 @@
 #include <QSet>
 
 #include <memory>
+
+static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 
 ZrSelectUserOrCalendarWin::ZrSelectUserOrCalendarWin(ZrSqlDatabase *database, ZrUserOrCalendar mode,
                                                      bool multiSelectionAllowed, QWidget *parent,
@@ -178,22 +181,24 @@ void ShowSelectUser(HWND parent, ZrListInterface<ZrUserInterface> *result, ZrLis
 {
     if (!result)
         return;
-    std::unique_ptr<ZrWinWidget> host;
-    if (parent)
-        host = std::make_unique<ZrWinWidget>(parent);
-    ZrSqlDatabase *database = GetDatabaseData();
-    ZrSelectUserOrCalendarWin window(database, ZrPickUsers, multiSelection, nullptr, noSelectionAllowed);
-    QSet<int> ids;
-    if (marked) {
-        for (int i = 0; i < marked->count(); ++i) {
-            if (const int *id = marked->at(i))
-                ids.insert(*id);
+    ZrGuardedCall(s_logger, "ShowSelectUser", [&] {
+        std::unique_ptr<ZrWinWidget> host;
+        if (parent)
+            host = std::make_unique<ZrWinWidget>(parent);
+        ZrSqlDatabase *database = GetDatabaseData();
+        ZrSelectUserOrCalendarWin window(database, ZrPickUsers, multiSelection, nullptr, noSelectionAllowed);
+        QSet<int> ids;
+        if (marked) {
+            for (int i = 0; i < marked->count(); ++i) {
+                if (const int *id = marked->at(i))
+                    ids.insert(*id);
+            }
         }
-    }
-    if (multiSelection && database && !ids.isEmpty())
-        window.markUsers(ZrUser::fromDatabase(*database, ids));
-    if (!window.execModal(host.get(), ZrBaseWindow::wpParentCenter))
-        return;
-    for (const ZrUser &user : window.users())
-        result->append(ZrUserInterface(user));
+        if (multiSelection && database && !ids.isEmpty())
+            window.markUsers(ZrUser::fromDatabase(*database, ids));
+        if (!window.execModal(host.get(), ZrBaseWindow::wpParentCenter))
+            return;
+        for (const ZrUser &user : window.users())
+            result->append(ZrUserInterface(user));
+    });
 }

@@ -1,7 +1,10 @@
 #include "ZrUserInformation.h"
 
 #include "ZrGridItem.h"
+#include "ZrGuardedCall.h"
 #include "ZrUser.h"
+
+static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 
 QVariant _d_c_userinformation(const QModelIndex &index, const QVariant &, int role)
 {
@@ -10,6 +13,8 @@ QVariant _d_c_userinformation(const QModelIndex &index, const QVariant &, int ro
     const auto *item = static_cast<const ZrGridItem *>(index.internalPointer());
     if (!item || index.column() >= item->countData())
         return QVariant();
-    const ZrUserAndGroup::ZrUser &user = ZrUserAndGroup::cachedUser(item->dataAt(index.column()).asInt32(0));
-    return role == Qt::DisplayRole ? user.userSign() : user.name();
+    return ZrGuardedCall(s_logger, "_d_c_userinformation", QVariant(), [&] {
+        const ZrUserAndGroup::ZrUser &user = ZrUserAndGroup::cachedUser(item->dataAt(index.column()).asInt32(0));
+        return QVariant(role == Qt::DisplayRole ? user.userSign() : user.name());
+    });
 }

@@ -1,6 +1,7 @@
 #include "ZrPhoneNumberBlocking.h"
 
 #include "ZrApplicationImpl.h"
+#include "ZrGuardedCall.h"
 #include "ZrISession.h"
 #include "ZrLog.h"
 #include "ZrMessageBox.h"
@@ -16,6 +17,8 @@
 #include <QRegularExpression>
 
 #include <memory>
+
+static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 
 namespace {
 
@@ -324,53 +327,60 @@ void BlockPhoneNumberDin(const int contactId, const ZrString &countryPrefix, con
                          const int addressId, const int format, const ZrString &contactName, ZrString &result,
                          const int countryId, void *transaction, int windowHandle)
 {
-    // A transaction handed in becomes the call's own once the call started it, and on a closing
-    // call; a failing lookup leaves it with the caller.
-    std::unique_ptr<ZrSqlTransaction> own;
-    ZrSqlTransaction *used = static_cast<ZrSqlTransaction *>(transaction);
     const bool noTexts = countryPrefix.isEmpty() && number.isEmpty();
     const bool summary = noTexts && contactId == 0 && addressId == 0 && format == 0;
     const bool silent = noTexts && contactId == -1 && addressId == -1 && format == -1;
-    if (!used && !summary && !silent) {
-        ZrSqlDatabase *database = GetDatabaseData();
-        if (!database) {
-            // Nothing to look the codes up in: the number fails like any other that cannot be blocked.
-            logBlockingError(addressId, contactName, contactId, number, QString());
-            result = number;
-            return;
-        }
-        own = std::make_unique<ZrSqlTransaction>(*database, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
-        used = own.get();
-    }
-    if (summary || silent) {
-        if (!own && used)
-            own.reset(used);
-        if (own && own->isStarted())
-            own->commitWaiting();
-        own.reset();
-        if (summary) {
-            std::unique_ptr<ZrWinWidget> parent;
-            if (windowHandle != 0) {
-                parent = std::make_unique<ZrWinWidget>(reinterpret_cast<HWND>(static_cast<intptr_t>(windowHandle)));
-                if (QWidget *host = parent->parentWidget())
-                    parent->move(host->rect().center());
+    // A host outside C++ cannot catch a failing lookup: the number comes back unchanged, as one
+    // that cannot be blocked does.
+    const bool done = ZrGuardedCall(s_logger, "BlockPhoneNumberDin", false, [&] {
+        // A transaction handed in becomes the call's own once the call started it, and on a closing
+        // call; a failing lookup leaves it with the caller.
+        std::unique_ptr<ZrSqlTransaction> own;
+        ZrSqlTransaction *used = static_cast<ZrSqlTransaction *>(transaction);
+        if (!used && !summary && !silent) {
+            ZrSqlDatabase *database = GetDatabaseData();
+            if (!database) {
+                // Nothing to look the codes up in: the number fails like any other that cannot be blocked.
+                logBlockingError(addressId, contactName, contactId, number, QString());
+                result = number;
+                return true;
             }
-            ZrInformation(parent.get(), QString(),
-                          QCoreApplication::translate("ZrPhoneNumberBlocking",
-                                                      "%1 phone numbers successfully locked.\r\n%2 phone numbers "
-                                                      "could not be successfully locked.\r\n\r\nLog "
-                                                      "files:\r\n%3\r\n%4")
-                              .arg(successLog().count)
-                              .arg(errorLog().count)
-                              .arg(successLog().path, errorLog().path),
-                          Zr::Ok, Zr::Ok);
+            own = std::make_unique<ZrSqlTransaction>(*database, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
+            used = own.get();
         }
-        return;
-    }
-    result = blockPhoneNumberDin(contactId, countryPrefix, number, addressId, format, countryId, used, contactName);
-    if (used->isStarted()) {
-        if (!own)
-            own.reset(used);
-        own->commitWaiting();
-    }
+        if (summary || silent) {
+            if (!own && used)
+                own.reset(used);
+            if (own && own->isStarted())
+                own->commitWaiting();
+            own.reset();
+            if (summary) {
+                std::unique_ptr<ZrWinWidget> parent;
+                if (windowHandle != 0) {
+                    parent = std::make_unique<ZrWinWidget>(reinterpret_cast<HWND>(static_cast<intptr_t>(windowHandle)));
+                    if (QWidget *host = parent->parentWidget())
+                        parent->move(host->rect().center());
+                }
+                ZrInformation(parent.get(), QString(),
+                              QCoreApplication::translate("ZrPhoneNumberBlocking",
+                                                          "%1 phone numbers successfully locked.\r\n%2 phone numbers "
+                                                          "could not be successfully locked.\r\n\r\nLog "
+                                                          "files:\r\n%3\r\n%4")
+                                  .arg(successLog().count)
+                                  .arg(errorLog().count)
+                                  .arg(successLog().path, errorLog().path),
+                              Zr::Ok, Zr::Ok);
+            }
+            return true;
+        }
+        result = blockPhoneNumberDin(contactId, countryPrefix, number, addressId, format, countryId, used, contactName);
+        if (used->isStarted()) {
+            if (!own)
+                own.reset(used);
+            own->commitWaiting();
+        }
+        return true;
+    });
+    if (!done && !summary && !silent)
+        result = number;
 }
