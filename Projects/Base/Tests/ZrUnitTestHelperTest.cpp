@@ -312,6 +312,9 @@ TEST_F(FixtureProgram, SetupWithLoginRevertsRunsScriptsAndCleansUpOnTheServer)
                            "[Firebird]\r\nUserName=" + server.user.toUtf8() + "\r\nPassword="
                                + ZrCrypt::Encrypt(server.password, server.user).toLatin1()
                                + "\r\n"));
+    // Port 3052 belongs to the machine: the same test of another build waits its turn.
+    const ZrTest::MachineLock port(QStringLiteral("port-3052"), QStringLiteral("port 3052"));
+    ASSERT_TRUE(port.failure().isEmpty()) << qPrintable(port.failure());
     QProcess relay;
     relay.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     relay.start(ZrTest::python3(),
