@@ -33,6 +33,36 @@ QByteArray readBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+// Relays every connection to 127.0.0.1:3052 (the port revert expects of "localhost") to the
+// fixture's server; prints "ready" once it listens.
+const char *const s_relay = R"(
+import socket, sys, threading
+def pipe(a, b):
+    try:
+        while True:
+            data = a.recv(65536)
+            if not data:
+                break
+            b.sendall(data)
+    except OSError:
+        pass
+    for s in (a, b):
+        try:
+            s.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+listener = socket.socket()
+listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+listener.bind(('127.0.0.1', 3052))
+listener.listen(16)
+print('ready', flush=True)
+while True:
+    client, _ = listener.accept()
+    server = socket.create_connection(('127.0.0.1', int(sys.argv[1])))
+    for a, b in ((client, server), (server, client)):
+        threading.Thread(target=pipe, args=(a, b), daemon=True).start()
+)";
+
 // The probe in a program folder of its own whose workstation file names the two databases.
 class FixtureProgram : public ::testing::Test
 {
@@ -74,7 +104,8 @@ protected:
         EXPECT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
         QMap<QString, QString> said;
-        for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
+        m_output = process.readAllStandardOutput();
+        for (const QByteArray &line : m_output.split('\n')) {
             const int at = line.indexOf('=');
             if (at > 0)
                 said.insert(QString::fromUtf8(line.left(at)), QString::fromUtf8(line.mid(at + 1)));
@@ -85,6 +116,7 @@ protected:
 
     QTemporaryDir m_folder {QDir::tempPath() + QStringLiteral("/zruth-XXXXXX")};
     QMap<QString, QString> m_said;
+    QByteArray m_output;
     QString m_program;
     QProcessEnvironment m_environment;
 };
@@ -233,6 +265,120 @@ TEST_F(FixtureProgram, SetupLogsInByIdOrThroughTheLoginFlow)
     users("T");
     EXPECT_EQ(setup(false, withLogin), s_notUpdated);
     EXPECT_EQ(m_said.value(QStringLiteral("box")), QStringLiteral("Login"));
+}
+
+// The whole road on the fixture's server, twice in one program as a suite of tests runs it: the
+// samples put in place, the login window answered, the scripts run in their order, the statement
+// helpers on the database handed out, cleanup; the second round's revert undoes the first's row.
+// The workstation names the databases on "localhost/3052", which a relay passes to the server.
+TEST_F(FixtureProgram, SetupWithLoginRevertsRunsScriptsAndCleansUpOnTheServer)
+{
+    ZrBaseTest::Databases samples;
+    QString error;
+    ASSERT_TRUE(samples.create(&error)) << qPrintable(error);
+    const ZrTest::FirebirdServer &server = samples.server();
+    const auto run = [&samples](const QString &sql, const QString &path) {
+        bool ok = false;
+        const QString output = samples.isql(sql, &ok, QString(), QString(), path);
+        EXPECT_TRUE(ok) << qPrintable(output);
+    };
+    run(QStringLiteral("delete from sys_users;\ndelete from db_version;\ninsert into db_version "
+                       "values (7, 4, 9);\n"
+                       "insert into sys_users (id, isactive, name, u_us, passwd) values (3, 'T', "
+                       "'Anna', 'anna', '%1');\n"
+                       "insert into sys_users (id, isactive, name, u_us, passwd) values (4, 'T', "
+                       "'Bert', 'bert', '%2');\n")
+            .arg(QString(ZrHashPassword(QStringLiteral("geheim"), 3, ZrCryptographicHash::Sha1)),
+                 QString(ZrHashPassword(QStringLiteral("b3rt"), 4, ZrCryptographicHash::Sha1))),
+        samples.dataPath());
+    run(QStringLiteral("insert into files (id, filename) values (1, 'sample.txt');"),
+        samples.filesPath());
+
+    const QString data = m_folder.filePath(QStringLiteral("inst/Data/data.fdb"));
+    const QString files = m_folder.filePath(QStringLiteral("inst/Data/files.fdb"));
+    const QString sampleData = m_folder.filePath(QStringLiteral("inst/Demo/data.fdb"));
+    ASSERT_TRUE(QDir().mkpath(m_folder.filePath(QStringLiteral("inst/Data"))));
+    ASSERT_TRUE(QDir().mkpath(m_folder.filePath(QStringLiteral("inst/Demo"))));
+    for (const QString &target : {data, sampleData})
+        ASSERT_TRUE(QFile::copy(samples.dataPath(), target));
+    for (const QString &target : {files, m_folder.filePath(QStringLiteral("inst/Demo/files.fdb"))})
+        ASSERT_TRUE(QFile::copy(samples.filesPath(), target));
+    run(QStringLiteral("insert into sys_vargroup (id, groupname) values (8, 'Live');"), data);
+    run(QStringLiteral("insert into files (id, filename) values (2, 'live.txt');"), files);
+
+    const QString prefix = QStringLiteral("localhost/3052:");
+    configure(prefix + data, prefix + files);
+    ASSERT_TRUE(writeBytes(m_folder.filePath(QStringLiteral("Program/CorvellaRoradi.ini")),
+                           "[Firebird]\r\nUserName=" + server.user.toUtf8() + "\r\nPassword="
+                               + ZrCrypt::Encrypt(server.password, server.user).toLatin1()
+                               + "\r\n"));
+    // Port 3052 belongs to the machine: the same test of another build waits its turn.
+    const ZrTest::MachineLock port(QStringLiteral("port-3052"), QStringLiteral("port 3052"));
+    ASSERT_TRUE(port.failure().isEmpty()) << qPrintable(port.failure());
+    QProcess relay;
+    relay.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    relay.start(ZrTest::python3(),
+                {QStringLiteral("-c"), QString::fromLatin1(s_relay), QString::number(server.port)});
+    QByteArray relaySaid;
+    while (!relaySaid.contains("ready") && relay.waitForReadyRead(30000))
+        relaySaid += relay.readAll();
+    ASSERT_TRUE(relaySaid.contains("ready"))
+        << "the relay on 127.0.0.1:3052 did not start (port taken?)";
+    const QString first = m_folder.filePath(QStringLiteral("first.sql"));
+    const QString second = m_folder.filePath(QStringLiteral("second.sql"));
+    ASSERT_TRUE(writeBytes(
+        first, "insert into sys_vargroup (id, groupname) values (9, 'First');\ncommit;\n"));
+    ASSERT_TRUE(writeBytes(
+        second, "update sys_vargroup set groupname = 'Second' where id = 9;\ncommit;\n"));
+
+    EXPECT_EQ(
+        setup(true,
+              {{QStringLiteral("ZR_PROBE_WITH_LOGIN"), QStringLiteral("1")},
+               {QStringLiteral("ZR_PROBE_ANSWER_SIGN"), QStringLiteral("bert")},
+               {QStringLiteral("ZR_PROBE_ANSWER_PASSWORD"), QStringLiteral("b3rt")},
+               {QStringLiteral("ZR_PROBE_SCRIPTS"), first + QLatin1Char('|') + second},
+               {QStringLiteral("ZR_PROBE_EXISTS"),
+                QStringLiteral("sys_vargroup|groupname|Second;sys_vargroup|groupname|Live;"
+                               "sys_vargroup|groupname|Executed")},
+               {QStringLiteral("ZR_PROBE_EXECUTE"),
+                QStringLiteral("insert into sys_vargroup (id, groupname) values (10, 'Executed')")},
+               {QStringLiteral("ZR_PROBE_CLEANUP"), QStringLiteral("1")},
+               {QStringLiteral("ZR_PROBE_AGAIN"), QStringLiteral("1")}}),
+        QStringLiteral("1"))
+        << m_output.constData();
+    for (const QString &round : {QString(), QStringLiteral("again")}) {
+        SCOPED_TRACE(round.isEmpty() ? "first round" : "second round");
+        const auto said
+            = [this, &round](const char *key) { return m_said.value(round + QLatin1String(key)); };
+        EXPECT_EQ(said("error"), QString()) << m_output.constData();
+        EXPECT_EQ(said("setup"), QStringLiteral("1"));
+        EXPECT_EQ(said("window"), round.isEmpty() ? QStringLiteral("1") : QStringLiteral("2"));
+        EXPECT_EQ(said("sign"), QStringLiteral("BERT"));
+        EXPECT_EQ(said("sessionUser"), QStringLiteral("4"));
+        EXPECT_EQ(said("exists"), QStringLiteral("1,0,0"));
+        EXPECT_EQ(said("executed"), QStringLiteral("1"));
+        EXPECT_EQ(said("loggedOut"), QStringLiteral("1"));
+    }
+
+    // What the helpers left, read by another attachment; the samples stay as they were.
+    const struct
+    {
+        const char *sql;
+        QString path;
+        const char *value;
+    } left[] = {
+        {"select count(*) from sys_vargroup where id = 8;", data, "0"},
+        {"select groupname from sys_vargroup where id = 9;", data, "Second"},
+        {"select groupname from sys_vargroup where id = 10;", data, "Executed"},
+        {"select count(*) from files where filename = 'live.txt';", files, "0"},
+        {"select filename from files;", files, "sample.txt"},
+        {"select count(*) from sys_vargroup where id >= 8;", sampleData, "0"},
+    };
+    for (const auto &row : left)
+        EXPECT_EQ(samples.value(QString::fromLatin1(row.sql), row.path), QLatin1String(row.value))
+            << row.sql;
+    relay.kill();
+    relay.waitForFinished();
 }
 
 namespace {

@@ -108,28 +108,13 @@ inline ToolResult run(const QString &program, const QStringList &arguments, cons
 
 // The server's default ports belong to the machine, not to a build: the roads that run a server
 // on them take turns through this lock with the roads of other builds and clones on the machine.
-// A lock whose holder died is taken over.
-class DefaultPortsLock
+class DefaultPortsLock : public ZrTest::MachineLock
 {
 public:
     DefaultPortsLock()
-        : m_lock(path())
+        : MachineLock(QStringLiteral("firebird-default-ports"), QStringLiteral("the server's default ports"))
     {
-        m_lock.setStaleLockTime(0);
-        m_locked = m_lock.tryLock(10 * 60 * 1000);
     }
-    // Why the lock was not had; empty when it is held.
-    QString failure() const
-    {
-        return m_locked ? QString()
-                        : QStringLiteral("the server's default ports stayed taken by another build's road for ten "
-                                         "minutes (lock file %1)").arg(path());
-    }
-    static QString path() { return QDir::tempPath() + QStringLiteral("/zr-firebird-default-ports.lock"); }
-
-private:
-    QLockFile m_lock;
-    bool m_locked = false;
 };
 
 // Stops every service of the platform root in the environment; removes them too when asked.

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -56,6 +57,26 @@ QString ZrTest::python3()
         return found.isEmpty() ? QStringLiteral("python3") : found;
     }();
     return path;
+}
+
+ZrTest::MachineLock::MachineLock(const QString &name, const QString &what, int timeoutMs)
+    : m_name(name)
+    , m_what(what)
+    , m_lock(path(name))
+{
+    m_lock.setStaleLockTime(0);
+    m_locked = m_lock.tryLock(timeoutMs);
+}
+
+QString ZrTest::MachineLock::failure() const
+{
+    return m_locked ? QString()
+                    : QStringLiteral("%1 stayed taken by another build's tests (lock file %2)").arg(m_what, path(m_name));
+}
+
+QString ZrTest::MachineLock::path(const QString &name)
+{
+    return QDir::tempPath() + QStringLiteral("/zr-%1.lock").arg(name);
 }
 
 std::string ZrTest::exceptionText(const std::function<void()> &call)

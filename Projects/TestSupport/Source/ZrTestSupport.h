@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLockFile>
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -37,6 +38,27 @@ void processEventsFor(int milliseconds);
 // PATH. A python3 earlier in PATH may be a version manager's wrapper script that costs a second
 // at every start.
 QString python3();
+
+// A resource of the machine, not of one build (a fixed port): tests of every build and clone on
+// the machine take turns on it through a lock file in the temporary folder, taken over when its
+// holder died.
+class MachineLock
+{
+public:
+    // Waits up to the timeout for the lock "zr-<name>.lock"; `what` names the resource.
+    MachineLock(const QString &name, const QString &what, int timeoutMs = 10 * 60 * 1000);
+    MachineLock(const MachineLock &) = delete;
+    MachineLock &operator=(const MachineLock &) = delete;
+    // Why the lock was not had; empty when it is held.
+    QString failure() const;
+    static QString path(const QString &name);
+
+private:
+    QString m_name;
+    QString m_what;
+    QLockFile m_lock;
+    bool m_locked = false;
+};
 
 // The text of the std::exception the call throws, or "<no exception>".
 std::string exceptionText(const std::function<void()> &call);

@@ -2,6 +2,7 @@
 
 #include "ZrApplication.h"
 #include "ZrIEnvironment.h"
+#include "ZrNeoSqlDatabaseConnection.h"
 #include "ZrSqlConnections.h"
 #include "ZrSqlDatabase.h"
 #include "ZrSqlPerfTrace.h"
@@ -211,6 +212,9 @@ void ZrUnitTestHelper::logout()
 {
     if (ZrICoreApplication *application = coreApplication())
         application->logout();
+    // Idle pooled attachments outlive the logout and would keep the databases in use for a revert.
+    ZrNeoSqlDatabaseConnection::ShutdownPooledConnections(true);
+    ZrNeoSqlDatabaseConnection::InitPooledConnections();
 }
 
 void ZrUnitTestHelper::revertDatabase(const QStringList &)

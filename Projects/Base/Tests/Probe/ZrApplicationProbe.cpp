@@ -417,25 +417,70 @@ int lock(ZrApplication &application)
     return application.exec();
 }
 
-// ZrUnitTestHelper::setup with ZR_PROBE_USER, ZR_PROBE_REVERT and the scripts of ZR_PROBE_SCRIPTS
-// ("|" between them), or setupWithLogin with ZR_PROBE_WITH_LOGIN; prints "setup=1" with the
-// session's user, or "error=<text>". The version check's message boxes and the login window are
-// closed as they come.
-int fixture(ZrApplication &application)
+void answerLogins(QObject *context, int &windows);
+
+// One setup and what follows it, the keys printed after the prefix. False when something threw.
+bool fixtureRound(ZrApplication &application, const QString &prefix, const int &windows)
 {
-    closeBoxes(&application);
+    const auto key
+        = [&prefix](const char *name) { return (prefix + QLatin1String(name)).toLatin1(); };
     const QStringList scripts = qEnvironmentVariable("ZR_PROBE_SCRIPTS").split(QLatin1Char('|'), Qt::SkipEmptyParts);
     const bool revert = qEnvironmentVariableIntValue("ZR_PROBE_REVERT") != 0;
     try {
         ZrSqlDatabase *database = qEnvironmentVariableIsSet("ZR_PROBE_WITH_LOGIN")
             ? ZrUnitTestHelper::setupWithLogin(revert, scripts)
             : ZrUnitTestHelper::setup(qEnvironmentVariableIntValue("ZR_PROBE_USER"), revert, scripts);
-        print("setup", 1);
-        print("sessionUser", application.session() ? application.session()->userId() : 0);
-        print("connected", database != nullptr);
+        print(key("setup").constData(), 1);
+        print(key("sessionUser").constData(),
+              application.session() ? application.session()->userId() : 0);
+        print(key("connected").constData(), database != nullptr);
+        print(key("window").constData(), windows);
+        ZrString sign;
+        if (application.session())
+            application.session()->userSign(sign);
+        print(key("sign").constData(), sign);
+        QStringList found;
+        for (const QString &item :
+             qEnvironmentVariable("ZR_PROBE_EXISTS").split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QStringList parts = item.split(QLatin1Char('|'));
+            found.append(QString::number(ZrUnitTestHelper::existsInDb(
+                database, parts.value(0), parts.value(1), ZrSqlVariant(parts.value(2)))));
+        }
+        print(key("exists").constData(), found.join(QLatin1Char(',')));
+        if (qEnvironmentVariableIsSet("ZR_PROBE_EXECUTE")) {
+            ZrUnitTestHelper::executeInDb(database, qEnvironmentVariable("ZR_PROBE_EXECUTE"));
+            print(key("executed").constData(), 1);
+        }
+        if (qEnvironmentVariableIsSet("ZR_PROBE_CLEANUP")) {
+            ZrUnitTestHelper::cleanup();
+            print(key("loggedOut").constData(),
+                  application.session() == nullptr && application.database() == nullptr);
+        }
     } catch (const std::exception &exception) {
-        print("error", QString::fromLocal8Bit(exception.what()));
+        print(key("error").constData(), QString::fromLocal8Bit(exception.what()));
+        return false;
     }
+    return true;
+}
+
+// ZrUnitTestHelper::setup with ZR_PROBE_USER, ZR_PROBE_REVERT and the scripts of ZR_PROBE_SCRIPTS
+// ("|" between them), or setupWithLogin with ZR_PROBE_WITH_LOGIN; prints "setup=1" with the
+// session's user, or "error=<text>". The version check's message boxes and the login window are
+// closed as they come; with ZR_PROBE_ANSWER_SIGN the login window is answered (answerLogins).
+// After the setup: ZR_PROBE_EXISTS ("table|column|value" items, ";" between them) asked through
+// existsInDb ("exists=1,0,..."), ZR_PROBE_EXECUTE run through executeInDb, with ZR_PROBE_CLEANUP
+// the cleanup; ZR_PROBE_AGAIN does it all once more, the keys prefixed "again".
+int fixture(ZrApplication &application)
+{
+    QObject context;
+    int windows = 0;
+    if (qEnvironmentVariableIsSet("ZR_PROBE_ANSWER_SIGN"))
+        answerLogins(&context, windows);
+    else
+        closeBoxes(&context);
+    if (fixtureRound(application, QString(), windows)
+        && qEnvironmentVariableIsSet("ZR_PROBE_AGAIN"))
+        fixtureRound(application, QStringLiteral("again"), windows);
     return 0;
 }
 
