@@ -489,6 +489,32 @@ TEST_F(ZrLockTwoPrograms, HolderReleasesOnRequest)
     EXPECT_EQ(m_output.count("notice="), 1);
 }
 
+// Two programs: the asker's lock object goes while its request is pending (its window closed);
+// the holder is told and releases, the asker is told of the release and serves its next call.
+TEST_F(ZrLockTwoPrograms, AskerWhoseObjectWentIsToldOfTheRelease)
+{
+    startHolder(false);
+    if (HasFatalFailure())
+        return;
+    QProcess asker;
+    QByteArray said;
+    m_probe.start(asker, "ask", 1, {{QStringLiteral("ZR_PROBE_USER"), QStringLiteral("5")}});
+    const bool served = ZrBaseTest::ProbeProgram::waitForLine(asker, said, "lock");
+    const bool ended = asker.waitForFinished(60000);
+    const QByteArray errors = asker.readAllStandardError();
+    ASSERT_TRUE(served) << "the asker said: " << said.constData() << "\n" << errors.constData();
+    ASSERT_TRUE(ended) << errors.constData();
+    EXPECT_EQ(asker.exitStatus(), QProcess::NormalExit) << errors.constData();
+    EXPECT_EQ(asker.exitCode(), 0) << errors.constData();
+    EXPECT_TRUE(said.contains("notice=Dataset locked\n")) << said.constData();
+    EXPECT_EQ(said.count("notice=Data set unlock\n"), 1) << said.constData();
+    EXPECT_GT(ZrBaseTest::ProbeProgram::values(said).value(QStringLiteral("lock")).toInt(), 0)
+        << said.constData();
+    EXPECT_TRUE(ZrBaseTest::ProbeProgram::waitForLine(m_holder, m_output, "unlocked"))
+        << m_output.constData();
+    EXPECT_EQ(requests(m_holderLock), QStringLiteral("0"));
+}
+
 TEST_F(ZrLockTwoPrograms, KilledHoldersLockGoesWithItsLogin)
 {
     startHolder(true);

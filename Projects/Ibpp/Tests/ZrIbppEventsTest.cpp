@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -206,4 +207,87 @@ TEST(ZrIbppEvents, PostRightAfterAddingANameIsRaised)
         raised[arrival.name] += arrival.count;
     for (int round = 0; round < rounds; ++round)
         EXPECT_EQ(raised["zr_at_once_" + std::to_string(round)], 1) << "round " << round;
+}
+
+// An events object outlives every order of ending: the attachment detached, re-made or ended by
+// the server, the request answered but not dispatched, names dropped or cleared. It then goes
+// without touching a gone attachment, and the attachment still serves a new listener.
+TEST(ZrIbppEvents, EveryOrderOfDetachCancelAndDestroyIsSafe)
+{
+    TestDatabase db(Access::Server);
+    ZR_ASSERT_DATABASE(db);
+    IBPP::Database other = db.connect();
+    const auto post = [&](const std::string &name) {
+        execute(other, "EXECUTE BLOCK AS BEGIN POST_EVENT '" + name + "'; END");
+    };
+    const auto killMine = [&] {
+        execute(other, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+    };
+    struct Order
+    {
+        const char *name;
+        std::function<void(IBPP::Events &)> steps;
+    };
+    const std::vector<Order> orders {
+        {"destroyed while its request is pending", [](IBPP::Events &) {}},
+        {"destroyed after an answer it never dispatched",
+         [&](IBPP::Events &) {
+             post("zr_order");
+             std::this_thread::sleep_for(std::chrono::milliseconds(200));
+         }},
+        {"detached, then dispatched, cleared and destroyed",
+         [&](IBPP::Events &events) {
+             db.database()->Disconnect();
+             events->Dispatch();
+             events->Clear();
+             db.database()->Connect();
+         }},
+        {"detached and attached again, destroyed without a dispatch",
+         [&](IBPP::Events &) {
+             db.database()->Disconnect();
+             db.database()->Connect();
+         }},
+        {"detached, a name dropped on the detached attachment",
+         [&](IBPP::Events &events) {
+             db.database()->Disconnect();
+             EXPECT_THROW(events->Drop("zr_order"), IBPP::LogicException);
+             db.database()->Connect();
+         }},
+        {"its attachment ended by the server",
+         [&](IBPP::Events &events) {
+             killMine();
+             EXPECT_ANY_THROW(events->Dispatch());
+             EXPECT_ANY_THROW(events->Drop("zr_order"));
+             db.database()->Disconnect();
+             db.database()->Connect();
+         }},
+        {"a second object on the attachment goes first",
+         [&](IBPP::Events &events) {
+             Recorder recorder;
+             IBPP::Events second = IBPP::EventsFactory(db.database());
+             second->Add("zr_second", &recorder);
+             post("zr_second");
+             second = IBPP::Events();
+             post("zr_order");
+             events->Dispatch();
+         }},
+    };
+    for (const Order &order : orders) {
+        SCOPED_TRACE(order.name);
+        {
+            Recorder recorder;
+            IBPP::Events events = IBPP::EventsFactory(db.database());
+            events->Add("zr_order", &recorder);
+            events->Add("zr_other", &recorder);
+            order.steps(events);
+        }
+        ASSERT_TRUE(db.database()->Connected());
+        Recorder recorder;
+        IBPP::Events after = IBPP::EventsFactory(db.database());
+        after->Add("zr_after", &recorder);
+        post("zr_after");
+        dispatchFor(after, recorder, 10000);
+        ASSERT_EQ(recorder.arrivals.size(), 1u);
+        EXPECT_EQ(recorder.arrivals[0].name, "zr_after");
+    }
 }

@@ -1,6 +1,6 @@
 // A program of the suite for the application tests, copied into a program folder of its own
 // with the workstation's files. It prints "key=value" lines. ZR_PROBE_MODE: report (default),
-// connect, serve, client, windows, session, events, rights, lock, fixture, menu, geometry,
+// connect, serve, client, windows, session, events, rights, lock, ask, fixture, menu, geometry,
 // recreate, help, video, useredit, switcher, login, fresh; ZR_PROBE_TYPE: the application type
 // (default 1, Roradi);
 // ZR_PROBE_CHECK: the version check of "connect".
@@ -52,6 +52,7 @@
 
 #include "../ZrProjectFilterRun.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
@@ -415,6 +416,51 @@ int lock(ZrApplication &application)
     timer->start(50);
     QTimer::singleShot(60000, &application, [] { std::exit(3); });
     return application.exec();
+}
+
+// Asks the holder of project 42's lock for it ("Inform him now") through a lock object that
+// goes before the answer comes, as a window closed while its request is pending; prints each
+// notice, then "lock=<id>" of a new lock once the release was told.
+int ask(ZrApplication &application)
+{
+    if (!application.connectDatabase(qEnvironmentVariableIntValue("ZR_PROBE_USER"), 0))
+        return 2;
+    QApplication::setQuitOnLastWindowClosed(false);
+    bool released = false;
+    auto *timer = new QTimer(&application);
+    QObject::connect(timer, &QTimer::timeout, &application, [&released] {
+        auto *window = qobject_cast<ZrCommandWindow *>(QApplication::activeModalWidget());
+        if (!window || window->property("answered").toBool())
+            return;
+        window->setProperty("answered", true);
+        print("notice", window->caption());
+        released = released || window->caption() == QStringLiteral("Data set unlock");
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+            if (button->text().remove(QLatin1Char('&')) == QStringLiteral("Inform him now")) {
+                QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+                return;
+            }
+        }
+        window->close();
+    });
+    timer->start(50);
+    QTimer::singleShot(60000, &application, [] { std::exit(3); });
+    {
+        ZrLockObject asking(LockProject);
+        print("locked", asking.isLockedNotify(42, nullptr));
+    }
+    print("asked", 1);
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (released && !QApplication::activeModalWidget())
+            loop.quit();
+    });
+    poll.start(20);
+    loop.exec();
+    ZrLockObject next(LockProject);
+    print("lock", next.lock(42));
+    return 0;
 }
 
 void answerLogins(QObject *context, int &windows);
@@ -1000,6 +1046,8 @@ int main(int argc, char **argv)
         code = lock(*application);
     else if (mode == "fixture")
         code = fixture(*application);
+    else if (mode == "ask")
+        code = ask(*application);
     else if (mode == "menu")
         code = menu(*application);
     else if (mode == "geometry")
