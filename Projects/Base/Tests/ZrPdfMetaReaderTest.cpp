@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 namespace {
 
 const char *const s_newerVersion = "PDF-Dokumente über der Version 1.4 werden zur Zeit leider nicht unterstützt.";
@@ -146,4 +148,20 @@ TEST_F(ZrPdfMetaReaderTest, AFiftyMegabyteTitleIsReadWhole)
     EXPECT_TRUE(result.found);
     EXPECT_TRUE(result.boxes.isEmpty());
     EXPECT_EQ(result.title.size(), 50 * 1024 * 1024);
+}
+
+// What is read is the file opened when the reader was made, not a file put in its name's place
+// afterwards (between a check of the name and a second open, a FIFO there would block the reader).
+TEST_F(ZrPdfMetaReaderTest, TheFileOpenedIsTheFileRead)
+{
+    const QString name = s_folder->filePath(QStringLiteral("swapped.pdf"));
+    const QString other = s_folder->filePath(QStringLiteral("swapped-other.pdf"));
+    QFile::remove(name);
+    ASSERT_TRUE(QFile::copy(s_folder->filePath(QStringLiteral("literal.pdf")), name));
+    ASSERT_TRUE(QFile::copy(s_folder->filePath(QStringLiteral("spaced.pdf")), other));
+    ZrPdfMetaReader reader(name);
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(name).constData()), 0);
+    ASSERT_TRUE(reader.readInformations());
+    EXPECT_EQ(reader.title(), QStringLiteral("Letter.doc"));
+    EXPECT_EQ(reader.path(), QStringLiteral("xyC:/Docs"));
 }

@@ -213,5 +213,18 @@ TEST(TestDatabaseConnection, OpensASQLiteSourceAndReportsFailuresOnce)
         EXPECT_GT(texts[0].size(), prefix.size() + 5) << qPrintable(texts[0]);
         EXPECT_FALSE(QSqlDatabase::contains(QStringLiteral("SQLServer"))) << source;
     }
+
+    // What a user types for user and password stays their value: it adds no attribute of its own
+    // (here the database of another source) and may hold ";", "=" and braces.
+    for (const QString &user : {QStringLiteral("x;Database=") + folder.filePath(QStringLiteral("stock.db")),
+                                QStringLiteral("x};Database=") + folder.filePath(QStringLiteral("stock.db"))}) {
+        texts.clear();
+        EXPECT_FALSE(TestDatabaseConnection(nullptr, QStringLiteral("Missing"), user, QString())) << qPrintable(user);
+        EXPECT_EQ(texts.size(), 1) << qPrintable(user);
+    }
+    texts.clear();
+    EXPECT_TRUE(TestDatabaseConnection(nullptr, QStringLiteral("Stock"), QStringLiteral("a{b}=c; "),
+                                       QStringLiteral("p;w}d=")));
+    EXPECT_TRUE(texts.isEmpty()) << qPrintable(texts.join('\n'));
     EXPECT_FALSE(QFile::exists(folder.filePath("none/missing.db")));
 }

@@ -211,3 +211,43 @@ TEST_F(ZrSqlGridFiltersDatabaseTest, StatementsSelectTheSearchedRows)
     m_prepare = [](ZrAbstractSqlFilter &) {};
     EXPECT_EQ(ids(icons, QStringLiteral("i.id")), (QList<int> {9, 4}));
 }
+
+// A grid builds its statement again on every refresh, without clearing the filter: each build
+// binds its own search values only, never those of the builds before it.
+TEST_F(ZrSqlGridFiltersDatabaseTest, EveryBuildBindsOnlyItsOwnSearchValues)
+{
+    const auto run = [](ZrAbstractSqlFilter &filter, const QString &idField) {
+        const QString sql = filter.sql(idField, QString(), nullptr);
+        EXPECT_EQ(int(filter.wheresParameters().count()), int(sql.count(QLatin1Char('?')))) << qPrintable(sql);
+        ZrSqlDatabase *database = GetDatabaseData();
+        ZrSqlTransaction transaction(*database, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);
+        ZrSqlStatement statement(*database, transaction);
+        statement.executeWaiting(sql, filter.wheresParameters());
+        QList<int> result;
+        ZrSqlVariantList row;
+        while (statement.fetchRow(row))
+            result << row.at(0).asInt32(0);
+        return result;
+    };
+    ZrSqlUserFilter users;
+    users.setFilterAll(ZrSqlVariant(QStringLiteral("berg")));
+    EXPECT_EQ(run(users, QStringLiteral("u.id")), (QList<int> {10, 11}));
+    EXPECT_EQ(run(users, QStringLiteral("u.id")), (QList<int> {10, 11}));
+    users.setFilterAll(ZrSqlVariant(QStringLiteral("stone")));
+    EXPECT_EQ(run(users, QStringLiteral("u.id")), QList<int> {11});
+
+    ZrSqlIconFilter icons;
+    icons.setFilterAll(ZrSqlVariant(QStringLiteral("red")));
+    icons.setIds({4, 9});
+    EXPECT_EQ(run(icons, QStringLiteral("i.id")), QList<int> {4});
+    EXPECT_EQ(run(icons, QStringLiteral("i.id")), QList<int> {4});
+    icons.setFilterAll(ZrSqlVariant(QStringLiteral("blue")));
+    EXPECT_EQ(run(icons, QStringLiteral("i.id")), QList<int> {9});
+
+    ZrSqlGroupFilter groups;
+    groups.setFilterAll(ZrSqlVariant(QStringLiteral("sales")));
+    EXPECT_EQ(run(groups, QStringLiteral("id")), (QList<int> {7, 2}));
+    EXPECT_EQ(run(groups, QStringLiteral("id")), (QList<int> {7, 2}));
+    groups.setFilterAll(ZrSqlVariant(QStringLiteral("admins")));
+    EXPECT_EQ(run(groups, QStringLiteral("id")), QList<int> {1});
+}

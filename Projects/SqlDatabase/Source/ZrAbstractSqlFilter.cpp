@@ -179,7 +179,21 @@ bool ZrAbstractSqlFilter::isChanged() const
 void ZrAbstractSqlFilter::clear()
 {
     m_customConditions.clearParams();
+    m_buildParams = 0;
     change();
+}
+
+void ZrAbstractSqlFilter::replaceBuildParams(const ZrSqlVariantList &values)
+{
+    const ZrSqlVariantList previous = m_customConditions.parameters();
+    const unsigned int keep = previous.count() > m_buildParams ? previous.count() - m_buildParams : 0;
+    ZrSqlVariantList kept;
+    for (unsigned int k = 0; k < keep; ++k)
+        kept.append(previous.at(k));
+    m_customConditions.clearParams();
+    m_customConditions.appendParam(kept);
+    m_customConditions.appendParam(values);
+    m_buildParams = values.count();
 }
 
 QString ZrAbstractSqlFilter::sql()

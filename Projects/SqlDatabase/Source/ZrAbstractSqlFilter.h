@@ -87,6 +87,9 @@ protected:
     // "(Upper(field) containing Upper(?) or ...)", one condition and one string value per word of
     // text; empty for no words.
     QString buildFragmentConditions(const QString &field, const QString &text, ZrSqlVariantList &params) const;
+    // Puts a build's own values (its search words, its ids) in place of those the previous build
+    // put; the values callers stored before them stay.
+    void replaceBuildParams(const ZrSqlVariantList &values);
 
     ZrSqlVariantList m_params;
     ZrSqlWhereInfos m_customConditions;
@@ -96,6 +99,7 @@ private:
 
     bool m_changed = false;
     bool m_changePending = false;
+    unsigned int m_buildParams = 0; // how many of the stored values the last build put
     int m_batchDepth = 0;
     ZrSqlSearchMode m_searchMode = SearchContaining;
     QString m_cachedSql;

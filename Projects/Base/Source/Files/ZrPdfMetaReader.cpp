@@ -2,13 +2,16 @@
 
 #include "ZrLogger.h"
 
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
 
 #include <poppler-qt5.h>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 
@@ -19,19 +22,21 @@ void logPopplerMessage(const QString &message, const QVariant &)
     ZR_LOG(s_logger, ZrLogger::Debug, "ZrPdfMetaReader", QStringLiteral("Poppler: %1").arg(message));
 }
 
-// A FIFO or a device would block or never end.
-bool isRegularFile(const QString &fileName)
-{
-    return QFileInfo(fileName).isFile();
-}
-
 } // namespace
 
 ZrPdfMetaReader::ZrPdfMetaReader(const QString &fileName)
     : QFile(fileName)
 {
-    if (isRegularFile(fileName))
-        open(QIODevice::ReadOnly);
+    // Opened without waiting (a FIFO would block the open until a writer comes) and kept only
+    // when it is a regular file: a FIFO or a device would block or never end. Everything is read
+    // through this descriptor, so a file put in the name's place afterwards is never read.
+    const int descriptor = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)
+        || !open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        ::close(descriptor);
 }
 
 bool ZrPdfMetaReader::readPdfVersion()
@@ -51,7 +56,7 @@ bool ZrPdfMetaReader::readPdfVersion()
 
 bool ZrPdfMetaReader::readInformations()
 {
-    if (!isRegularFile(fileName()) || !readPdfVersion())
+    if (!readPdfVersion())
         return false;
     if (m_version > 1.4f) {
         QMessageBox::information(nullptr, QStringLiteral("Information"),
@@ -67,7 +72,9 @@ bool ZrPdfMetaReader::readInformations()
     }();
     Q_UNUSED(routed)
 
-    const std::unique_ptr<Poppler::Document> document(Poppler::Document::load(fileName()));
+    if (!seek(0))
+        return false;
+    const std::unique_ptr<Poppler::Document> document(Poppler::Document::loadFromData(readAll()));
     if (!document || document->isLocked() || document->infoKeys().isEmpty())
         return false;
     const QString text = document->info(QStringLiteral("Title"));

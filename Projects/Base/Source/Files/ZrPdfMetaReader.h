@@ -6,7 +6,8 @@
 #include <QString>
 
 // The document title of a PDF file of version 1.4 or lower, split at its last "/" into path and
-// title (print drivers often put the source document's path there). Only regular files are read.
+// title (print drivers often put the source document's path there). Only regular files are read,
+// and only the file opened when the reader was made.
 class ZRBASE_EXPORT ZrPdfMetaReader : public QFile
 {
     Q_OBJECT

@@ -87,7 +87,6 @@ void ZrSqlContactFilter::clear()
     m_position = ZrSqlVariant();
     m_branch = ZrSqlVariant();
     m_infos = ZrSqlVariant();
-    m_appended = 0;
     ZrAbstractSqlFilter::clear();
 }
 
@@ -99,13 +98,7 @@ QString ZrSqlContactFilter::buildBaseSql(const QString &fields) const
 QString ZrSqlContactFilter::buildSql(const QString &fields, const ZrSqlWhereInfos &wheres, const QString *orderBy)
 {
     QString where = wheres.buildWheres();
-    // The values of an earlier build give way to this build's.
-    const ZrSqlVariantList &previous = m_customConditions.parameters();
-    const unsigned int keep = previous.count() > m_appended ? previous.count() - m_appended : 0;
     ZrSqlVariantList values;
-    for (unsigned int k = 0; k < keep; ++k)
-        values.append(previous.at(k));
-    const unsigned int kept = values.count();
     if (m_mainId >= 0)
         values.append(ZrSqlVariant(m_mainId));
 
@@ -145,9 +138,7 @@ QString ZrSqlContactFilter::buildSql(const QString &fields, const ZrSqlWhereInfo
         where += QStringLiteral(" and c.id_main=? ");
     where += QStringLiteral(" and ") + conditions.buildWheres();
 
-    m_customConditions.clearParams();
-    m_customConditions.appendParam(values);
-    m_appended = values.count() - kept;
+    replaceBuildParams(values);
 
     const QString order = orderBy ? *orderBy : QStringLiteral("c.name");
     return baseSql(fields, where, &order);

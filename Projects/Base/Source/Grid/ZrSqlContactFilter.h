@@ -44,6 +44,4 @@ private:
     ZrSqlVariant m_position;
     ZrSqlVariant m_branch;
     ZrSqlVariant m_infos;
-    // How many where parameters the last build appended.
-    unsigned int m_appended = 0;
 };

@@ -45,14 +45,13 @@ QString ZrSqlGroupFilter::buildSql(const QString &fields, const ZrSqlWhereInfos 
     QString where = fixed.buildWheres();
 
     ZrSqlWhereInfos search;
+    ZrSqlVariantList values;
     if (m_groupName.getType() != ZrSqlType::Null) {
-        ZrSqlVariantList values;
         const QString fragment = buildFragmentConditions(QStringLiteral("name"), m_groupName.asString(), values);
-        if (!fragment.isEmpty()) {
+        if (!fragment.isEmpty())
             search.append(fragment, QStringLiteral("or"));
-            m_customConditions.appendParam(values);
-        }
     }
+    replaceBuildParams(values);
     if (!search.entries().isEmpty())
         where = where.isEmpty() ? search.buildWheres() : where + QStringLiteral(" and ") + search.buildWheres();
 

@@ -44,22 +44,21 @@ QString ZrSqlIconFilter::buildSql(const QString &fields, const ZrSqlWhereInfos &
 {
     QString where = wheres.buildWheres();
     ZrSqlWhereInfos search;
+    ZrSqlVariantList values;
     if (m_text.getType() != ZrSqlType::Null) {
-        ZrSqlVariantList values;
         const QString fragment = buildFragmentConditions(QStringLiteral("i.text"), m_text.asString(), values);
-        if (!fragment.isEmpty()) {
+        if (!fragment.isEmpty())
             search.append(fragment, QStringLiteral("or"));
-            m_customConditions.appendParam(values);
-        }
     }
     if (!m_ids.isEmpty()) {
         QStringList marks;
         for (int id : qAsConst(m_ids)) {
             marks << QStringLiteral("?");
-            m_customConditions.appendParam(ZrSqlVariant(id));
+            values.append(ZrSqlVariant(id));
         }
         search.append(QStringLiteral("i.id in (%1)").arg(marks.join(QLatin1Char(','))), QStringLiteral("and"));
     }
+    replaceBuildParams(values);
     if (!search.entries().isEmpty())
         where = where.isEmpty() ? search.buildWheres() : where + QStringLiteral(" and ") + search.buildWheres();
 

@@ -59,6 +59,7 @@ QString ZrSqlUserFilter::buildSql(const QString &fields, const ZrSqlWhereInfos &
 {
     QString where = wheres.buildWheres();
     ZrSqlWhereInfos search;
+    ZrSqlVariantList words;
     const struct {
         const char *field;
         const ZrSqlVariant &value;
@@ -71,8 +72,9 @@ QString ZrSqlUserFilter::buildSql(const QString &fields, const ZrSqlWhereInfos &
         if (fragment.isEmpty())
             continue;
         search.append(fragment, QStringLiteral("or"));
-        m_customConditions.appendParam(values);
+        words.append(values);
     }
+    replaceBuildParams(words);
     if (!search.entries().isEmpty())
         where = where.isEmpty() ? search.buildWheres() : where + QStringLiteral(" and ") + search.buildWheres();
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -160,6 +161,22 @@ bool SelectDatabaseDialog(HWND parent, int editableMask, ZrString *server, ZrStr
     return accepted;
 }
 
+namespace {
+
+// The driver joins user and password into the connection string ("...;UID=<user>;PWD=<password>"):
+// a value that could end its attribute or start another is given in braces, "}" doubled.
+QString connectionValue(const QString &value)
+{
+    static const QRegularExpression special(QStringLiteral("[;{}=]|^\\s|\\s$"));
+    if (!value.contains(special))
+        return value;
+    QString quoted = value;
+    quoted.replace(QLatin1Char('}'), QStringLiteral("}}"));
+    return QLatin1Char('{') + quoted + QLatin1Char('}');
+}
+
+} // namespace
+
 bool TestDatabaseConnection(HWND parent, const ZrString &dataSource, const ZrString &user, const ZrString &password)
 {
     auto wrapper = std::make_unique<ZrWinWidget>(parent);
@@ -169,8 +186,8 @@ bool TestDatabaseConnection(HWND parent, const ZrString &dataSource, const ZrStr
     {
         QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
         connection.setDatabaseName(dataSource);
-        connection.setUserName(user);
-        connection.setPassword(password);
+        connection.setUserName(connectionValue(user));
+        connection.setPassword(connectionValue(password));
         opened = connection.open();
         if (!opened) {
             const QString error = connection.lastError().text();
