@@ -438,6 +438,17 @@ void ZrWebResourceHost::setAnswerLifetimeForTesting(int milliseconds)
     s_answerLifetimeMs = milliseconds;
 }
 
+namespace {
+
+// A resource name comes from a URL: "%00" and other control characters decode into it, and a
+// name that holds them names no resource (and is not safe to ask the type database about).
+bool hasControlCharacter(const QString &name)
+{
+    return std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+}
+
+} // namespace
+
 QRegularExpression ZrWebResources::filterPatternExpression(const QString &pattern)
 {
     QStringList parts = pattern.split(QLatin1Char('*'));
@@ -470,7 +481,7 @@ QString ZrWebResources::qtResourceFileName(const QUrl &url, const QString &root)
         path.clear();
     if (path.isEmpty() || path == QLatin1String("/"))
         path = QStringLiteral("/index.html");
-    if (path.contains(QLatin1String("..")))
+    if (path.contains(QLatin1String("..")) || hasControlCharacter(path))
         return {};
     const QString normalRoot = normalizeQtResourceRoot(root);
     if (normalRoot.isEmpty())
@@ -505,6 +516,8 @@ QString ZrWebResources::contentTypeForFile(const QString &fileName)
         {QStringLiteral("woff2"), QStringLiteral("font/woff2")},
     };
     static const QString unknown = QStringLiteral("application/octet-stream");
+    if (hasControlCharacter(fileName))
+        return unknown;
     const QString name = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     const QString extension = dot < 0 ? QString() : name.mid(dot + 1).trimmed().toLower();

@@ -93,3 +93,18 @@ TEST(ZrSettingsXml, ReaderStandsBehindTheElementAndAnEndedReaderFailsAgain)
     reader >> rect;
     EXPECT_EQ(reader.errorString(), "tag 'QRect' not found!");
 }
+
+// Stored values are outside input: extreme numbers give a rectangle within a widget's limits whose
+// edges do not overflow, and a state keeps only the flags a window state has.
+TEST(ZrSettingsXml, ExtremeValuesAreBounded)
+{
+    ZrSettingsXmlReader reader(R"(<Dock><QRect x="2147483647" y="-2147483648" width="2147483647" )"
+                               R"(height="-5"/><WindowState state="-1"/></Dock>)");
+    QRect rect;
+    reader >> rect;
+    EXPECT_EQ(rect, QRect(16777215, -16777215, 16777215, 0));
+    EXPECT_GE(rect.right(), rect.left() - 1);
+    Qt::WindowState state = Qt::WindowNoState;
+    reader >> state;
+    EXPECT_EQ(int(state), int(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowActive));
+}

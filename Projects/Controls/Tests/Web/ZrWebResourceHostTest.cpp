@@ -66,6 +66,10 @@ TEST_F(ZrWebResourceHostTest, ResourceRootsFileNamesAndContentTypes)
         {"https://app//a//b.css?x=1#top", ":/web/a/b.css"},
         {"https://app/my%20file.txt", ":/web/my file.txt"},
         {"https://app/x..y.js", ""},
+        // Control characters decoded from the URL name no resource.
+        {"https://app/a%00.html", ""},
+        {"https://app/a%0A.css", ""},
+        {"https://app/a%7F.js", ""},
     };
     for (const auto &[url, file] : files)
         EXPECT_EQ(ZrWebResources::qtResourceFileName(QUrl(url), ":/web"), file) << url.toStdString();
@@ -79,6 +83,8 @@ TEST_F(ZrWebResourceHostTest, ResourceRootsFileNamesAndContentTypes)
         {":/web/app.css", "text/css"},
         {":/web/PAGE.HTML", "text/html"},
         {":/web/pic.svg", "image/svg+xml"},
+        {QStringLiteral(":/web/a") + QChar(0) + QStringLiteral(".html"), "application/octet-stream"},
+        {QStringLiteral(":/web/a.ht") + QChar(0) + QStringLiteral("ml"), "application/octet-stream"},
     };
     for (const auto &[file, type] : types) {
         // The database's name first; the built-in table adds a charset where it has the type.
