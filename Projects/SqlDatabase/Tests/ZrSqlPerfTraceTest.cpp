@@ -259,6 +259,26 @@ TEST(ZrSqlPasswordMask, MasksEveryPasswordLiteral)
         {"CREATE USER bob PASSWORD _UTF8 'sécret'", "CREATE USER bob PASSWORD _UTF8 '***'"},
         {"CREATE USER bob PASSWORD q'{it's}' FIRSTNAME 'B'", "CREATE USER bob PASSWORD q'{***}' FIRSTNAME 'B'"},
         {"CREATE USER bob PASSWORD Q'!x!'", "CREATE USER bob PASSWORD Q'!***!'"},
+        // Comments between the keyword and the literal, hexadecimal literals.
+        {"CREATE USER bob PASSWORD /*c*/ 'secret'", "CREATE USER bob PASSWORD /*c*/ '***'"},
+        {"CREATE USER bob PASSWORD --c\n 'secret'", "CREATE USER bob PASSWORD --c\n '***'"},
+        {"CREATE USER bob PASSWORD X'736563' FIRSTNAME 'B'", "CREATE USER bob PASSWORD X'***' FIRSTNAME 'B'"},
+        {"alter user bob password x'41'", "alter user bob password x'***'"},
+        {"CREATE USER bob PASSWORD/**/--a\r\n\t/* b */_UTF8/*c*/\n'secret'",
+         "CREATE USER bob PASSWORD/**/--a\r\n\t/* b */_UTF8/*c*/\n'***'"},
+        {"CREATE USER bob PASSWORD _OCTETS X'41' ; CREATE USER al PASSWORD -- x\n'two'",
+         "CREATE USER bob PASSWORD _OCTETS X'***' ; CREATE USER al PASSWORD -- x\n'***'"},
+        {"select password /* c */ from t where x = 'y'", "select password /* c */ from t where x = 'y'"},
+        // Malformed text: whatever follows an unterminated comment or literal is masked.
+        {"CREATE USER bob PASSWORD /* 'secret'", "CREATE USER bob PASSWORD /****"},
+        {"CREATE USER bob PASSWORD -- 'secret'", "CREATE USER bob PASSWORD --***"},
+        {"CREATE USER bob PASSWORD X'7365", "CREATE USER bob PASSWORD X'***"},
+        {"CREATE USER bob PASSWORD _UTF8 /*", "CREATE USER bob PASSWORD _UTF8 /****"},
+        {"PASSWORD", "PASSWORD"},
+        {"PASSWORD /", "PASSWORD /"},
+        {"PASSWORD x", "PASSWORD x"},
+        {"PASSWORD q'", "PASSWORD q'"},
+        {"PASSWORD _", "PASSWORD _"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(zrMaskSqlPasswords(QString::fromUtf8(c.sql)), QString::fromUtf8(c.masked)) << c.sql;
