@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <thread>
@@ -159,6 +162,60 @@ TEST(ZrSqlPerfTrace, FailedSetEnabledKeepsThePreviousFile)
 
     ZrSqlPerfTrace::Trace(ZrSqlTraceEvent::TransactionStart, finishedTime(1, 1), 1, 2, 0, s_location, QString());
     EXPECT_EQ(recordsOf(first).size(), 1);
+}
+
+// Whoever may plant a link or a FIFO at the trace path, or swap files in the trace folder, must
+// not get statement texts written elsewhere.
+TEST(ZrSqlPerfTrace, RefusesLinksForeignFilesAndFoldersOthersMayWrite)
+{
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    ASSERT_TRUE(dir.isValid() && outside.isValid());
+    const QString good = dir.filePath(QStringLiteral("good.csv"));
+    ASSERT_TRUE(ZrSqlPerfTrace::SetEnabled(good));
+
+    const QString victim = outside.filePath(QStringLiteral("victim.txt"));
+    QFile victimFile(victim);
+    ASSERT_TRUE(victimFile.open(QIODevice::WriteOnly) && victimFile.write("keep") == 4);
+    victimFile.close();
+    const auto makeFolder = [&](const char *name, mode_t mode) {
+        const QByteArray path = QFile::encodeName(dir.filePath(QLatin1String(name)));
+        return ::mkdir(path.constData(), 0700) == 0 && ::chmod(path.constData(), mode) == 0;
+    };
+
+    struct Case
+    {
+        const char *name;
+        const char *path;  // of the trace file, in dir
+        std::function<bool()> plant;
+    } cases[] = {
+        {"link to a file outside", "linked.csv",
+         [&] { return QFile::link(victim, dir.filePath(QStringLiteral("linked.csv"))); }},
+        {"link to a missing file outside", "dangling.csv",
+         [&] { return QFile::link(outside.filePath(QStringLiteral("made.txt")), dir.filePath(QStringLiteral("dangling.csv"))); }},
+        {"FIFO", "fifo.csv",
+         [&] { return ::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.csv"))).constData(), 0600) == 0; }},
+        {"folder is a link", "linkedfolder/trace.csv",
+         [&] { return QFile::link(outside.path(), dir.filePath(QStringLiteral("linkedfolder"))); }},
+        {"folder writable by all", "open/trace.csv", [&] { return makeFolder("open", 0777); }},
+        {"folder writable by the group", "group/trace.csv", [&] { return makeFolder("group", 0770); }},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(c.plant()) << c.name;
+        EXPECT_FALSE(ZrSqlPerfTrace::SetEnabled(dir.filePath(QLatin1String(c.path)))) << c.name;
+        ZrSqlPerfTrace::Trace(ZrSqlTraceEvent::StatementExecute, finishedTime(1, 1), 1, 2, 3, s_location,
+                              QStringLiteral("select 1"));
+    }
+    EXPECT_EQ(contentsOf(victim), QByteArray("keep"));
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("victim.txt")});
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("open/trace.csv"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("group/trace.csv"))));
+    EXPECT_EQ(recordsOf(good).size(), int(std::size(cases))) << "the previous file stays the trace file";
+
+    // A folder of the user's own that only the user may write to still takes the trace.
+    ASSERT_TRUE(makeFolder("own", 0755));
+    EXPECT_TRUE(ZrSqlPerfTrace::SetEnabled(dir.filePath(QStringLiteral("own/trace.csv"))));
 }
 
 TEST(ZrSqlPerfTrace, SetEnabledAgainSwitchesFilesAndAppendsToExistingOnes)
