@@ -193,8 +193,6 @@ TEST(ZrSqlPerfTrace, RefusesLinksForeignFilesAndFoldersOthersMayWrite)
          [&] { return QFile::link(victim, dir.filePath(QStringLiteral("linked.csv"))); }},
         {"link to a missing file outside", "dangling.csv",
          [&] { return QFile::link(outside.filePath(QStringLiteral("made.txt")), dir.filePath(QStringLiteral("dangling.csv"))); }},
-        {"FIFO", "fifo.csv",
-         [&] { return ::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.csv"))).constData(), 0600) == 0; }},
         {"folder is a link", "linkedfolder/trace.csv",
          [&] { return QFile::link(outside.path(), dir.filePath(QStringLiteral("linkedfolder"))); }},
         {"folder writable by all", "open/trace.csv", [&] { return makeFolder("open", 0777); }},
@@ -216,6 +214,10 @@ TEST(ZrSqlPerfTrace, RefusesLinksForeignFilesAndFoldersOthersMayWrite)
     // A folder of the user's own that only the user may write to still takes the trace.
     ASSERT_TRUE(makeFolder("own", 0755));
     EXPECT_TRUE(ZrSqlPerfTrace::SetEnabled(dir.filePath(QStringLiteral("own/trace.csv"))));
+
+    // Last, as an open that waits for a reader would block for good: a FIFO is refused at once.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.csv"))).constData(), 0600), 0);
+    EXPECT_FALSE(ZrSqlPerfTrace::SetEnabled(dir.filePath(QStringLiteral("fifo.csv"))));
 }
 
 TEST(ZrSqlPerfTrace, SetEnabledAgainSwitchesFilesAndAppendsToExistingOnes)
