@@ -132,8 +132,8 @@ QChar closingDelimiter(QChar open)
     }
 }
 
-// Index just past the end of the quoted text opened at aFrom, or the text's size when it is not closed;
-// a doubled closing character stands for itself.
+// Index just past the end of the quoted text opened at aFrom, or the text's size when it is not
+// closed; a doubled closing character stands for itself.
 int endOfQuoted(const QString &aSql, int aFrom, QChar aClose)
 {
     const int size = aSql.size();
@@ -149,8 +149,8 @@ int endOfQuoted(const QString &aSql, int aFrom, QChar aClose)
     return size;
 }
 
-// Positions of the "?" placeholders: a "?" inside a string literal, a quoted identifier or a comment
-// is none.
+// Positions of the "?" placeholders: a "?" inside a string literal, a quoted identifier or a
+// comment is none.
 QVector<int> placeholders(const QString &aSql)
 {
     QVector<int> marks;
@@ -163,12 +163,13 @@ QVector<int> placeholders(const QString &aSql)
             marks.append(i++);
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             i = endOfQuoted(aSql, i + 1, c);
-        } else if ((c == QLatin1Char('q') || c == QLatin1Char('Q')) && next == QLatin1Char('\'') && i + 2 < size
-                   && (i == 0 || !isIdentifierChar(aSql.at(i - 1)))) {
+        } else if ((c == QLatin1Char('q') || c == QLatin1Char('Q')) && next == QLatin1Char('\'')
+                   && i + 2 < size && (i == 0 || !isIdentifierChar(aSql.at(i - 1)))) {
             // Alternative quoting: q'<d>text<d>' with matching brackets.
             const QChar close = closingDelimiter(aSql.at(i + 2));
             i += 3;
-            while (i < size && !(aSql.at(i) == close && i + 1 < size && aSql.at(i + 1) == QLatin1Char('\'')))
+            while (i < size
+                   && !(aSql.at(i) == close && i + 1 < size && aSql.at(i + 1) == QLatin1Char('\'')))
                 ++i;
             i = qMin(i + 2, size);
         } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
@@ -359,9 +360,8 @@ void ZrSqlNotifications::resolveAsync(int id, const Callback &callback)
 QString ZrSqlNotifications::replaceParams(const QString &sql, const ZrSqlVariantList &values)
 {
     const QVector<int> marks = placeholders(sql);
-    if (marks.size() != values.size())
-        throw std::invalid_argument("The number of values does not match the number of placeholders in the sql "
-                                    "statement.");
+    if (unsigned(marks.size()) != values.size())
+        throw std::invalid_argument("The number of values differs from the number of placeholders.");
     QString result;
     int copied = 0;
     int index = 0;

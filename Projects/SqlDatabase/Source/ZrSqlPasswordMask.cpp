@@ -90,7 +90,8 @@ QString zrMaskSqlPasswords(const QString &aSql)
         if (contentStart >= 0) {
             // Comments running to the end: whatever follows may be the password.
         } else if ((at < size && aSql.at(at) == QLatin1Char('\''))
-                   || (at + 1 < size && (aSql.at(at) == QLatin1Char('x') || aSql.at(at) == QLatin1Char('X'))
+                   || (at + 1 < size
+                       && (aSql.at(at) == QLatin1Char('x') || aSql.at(at) == QLatin1Char('X'))
                        && aSql.at(at + 1) == QLatin1Char('\''))) {
             // A plain or hexadecimal literal; a quote inside is written doubled ('').
             contentStart = aSql.at(at) == QLatin1Char('\'') ? at + 1 : at + 2;
@@ -105,7 +106,8 @@ QString zrMaskSqlPasswords(const QString &aSql)
                 closed = true;
                 break;
             }
-        } else if (at + 2 < size && (aSql.at(at) == QLatin1Char('q') || aSql.at(at) == QLatin1Char('Q'))
+        } else if (at + 2 < size
+                   && (aSql.at(at) == QLatin1Char('q') || aSql.at(at) == QLatin1Char('Q'))
                    && aSql.at(at + 1) == QLatin1Char('\'')) {
             // Alternative quoting: q'<d>text<d>' with matching brackets.
             const QChar close = closingDelimiter(aSql.at(at + 2));

@@ -63,7 +63,8 @@ int openPrivateFolder(const QString &aPath)
     if (fd < 0)
         return -1;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || info.st_uid != ::geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    if (::fstat(fd, &info) != 0 || info.st_uid != ::geteuid()
+        || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
         ::close(fd);
         return -1;
     }
@@ -76,8 +77,9 @@ std::unique_ptr<QFile> openOwnerOnlyForAppend(int aFolderFd, const QString &aPat
 {
     const QByteArray name = QFile::encodeName(QFileInfo(aPath).fileName());
     // O_NONBLOCK keeps a FIFO planted at the path from blocking the open.
-    const int fd = ::openat(aFolderFd, name.constData(),
-                            O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    const int fd
+        = ::openat(aFolderFd, name.constData(),
+                   O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0)
         return nullptr;
     struct stat info {};
@@ -132,15 +134,17 @@ bool SetEnabled(const QString &aPath)
     const int folderFd = openPrivateFolder(folder);
     if (folderFd < 0) {
         ZR_LOG(s_logger, ZrLogger::Warning, "ZrSqlPerfTrace::SetEnabled",
-               "Refused the trace directory %1: a link, another user's or writable by others", folder);
+               "Refused the trace directory %1: a link, another user's or writable by others",
+               folder);
         return false;
     }
     std::unique_ptr<QFile> file = openOwnerOnlyForAppend(folderFd, absolutePath);
     ::close(folderFd);
     if (!file) {
-        ZR_LOG(s_logger, ZrLogger::Warning, "ZrSqlPerfTrace::SetEnabled",
-               "Cannot open the trace file %1, or it is a link, not a regular file or another user's",
-               absolutePath);
+        ZR_LOG(
+            s_logger, ZrLogger::Warning, "ZrSqlPerfTrace::SetEnabled",
+            "Cannot open the trace file %1, or it is a link, not a regular file or another user's",
+            absolutePath);
         return false;
     }
     QMutexLocker locker(&s_traceMutex);
