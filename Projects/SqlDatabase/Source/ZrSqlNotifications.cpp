@@ -9,6 +9,7 @@
 #include "ZrLogger.h"
 
 #include <QRegularExpression>
+#include <QVector>
 
 #include <cmath>
 #include <charconv>
@@ -113,6 +114,75 @@ double shortestFloat(float value)
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return QByteArray(buffer, int(result.ptr - buffer)).toDouble();
+}
+
+bool isIdentifierChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+QChar closingDelimiter(QChar open)
+{
+    switch (open.unicode()) {
+    case '(': return QLatin1Char(')');
+    case '[': return QLatin1Char(']');
+    case '{': return QLatin1Char('}');
+    case '<': return QLatin1Char('>');
+    default: return open;
+    }
+}
+
+// Index just past the end of the quoted text opened at aFrom, or the text's size when it is not
+// closed; a doubled closing character stands for itself.
+int endOfQuoted(const QString &aSql, int aFrom, QChar aClose)
+{
+    const int size = aSql.size();
+    for (int i = aFrom; i < size; ++i) {
+        if (aSql.at(i) != aClose)
+            continue;
+        if (i + 1 < size && aSql.at(i + 1) == aClose) {
+            ++i;
+            continue;
+        }
+        return i + 1;
+    }
+    return size;
+}
+
+// Positions of the "?" placeholders: a "?" inside a string literal, a quoted identifier or a
+// comment is none.
+QVector<int> placeholders(const QString &aSql)
+{
+    QVector<int> marks;
+    const int size = aSql.size();
+    int i = 0;
+    while (i < size) {
+        const QChar c = aSql.at(i);
+        const QChar next = i + 1 < size ? aSql.at(i + 1) : QChar();
+        if (c == QLatin1Char('?')) {
+            marks.append(i++);
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            i = endOfQuoted(aSql, i + 1, c);
+        } else if ((c == QLatin1Char('q') || c == QLatin1Char('Q')) && next == QLatin1Char('\'')
+                   && i + 2 < size && (i == 0 || !isIdentifierChar(aSql.at(i - 1)))) {
+            // Alternative quoting: q'<d>text<d>' with matching brackets.
+            const QChar close = closingDelimiter(aSql.at(i + 2));
+            i += 3;
+            while (i < size
+                   && !(aSql.at(i) == close && i + 1 < size && aSql.at(i + 1) == QLatin1Char('\'')))
+                ++i;
+            i = qMin(i + 2, size);
+        } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+            const int end = aSql.indexOf(QLatin1Char('\n'), i + 2);
+            i = end < 0 ? size : end + 1;
+        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            const int end = aSql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? size : end + 2;
+        } else {
+            ++i;
+        }
+    }
+    return marks;
 }
 
 QString literal(const ZrSqlVariant &value)
@@ -289,17 +359,19 @@ void ZrSqlNotifications::resolveAsync(int id, const Callback &callback)
 
 QString ZrSqlNotifications::replaceParams(const QString &sql, const ZrSqlVariantList &values)
 {
-    QString result = sql;
-    int from = 0;
+    const QVector<int> marks = placeholders(sql);
+    if (unsigned(marks.size()) != values.size())
+        throw std::invalid_argument("The number of values differs from the number of placeholders.");
+    QString result;
+    int copied = 0;
+    int index = 0;
     for (const ZrSqlVariant &value : values) {
-        const int mark = result.indexOf(QLatin1Char('?'), from);
-        if (mark < 0)
-            break;
-        const QString text = literal(value);
-        result.replace(mark, 1, text);
-        // Marks inside an embedded literal are not placeholders.
-        from = mark + text.size();
+        const int mark = marks.at(index++);
+        result += sql.midRef(copied, mark - copied);
+        result += literal(value);
+        copied = mark + 1;
     }
+    result += sql.midRef(copied);
     return result;
 }
 

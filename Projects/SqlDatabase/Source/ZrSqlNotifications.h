@@ -81,8 +81,9 @@ public:
     void resolveAsync(int id, const Callback &callback);
 
     // Replaces each "?" in turn by the literal of the next value: strings quoted with their quotes
-    // doubled, null as NULL, dates and times as casts. Blobs, NaN and infinities throw
-    // std::invalid_argument.
+    // doubled, null as NULL, dates and times as casts. A "?" inside a literal, a quoted identifier
+    // or a comment is no placeholder. Blobs, NaN, infinities and a count of values other than the
+    // count of placeholders throw std::invalid_argument.
     static QString replaceParams(const QString &sql, const ZrSqlVariantList &values);
 
     void initEvents();

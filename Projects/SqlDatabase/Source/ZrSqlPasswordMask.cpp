@@ -15,6 +15,46 @@ QChar closingDelimiter(QChar open)
     }
 }
 
+// Index of the first character at or after aFrom that is neither white space nor part of a comment.
+// An unterminated block comment, or a line comment that runs to the end, sets aOpenComment to
+// where its content starts and answers the text's size.
+int skipSpaceAndComments(const QString &aSql, int aFrom, int &aOpenComment)
+{
+    const int size = aSql.size();
+    int i = aFrom;
+    while (i < size) {
+        if (aSql.at(i).isSpace()) {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= size)
+            break;
+        if (aSql.at(i) == QLatin1Char('/') && aSql.at(i + 1) == QLatin1Char('*')) {
+            const int end = aSql.indexOf(QLatin1String("*/"), i + 2);
+            if (end < 0) {
+                aOpenComment = i + 2;
+                return size;
+            }
+            i = end + 2;
+        } else if (aSql.at(i) == QLatin1Char('-') && aSql.at(i + 1) == QLatin1Char('-')) {
+            const int end = aSql.indexOf(QLatin1Char('\n'), i + 2);
+            if (end < 0) {
+                aOpenComment = i + 2;
+                return size;
+            }
+            i = end + 1;
+        } else {
+            break;
+        }
+    }
+    return i;
+}
+
+bool isIdentifierChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
 } // namespace
 
 QString zrMaskSqlPasswords(const QString &aSql)
@@ -23,8 +63,7 @@ QString zrMaskSqlPasswords(const QString &aSql)
     if (!aSql.contains(QLatin1String("password"), Qt::CaseInsensitive))
         return aSql;
 
-    // The keyword, then an optional character-set introducer (_UTF8 'x').
-    static const QRegularExpression s_keyword(QStringLiteral("\\bPASSWORD\\s*(?:_\\w+\\s*)?"),
+    static const QRegularExpression s_keyword(QStringLiteral("\\bPASSWORD"),
                                               QRegularExpression::CaseInsensitiveOption);
 
     QString masked;
@@ -32,18 +71,30 @@ QString zrMaskSqlPasswords(const QString &aSql)
     int copied = 0;
     int from = 0;
     const int size = aSql.size();
-    for (;;) {
+    while (from < size) {
         const QRegularExpressionMatch match = s_keyword.match(aSql, from);
         if (!match.hasMatch())
             break;
-        int at = match.capturedEnd();
-        from = at;
+        from = match.capturedEnd();
         int contentStart = -1;
-        int contentEnd = size; // an unterminated literal is masked to the end
+        int contentEnd = size; // an unterminated literal or comment is masked to the end
         bool closed = false;
-        if (at < size && aSql.at(at) == QLatin1Char('\'')) {
-            // A quote inside the literal is written doubled ('').
-            contentStart = at + 1;
+        int at = skipSpaceAndComments(aSql, from, contentStart);
+        // An optional character-set introducer (_UTF8 'x').
+        if (contentStart < 0 && at < size && aSql.at(at) == QLatin1Char('_')) {
+            int end = at + 1;
+            while (end < size && isIdentifierChar(aSql.at(end)))
+                ++end;
+            at = skipSpaceAndComments(aSql, end, contentStart);
+        }
+        if (contentStart >= 0) {
+            // Comments running to the end: whatever follows may be the password.
+        } else if ((at < size && aSql.at(at) == QLatin1Char('\''))
+                   || (at + 1 < size
+                       && (aSql.at(at) == QLatin1Char('x') || aSql.at(at) == QLatin1Char('X'))
+                       && aSql.at(at + 1) == QLatin1Char('\''))) {
+            // A plain or hexadecimal literal; a quote inside is written doubled ('').
+            contentStart = aSql.at(at) == QLatin1Char('\'') ? at + 1 : at + 2;
             for (int i = contentStart; i < size; ++i) {
                 if (aSql.at(i) != QLatin1Char('\''))
                     continue;
@@ -55,7 +106,8 @@ QString zrMaskSqlPasswords(const QString &aSql)
                 closed = true;
                 break;
             }
-        } else if (at + 2 < size && (aSql.at(at) == QLatin1Char('q') || aSql.at(at) == QLatin1Char('Q'))
+        } else if (at + 2 < size
+                   && (aSql.at(at) == QLatin1Char('q') || aSql.at(at) == QLatin1Char('Q'))
                    && aSql.at(at + 1) == QLatin1Char('\'')) {
             // Alternative quoting: q'<d>text<d>' with matching brackets.
             const QChar close = closingDelimiter(aSql.at(at + 2));
@@ -74,8 +126,6 @@ QString zrMaskSqlPasswords(const QString &aSql)
         masked += QLatin1String("***");
         copied = contentEnd;
         from = closed ? contentEnd + 1 : size;
-        if (from >= size)
-            break;
     }
     masked += aSql.midRef(copied);
     return masked;

@@ -54,13 +54,40 @@ bool makeOwnerOnlyDirectory(const QString &aPath)
     return false;
 }
 
-// Opens aPath for appending; a file made here is readable and writable by the owner alone.
-std::unique_ptr<QFile> openOwnerOnlyForAppend(const QString &aPath)
+// Opens the trace folder without following a link in its last step. Others must not be able to
+// replace the trace file, so the folder must be the user's own and writable by the user alone.
+int openPrivateFolder(const QString &aPath)
 {
     const QByteArray native = QFile::encodeName(aPath);
-    const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_uid != ::geteuid()
+        || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Opens aName in the folder aFolderFd for appending; a file made here is readable and writable by
+// the owner alone. A link, anything but a regular file, or a file of another user is refused.
+std::unique_ptr<QFile> openOwnerOnlyForAppend(int aFolderFd, const QString &aPath)
+{
+    const QByteArray name = QFile::encodeName(QFileInfo(aPath).fileName());
+    // O_NONBLOCK keeps a FIFO planted at the path from blocking the open.
+    const int fd
+        = ::openat(aFolderFd, name.constData(),
+                   O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0)
         return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()
+        || ::fcntl(fd, F_SETFL, O_APPEND) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
     auto file = std::make_unique<QFile>(aPath);
     if (!file->open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
@@ -103,10 +130,21 @@ bool SetEnabled(const QString &aPath)
                "Cannot create the trace directory of %1", absolutePath);
         return false;
     }
-    std::unique_ptr<QFile> file = openOwnerOnlyForAppend(absolutePath);
-    if (!file) {
+    const QString folder = QFileInfo(absolutePath).absolutePath();
+    const int folderFd = openPrivateFolder(folder);
+    if (folderFd < 0) {
         ZR_LOG(s_logger, ZrLogger::Warning, "ZrSqlPerfTrace::SetEnabled",
-               "Cannot open the trace file %1", absolutePath);
+               "Refused the trace directory %1: a link, another user's or writable by others",
+               folder);
+        return false;
+    }
+    std::unique_ptr<QFile> file = openOwnerOnlyForAppend(folderFd, absolutePath);
+    ::close(folderFd);
+    if (!file) {
+        ZR_LOG(
+            s_logger, ZrLogger::Warning, "ZrSqlPerfTrace::SetEnabled",
+            "Cannot open the trace file %1, or it is a link, not a regular file or another user's",
+            absolutePath);
         return false;
     }
     QMutexLocker locker(&s_traceMutex);

@@ -298,8 +298,6 @@ TEST(ZrSqlNotifications, ReplaceParamsEmbedsLiterals)
         QString expected;
     } cases[] = {
         {QStringLiteral("a=? and b=?"), {ZrSqlVariant(5), ZrSqlVariant(QStringLiteral("x"))}, QStringLiteral("a=5 and b='x'")},
-        {QStringLiteral("a=? and b=?"), {ZrSqlVariant(5)}, QStringLiteral("a=5 and b=?")},
-        {QStringLiteral("a=?"), {ZrSqlVariant(1), ZrSqlVariant(2)}, QStringLiteral("a=1")},
         {QStringLiteral("a is ? and b=?"), {ZrSqlVariant(), ZrSqlVariant(2)}, QStringLiteral("a is NULL and b=2")},
         {QStringLiteral("n=?"), {ZrSqlVariant(QStringLiteral("it's"))}, QStringLiteral("n='it''s'")},
         // a value's own "?" is no placeholder
@@ -325,7 +323,40 @@ TEST(ZrSqlNotifications, ReplaceParamsEmbedsLiterals)
                                     ZrSqlVariant(-std::numeric_limits<float>::infinity())};
     for (const ZrSqlVariant &value : refused)
         EXPECT_THROW(N::replaceParams(QStringLiteral("a=?"), {value}), std::invalid_argument);
-    EXPECT_EQ(N::replaceParams(QStringLiteral("a=1"), {blob}), QStringLiteral("a=1"));
+}
+
+TEST(ZrSqlNotifications, ReplaceParamsSkipsLiteralsAndComments)
+{
+    const ZrSqlVariant value(QStringLiteral("v"));
+    struct Case
+    {
+        QString sql;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral("n='?' and m=?"), QStringLiteral("n='?' and m='v'")},
+        {QStringLiteral("n='it''s ?' and m=?"), QStringLiteral("n='it''s ?' and m='v'")},
+        {QStringLiteral("n=x'3F' and m=?"), QStringLiteral("n=x'3F' and m='v'")},
+        {QStringLiteral("\"col?\"\"?\"=?"), QStringLiteral("\"col?\"\"?\"='v'")},
+        {QStringLiteral("/* ? */ m=? /* ?"), QStringLiteral("/* ? */ m='v' /* ?")},
+        {QStringLiteral("-- ?\nm=? -- ?"), QStringLiteral("-- ?\nm='v' -- ?")},
+        {QStringLiteral("n=q'{?}' and m=?"), QStringLiteral("n=q'{?}' and m='v'")},
+        {QStringLiteral("n=Q'!'?!' and m=?"), QStringLiteral("n=Q'!'?!' and m='v'")},
+        {QStringLiteral("m=?-1/2 and n='?"), QStringLiteral("m='v'-1/2 and n='?")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(N::replaceParams(c.sql, {value}), c.expected) << qPrintable(c.sql);
+
+    // More or fewer values than placeholders.
+    const std::pair<QString, ZrSqlVariantList> mismatches[] = {
+        {QStringLiteral("a=? and b=?"), {ZrSqlVariant(5)}},
+        {QStringLiteral("a=?"), {ZrSqlVariant(1), ZrSqlVariant(2)}},
+        {QStringLiteral("a='?'"), {ZrSqlVariant(1)}},
+        {QStringLiteral("a=1 -- ?"), {ZrSqlVariant(1)}},
+        {QStringLiteral("a=1"), {ZrSqlVariant()}},
+    };
+    for (const auto &m : mismatches)
+        EXPECT_THROW(N::replaceParams(m.first, m.second), std::invalid_argument) << qPrintable(m.first);
+    EXPECT_EQ(N::replaceParams(QStringLiteral("a='?'"), {}), QStringLiteral("a='?'"));
 }
 
 TEST_F(ZrSqlNotificationsTest, EmbeddedLiteralsReadBackOnTheServer)

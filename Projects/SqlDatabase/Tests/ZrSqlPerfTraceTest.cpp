@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <thread>
@@ -161,6 +164,68 @@ TEST(ZrSqlPerfTrace, FailedSetEnabledKeepsThePreviousFile)
     EXPECT_EQ(recordsOf(first).size(), 1);
 }
 
+// Whoever may plant a link or a FIFO at the trace path, or swap files in the trace folder, must
+// not get statement texts written elsewhere.
+TEST(ZrSqlPerfTrace, RefusesLinksForeignFilesAndFoldersOthersMayWrite)
+{
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    ASSERT_TRUE(dir.isValid() && outside.isValid());
+    const QString good = dir.filePath(QStringLiteral("good.csv"));
+    ASSERT_TRUE(ZrSqlPerfTrace::SetEnabled(good));
+
+    const QString victim = outside.filePath(QStringLiteral("victim.txt"));
+    QFile victimFile(victim);
+    ASSERT_TRUE(victimFile.open(QIODevice::WriteOnly) && victimFile.write("keep") == 4);
+    victimFile.close();
+    const auto makeFolder = [&](const char *name, mode_t mode) {
+        const QByteArray path = QFile::encodeName(dir.filePath(QLatin1String(name)));
+        return ::mkdir(path.constData(), 0700) == 0 && ::chmod(path.constData(), mode) == 0;
+    };
+
+    struct Case
+    {
+        const char *name;
+        const char *path; // of the trace file, in dir
+        std::function<bool()> plant;
+    } cases[] = {
+        {"link to a file outside", "linked.csv",
+         [&] { return QFile::link(victim, dir.filePath(QStringLiteral("linked.csv"))); }},
+        {"link to a missing file outside", "dangling.csv",
+         [&] {
+             return QFile::link(outside.filePath(QStringLiteral("made.txt")),
+                                dir.filePath(QStringLiteral("dangling.csv")));
+         }},
+        {"folder is a link", "linkedfolder/trace.csv",
+         [&] { return QFile::link(outside.path(), dir.filePath(QStringLiteral("linkedfolder"))); }},
+        {"folder writable by all", "open/trace.csv", [&] { return makeFolder("open", 0777); }},
+        {"folder writable by the group", "group/trace.csv",
+         [&] { return makeFolder("group", 0770); }},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(c.plant()) << c.name;
+        EXPECT_FALSE(ZrSqlPerfTrace::SetEnabled(dir.filePath(QLatin1String(c.path)))) << c.name;
+        ZrSqlPerfTrace::Trace(ZrSqlTraceEvent::StatementExecute, finishedTime(1, 1), 1, 2, 3,
+                              s_location, QStringLiteral("select 1"));
+    }
+    EXPECT_EQ(contentsOf(victim), QByteArray("keep"));
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("victim.txt")});
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("open/trace.csv"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("group/trace.csv"))));
+    EXPECT_EQ(recordsOf(good).size(), int(std::size(cases)))
+        << "the previous file stays the trace file";
+
+    // A folder of the user's own that only the user may write to still takes the trace.
+    ASSERT_TRUE(makeFolder("own", 0755));
+    EXPECT_TRUE(ZrSqlPerfTrace::SetEnabled(dir.filePath(QStringLiteral("own/trace.csv"))));
+
+    // Last, as an open that waits for a reader would block for good: a FIFO is refused at once.
+    ASSERT_EQ(
+        ::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.csv"))).constData(), 0600), 0);
+    EXPECT_FALSE(ZrSqlPerfTrace::SetEnabled(dir.filePath(QStringLiteral("fifo.csv"))));
+}
+
 TEST(ZrSqlPerfTrace, SetEnabledAgainSwitchesFilesAndAppendsToExistingOnes)
 {
     QTemporaryDir dir;
@@ -249,16 +314,41 @@ TEST(ZrSqlPasswordMask, MasksEveryPasswordLiteral)
     } cases[] = {
         {"select * from t", "select * from t"},
         {"CREATE USER bob PASSWORD 'secret'", "CREATE USER bob PASSWORD '***'"},
-        {"alter user bob password'x' firstname 'Bob'", "alter user bob password'***' firstname 'Bob'"},
+        {"alter user bob password'x' firstname 'Bob'",
+         "alter user bob password'***' firstname 'Bob'"},
         {"ALTER USER a PASSWORD 'it''s' ; ALTER USER b PASSWORD 'two'",
          "ALTER USER a PASSWORD '***' ; ALTER USER b PASSWORD '***'"},
         {"CREATE USER bob PASSWORD 'unterminated", "CREATE USER bob PASSWORD '***"},
         {"CREATE USER bob PASSWORD ''", "CREATE USER bob PASSWORD '***'"},
-        {"select password from users where name = 'x'", "select password from users where name = 'x'"},
+        {"select password from users where name = 'x'",
+         "select password from users where name = 'x'"},
         {"select mypassword 'y' from t", "select mypassword 'y' from t"},
         {"CREATE USER bob PASSWORD _UTF8 'sécret'", "CREATE USER bob PASSWORD _UTF8 '***'"},
-        {"CREATE USER bob PASSWORD q'{it's}' FIRSTNAME 'B'", "CREATE USER bob PASSWORD q'{***}' FIRSTNAME 'B'"},
+        {"CREATE USER bob PASSWORD q'{it's}' FIRSTNAME 'B'",
+         "CREATE USER bob PASSWORD q'{***}' FIRSTNAME 'B'"},
         {"CREATE USER bob PASSWORD Q'!x!'", "CREATE USER bob PASSWORD Q'!***!'"},
+        // Comments between the keyword and the literal, hexadecimal literals.
+        {"CREATE USER bob PASSWORD /*c*/ 'secret'", "CREATE USER bob PASSWORD /*c*/ '***'"},
+        {"CREATE USER bob PASSWORD --c\n 'secret'", "CREATE USER bob PASSWORD --c\n '***'"},
+        {"CREATE USER bob PASSWORD X'736563' FIRSTNAME 'B'",
+         "CREATE USER bob PASSWORD X'***' FIRSTNAME 'B'"},
+        {"alter user bob password x'41'", "alter user bob password x'***'"},
+        {"CREATE USER bob PASSWORD/**/--a\r\n\t/* b */_UTF8/*c*/\n'secret'",
+         "CREATE USER bob PASSWORD/**/--a\r\n\t/* b */_UTF8/*c*/\n'***'"},
+        {"CREATE USER bob PASSWORD _OCTETS X'41' ; CREATE USER al PASSWORD -- x\n'two'",
+         "CREATE USER bob PASSWORD _OCTETS X'***' ; CREATE USER al PASSWORD -- x\n'***'"},
+        {"select password /* c */ from t where x = 'y'",
+         "select password /* c */ from t where x = 'y'"},
+        // Malformed text: whatever follows an unterminated comment or literal is masked.
+        {"CREATE USER bob PASSWORD /* 'secret'", "CREATE USER bob PASSWORD /****"},
+        {"CREATE USER bob PASSWORD -- 'secret'", "CREATE USER bob PASSWORD --***"},
+        {"CREATE USER bob PASSWORD X'7365", "CREATE USER bob PASSWORD X'***"},
+        {"CREATE USER bob PASSWORD _UTF8 /*", "CREATE USER bob PASSWORD _UTF8 /****"},
+        {"PASSWORD", "PASSWORD"},
+        {"PASSWORD /", "PASSWORD /"},
+        {"PASSWORD x", "PASSWORD x"},
+        {"PASSWORD q'", "PASSWORD q'"},
+        {"PASSWORD _", "PASSWORD _"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(zrMaskSqlPasswords(QString::fromUtf8(c.sql)), QString::fromUtf8(c.masked)) << c.sql;
