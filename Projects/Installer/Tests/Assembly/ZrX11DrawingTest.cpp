@@ -1,15 +1,18 @@
-// The wizard's first page and a ZrInformation box on a real X server. The offscreen tests cannot
+// The wizard and its message boxes on a real X server. The offscreen tests cannot
 // see a window that the X server shows unpainted (QWidget::grab paints the widget itself), so this
 // test starts an Xvfb of its own and runs this program again on the xcb platform, where the child
 // reads what the server shows (QScreen::grabWindow of the root window).
 #include "SetupZrSettings.h"
+#include "ZrAsyncExec.h"
 #include "ZrBasePage.h"
 #include "ZrInstaller.h"
 #include "ZrMessageBox.h"
+#include "ZrPlaceholderPage.h"
 #include "ZrSetupDataLocation.h"
 #include "ZrTestSupport.h"
 #include "../Setup/ZrSetupTestSupport.h"
 #include "../Tools/ZrToolsTestSupport.h"
+#include "ZrWizardWalk.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -247,6 +251,105 @@ int pixelsOtherThan(const QImage &image, QRgb colour)
     return count;
 }
 
+// What the screen showed of one message box while it was up.
+struct BoxLook
+{
+    QString text;
+    bool exposed = false;
+    Drawing drawing;
+    QRect textArea; // the text label's rectangle inside the box
+};
+
+// Waits until the box is exposed and the screen shows it as it paints itself, or the timeout
+// passes; the last look.
+BoxLook lookAt(ZrMessageBox &box, int timeoutMs)
+{
+    BoxLook look;
+    look.text = box.text();
+    (void)QTest::qWaitFor(
+        [&] {
+            if (!box.isVisible() || !box.windowHandle() || !box.windowHandle()->isExposed())
+                return false;
+            look.exposed = true;
+            look.drawing = drawingOf(box);
+            return look.drawing.shown();
+        },
+        timeoutMs);
+    if (auto *label
+        = look.exposed ? box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")) : nullptr)
+        look.textArea = QRect(label->mapTo(&box, QPoint(0, 0)), label->size());
+    return look;
+}
+
+// A modal driver's step: looks at a ZrMessageBox of the title while it is up, then presses OK.
+ZrTest::ModalDriver::Step lookAndAnswer(QList<BoxLook> &looks, const QString &title,
+                                        const QString &expected, int timeoutMs)
+{
+    return ZrTest::ModalDriver::Step(
+        [&looks, title, timeoutMs, looked = false](QWidget *modal) mutable {
+            auto *shown = qobject_cast<ZrMessageBox *>(modal);
+            if (!shown || (!title.isEmpty() && shown->windowTitle() != title))
+                return false;
+            if (!looked) {
+                looked = true;
+                looks << lookAt(*shown, timeoutMs);
+            }
+            if (QAbstractButton *ok = shown->button(QMessageBox::Ok))
+                ok->click();
+            else
+                shown->reject();
+            return true;
+        },
+        expected);
+}
+
+// Clicks the widget's middle with the left button through the X server's test extension, as a
+// user's mouse does; false when the libraries or the extension are missing.
+bool clickOnServer(QWidget &widget)
+{
+    void *x11 = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
+    void *xtst = ::dlopen("libXtst.so.6", RTLD_NOW);
+    if (!x11 || !xtst)
+        return false;
+    using OpenDisplay = void *(*)(const char *);
+    using CloseDisplay = int (*)(void *);
+    using Flush = int (*)(void *);
+    using FakeMotion = int (*)(void *, int, int, int, unsigned long);
+    using FakeButton = int (*)(void *, unsigned int, int, unsigned long);
+    auto openDisplay = reinterpret_cast<OpenDisplay>(::dlsym(x11, "XOpenDisplay"));
+    auto closeDisplay = reinterpret_cast<CloseDisplay>(::dlsym(x11, "XCloseDisplay"));
+    auto flush = reinterpret_cast<Flush>(::dlsym(x11, "XFlush"));
+    auto fakeMotion = reinterpret_cast<FakeMotion>(::dlsym(xtst, "XTestFakeMotionEvent"));
+    auto fakeButton = reinterpret_cast<FakeButton>(::dlsym(xtst, "XTestFakeButtonEvent"));
+    if (!openDisplay || !closeDisplay || !flush || !fakeMotion || !fakeButton)
+        return false;
+    void *display = openDisplay(nullptr);
+    if (!display)
+        return false;
+    const QPoint centre = widget.mapToGlobal(widget.rect().center());
+    const bool sent = fakeMotion(display, -1, centre.x(), centre.y(), 0)
+        && fakeButton(display, 1, 1, 0) && fakeButton(display, 1, 0, 0);
+    flush(display);
+    closeDisplay(display);
+    return sent;
+}
+
+// A process page's stand-in: like the installation pages it works on a thread while the wizard
+// keeps handling events, then goes on to the next page by itself.
+class WorkingPage : public ZrPlaceholderPage
+{
+public:
+    using ZrPlaceholderPage::ZrPlaceholderPage;
+
+    void showPage() override
+    {
+        emit changeNextButton(false);
+        QCoreApplication::processEvents();
+        ZrAsyncExec([] { QThread::msleep(300); });
+        emit triggerNextPage();
+    }
+};
+
 // The part of the test that runs on the X server, in a child run of this program.
 class ZrX11DrawingChild : public ::testing::Test
 {
@@ -254,7 +357,7 @@ protected:
     void SetUp() override
     {
         if (qEnvironmentVariableIsEmpty(s_childVariable))
-            GTEST_SKIP() << "runs only as the child of ZrX11DrawingTest.WizardAndBoxAreDrawnOnXvfb";
+            GTEST_SKIP() << "runs only as the child of a ZrX11DrawingTest";
         ZrToolsTest::application();
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
         qRegisterMetaType<ZrSetupType>("ZrSetupType");
@@ -262,93 +365,58 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ZrSetupTest::useCheckedSetupData(m_dir.filePath(QStringLiteral("program"))));
         QDir().mkpath(s_grabs);
     }
-    void TearDown() override { setSetupDataFolderForTests(QString()); }
+    void TearDown() override
+    {
+        ZrInstaller::setPageFactoryForTests({});
+        setSetupDataFolderForTests(QString());
+    }
 
     static void save(const QImage &image, const QString &name)
     {
         image.save(s_grabs + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
+    // The wizard where the program puts it, the middle of the screen, shown and exposed.
+    static void showCentred(ZrInstaller &installer)
+    {
+        QRect geometry = installer.geometry();
+        geometry.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
+        installer.move(geometry.topLeft());
+        installer.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&installer, 60000));
+    }
+
+    // The screen showed the box as it paints itself, its text included; the grabs go to
+    // "<name>.png" and "<name>-own.png".
+    static void expectDrawn(const BoxLook &look, const QString &name)
+    {
+        const std::string what = name.toStdString();
+        ASSERT_TRUE(look.exposed) << what << ": the box was not exposed in time";
+        save(look.drawing.screen, name);
+        save(look.drawing.own, name + QStringLiteral("-own"));
+        const QImage &screen = look.drawing.screen;
+        EXPECT_GT(colourCount(screen), 1)
+            << what << ": the box is one colour on the screen (" << screen.width() << " x "
+            << screen.height() << ", grab in " << s_grabs.toStdString() << ")";
+        EXPECT_GE(agreement(screen, look.drawing.own), 0.97)
+            << what << ": the screen does not show what the box paints (grab in "
+            << s_grabs.toStdString() << ")";
+        ASSERT_FALSE(look.textArea.isEmpty()) << what << ": the box has no text label";
+        // The text is there: a fair number of the label's pixels differ from the box's background
+        // (just inside its left edge, beside the text).
+        const QImage textImage = screen.copy(look.textArea);
+        const QRgb background = screen.pixel(1, screen.height() / 2);
+        EXPECT_GT(pixelsOtherThan(textImage, background),
+                  look.textArea.width() * look.textArea.height() / 200)
+            << what << ": the box's text region shows only its background colour";
+    }
+
     QTemporaryDir m_dir;
     ZrTest::ScopedEnvironment m_root{"ZR_PLATFORM_ROOT", QFile::encodeName(m_dir.filePath(QStringLiteral("box")))};
 };
 
-} // namespace
-
-TEST_F(ZrX11DrawingChild, WizardAndInformationBox)
-{
-    ZrInstaller installer(stInstall);
-    ASSERT_TRUE(installer.init());
-    // Where the program puts it: the middle of the screen.
-    QRect geometry = installer.geometry();
-    geometry.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
-    installer.move(geometry.topLeft());
-    installer.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&installer, 60000));
-
-    // The first page as the X server shows it.
-    const Drawing wizard = waitForDrawing(installer, 60000);
-    save(wizard.screen, QStringLiteral("wizard-first-page"));
-    save(wizard.own, QStringLiteral("wizard-first-page-own"));
-    EXPECT_GT(colourCount(wizard.screen), 1) << "the wizard's first page is one colour on the screen";
-    EXPECT_GE(agreement(wizard.screen, wizard.own), 0.97) << "the screen does not show the wizard's first page";
-
-    // A box parented as the finish page parents its suggestions: to the wizard's current page.
-    QWidget *page = installer.pageList().at(installer.currentIndex())->page;
-    const QString text = QStringLiteral("For speed optimization, we recommend excluding the following directories from "
-                                        "the real-time scan of your antivirus program.<ul><li>/opt/Corvella "
-                                        "Roradi<li>/var/lib/Corvella Roradi</ul>");
-    bool exposed = false;
-    Drawing box;
-    QRect textArea;
-    // The box is answered once the screen shows it as it paints itself, or after a minute.
-    ZrTest::ModalDriver driver(
-        {ZrTest::ModalDriver::Step(
-            [&, looked = false](QWidget *modal) mutable {
-                auto *shown = qobject_cast<ZrMessageBox *>(modal);
-                if (!shown)
-                    return false;
-                if (!looked) {
-                    looked = true;
-                    QTest::qWaitFor(
-                        [&] {
-                            if (!shown->isVisible() || !shown->windowHandle() || !shown->windowHandle()->isExposed())
-                                return false;
-                            exposed = true;
-                            box = drawingOf(*shown);
-                            return box.shown();
-                        },
-                        60000);
-                    if (auto *label = exposed ? shown->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")) : nullptr)
-                        textArea = QRect(label->mapTo(shown, QPoint(0, 0)), label->size());
-                }
-                if (QAbstractButton *ok = shown->button(QMessageBox::Ok))
-                    ok->click();
-                else
-                    shown->reject();
-                return true;
-            },
-            QStringLiteral("the information box"))},
-        90000);
-    const int answer = ZrInformation(page, QStringLiteral("Suggestion"), text, Zr::Ok);
-
-    EXPECT_EQ(answer, QMessageBox::Ok);
-    ASSERT_TRUE(exposed) << "the box was not exposed within 60 s";
-    save(box.screen, QStringLiteral("information-box"));
-    save(box.own, QStringLiteral("information-box-own"));
-    EXPECT_GT(colourCount(box.screen), 1) << "the box is one colour on the screen (" << box.screen.width() << " x "
-                                          << box.screen.height() << ")";
-    EXPECT_GE(agreement(box.screen, box.own), 0.97) << "the screen does not show what the box paints";
-    ASSERT_FALSE(textArea.isEmpty()) << "the box has no text label";
-    // The text is there: a fair number of the label's pixels differ from the box's background
-    // (just inside its left edge, beside the text).
-    const QImage textImage = box.screen.copy(textArea);
-    const QRgb background = box.screen.pixel(1, box.screen.height() / 2);
-    EXPECT_GT(pixelsOtherThan(textImage, background), textArea.width() * textArea.height() / 200)
-        << "the box's text region shows only its background colour";
-}
-
-TEST(ZrX11DrawingTest, WizardAndBoxAreDrawnOnXvfb)
+// Runs the child test on an Xvfb of its own and expects it to pass.
+void runOnXvfb(const char *childTest)
 {
     ZrToolsTest::application();
     QTemporaryDir dir;
@@ -365,7 +433,7 @@ TEST(ZrX11DrawingTest, WizardAndBoxAreDrawnOnXvfb)
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
-                {QStringLiteral("--gtest_filter=ZrX11DrawingChild.WizardAndInformationBox")});
+                {QStringLiteral("--gtest_filter=ZrX11DrawingChild.") + QLatin1String(childTest)});
     ASSERT_TRUE(child.waitForStarted(30000));
     if (!child.waitForFinished(300000)) {
         child.kill();
@@ -378,4 +446,117 @@ TEST(ZrX11DrawingTest, WizardAndBoxAreDrawnOnXvfb)
     EXPECT_TRUE(passed) << "the child run on " << server.display().toStdString() << " (grabs in "
                         << s_grabs.toStdString() << "):\n"
                         << output.toStdString();
+}
+
+} // namespace
+
+TEST_F(ZrX11DrawingChild, WizardAndInformationBox)
+{
+    ZrInstaller installer(stInstall);
+    ASSERT_TRUE(installer.init());
+    ASSERT_NO_FATAL_FAILURE(showCentred(installer));
+
+    // The first page as the X server shows it.
+    const Drawing wizard = waitForDrawing(installer, 60000);
+    save(wizard.screen, QStringLiteral("wizard-first-page"));
+    save(wizard.own, QStringLiteral("wizard-first-page-own"));
+    EXPECT_GT(colourCount(wizard.screen), 1)
+        << "the wizard's first page is one colour on the screen";
+    EXPECT_GE(agreement(wizard.screen, wizard.own), 0.97)
+        << "the screen does not show the wizard's first page";
+
+    // A box parented as the finish page parents its suggestions: to the wizard's current page.
+    QWidget *page = installer.pageList().at(installer.currentIndex())->page;
+    const QString text = QStringLiteral(
+        "For speed optimization, we recommend excluding the following directories from "
+        "the real-time scan of your antivirus program.<ul><li>/opt/Corvella "
+        "Roradi<li>/var/lib/Corvella Roradi</ul>");
+    QList<BoxLook> looks;
+    // The box is answered once the screen shows it as it paints itself, or after a minute.
+    ZrTest::ModalDriver driver(
+        {lookAndAnswer(looks, QString(), QStringLiteral("the information box"), 60000)}, 90000);
+    const int answer = ZrInformation(page, QStringLiteral("Suggestion"), text, Zr::Ok);
+
+    EXPECT_EQ(answer, QMessageBox::Ok);
+    ASSERT_EQ(looks.size(), 1);
+    expectDrawn(looks.first(), QStringLiteral("information-box"));
+}
+
+// The finish page's suggestions come up while the wizard switches to it, from the Next of the
+// page before: each is on the screen as it paints itself while it waits for its OK.
+TEST_F(ZrX11DrawingChild, FinishPageSuggestions)
+{
+    // The installation and plug-in pages need the sample package and its databases; here they
+    // only let the walk pass, as in the headless walk of the same flow.
+    ZrInstaller::setPageFactoryForTests([](int pageId, bool showHeaderLine,
+                                           Setup::ZrSettings *settings, const QString *texts,
+                                           ZrInstallLog *log, QWidget *parent) -> ZrBasePage * {
+        if (pageId == 11)
+            return new WorkingPage(showHeaderLine, settings, texts, log, QString(), QString(),
+                                   parent);
+        if (pageId != 9 && pageId != 10)
+            return nullptr;
+        return new ZrPlaceholderPage(showHeaderLine, settings, texts, log, QString(), QString(),
+                                     parent);
+    });
+    // Folders as deep as a clone's sandbox: the antivirus box wraps them over several lines.
+    const QString sandbox
+        = m_dir.filePath(QStringLiteral("home/developer/projects/clone/build-run/run-sandbox"));
+    ASSERT_TRUE(QDir().mkpath(sandbox));
+    ZrTest::ScopedEnvironment root("ZR_PLATFORM_ROOT", QFile::encodeName(sandbox));
+    ZrInstaller installer(stInstall);
+    ASSERT_TRUE(installer.init());
+    ASSERT_NO_FATAL_FAILURE(showCentred(installer));
+
+    const QString suggestion = QStringLiteral("Suggestion");
+    QList<BoxLook> looks;
+    ZrTest::ModalDriver driver(
+        {lookAndAnswer(looks, suggestion, QStringLiteral("the server suggestion"), 30000),
+         lookAndAnswer(looks, suggestion, QStringLiteral("the antivirus suggestion"), 30000)},
+        90000);
+    ZrWizardTest::WizardWalk walk(installer, s_grabs + QStringLiteral("/finish-walk"));
+    const QList<int> visited = walk.run([&](int id, QWidget *page) {
+        if (id == 10) {
+            // The last Next comes from the mouse, so the finish page is set up inside the X
+            // event's dispatch, as for a user.
+            QPushButton *next = ZrWizardTest::nextButton(installer);
+            const int last = installer.pageList().size() - 1;
+            if (!next || !clickOnServer(*next)) {
+                ADD_FAILURE() << "no click through the X server's test extension";
+                walk.stop();
+            } else if (!QTest::qWaitFor([&] { return installer.currentIndex() == last; }, 60000)) {
+                ADD_FAILURE() << "the click on Next did not lead to the finish page";
+                walk.stop();
+            }
+            return false;
+        }
+        if (id != 4)
+            return true;
+        // The install-type page's own choice moves on by itself.
+        QMetaObject::invokeMethod(page, "setInstallTypeComplete");
+        return installer.pageList().at(installer.currentIndex())->page == page;
+    });
+
+    ASSERT_EQ(looks.size(), 2) << "the finish page did not show its two suggestions";
+    EXPECT_TRUE(looks[0].text.startsWith(
+        QLatin1String("The server installation was successfully completed!")))
+        << looks[0].text.toStdString();
+    EXPECT_TRUE(looks[1].text.startsWith(QLatin1String("For speed optimization")))
+        << looks[1].text.toStdString();
+    for (int i = 0; i < looks.size(); ++i)
+        expectDrawn(looks[i], QStringLiteral("finish-suggestion-%1").arg(i + 1));
+    EXPECT_TRUE(driver.allStepsDone());
+    EXPECT_FALSE(driver.timedOut());
+    // The working page went on by itself within the click that showed it.
+    EXPECT_EQ(visited, (QList<int>{1, 2, 4, 7, 8, 9, 10, 12}));
+}
+
+TEST(ZrX11DrawingTest, WizardAndBoxAreDrawnOnXvfb)
+{
+    runOnXvfb("WizardAndInformationBox");
+}
+
+TEST(ZrX11DrawingTest, FinishPageSuggestionsAreDrawnOnXvfb)
+{
+    runOnXvfb("FinishPageSuggestions");
 }
