@@ -19,13 +19,29 @@ bool hasControlCharacter(const QString &name)
     return std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
 }
 
+// QRegularExpression::escape writes NUL as \0, which a digit after it turns into another
+// character (\07 is BEL): NUL is written as \x{0} instead.
+QString escaped(const QString &text)
+{
+    QStringList pieces = text.split(QChar(0));
+    for (QString &piece : pieces)
+        piece = QRegularExpression::escape(piece);
+    return pieces.join(QLatin1String("\\x{0}"));
+}
+
 } // namespace
 
 QRegularExpression ZrWebResources::filterPatternExpression(const QString &pattern)
 {
-    QStringList parts = pattern.split(QLatin1Char('*'));
-    for (QString &part : parts)
-        part = QRegularExpression::escape(part);
+    // A run of "*" matches what one does; one ".*" for it spares the engine trying every split of
+    // the text among them (with enough of them it gives up and nothing matches).
+    const QStringList pieces = pattern.split(QLatin1Char('*'));
+    QStringList parts;
+    for (int i = 0; i < pieces.size(); ++i) {
+        if (pieces.at(i).isEmpty() && i > 0 && i < pieces.size() - 1)
+            continue;
+        parts.append(escaped(pieces.at(i)));
+    }
     return QRegularExpression(QRegularExpression::anchoredPattern(parts.join(QLatin1String(".*"))),
                               QRegularExpression::CaseInsensitiveOption
                                   | QRegularExpression::DotMatchesEverythingOption);
