@@ -1,28 +1,38 @@
 #!/usr/bin/env bash
-# Builds the setup data and CSV fuzz targets with clang-14 (libFuzzer, AddressSanitizer,
-# UndefinedBehaviorSanitizer) in build-fuzz/ and runs them side by side, each for FUZZ_SECONDS
-# (default 60).
+# Builds the fuzz targets with clang-14 (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
+# in build-fuzz/ and runs them, FUZZ_JOBS (default 3) side by side, each for FUZZ_SECONDS
+# (default 30): the setup data directory, tar stream, CSV, older settings text, settings XML and
+# hosted-resource name targets, by default in two rounds of three.
 # A crash fails the run; its input is copied to Projects/<Name>/Fuzz/regressions/<target>/,
 # whose files every later run executes first.
 #
-#   fuzz.sh                 build, then run every target side by side
+#   fuzz.sh                 build, then run every target
 #   fuzz.sh build           build the targets and their seeds only
-#   fuzz.sh run             run every target that "build" made side by side (the test command's
-#                           CTest test Fuzz.run)
+#   fuzz.sh run             run every target that "build" made (the test command's CTest test
+#                           Fuzz.run)
 #   fuzz.sh run <target>    run one target that "build" made
 set -euo pipefail
 mode=${1:-all}
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${FUZZ_BUILD_DIR:-$root/build-fuzz}
-seconds=${FUZZ_SECONDS:-60}
+seconds=${FUZZ_SECONDS:-30}
+jobs=${FUZZ_JOBS:-3}
 source_dir=$root/Projects/Installer/Source/Setup
-fuzz_dir=$root/Projects/Installer/Fuzz
 seeds=$out/seeds
-base_fuzz_dir=$root/Projects/Base/Fuzz
-run() { # target seed-folder [fuzz-folder]; what it prints goes to $out/<target>.log
-    local target=$1 corpus=$out/corpus/$1 regressions=${3:-$fuzz_dir}/regressions/$1
+# Each target's seed folder (below $seeds) and the project whose Fuzz/ folder holds its source and
+# its regressions.
+targets=(ZrSetupDataDirectoryFuzz ZrTarStreamFuzz ZrCsvReaderFuzz ZrDelphiSettingsTextFuzz
+         ZrSettingsXmlReaderFuzz ZrWebResourcesFuzz)
+declare -A seed_of=([ZrSetupDataDirectoryFuzz]=dat [ZrTarStreamFuzz]=tar [ZrCsvReaderFuzz]=csv
+                    [ZrDelphiSettingsTextFuzz]=delphi [ZrSettingsXmlReaderFuzz]=xml [ZrWebResourcesFuzz]=web)
+declare -A project_of=([ZrSetupDataDirectoryFuzz]=Installer [ZrTarStreamFuzz]=Installer
+                       [ZrCsvReaderFuzz]=Base [ZrDelphiSettingsTextFuzz]=Base
+                       [ZrSettingsXmlReaderFuzz]=Controls [ZrWebResourcesFuzz]=Controls)
+run() { # target; what it prints goes to $out/<target>.log
+    local target=$1
+    local corpus=$out/corpus/$target regressions=$root/Projects/${project_of[$1]}/Fuzz/regressions/$target
     mkdir -p "$corpus" "$regressions" "$out/crashes/$target"
-    cp -n "$2"/* "$corpus"/ 2>/dev/null || true
+    cp -n "$seeds/${seed_of[$target]}"/* "$corpus"/ 2>/dev/null || true
     echo "== fuzz $target for ${seconds}s" > "$out/$target.log"
     if ! "$out/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
             -artifact_prefix="$out/crashes/$target/" "$corpus" "$regressions" >> "$out/$target.log" 2>&1; then
@@ -32,44 +42,39 @@ run() { # target seed-folder [fuzz-folder]; what it prints goes to $out/<target>
     fi
 }
 run_all() {
-    # The targets run side by side, each for its own time; their output follows, one after another.
-    targets=(ZrSetupDataDirectoryFuzz ZrTarStreamFuzz ZrCsvReaderFuzz)
-    pids=()
-    run ZrSetupDataDirectoryFuzz "$seeds/dat" &
-    pids+=($!)
-    run ZrTarStreamFuzz "$seeds/tar" &
-    pids+=($!)
-    run ZrCsvReaderFuzz "$seeds/csv" "$base_fuzz_dir" &
-    pids+=($!)
-    status=0
-    for i in "${!targets[@]}"; do
-        failed=0
-        wait "${pids[$i]}" || failed=1
-        cat "$out/${targets[$i]}.log"
-        if ((failed)); then
-            grep '^fuzz: ' "$out/${targets[$i]}.log" >&2 || true
-            status=1
-        fi
+    # Rounds of $jobs targets side by side, each for its own time, so that a run holds $jobs cores;
+    # the output of a round follows, one target after another.
+    local status=0 first i failed target
+    for ((first = 0; first < ${#targets[@]}; first += jobs)); do
+        local round=("${targets[@]:first:jobs}") pids=()
+        for target in "${round[@]}"; do
+            run "$target" &
+            pids+=($!)
+        done
+        for i in "${!round[@]}"; do
+            failed=0
+            wait "${pids[$i]}" || failed=1
+            cat "$out/${round[$i]}.log"
+            if ((failed)); then
+                grep '^fuzz: ' "$out/${round[$i]}.log" >&2 || true
+                status=1
+            fi
+        done
     done
     return $status
 }
 if [[ $mode == run && -z ${2:-} ]]; then
-    for target in ZrSetupDataDirectoryFuzz ZrTarStreamFuzz ZrCsvReaderFuzz; do
+    for target in "${targets[@]}"; do
         [[ -x $out/$target ]] || { echo "fuzz.sh run: $out/$target is not built (fuzz.sh build)" >&2; exit 2; }
     done
     run_all
     exit
 elif [[ $mode == run ]]; then
     target=$2
-    case $target in
-    ZrSetupDataDirectoryFuzz) set -- "$seeds/dat" ;;
-    ZrTarStreamFuzz) set -- "$seeds/tar" ;;
-    ZrCsvReaderFuzz) set -- "$seeds/csv" "$base_fuzz_dir" ;;
-    *) echo "fuzz.sh run: unknown target '$target'" >&2; exit 2 ;;
-    esac
+    [[ -n ${seed_of[$target]:-} ]] || { echo "fuzz.sh run: unknown target '$target'" >&2; exit 2; }
     [[ -x $out/$target ]] || { echo "fuzz.sh run: $out/$target is not built (fuzz.sh build)" >&2; exit 2; }
     status=0
-    run "$target" "$@" || status=$?
+    run "$target" || status=$?
     cat "$out/$target.log"
     exit $status
 elif [[ $mode != all && $mode != build ]]; then
@@ -81,7 +86,14 @@ mkdir -p "$out/include" "$out/seeds"
 printf '#pragma once\n#define CORVELLAINSTALLERLIB_EXPORT\n' > "$out/include/CorvellaInstallerLibExport.h"
 printf '#pragma once\n#define ZRBASE_EXPORT\n' > "$out/include/ZrBaseExport.h"
 printf '#pragma once\n#define ZRCORE_EXPORT\n' > "$out/include/ZrCoreExport.h"
+printf '#pragma once\n#define ZRCONTROLS_EXPORT\n' > "$out/include/ZrControlsExport.h"
+fuzz_dir=$root/Projects/Installer/Fuzz
+base_fuzz_dir=$root/Projects/Base/Fuzz
+controls_fuzz_dir=$root/Projects/Controls/Fuzz
 csv_dir=$root/Projects/Base/Source/Csv
+settings_dir=$root/Projects/Base/Source/Settings
+utilities_dir=$root/Projects/Controls/Source/Utilities
+web_dir=$root/Projects/Controls/Source/Web
 
 flags=(-std=c++17 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
        -I"$out/include" -I"$source_dir" $(pkg-config --cflags Qt5Core))
@@ -96,11 +108,19 @@ build ZrTarStreamFuzz "$fuzz_dir/ZrTarStreamFuzz.cpp" "$source_dir/ZrArchiveStre
 build ZrCsvReaderFuzz -I"$csv_dir" -I"$root/Projects/Core/Source" $(pkg-config --cflags --libs Qt5Gui) \
     "$base_fuzz_dir/ZrCsvReaderFuzz.cpp" "$csv_dir/ZrCsvReader.cpp" "$csv_dir/ZrCsvExport.cpp" \
     "$root/Projects/Core/Source/ZrTextHelpers.cpp"
+build ZrDelphiSettingsTextFuzz -I"$settings_dir" "$base_fuzz_dir/ZrDelphiSettingsTextFuzz.cpp" \
+    "$settings_dir/ZrDelphiSettingsText.cpp"
+build ZrSettingsXmlReaderFuzz -I"$utilities_dir" "$controls_fuzz_dir/ZrSettingsXmlReaderFuzz.cpp" \
+    "$utilities_dir/ZrSettingsXmlReader.cpp"
+build ZrWebResourcesFuzz -I"$web_dir" "$controls_fuzz_dir/ZrWebResourcesFuzz.cpp" "$web_dir/ZrWebResources.cpp"
 
 # Seeds: small archives made by GNU tar, gzip, Python's tarfile and the packer.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/Program/$(printf 'L%.0s' {1..120})" "$work/Program/sub" "$seeds/tar" "$seeds/dat" "$seeds/csv"
+mkdir -p "$work/Program/$(printf 'L%.0s' {1..120})" "$work/Program/sub"
+for target in "${targets[@]}"; do
+    mkdir -p "$seeds/${seed_of[$target]}"
+done
 printf 'long\n' > "$work/Program/$(printf 'L%.0s' {1..120})/$(printf 'n%.0s' {1..110})"
 printf '[A]\nk=1\n' > "$work/Program/sub/app.ini"
 : > "$work/Program/old.dll.del"
@@ -144,6 +164,41 @@ for name, terminator, quoting in [('min-crlf', '\r\n', csv.QUOTE_MINIMAL), ('all
             f.write(bytes([mode]) + text.getvalue().encode(encoding))
 with open(folder + '/roundtrip', 'wb') as f:
     f.write(b'\x01' + b'\x1e'.join(b'\x1f'.join(r.encode('latin-1', 'replace') for r in row) for row in rows))
+PY
+
+# Older settings texts (mode byte 0x00: CR LF lines; 0x02 turns LF into CR LF), settings documents
+# written by Python's ElementTree behind the byte picking the reads, and hosted-resource paths and
+# URLs behind the byte picking the root and the URL form.
+python3 - "$seeds" <<'PY'
+import sys
+import xml.etree.ElementTree as ET
+folder = sys.argv[1]
+texts = {'plain': b'\x00[Layout]\r\nWidth=640\r\nHeight=480\r\n[Print]\r\nCopies=2\r\n',
+         'odd': b'\x00k=before\r\n[[Odd]]x\r\na=b=c\r\n=\r\n\r\n[\r\nkey=\xc3\xa4\r\n',
+         'lf': b'\x02[Main]\nLast=1\n[Grid]\nCols=a;b\n'}
+for name, data in texts.items():
+    with open('%s/delphi/%s' % (folder, name), 'wb') as f:
+        f.write(data)
+def document(*children):
+    root = ET.Element('Dock')
+    for tag, attributes in children:
+        ET.SubElement(root, tag, {k: str(v) for k, v in attributes.items()})
+    return ET.tostring(root, encoding='utf-8', xml_declaration=True)
+rect = ('QRect', {'x': 10, 'y': -20, 'width': 640, 'height': 480})
+huge = ('QRect', {'x': 2147483647, 'y': -2147483648, 'width': 2147483647, 'height': -1})
+documents = {'rect-state': (0x02, document(rect, ('WindowState', {'state': 2}))),
+             'state-rect': (0x04, document(('WindowState', {'state': 6}), rect)),
+             'huge': (0xfe, document(huge, ('WindowState', {'state': -1}))),
+             'missing': (0x03, document(('Name', {'value': 'main'})))}
+for name, (mode, data) in documents.items():
+    with open('%s/xml/%s' % (folder, name), 'wb') as f:
+        f.write(bytes([mode]) + data)
+web = {'path': b'\x00/html/start.html', 'dots': b'\x01/a/./b/../x..y.js', 'empty': b'\x03',
+       'url': b'\x0ahttps://app/%2e%2e/a%20b.css?q#f', 'control': b'\x08https://app/x%00.png',
+       'root': b'\x0ehosted/../web/\nhttps://App/*/index.html'}
+for name, data in web.items():
+    with open('%s/web/%s' % (folder, name), 'wb') as f:
+        f.write(data)
 PY
 
 if [[ $mode == build ]]; then

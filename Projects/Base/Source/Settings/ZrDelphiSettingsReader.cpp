@@ -1,6 +1,7 @@
 #include "ZrDelphiSettingsReader.h"
 
 #include "ZrApplicationImpl.h"
+#include "ZrDelphiSettingsText.h"
 #include "ZrISession.h"
 #include "ZrSettingsFiles.h"
 #include "ZrSqlConnections.h"
@@ -166,28 +167,7 @@ void ZrDelphiSettingsReader::readProjectSettings()
 
 QList<ZrDelphiSettingGroup> ZrDelphiSettingsReader::praseSettings(const QString &text)
 {
-    QList<ZrDelphiSettingGroup> groups;
-    const QStringList lines = text.split(QStringLiteral("\r\n"));
-    for (const QString &line : lines) {
-        if (line.isEmpty())
-            continue;
-        if (line.startsWith(QLatin1Char('['))) {
-            QString name = line;
-            name.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-            groups.append(ZrDelphiSettingGroup(name, getGroupId(name)));
-            continue;
-        }
-        const QStringList parts = line.split(QLatin1Char('='));
-        if (parts.size() != 2)
-            continue;
-        if (groups.isEmpty()) {
-            QMessageLogger().debug("ZrDelphiSettingsReader: entry before the first section skipped: %s",
-                                   qPrintable(parts.at(0)));
-            continue;
-        }
-        groups.last().addSetting(parts.at(0), QVariant(parts.at(1)));
-    }
-    return groups;
+    return ZrDelphiSettingsText::parse(text, [this](const QString &name) { return getGroupId(name); });
 }
 
 int ZrDelphiSettingsReader::getGroupId(const QString &name) const

@@ -117,6 +117,35 @@ TEST_F(ZrWebResourceHostTest, ResourceFilterPatternsMatchTheWholeUrl)
             << c.pattern << " " << c.url;
 }
 
+// Every character of a pattern but "*" stands for itself, NUL before a digit too; a run of "*"
+// matches what one does, however long.
+TEST_F(ZrWebResourceHostTest, ResourceFilterPatternsMatchEveryOtherCharacterLiterally)
+{
+    const QString nul(QChar(0));
+    const QString bell(QChar(7));
+    const QString stars(40, QLatin1Char('*'));
+    struct Case
+    {
+        QString pattern;
+        QString text;
+        bool matches;
+    };
+    const Case cases[] = {
+        {nul + "7", nul + "7", true},
+        {nul + "7", bell, false},
+        {"a*" + nul + "12", "ab" + nul + "12", true},
+        {"a*" + nul + "12", "ab\n", false},
+        {"\\0" + nul + "0", "\\0" + nul + "0", true},
+        {stars + ".css", "https://app/a/b.css", true},
+        {"https://app/" + stars + "/" + stars + ".css", "https://app/a/b.css", true},
+        {"https://app/" + stars + ".css", "https://app/a/b.js", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ZrWebResources::filterPatternExpression(c.pattern).match(c.text).hasMatch(), c.matches)
+            << c.pattern.toUtf8().toPercentEncoding().constData() << " "
+            << c.text.toUtf8().toPercentEncoding().constData();
+}
+
 TEST_F(ZrWebResourceHostTest, QtResourceHandlerAnswersOnlyItsOwnSchemeAndHost)
 {
     EXPECT_FALSE(ZrWebResources::qtResourceHandler("", kSiteRoot, "https"));

@@ -1,0 +1,77 @@
+// libFuzzer target for the older generation's settings text. The first byte picks the reading:
+// bit 0 decodes the rest as Latin-1 instead of UTF-8, bit 1 turns every LF into CR LF first (the
+// lines the text really has). Every section must stand for a "[" line of the text, with the id
+// looked up for its name, and every entry must be a whole "key=value" line of the text, in order.
+#include "ZrDelphiSettingsText.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Names the line of the broken invariant before the abort.
+void check(bool condition, int line = __builtin_LINE())
+{
+    if (condition)
+        return;
+    std::fprintf(stderr, "check failed at line %d\n", line);
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const uint8_t mode = data[0];
+    const char *bytes = reinterpret_cast<const char *>(data + 1);
+    const int length = static_cast<int>(size - 1);
+    QString text = mode & 1 ? QString::fromLatin1(bytes, length) : QString::fromUtf8(bytes, length);
+    if (mode & 2)
+        text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+
+    QStringList asked;
+    const QList<ZrDelphiSettingGroup> groups = ZrDelphiSettingsText::parse(text, [&asked](const QString &name) {
+        asked.append(name);
+        return static_cast<int>(qHash(name) & 0xffff);
+    });
+
+    const QString lineBreak = QStringLiteral("\r\n");
+    const QStringList lines = text.split(lineBreak);
+    int headers = 0;
+    for (const QString &line : lines)
+        headers += line.startsWith(QLatin1Char('[')) ? 1 : 0;
+    check(groups.size() == headers);
+    check(asked.size() == groups.size());
+
+    // Entries are searched as whole lines, each after the one before.
+    const QString framed = lineBreak + text + lineBreak;
+    int position = 0;
+    int entries = 0;
+    for (int i = 0; i < groups.size(); ++i) {
+        const ZrDelphiSettingGroup &group = groups.at(i);
+        const QString name = group.getName();
+        check(name == asked.at(i));
+        check(group.getId() == static_cast<int>(qHash(name) & 0xffff));
+        check(!name.contains(QLatin1Char('[')) && !name.contains(QLatin1Char(']')));
+        for (const auto &setting : group.getSettings()) {
+            const QString key = setting.first;
+            const QString value = setting.second.toString();
+            check(!key.contains(QLatin1Char('=')) && !value.contains(QLatin1Char('=')));
+            check(!key.startsWith(QLatin1Char('[')));
+            const QString line = lineBreak + key + QLatin1Char('=') + value + lineBreak;
+            const int found = framed.indexOf(line, position);
+            check(found >= 0);
+            position = found + line.size() - lineBreak.size();
+            ++entries;
+        }
+    }
+    check(entries <= lines.size() - headers);
+    return 0;
+}
