@@ -599,7 +599,8 @@ TEST_F(ZrLoginFlow, FailedUserFolderMakesNoSession)
 {
     useDatabase();
     sql(QStringLiteral("insert into db_version values (7, 4, 9);\n"
-                       "insert into sys_users (id, isactive, name, u_us, passwd) values (7, 'T', 'Anna', 'anna', '%1');")
+                       "insert into sys_users (id, isactive, name, u_us, passwd) values (7, 'T', "
+                       "'Anna', 'anna', '%1');")
             .arg(passwordHash(7, QStringLiteral("geheim"))));
     ASSERT_TRUE(QDir().mkpath(m_folder.filePath(QStringLiteral("AppData/UserData/default"))));
     writeProgramFile(m_folder.filePath(QStringLiteral("AppData/UserData/anna")), "not a folder");

@@ -130,8 +130,9 @@ TEST(ZrPasswordHashes, NoneForCharactersOutsideWindows1252)
     };
     for (const Case &c : cases) {
         EXPECT_EQ(ZrCanHashPassword(c.password), c.expected != nullptr) << qPrintable(c.password);
-        EXPECT_EQ(QString(ZrHashPassword(ZrString(c.password), c.userId, ZrCryptographicHash::Sha1)),
-                  QString::fromLatin1(c.expected))
+        EXPECT_EQ(
+            QString(ZrHashPassword(ZrString(c.password), c.userId, ZrCryptographicHash::Sha1)),
+            QString::fromLatin1(c.expected))
             << qPrintable(c.password);
     }
 }

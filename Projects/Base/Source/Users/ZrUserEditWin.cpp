@@ -310,8 +310,8 @@ bool ZrUserEditWin::checkPassword()
     if (newPassword == retry && goOn) {
         if (!ZrCanHashPassword(newPassword)) {
             ZrCritical(this, tr("User-Account"),
-                       tr("The new password contains characters that are not supported. Please choose another "
-                          "password!"),
+                       tr("The new password contains characters that are not supported. "
+                          "Please choose another password!"),
                        Zr::Ok);
             return false;
         }

@@ -649,7 +649,8 @@ void ConvertPasswordToHash(ZrSqlDatabase &database)
             const ZrString hash = ZrHashPassword(ZrString(stored), id, kSha1);
             if (hash.isEmpty()) {
                 ZR_LOG(s_logger, ZrLogger::Warning, "ConvertPasswordToHash",
-                       "Password not converted, it has characters outside Windows-1252. User: %1", id);
+                       "Password not converted, it has characters outside Windows-1252. User: %1",
+                       id);
                 continue;
             }
             update.setParam(0, ZrSqlVariant(hash));
