@@ -551,8 +551,9 @@ bool EnsureUserDirectory(const QString &sign, const QString &appDataPath)
                    QString::fromLocal8Bit(error.what()));
             return failed();
         }
-        // A file of that name, or a folder that could not be made, is no user folder.
-        if (!QFileInfo(directory).isDir())
+        // Without a template the folder is made empty; a file of that name, or a folder that
+        // cannot be made, is no user folder.
+        if (!QFileInfo(directory).isDir() && (QFileInfo::exists(directory) || !QDir().mkpath(directory)))
             return failed();
     }
     if (ZrCoreApplication *application = ZrCoreApplication::instance()) {
