@@ -593,6 +593,26 @@ TEST_F(ZrLoginFlow, VersionNewsUpdateAndLoggingInAgain)
     EXPECT_TRUE(paths.isEmpty()) << qPrintable(paths.join(QLatin1Char(',')));
 }
 
+// A file where anna's user folder belongs fails her right command-line login after its warning;
+// the login window follows and, cancelled, ends the login without a session or login row.
+TEST_F(ZrLoginFlow, FailedUserFolderMakesNoSession)
+{
+    useDatabase();
+    sql(QStringLiteral("insert into db_version values (7, 4, 9);\n"
+                       "insert into sys_users (id, isactive, name, u_us, passwd) values (7, 'T', "
+                       "'Anna', 'anna', '%1');")
+            .arg(passwordHash(7, QStringLiteral("geheim"))));
+    ASSERT_TRUE(QDir().mkpath(m_folder.filePath(QStringLiteral("AppData/UserData/default"))));
+    writeProgramFile(m_folder.filePath(QStringLiteral("AppData/UserData/anna")), "not a folder");
+
+    const Said said = runLogin({QStringLiteral("/S=anna"), QStringLiteral("/PW=geheim")});
+    EXPECT_EQ(said.value("result"), "0");
+    EXPECT_EQ(said.value("window"), "1");
+    EXPECT_EQ(said.all("box").size(), 1) << qPrintable(said.all("box").join(QLatin1Char(',')));
+    EXPECT_EQ(said.value("dataSession"), "0");
+    EXPECT_EQ(m_databases.value(QStringLiteral("select count(*) from sys_logins;")), "0");
+}
+
 // The login removes the event registrations of this database user's ended connections: a killed
 // program's go, a running program's and another database user's stay.
 TEST_F(ZrLoginFlow, RemovesOnlyThisUsersRegistrationsOfEndedConnections)

@@ -107,6 +107,36 @@ TEST(ZrPasswordHashes, EqualPythonsSha1OfTheWindows1252Bytes)
               ZrHashPassword(ZrString(QStringLiteral("x")), 2, ZrCryptographicHash::Sha1));
 }
 
+// "?" stands for every character Windows-1252 lacks: such a password gets no stored form, so
+// none of them can match another. The hashes of the others stay as stored before.
+TEST(ZrPasswordHashes, NoneForCharactersOutsideWindows1252)
+{
+    ZrBaseTest::application();
+    QString loneSurrogate = QStringLiteral("ab");
+    loneSurrogate.insert(1, QChar(0xD800));
+    const struct Case
+    {
+        QString password;
+        int userId;
+        const char *expected; // null: refused
+    } cases[] = {
+        {QString::fromUtf8("пароль"), 7, nullptr},
+        {QString::fromUtf8("密码密码密码"), 7, nullptr},
+        {QString::fromUtf8("κωδικός"), 7, nullptr},
+        {QString::fromUtf8("hasło"), 7, nullptr},
+        {loneSurrogate, 7, nullptr},
+        {QStringLiteral("??????"), 7, "0c51ad1363c063b0cdca88443a7df24685b53ee2"},
+        {QString::fromUtf8("Grüße€é"), 17, "1fd3ec9c36388594c08bd6b23bf9f83b8d131304"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(ZrCanHashPassword(c.password), c.expected != nullptr) << qPrintable(c.password);
+        EXPECT_EQ(
+            QString(ZrHashPassword(ZrString(c.password), c.userId, ZrCryptographicHash::Sha1)),
+            QString::fromLatin1(c.expected))
+            << qPrintable(c.password);
+    }
+}
+
 TEST(ZrNames, AddressBuildNameJoinsTheNonEmptyParts)
 {
     EXPECT_EQ(AddressBuildName(QString(), QStringLiteral("B"), QStringLiteral("C"), true), QStringLiteral("B C"));

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QSettings>
@@ -195,6 +196,59 @@ TEST_F(ZrLoginWinTest, CheckUserLoginTable)
     EXPECT_EQ(userId, 0);
 }
 
+// Its stored form was made with "?" for every character Windows-1252 lacks; no other password
+// with such characters logs in to it.
+TEST_F(ZrLoginWinTest, PasswordOutsideWindows1252NeverLogsIn)
+{
+    other(QStringLiteral("insert into sys_users (id, isactive, name, u_us, passwd) values (11, "
+                         "'T', 'Erin', 'erin', '%1');")
+              .arg(ZrBaseTest::pythonPasswordHash(11, QStringLiteral("??????"))));
+    auto win = window();
+    for (const char *password : {"пароль", "密码密码密码"}) {
+        EXPECT_FALSE(win->checkUserLogin(QStringLiteral("erin"), QString::fromUtf8(password),
+                                         QString(), false))
+            << password;
+        EXPECT_EQ(win->userId(), 0) << password;
+        ZrTest::ModalDriver driver("ZrLoginWin-unsupported");
+        EXPECT_FALSE(win->checkUserLogin(QStringLiteral("erin"), QString::fromUtf8(password),
+                                         QString(), true));
+        ASSERT_EQ(driver.notices.size(), 1) << password;
+        EXPECT_EQ(driver.notices.at(0).description,
+                  QStringLiteral("The password contains characters that are not supported."));
+    }
+    int userId = -1;
+    EXPECT_FALSE(
+        win->loginWithCommandLine(QStringLiteral("erin"), QString::fromUtf8("пароль"), &userId));
+    EXPECT_EQ(userId, 0);
+    EXPECT_TRUE(
+        win->loginWithCommandLine(QStringLiteral("erin"), QStringLiteral("??????"), &userId));
+    EXPECT_EQ(userId, 11);
+}
+
+// A file where the user's folder belongs fails the check after the right password: the
+// login gets no user, not user 0.
+TEST_F(ZrLoginWinTest, FailedUserFolderFailsTheLogin)
+{
+    QTemporaryDir appData;
+    ASSERT_TRUE(QDir().mkpath(appData.filePath(QStringLiteral("UserData/default"))));
+    QFile blocker(appData.filePath(QStringLiteral("UserData/anna")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    auto win = window();
+    for (bool showErrors : {false, true}) {
+        ZrTest::ModalDriver driver("ZrLoginWin-userfolder");
+        EXPECT_FALSE(win->checkUserLogin(QStringLiteral("anna"), QStringLiteral("geheim"),
+                                         appData.path(), showErrors));
+        EXPECT_EQ(win->userId(), 0);
+        ASSERT_EQ(driver.notices.size(), 1) << showErrors;
+        EXPECT_EQ(driver.notices.at(0).description,
+                  QStringLiteral("Failed to create user directory '%1'!")
+                      .arg(QDir::toNativeSeparators(blocker.fileName())));
+    }
+    EXPECT_TRUE(QFileInfo(blocker.fileName()).isFile());
+}
+
 TEST_F(ZrLoginWinTest, SilentLoginOnlyForTheSingleActiveUserWithoutPassword)
 {
     auto win = window();
@@ -342,15 +396,23 @@ TEST_F(ZrLoginWinTest, PasswordFunctions)
     // Clear text becomes the stored form once; a second run changes nothing.
     const QString anna = ZrBaseTest::pythonPasswordHash(7, QStringLiteral("geheim"));
     const QString dora = ZrBaseTest::pythonPasswordHash(10, QStringLiteral("klar"));
-    other(QStringLiteral("update sys_users set isactive = 'T' where id = 10;"));
+    // A clear text outside Windows-1252 stays: its "?" form would let "??????" in.
+    other(QString::fromUtf8("update sys_users set isactive = 'T' where id = 10;\n"
+                            "insert into sys_users (id, isactive, name, u_us, passwd) values (12, "
+                            "'T', 'Erin', 'erin', 'пароль');"));
     ZrSqlDatabase database(m_databases.dataSettings(), true);
     for (int run = 0; run < 2; ++run) {
         ConvertPasswordToHash(database);
         EXPECT_EQ(m_databases.value(QStringLiteral("select passwd from sys_users where id = 10;")), dora) << run;
         EXPECT_EQ(m_databases.value(QStringLiteral("select passwd from sys_users where id = 7;")), anna) << run;
+        EXPECT_EQ(m_databases.value(QStringLiteral("select passwd from sys_users where id = 12;")),
+                  QString::fromUtf8("пароль"))
+            << run;
     }
     auto win = window();
     EXPECT_TRUE(win->checkUserLogin(QStringLiteral("dora"), QStringLiteral("klar"), QString(), false));
+    EXPECT_FALSE(
+        win->checkUserLogin(QStringLiteral("erin"), QStringLiteral("??????"), QString(), false));
 }
 
 TEST_F(ZrLoginWinTest, UserDirectoryFromTheTemplateAndNeverOutside)

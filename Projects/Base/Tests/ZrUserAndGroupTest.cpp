@@ -347,6 +347,32 @@ TEST_F(ZrUserAndGroupTest, PasswordsAndSigns)
     admin.setUserSign(QStringLiteral("x"), ItemUnchanged);
     EXPECT_FALSE(admin.setPassword(QStringLiteral("new"), QStringLiteral("wrong"), PasswordVerified));
 
+    // Windows-1252 has no byte for these characters: refused as new password, never matching
+    // as the old one.
+    for (const char *password : {"пароль", "密码密码密码"}) {
+        ZrUser stored(7);
+        stored.loadFromDatabase(InfoDataOnly);
+        EXPECT_FALSE(stored.setPassword(QString::fromUtf8(password), QString(), PasswordSet))
+            << password;
+        EXPECT_EQ(stored.password(), annaHash) << password;
+        ZrUser fresh(-1);
+        EXPECT_FALSE(fresh.setPassword(QString::fromUtf8(password), QString(), PasswordVerified))
+            << password;
+        EXPECT_TRUE(fresh.password().isEmpty()) << password;
+    }
+    other(QStringLiteral("update sys_users set passwd = '%1' where id = 7;")
+              .arg(ZrHashPassword(QStringLiteral("??????"), 7, ZrCryptographicHash::Sha1)));
+    ZrSettings::instance()->setUserContext(7);
+    {
+        ZrUser questionMarks(7);
+        questionMarks.loadFromDatabase(InfoDataOnly);
+        EXPECT_FALSE(questionMarks.setPassword(QStringLiteral("new"), QString::fromUtf8("пароль"),
+                                               PasswordVerified));
+        EXPECT_TRUE(questionMarks.setPassword(QStringLiteral("new"), QStringLiteral("??????"),
+                                              PasswordVerified));
+    }
+    ZrSettings::instance()->setUserContext(1);
+
     ZrUser anna(7);
     anna.loadFromDatabase(InfoDataOnly);
     EXPECT_TRUE(anna.isUserSignUnique(QStringLiteral("ANNA"), false));

@@ -131,6 +131,15 @@ TEST_F(ZrUserEditWinTest, SaveChecksSignNameAndPasswords)
         {"user, own sign in other case", 7, 7, "ANNA", nullptr, "", "", "", {}, 0, nullptr, true, nullptr},
         {"user, another's sign", 7, 7, "Bert", nullptr, "", "", "", {}, 0,
          "The user sign 'Bert' already exists. Please use a new user sign.", false, nullptr},
+        {"new user, password outside Windows-1252", 1, -1, "neu6", "Neu Sechs", "", "пароль", "пароль", {}, 2,
+         "The new password contains characters that are not supported. Please choose another password!", false,
+         nullptr},
+        {"admin sets another's outside Windows-1252", 1, 7, nullptr, nullptr, "", "密码密码密码", "密码密码密码", {}, 2,
+         "The new password contains characters that are not supported. Please choose another password!", false,
+         nullptr},
+        {"user changes his own outside Windows-1252", 7, 7, nullptr, nullptr, "alt", "hasło", "hasło", {}, 2,
+         "The new password contains characters that are not supported. Please choose another password!", false,
+         nullptr},
     };
     const QString colours[] = {QString(), QString(), QStringLiteral("color:#32CD32;"), QStringLiteral("color:red;")};
     for (const Case &c : cases) {

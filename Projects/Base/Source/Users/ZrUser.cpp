@@ -486,12 +486,13 @@ bool ZrUser::saveLinksFromId()
 
 bool ZrUser::setPassword(const QString &newPassword, const QString &oldPassword, ZrPasswordState state)
 {
-    if (state == PasswordNone)
+    if (state == PasswordNone || !ZrCanHashPassword(newPassword))
         return false;
     const QString oldHash = ZrHashPassword(oldPassword, m_id, ZrCryptographicHash::Sha1);
     const int currentUser = currentUserId();
     const bool administratorOnOther = currentUser == AdministratorId && m_id != AdministratorId;
-    if (state == PasswordVerified && m_id != -1 && !administratorOnOther && oldHash != m_password)
+    if (state == PasswordVerified && m_id != -1 && !administratorOnOther
+        && (oldHash.isEmpty() || oldHash != m_password))
         return false;
     const QString value =
         m_id == -1 ? newPassword : QString(ZrHashPassword(newPassword, m_id, ZrCryptographicHash::Sha1));

@@ -91,6 +91,7 @@ public:
     // False when a statement failed (shown to the user) or there is no database; nothing of the
     // failed step is stored and a new user stays new (id -1, plain password).
     bool saveToDatabase(ZrInfoType type);
+    // False, changing nothing, for a new password that ZrCanHashPassword refuses.
     bool setPassword(const QString &newPassword, const QString &oldPassword, ZrPasswordState state);
     bool isUserSignUnique(const QString &sign, bool isNew) const;
 

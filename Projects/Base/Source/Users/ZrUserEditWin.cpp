@@ -1,6 +1,7 @@
 #include "ZrUserEditWin.h"
 
 #include "ZrAction.h"
+#include "ZrBaseUtils.h"
 #include "ZrCheckBox.h"
 #include "ZrComboBox.h"
 #include "ZrCoreApplication.h"
@@ -307,6 +308,13 @@ bool ZrUserEditWin::checkPassword()
                == Zr::Yes;
     }
     if (newPassword == retry && goOn) {
+        if (!ZrCanHashPassword(newPassword)) {
+            ZrCritical(this, tr("User-Account"),
+                       tr("The new password contains characters that are not supported. "
+                          "Please choose another password!"),
+                       Zr::Ok);
+            return false;
+        }
         if (m_user.setPassword(newPassword, m_oldPassword->text(), PasswordVerified))
             return true;
         ZrCritical(this, tr("User-Account"),

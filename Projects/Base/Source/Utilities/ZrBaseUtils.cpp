@@ -117,8 +117,17 @@ bool WarnIfOperationSystemIncompatible(int parentWindow, bool warnOnly)
     return false;
 }
 
+bool ZrCanHashPassword(const QString &password)
+{
+    // A character without a byte would be encoded as "?"; only a round trip shows it.
+    QTextCodec *const codec = ZrBaseInternal::windows1252();
+    return codec->toUnicode(codec->fromUnicode(password)) == password;
+}
+
 ZrString ZrHashPassword(const ZrString &password, int userId, ZrCryptographicHash::ZrHashAlgorithm algorithm)
 {
+    if (!ZrCanHashPassword(password))
+        return ZrString();
     const QString text = QStringLiteral("%1%2QuillbarnDesks.net").arg(userId).arg(password);
     ZrCryptographicHash hash(algorithm);
     hash.hashBinarySync(ZrBaseInternal::windows1252()->fromUnicode(text));

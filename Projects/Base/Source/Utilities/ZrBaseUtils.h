@@ -31,9 +31,13 @@ ZRBASE_EXPORT bool CheckOperationSystemCompatibility();
 ZRBASE_EXPORT bool WarnIfOperationSystemIncompatible(int parentWindow, bool warnOnly);
 
 // The stored form of a password: the hash of the user id, the password and a fixed suffix,
-// encoded as Windows-1252, as lower-case hexadecimal text.
+// encoded as Windows-1252, as lower-case hexadecimal text. Empty for a password that
+// Windows-1252 cannot encode; callers refuse such a password.
 ZRBASE_EXPORT ZrString ZrHashPassword(const ZrString &password, int userId,
                                       ZrCryptographicHash::ZrHashAlgorithm algorithm);
+// Whether every character of the password has a Windows-1252 byte, so that its stored form
+// cannot match another password's.
+ZRBASE_EXPORT bool ZrCanHashPassword(const QString &password);
 
 ZRBASE_EXPORT void ShowSqlException(QWidget *parent, const ZrSqlException &error);
 

@@ -442,6 +442,13 @@ bool ZrLoginWin::checkUserLogin(const QString &sign, const QString &password, co
         m_userId = 0;
         return false;
     }
+    // Its stored form would be that of the same text with "?" in place of those characters.
+    if (!ZrCanHashPassword(password)) {
+        if (showErrors)
+            warn(tr("The password contains characters that are not supported."));
+        m_userId = 0;
+        return false;
+    }
     try {
         ZrSqlTransaction transaction(*m_database, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);
         transaction.startWaiting();
@@ -475,8 +482,11 @@ bool ZrLoginWin::checkUserLogin(const QString &sign, const QString &password, co
         m_userId = 0;
         return false;
     }
-    if (!appDataPath.isEmpty() && !EnsureUserDirectory(trimmed, appDataPath))
+    // A failed step fails the login: there is no session without its user.
+    if (!appDataPath.isEmpty() && !EnsureUserDirectory(trimmed, appDataPath)) {
         m_userId = 0;
+        return false;
+    }
     return true;
 }
 
@@ -541,6 +551,10 @@ bool EnsureUserDirectory(const QString &sign, const QString &appDataPath)
                    QString::fromLocal8Bit(error.what()));
             return failed();
         }
+        // Without a template the folder is made empty; a file of that name, or a folder that
+        // cannot be made, is no user folder.
+        if (!QFileInfo(directory).isDir() && (QFileInfo::exists(directory) || !QDir().mkpath(directory)))
+            return failed();
     }
     if (ZrCoreApplication *application = ZrCoreApplication::instance()) {
         if (ZrIEnvironment *environment = application->environment())
@@ -633,7 +647,14 @@ void ConvertPasswordToHash(ZrSqlDatabase &database)
             if (isStoredForm(stored))
                 continue;
             const int id = row.at(0).asInt32(0);
-            update.setParam(0, ZrSqlVariant(ZrHashPassword(ZrString(stored), id, kSha1)));
+            const ZrString hash = ZrHashPassword(ZrString(stored), id, kSha1);
+            if (hash.isEmpty()) {
+                ZR_LOG(s_logger, ZrLogger::Warning, "ConvertPasswordToHash",
+                       "Password not converted, it has characters outside Windows-1252. User: %1",
+                       id);
+                continue;
+            }
+            update.setParam(0, ZrSqlVariant(hash));
             update.setParam(1, ZrSqlVariant(id));
             update.executeWaiting();
             ++converted;
