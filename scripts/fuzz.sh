@@ -96,7 +96,7 @@ utilities_dir=$root/Projects/Controls/Source/Utilities
 web_dir=$root/Projects/Controls/Source/Web
 
 flags=(-std=c++17 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
-       -I"$out/include" -I"$source_dir" $(pkg-config --cflags Qt5Core))
+       -I"$out/include" -I"$source_dir" -I"$root/Projects/TestSupport/Source" $(pkg-config --cflags Qt5Core))
 libs=($(pkg-config --libs Qt5Core) -lz)
 build() { # target sources...
     local target=$1

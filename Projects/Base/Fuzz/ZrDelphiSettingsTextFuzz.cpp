@@ -3,27 +3,13 @@
 // lines the text really has). Every section must stand for a "[" line of the text, with the id
 // looked up for its name, and every entry must be a whole "key=value" line of the text, in order.
 #include "ZrDelphiSettingsText.h"
+#include "ZrFuzzCheck.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-// Names the line of the broken invariant before the abort.
-void check(bool condition, int line = __builtin_LINE())
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -47,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int headers = 0;
     for (const QString &line : lines)
         headers += line.startsWith(QLatin1Char('[')) ? 1 : 0;
-    check(groups.size() == headers);
-    check(asked.size() == groups.size());
+    ZrFuzzCheck(groups.size() == headers);
+    ZrFuzzCheck(asked.size() == groups.size());
 
     // Entries are searched as whole lines, each after the one before.
     const QString framed = lineBreak + text + lineBreak;
@@ -57,21 +43,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int i = 0; i < groups.size(); ++i) {
         const ZrDelphiSettingGroup &group = groups.at(i);
         const QString name = group.getName();
-        check(name == asked.at(i));
-        check(group.getId() == static_cast<int>(qHash(name) & 0xffff));
-        check(!name.contains(QLatin1Char('[')) && !name.contains(QLatin1Char(']')));
+        ZrFuzzCheck(name == asked.at(i));
+        ZrFuzzCheck(group.getId() == static_cast<int>(qHash(name) & 0xffff));
+        ZrFuzzCheck(!name.contains(QLatin1Char('[')) && !name.contains(QLatin1Char(']')));
         for (const auto &setting : group.getSettings()) {
             const QString key = setting.first;
             const QString value = setting.second.toString();
-            check(!key.contains(QLatin1Char('=')) && !value.contains(QLatin1Char('=')));
-            check(!key.startsWith(QLatin1Char('[')));
+            ZrFuzzCheck(!key.contains(QLatin1Char('=')) && !value.contains(QLatin1Char('=')));
+            ZrFuzzCheck(!key.startsWith(QLatin1Char('[')));
             const QString line = lineBreak + key + QLatin1Char('=') + value + lineBreak;
             const int found = framed.indexOf(line, position);
-            check(found >= 0);
+            ZrFuzzCheck(found >= 0);
             position = found + line.size() - lineBreak.size();
             ++entries;
         }
     }
-    check(entries <= lines.size() - headers);
+    ZrFuzzCheck(entries <= lines.size() - headers);
     return 0;
 }

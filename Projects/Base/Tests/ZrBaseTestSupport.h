@@ -11,11 +11,13 @@
 #include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QPair>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -120,5 +122,29 @@ QString groupRowsSql(const QString &groupName102);
 // group 200 and the given links (parent, child), where child 0 is anna's own group. Groups made
 // afterwards get ids above 500.
 QString rightsGroupRowsSql(bool g2Active, const QList<QPair<int, int>> &links);
+
+// Takes the URLs the desktop would open, for the schemes of web pages and mail, instead of a
+// browser or mail program.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    UrlCatcher()
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "open");
+    }
+    ~UrlCatcher() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    }
+
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
 
 } // namespace ZrBaseTest

@@ -81,27 +81,6 @@ ZrTest::ModalDriver::Step dismiss()
     });
 }
 
-// Catches the pages and mails the service entries open instead of a browser.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    UrlCatcher()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "open");
-    }
-    ~UrlCatcher() override
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-    }
-
-public slots:
-    void open(const QUrl &) {}
-};
-
 // One column of user ids, carried as grid items the way the grid models carry them.
 class UserIdTable : public QAbstractTableModel
 {
@@ -478,7 +457,7 @@ protected:
 // where it failed) instead of letting the SQL layer's exception out.
 TEST_F(ZrCEntryPoints, EveryEntryAnswersItsFailureValueWithTheServerStopped)
 {
-    UrlCatcher urls;
+    ZrBaseTest::UrlCatcher urls;
     void *base = loadedLibraryOf(reinterpret_cast<const void *>(&ShowSelectRightsWin), "libZrBase");
     void *controls = loadedLibraryOf(reinterpret_cast<const void *>(&ZrWindowPositionCreate), "libZrControls");
     ASSERT_NE(base, nullptr) << dlerror();
@@ -489,4 +468,3 @@ TEST_F(ZrCEntryPoints, EveryEntryAnswersItsFailureValueWithTheServerStopped)
     dlclose(controls);
 }
 
-#include "ZrCEntryPointsTest.moc"

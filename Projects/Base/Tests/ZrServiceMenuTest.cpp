@@ -20,29 +20,6 @@ namespace {
 
 constexpr char kChildRole[] = "ZR_TEST_SERVICE_MENU_CHILD";
 
-// Takes the URLs the desktop would open, for the schemes of web pages and mail.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    UrlCatcher()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "open");
-    }
-    ~UrlCatcher() override
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-    }
-
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
-
 // Marks every text of the two classes, as a German translation would change them.
 class MarkingTranslator : public QTranslator
 {
@@ -139,7 +116,7 @@ TEST(ZrServiceRequestBody, BlankLinesRuleAndReadableVersion)
 TEST(ZrServiceMenu, WebEntriesAndExportedFunctionsOpenTheMakersPages)
 {
     ZrBaseTest::application();
-    UrlCatcher catcher;
+    ZrBaseTest::UrlCatcher catcher;
     ZrServiceMenu menu;
     const QList<QAction *> actions = menu.actions();
     actions.at(5)->trigger(); // service pack
@@ -160,7 +137,7 @@ TEST(ZrServiceMenu, WebEntriesAndExportedFunctionsOpenTheMakersPages)
 TEST(ZrServiceMenu, ServiceMailCarriesTheRequestBodyFullyEncoded)
 {
     ZrBaseTest::application();
-    UrlCatcher catcher;
+    ZrBaseTest::UrlCatcher catcher;
     ZrServiceMenu menu;
     menu.actions().at(2)->trigger();
     SendServiceEmail(); // no window open
@@ -233,4 +210,3 @@ TEST(ZrServiceMenu, RemoteSupportProgramsStartFromTheProgramFolderWhenPresent)
                            QStringLiteral("started")}));
 }
 
-#include "ZrServiceMenuTest.moc"

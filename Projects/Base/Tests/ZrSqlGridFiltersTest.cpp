@@ -163,12 +163,19 @@ protected:
             connectData();
     }
 
-    // The ids the filter's statement selects, read with its parameters.
+    // The ids the filter's statement selects, read with its parameters, after a clear and m_prepare.
     QList<int> ids(ZrAbstractSqlFilter &filter, const QString &idField)
     {
         filter.clear();
         m_prepare(filter);
+        return select(filter, idField);
+    }
+
+    // The ids a new build of the filter's statement selects; its values match its placeholders.
+    static QList<int> select(ZrAbstractSqlFilter &filter, const QString &idField)
+    {
         const QString sql = filter.sql(idField, QString(), nullptr);
+        EXPECT_EQ(int(filter.wheresParameters().count()), int(sql.count(QLatin1Char('?')))) << qPrintable(sql);
         ZrSqlDatabase *database = GetDatabaseData();
         ZrSqlTransaction transaction(*database, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);
         ZrSqlStatement statement(*database, transaction);
@@ -216,38 +223,25 @@ TEST_F(ZrSqlGridFiltersDatabaseTest, StatementsSelectTheSearchedRows)
 // binds its own search values only, never those of the builds before it.
 TEST_F(ZrSqlGridFiltersDatabaseTest, EveryBuildBindsOnlyItsOwnSearchValues)
 {
-    const auto run = [](ZrAbstractSqlFilter &filter, const QString &idField) {
-        const QString sql = filter.sql(idField, QString(), nullptr);
-        EXPECT_EQ(int(filter.wheresParameters().count()), int(sql.count(QLatin1Char('?')))) << qPrintable(sql);
-        ZrSqlDatabase *database = GetDatabaseData();
-        ZrSqlTransaction transaction(*database, ZR_SQL_TRACE_LOCATION, ZrSqlReadTransaction);
-        ZrSqlStatement statement(*database, transaction);
-        statement.executeWaiting(sql, filter.wheresParameters());
-        QList<int> result;
-        ZrSqlVariantList row;
-        while (statement.fetchRow(row))
-            result << row.at(0).asInt32(0);
-        return result;
-    };
     ZrSqlUserFilter users;
     users.setFilterAll(ZrSqlVariant(QStringLiteral("berg")));
-    EXPECT_EQ(run(users, QStringLiteral("u.id")), (QList<int> {10, 11}));
-    EXPECT_EQ(run(users, QStringLiteral("u.id")), (QList<int> {10, 11}));
+    EXPECT_EQ(select(users, QStringLiteral("u.id")), (QList<int> {10, 11}));
+    EXPECT_EQ(select(users, QStringLiteral("u.id")), (QList<int> {10, 11}));
     users.setFilterAll(ZrSqlVariant(QStringLiteral("stone")));
-    EXPECT_EQ(run(users, QStringLiteral("u.id")), QList<int> {11});
+    EXPECT_EQ(select(users, QStringLiteral("u.id")), QList<int> {11});
 
     ZrSqlIconFilter icons;
     icons.setFilterAll(ZrSqlVariant(QStringLiteral("red")));
     icons.setIds({4, 9});
-    EXPECT_EQ(run(icons, QStringLiteral("i.id")), QList<int> {4});
-    EXPECT_EQ(run(icons, QStringLiteral("i.id")), QList<int> {4});
+    EXPECT_EQ(select(icons, QStringLiteral("i.id")), QList<int> {4});
+    EXPECT_EQ(select(icons, QStringLiteral("i.id")), QList<int> {4});
     icons.setFilterAll(ZrSqlVariant(QStringLiteral("blue")));
-    EXPECT_EQ(run(icons, QStringLiteral("i.id")), QList<int> {9});
+    EXPECT_EQ(select(icons, QStringLiteral("i.id")), QList<int> {9});
 
     ZrSqlGroupFilter groups;
     groups.setFilterAll(ZrSqlVariant(QStringLiteral("sales")));
-    EXPECT_EQ(run(groups, QStringLiteral("id")), (QList<int> {7, 2}));
-    EXPECT_EQ(run(groups, QStringLiteral("id")), (QList<int> {7, 2}));
+    EXPECT_EQ(select(groups, QStringLiteral("id")), (QList<int> {7, 2}));
+    EXPECT_EQ(select(groups, QStringLiteral("id")), (QList<int> {7, 2}));
     groups.setFilterAll(ZrSqlVariant(QStringLiteral("admins")));
-    EXPECT_EQ(run(groups, QStringLiteral("id")), QList<int> {1});
+    EXPECT_EQ(select(groups, QStringLiteral("id")), QList<int> {1});
 }

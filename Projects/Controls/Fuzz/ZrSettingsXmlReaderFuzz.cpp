@@ -2,27 +2,13 @@
 // rest as Latin-1 instead of UTF-8, the other bits say in turn whether the next read takes a
 // rectangle (1) or a window state (0). A rectangle read must keep its edges in order without
 // overflowing; a state read must give only the window-state flags.
+#include "ZrFuzzCheck.h"
 #include "ZrSettingsXmlReader.h"
 
 #include <QRect>
 #include <QString>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-// Names the line of the broken invariant before the abort.
-void check(bool condition, int line = __builtin_LINE())
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -38,13 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if ((mode >> (1 + i % 7)) & 1) {
             QRect rect;
             reader >> rect;
-            check(rect.right() >= rect.left() - 1);
-            check(rect.bottom() >= rect.top() - 1);
-            check(rect.width() >= 0 && rect.height() >= 0);
+            ZrFuzzCheck(rect.right() >= rect.left() - 1);
+            ZrFuzzCheck(rect.bottom() >= rect.top() - 1);
+            ZrFuzzCheck(rect.width() >= 0 && rect.height() >= 0);
         } else {
             Qt::WindowState state = Qt::WindowNoState;
             reader >> state;
-            check((static_cast<int>(state) & ~known) == 0);
+            ZrFuzzCheck((static_cast<int>(state) & ~known) == 0);
         }
     }
     return 0;

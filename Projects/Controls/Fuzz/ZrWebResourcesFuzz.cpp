@@ -3,6 +3,7 @@
 // a whole URL or the decoded path of one. A file name given for a request must start with the
 // normalised root and hold neither ".." nor a control character after it; the content type of
 // any name is answered; a filter pattern matches itself with its "*" left out.
+#include "ZrFuzzCheck.h"
 #include "ZrWebResources.h"
 
 #include <QRegularExpression>
@@ -11,19 +12,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
-
-// Names the line of the broken invariant before the abort.
-void check(bool condition, int line = __builtin_LINE())
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-}
 
 bool hasControlCharacter(const QString &text)
 {
@@ -50,10 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     const QString normalRoot = ZrWebResources::normalizeQtResourceRoot(root);
-    check(ZrWebResources::normalizeQtResourceRoot(normalRoot) == normalRoot);
-    check(normalRoot.isEmpty() == root.isEmpty());
-    check(normalRoot.isEmpty() || normalRoot.startsWith(QLatin1String(":/")));
-    check(normalRoot == QLatin1String(":/") || !normalRoot.endsWith(QLatin1Char('/')));
+    ZrFuzzCheck(ZrWebResources::normalizeQtResourceRoot(normalRoot) == normalRoot);
+    ZrFuzzCheck(normalRoot.isEmpty() == root.isEmpty());
+    ZrFuzzCheck(normalRoot.isEmpty() || normalRoot.startsWith(QLatin1String(":/")));
+    ZrFuzzCheck(normalRoot == QLatin1String(":/") || !normalRoot.endsWith(QLatin1Char('/')));
 
     QUrl url;
     if (mode & 8) {
@@ -64,21 +54,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     const QString fileName = ZrWebResources::qtResourceFileName(url, root);
     if (!fileName.isEmpty()) {
-        check(fileName.startsWith(normalRoot));
+        ZrFuzzCheck(fileName.startsWith(normalRoot));
         const QString path = fileName.mid(normalRoot.size());
-        check(path.startsWith(QLatin1Char('/')));
-        check(!path.contains(QLatin1String("..")));
-        check(!hasControlCharacter(path));
-        check(!ZrWebResources::contentTypeForFile(fileName).isEmpty());
+        ZrFuzzCheck(path.startsWith(QLatin1Char('/')));
+        ZrFuzzCheck(!path.contains(QLatin1String("..")));
+        ZrFuzzCheck(!hasControlCharacter(path));
+        ZrFuzzCheck(!ZrWebResources::contentTypeForFile(fileName).isEmpty());
     }
-    check(!ZrWebResources::contentTypeForFile(rest).isEmpty());
+    ZrFuzzCheck(!ZrWebResources::contentTypeForFile(rest).isEmpty());
 
     // Long patterns and many separate runs of "*" reach the expression engine's backtracking limit,
     // which is not what is tested here.
     if (rest.size() <= 128 && rest.split(QLatin1Char('*'), Qt::SkipEmptyParts).size() <= 3) {
         const QRegularExpression expression = ZrWebResources::filterPatternExpression(rest);
-        check(expression.isValid());
-        check(expression.match(QString(rest).remove(QLatin1Char('*'))).hasMatch());
+        ZrFuzzCheck(expression.isValid());
+        ZrFuzzCheck(expression.match(QString(rest).remove(QLatin1Char('*'))).hasMatch());
     }
     return 0;
 }

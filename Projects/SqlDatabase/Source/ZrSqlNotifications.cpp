@@ -4,6 +4,7 @@
 #include "ZrSqlEvents.h"
 #include "ZrSqlNotifications_p.h"
 #include "ZrSqlStatement.h"
+#include "ZrSqlText_p.h"
 #include "ZrSqlTransaction.h"
 
 #include "ZrLogger.h"
@@ -121,17 +122,6 @@ bool isIdentifierChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
 }
 
-QChar closingDelimiter(QChar open)
-{
-    switch (open.unicode()) {
-    case '(': return QLatin1Char(')');
-    case '[': return QLatin1Char(']');
-    case '{': return QLatin1Char('}');
-    case '<': return QLatin1Char('>');
-    default: return open;
-    }
-}
-
 // Index just past the end of the quoted text opened at aFrom, or the text's size when it is not
 // closed; a doubled closing character stands for itself.
 int endOfQuoted(const QString &aSql, int aFrom, QChar aClose)
@@ -166,7 +156,7 @@ QVector<int> placeholders(const QString &aSql)
         } else if ((c == QLatin1Char('q') || c == QLatin1Char('Q')) && next == QLatin1Char('\'')
                    && i + 2 < size && (i == 0 || !isIdentifierChar(aSql.at(i - 1)))) {
             // Alternative quoting: q'<d>text<d>' with matching brackets.
-            const QChar close = closingDelimiter(aSql.at(i + 2));
+            const QChar close = ZrSqlQuoteClosing(aSql.at(i + 2));
             i += 3;
             while (i < size
                    && !(aSql.at(i) == close && i + 1 < size && aSql.at(i + 1) == QLatin1Char('\'')))

@@ -1,19 +1,10 @@
 #include "ZrSqlPasswordMask.h"
 
+#include "ZrSqlText_p.h"
+
 #include <QRegularExpression>
 
 namespace {
-
-QChar closingDelimiter(QChar open)
-{
-    switch (open.unicode()) {
-    case '(': return QLatin1Char(')');
-    case '[': return QLatin1Char(']');
-    case '{': return QLatin1Char('}');
-    case '<': return QLatin1Char('>');
-    default: return open;
-    }
-}
 
 // Index of the first character at or after aFrom that is neither white space nor part of a comment.
 // An unterminated block comment, or a line comment that runs to the end, sets aOpenComment to
@@ -110,7 +101,7 @@ QString zrMaskSqlPasswords(const QString &aSql)
                    && (aSql.at(at) == QLatin1Char('q') || aSql.at(at) == QLatin1Char('Q'))
                    && aSql.at(at + 1) == QLatin1Char('\'')) {
             // Alternative quoting: q'<d>text<d>' with matching brackets.
-            const QChar close = closingDelimiter(aSql.at(at + 2));
+            const QChar close = ZrSqlQuoteClosing(aSql.at(at + 2));
             contentStart = at + 3;
             for (int i = contentStart; i + 1 < size; ++i) {
                 if (aSql.at(i) == close && aSql.at(i + 1) == QLatin1Char('\'')) {
