@@ -224,24 +224,30 @@ TEST_F(ZrSqlGridFiltersDatabaseTest, StatementsSelectTheSearchedRows)
 TEST_F(ZrSqlGridFiltersDatabaseTest, EveryBuildBindsOnlyItsOwnSearchValues)
 {
     ZrSqlUserFilter users;
-    users.setFilterAll(ZrSqlVariant(QStringLiteral("berg")));
-    EXPECT_EQ(select(users, QStringLiteral("u.id")), (QList<int> {10, 11}));
-    EXPECT_EQ(select(users, QStringLiteral("u.id")), (QList<int> {10, 11}));
-    users.setFilterAll(ZrSqlVariant(QStringLiteral("stone")));
-    EXPECT_EQ(select(users, QStringLiteral("u.id")), QList<int> {11});
-
     ZrSqlIconFilter icons;
-    icons.setFilterAll(ZrSqlVariant(QStringLiteral("red")));
     icons.setIds({4, 9});
-    EXPECT_EQ(select(icons, QStringLiteral("i.id")), QList<int> {4});
-    EXPECT_EQ(select(icons, QStringLiteral("i.id")), QList<int> {4});
-    icons.setFilterAll(ZrSqlVariant(QStringLiteral("blue")));
-    EXPECT_EQ(select(icons, QStringLiteral("i.id")), QList<int> {9});
-
     ZrSqlGroupFilter groups;
-    groups.setFilterAll(ZrSqlVariant(QStringLiteral("sales")));
-    EXPECT_EQ(select(groups, QStringLiteral("id")), (QList<int> {7, 2}));
-    EXPECT_EQ(select(groups, QStringLiteral("id")), (QList<int> {7, 2}));
-    groups.setFilterAll(ZrSqlVariant(QStringLiteral("admins")));
-    EXPECT_EQ(select(groups, QStringLiteral("id")), QList<int> {1});
+    struct Case
+    {
+        ZrAbstractSqlFilter &filter;
+        const char *idField;
+        const char *first;
+        QList<int> firstIds;
+        const char *second;
+        QList<int> secondIds;
+    };
+    const Case cases[] = {
+        {users, "u.id", "berg", {10, 11}, "stone", {11}},
+        {icons, "i.id", "red", {4}, "blue", {9}},
+        {groups, "id", "sales", {7, 2}, "admins", {1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.idField);
+        const QString idField = QString::fromLatin1(c.idField);
+        c.filter.setFilterAll(ZrSqlVariant(QString::fromLatin1(c.first)));
+        EXPECT_EQ(select(c.filter, idField), c.firstIds);
+        EXPECT_EQ(select(c.filter, idField), c.firstIds);
+        c.filter.setFilterAll(ZrSqlVariant(QString::fromLatin1(c.second)));
+        EXPECT_EQ(select(c.filter, idField), c.secondIds);
+    }
 }
