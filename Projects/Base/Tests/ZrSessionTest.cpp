@@ -6,10 +6,22 @@
 #include "ZrSqlConnections.h"
 #include "ZrString.h"
 
+#include "ZrTestSupport.h"
+
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QUuid>
 
+#include <cerrno>
+#include <cstring>
+
 #include <dlfcn.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <vector>
@@ -47,6 +59,12 @@ public:
         return ZrBaseTest::ProbeProgram::values(m_output);
     }
     QMap<QString, QString> startValues() const { return ZrBaseTest::ProbeProgram::values(m_output); }
+    // Ends the program as a crash would, leaving its slot behind.
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished(20000);
+    }
     // Quits; true when the program ended cleanly (session and data connection closed).
     bool stop()
     {
@@ -239,6 +257,21 @@ TEST_F(ZrSessionTest, TwoProgramsOfOneVersionShareASlot)
     EXPECT_EQ(said.value(QStringLiteral("sessionCount")), QStringLiteral("1"));
 }
 
+// A crash leaves the segment and the slot behind; the next program does not join it.
+TEST_F(ZrSessionTest, ALoginWhoseProgramsAllEndedIsNotJoined)
+{
+    std::unique_ptr<Program> crashed = login(7, QStringLiteral("anna"));
+    EXPECT_EQ(crashed->ask("counts", "refCount").value(QStringLiteral("refCount")), QStringLiteral("1"));
+    std::unique_ptr<Program> other = login(8, QStringLiteral("bert"));
+    crashed->kill();
+
+    std::unique_ptr<Program> next = login(7, QStringLiteral("anna"));
+    const QMap<QString, QString> said = next->ask("counts", "refCount");
+    EXPECT_EQ(said.value(QStringLiteral("refCount")), QStringLiteral("1"));
+    EXPECT_EQ(said.value(QStringLiteral("sessionCount")), QStringLiteral("2"));
+    EXPECT_EQ(other->ask("counts", "refCount").value(QStringLiteral("refCount")), QStringLiteral("1"));
+}
+
 // Three other logins of the same user and program: one program answers, two rows are left over.
 TEST_F(ZrSessionTest, LostSessionsAreThoseThatDoNotAnswer)
 {
@@ -336,6 +369,50 @@ TEST_F(ZrSessionTest, ExportsWriteAndReadTheDefaultRights)
                              "GetMatchedRightGroup", "GetUserGroupsSqlFromSession", "IsRightInCurrentUsersRights",
                              "SetProjectEntryDefaultRight", "SetRightToChangeDefaultRights"})
         EXPECT_NE(dlsym(RTLD_DEFAULT, name), nullptr) << name;
+}
+
+// The table's key lies in the user's private run-time folder and the segment is open to the user
+// only; a segment that others may open is not used.
+TEST(ZrSessionTableScope, TheTableIsTheUsersOwnAndAnOpenOneIsRefused)
+{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const ZrTest::ScopedEnvironment environment("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const QString folder = runtime.path() + QStringLiteral("/zr-session");
+    const auto segmentOf = [&folder](const QString &key, struct shmid_ds *status) {
+        const key_t ipcKey = ftok(QFile::encodeName(folder + QStringLiteral("/ZRSESSION") + key).constData(), 'Q');
+        const int id = ipcKey == -1 ? -1 : shmget(ipcKey, 0, 0);
+        return id != -1 && shmctl(id, IPC_STAT, status) == 0 ? id : -1;
+    };
+
+    const QString key = QUuid::createUuid().toString(QUuid::Id128);
+    {
+        ZrSession session(QStringLiteral("/opt/app/Roradi.ini"), QStringLiteral("Probe"), key);
+        EXPECT_TRUE(session.sessionInfo() != nullptr);
+        struct stat folderStatus = {};
+        ASSERT_EQ(stat(QFile::encodeName(folder).constData(), &folderStatus), 0);
+        EXPECT_EQ(folderStatus.st_mode & 0777, 0700u);
+        struct shmid_ds status = {};
+        ASSERT_NE(segmentOf(key, &status), -1) << "no segment at the key in the private folder";
+        EXPECT_EQ(status.shm_perm.uid, geteuid());
+        EXPECT_EQ(status.shm_perm.mode & 0777, 0600u);
+        EXPECT_TRUE(QDir(QDir::tempPath()).entryList({QStringLiteral("qipc_*ZRSESSION*") + key + QLatin1Char('*')}).isEmpty());
+    }
+
+    // A segment others may open, made at the key before the program starts.
+    const QString open = QUuid::createUuid().toString(QUuid::Id128);
+    QFile keyFile(folder + QStringLiteral("/ZRSESSION") + open);
+    ASSERT_TRUE(keyFile.open(QIODevice::WriteOnly));
+    keyFile.close();
+    const int planted = shmget(ftok(QFile::encodeName(keyFile.fileName()).constData(), 'Q'), 16384, IPC_CREAT | IPC_EXCL | 0666);
+    ASSERT_NE(planted, -1) << strerror(errno);
+    {
+        ZrSession session(QStringLiteral("/opt/app/Roradi.ini"), QStringLiteral("Probe"), open);
+        EXPECT_TRUE(session.sessionInfo() == nullptr) << "a segment open to others was used";
+        EXPECT_FALSE(session.hasSession());
+    }
+    shmctl(planted, IPC_RMID, nullptr);
 }
 
 TEST(ZrSessionSources, CurrentSessionIsLeftOut)

@@ -12,14 +12,26 @@
 #include "ZrSqlTransaction.h"
 #include "ZrSqlVariantList.h"
 #include "ZrSystemHelpers.h"
+#include "ZrSystemInfo.h"
 #include "ZrUser.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <new>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <unistd.h>
 
 static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 
@@ -29,6 +41,15 @@ namespace {
 
 constexpr int TableSize = 8512;
 constexpr int PingTimeout = 6000;
+
+// Behind the table the segment keeps, per slot, the process ids of the programs that joined it,
+// so that a slot whose programs all ended (a crash leaves the segment behind) is dropped.
+constexpr int HoldersPerSlot = 32;
+struct SlotHolders
+{
+    qint32 pids[ZrSessionInfo::ItemCount][HoldersPerSlot];
+};
+constexpr int SegmentSize = TableSize + int(sizeof(SlotHolders));
 
 ZrCorvellaDatabase *dataConnection()
 {
@@ -43,6 +64,38 @@ ZrSqlDatabase &requireDataConnection()
     return *database;
 }
 
+SlotHolders &holdersOf(QSharedMemory &memory)
+{
+    return *reinterpret_cast<SlotHolders *>(static_cast<char *>(memory.data()) + TableSize);
+}
+
+// Another user's process under a reused id is not the program that wrote the slot.
+bool processLives(qint32 pid)
+{
+    return pid > 0 && ::kill(pid, 0) == 0;
+}
+
+void addHolder(SlotHolders &holders, int slot, qint32 pid)
+{
+    for (qint32 &entry : holders.pids[slot]) {
+        if (entry == 0) {
+            entry = pid;
+            return;
+        }
+    }
+    // A full list keeps the join uncounted here: the slot is then never taken for stale.
+}
+
+void removeHolder(SlotHolders &holders, int slot, qint32 pid)
+{
+    for (qint32 &entry : holders.pids[slot]) {
+        if (entry == pid) {
+            entry = 0;
+            return;
+        }
+    }
+}
+
 } // namespace
 
 ZrSession::ZrSession(const ZrString &configFile, const ZrString &applicationName, const ZrString &instanceKey)
@@ -50,7 +103,24 @@ ZrSession::ZrSession(const ZrString &configFile, const ZrString &applicationName
     , m_applicationName(applicationName)
 {
     static_assert(sizeof(ZrSessionInfo) == TableSize, "the shared table's size");
-    m_sharedMemory.setKey(QStringLiteral("ZRSESSION%1").arg(instanceKey));
+    // The table is the user's own: its key and lock lie in the user's private run-time folder,
+    // where no other account can make or open them.
+    const std::optional<QString> folder = ZrSystemInfo::privateRuntimeFolder(QStringLiteral("zr-session"));
+    if (!folder) {
+        ZR_LOG(s_logger, ZrLogger::Critical, "ZrSession::ZrSession",
+               QStringLiteral("no private folder for the session table, logins are not shared"));
+        return;
+    }
+    const QString key = *folder + QStringLiteral("/ZRSESSION%1").arg(instanceKey);
+    m_lockFile = ::open(QFile::encodeName(key + QStringLiteral(".lock")).constData(),
+                        O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_lockFile < 0) {
+        ZR_LOG(s_logger, ZrLogger::Critical, "ZrSession::ZrSession",
+               QStringLiteral("the session table's lock cannot be opened, logins are not shared. File: %1, Error: %2")
+                   .arg(key + QStringLiteral(".lock"), QString::fromLocal8Bit(std::strerror(errno))));
+        return;
+    }
+    m_sharedMemory.setNativeKey(key);
     createSharedMemory();
 }
 
@@ -58,42 +128,118 @@ ZrSession::~ZrSession()
 {
     if (m_sharedMemory.isAttached()) {
         if (std::shared_ptr<ZrSessionInfo> table = sessionInfo()) {
+            ZrSessionItem *item = table->getSessionItemAt(m_slot);
+            const int before = item ? item->refCount() : 0;
             table->closeSessionItem(m_configFile, m_userSign, m_userId);
+            // A slot this program did not release (the session manager's) stays until its
+            // process id no longer lives.
+            if (item && item->refCount() < before)
+                removeHolder(holdersOf(m_sharedMemory), m_slot, qint32(::getpid()));
         } else {
             ZR_LOG(s_logger, ZrLogger::Critical, "ZrSession::~ZrSession",
                    QStringLiteral("failed to get lock for shared memory: error: %1, errorString: \"%2\""),
                    int(m_sharedMemory.error()), m_sharedMemory.errorString());
         }
-        if (!m_sharedMemory.detach())
+        // Under the lock, so that no program attaches while the last one removes the segment.
+        const bool locked = lockTable();
+        const bool detached = m_sharedMemory.detach();
+        if (locked)
+            unlockTable();
+        if (!detached)
             ZrCritical(nullptr, QString(), m_sharedMemory.errorString(), Zr::Ok, Zr::Ok);
     }
+    if (m_lockFile >= 0)
+        ::close(m_lockFile);
     delete m_user;
+}
+
+bool ZrSession::lockTable()
+{
+    if (m_lockFile < 0)
+        return false;
+    int result;
+    do {
+        result = ::flock(m_lockFile, LOCK_EX);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+void ZrSession::unlockTable()
+{
+    ::flock(m_lockFile, LOCK_UN);
+}
+
+// A segment at the key that another account made, or that others may open, is not used.
+bool ZrSession::segmentIsOwn()
+{
+    const key_t key = ::ftok(QFile::encodeName(m_sharedMemory.nativeKey()).constData(), 'Q');
+    const int id = key == -1 ? -1 : ::shmget(key, 0, 0);
+    struct shmid_ds status = {};
+    if (id == -1 || ::shmctl(id, IPC_STAT, &status) != 0)
+        return false;
+    return status.shm_perm.uid == ::geteuid() && status.shm_perm.cuid == ::geteuid()
+        && (status.shm_perm.mode & 077) == 0 && m_sharedMemory.size() >= SegmentSize;
 }
 
 void ZrSession::createSharedMemory()
 {
-    if (m_sharedMemory.create(TableSize, QSharedMemory::ReadWrite)) {
-        m_sharedMemory.lock();
-        std::memset(m_sharedMemory.data(), 0, TableSize);
+    if (!lockTable())
+        return;
+    // Attached first: with a native key the shared memory cannot attach after a failed create.
+    if (!m_sharedMemory.attach(QSharedMemory::ReadWrite)) {
+        if (m_sharedMemory.error() != QSharedMemory::NotFound) {
+            unlockTable();
+            ZrCritical(nullptr, QString(), m_sharedMemory.errorString(), Zr::Ok, Zr::Ok);
+            return;
+        }
+        if (!m_sharedMemory.create(SegmentSize, QSharedMemory::ReadWrite)) {
+            unlockTable();
+            ZR_LOG(s_logger, ZrLogger::Critical, "ZrSession::createSharedMemory",
+                   QStringLiteral("the session table cannot be made: %1"), m_sharedMemory.errorString());
+            return;
+        }
+        std::memset(m_sharedMemory.data(), 0, SegmentSize);
         new (m_sharedMemory.data()) ZrSessionInfo();
-        m_sharedMemory.unlock();
-        return;
     }
-    if (m_sharedMemory.error() != QSharedMemory::AlreadyExists)
-        return;
-    if (!m_sharedMemory.attach(QSharedMemory::ReadWrite))
-        ZrCritical(nullptr, QString(), m_sharedMemory.errorString(), Zr::Ok, Zr::Ok);
+    if (!segmentIsOwn()) {
+        ZR_LOG(s_logger, ZrLogger::Critical, "ZrSession::createSharedMemory",
+               QStringLiteral("the session table at %1 is not this user's own, logins are not shared")
+                   .arg(m_sharedMemory.nativeKey()));
+        m_sharedMemory.detach();
+    }
+    unlockTable();
+}
+
+void ZrSession::dropStaleSlots(ZrSessionInfo &table)
+{
+    SlotHolders &holders = holdersOf(m_sharedMemory);
+    for (int slot = 0; slot < ZrSessionInfo::ItemCount; ++slot) {
+        ZrSessionItem *item = table.getSessionItemAt(slot);
+        for (qint32 &pid : holders.pids[slot]) {
+            if (pid == 0 || processLives(pid))
+                continue;
+            pid = 0;
+            if (!item->getIsFree()) {
+                ZR_LOG(s_logger, ZrLogger::Info, "ZrSession::dropStaleSlots",
+                       QStringLiteral("a program of login %1 ended without leaving it, slot %2").arg(item->getUserSign()).arg(slot));
+                item->release();
+            }
+        }
+        // A free slot has no holders (the session list may have cleared it).
+        if (item->getIsFree())
+            std::fill(std::begin(holders.pids[slot]), std::end(holders.pids[slot]), 0);
+    }
 }
 
 std::shared_ptr<ZrSessionInfo> ZrSession::sessionInfo()
 {
     if (std::shared_ptr<ZrSessionInfo> cached = m_tableHandle.lock())
         return cached;
-    if (!m_sharedMemory.isAttached() || !m_sharedMemory.lock())
+    if (!m_sharedMemory.isAttached() || !lockTable())
         return std::shared_ptr<ZrSessionInfo>();
-    QSharedMemory *memory = &m_sharedMemory;
-    std::shared_ptr<ZrSessionInfo> handle(static_cast<ZrSessionInfo *>(m_sharedMemory.data()),
-                                          [memory](ZrSessionInfo *) { memory->unlock(); });
+    auto *table = static_cast<ZrSessionInfo *>(m_sharedMemory.data());
+    dropStaleSlots(*table);
+    std::shared_ptr<ZrSessionInfo> handle(table, [this](ZrSessionInfo *) { unlockTable(); });
     m_tableHandle = handle;
     return handle;
 }
@@ -135,6 +281,7 @@ bool ZrSession::clearSessions()
             while (!item->getIsFree())
                 item->release();
         }
+        dropStaleSlots(*table);
     }
     return true;
 }
@@ -163,11 +310,19 @@ bool ZrSession::joinTable()
     std::shared_ptr<ZrSessionInfo> table = sessionInfo();
     if (!table)
         return false;
+    int slot = -1;
     if (ZrSessionItem *item = table->findSessionItem(m_configFile, m_userSign, m_userId)) {
         item->addRef();
-        return true;
+        slot = int(item - table->getSessionItemAt(0));
+    } else {
+        for (int i = 0; i < ZrSessionInfo::ItemCount && slot < 0; ++i)
+            slot = table->getSessionItemAt(i)->getIsFree() ? i : -1;
+        if (!table->createNewSessionItem(m_configFile, m_userSign, m_userId, m_applicationName))
+            return false;
     }
-    return table->createNewSessionItem(m_configFile, m_userSign, m_userId, m_applicationName);
+    addHolder(holdersOf(m_sharedMemory), slot, qint32(::getpid()));
+    m_slot = slot;
+    return true;
 }
 
 void ZrSession::handleUserGroupChange(QString, int)

@@ -71,11 +71,19 @@ private slots:
 private:
     void createSharedMemory();
     bool joinTable();
+    bool lockTable();
+    void unlockTable();
+    bool segmentIsOwn();
+    void dropStaleSlots(ZrSessionInfo &table);
 
     ZrString m_configFile;
     ZrString m_userSign;
     int m_userId = 0;
     QSharedMemory m_sharedMemory;
+    // The table's lock: a file beside its key, held with flock (a native key has no Qt lock).
+    int m_lockFile = -1;
+    // The slot this program joined, -1 before.
+    int m_slot = -1;
     QList<int> m_permissionGroups;
     int m_userGroup = 0;
     ZrSqlEvents *m_groupListener = nullptr;
