@@ -19,6 +19,12 @@ if(CCACHE_PROGRAM AND ZR_ENV_PROGRAM)
     add_compile_options(-fpch-preprocess)
 endif()
 
+# LLVM's linker links the large sanitizer builds in about half the time of the default one.
+find_program(ZR_LLD_PROGRAM ld.lld)
+if(ZR_LLD_PROGRAM)
+    add_link_options(-fuse-ld=lld)
+endif()
+
 if(ZR_SANITIZE)
     set(ZR_SANITIZER_FLAGS -fsanitize=address,undefined -fsanitize=float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_compile_options(${ZR_SANITIZER_FLAGS})

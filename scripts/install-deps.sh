@@ -27,6 +27,8 @@ packages=(
     desktop-file-utils
     # fuzz targets of the setup data reader (libFuzzer)
     clang-14 libclang-rt-14-dev
+    # the linker of every build
+    lld
     # references of the synchronisation benchmark
     rsync
     # profiling the benchmarks (perf record)

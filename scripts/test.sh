@@ -8,6 +8,6 @@ stage "install packages"
 configure_and_build "$@"
 stage "test"
 # The fuzz targets run as tests too (Fuzz.*, scripts/fuzz.sh).
-ctest --test-dir "$BUILD_DIR" -j "$jobs" --output-on-failure --timeout 600
+ctest --test-dir "$BUILD_DIR" -j "$test_jobs" --output-on-failure --timeout 600
 stage "done"
 printf '== total: %ds\n' $((SECONDS - total_start))
