@@ -100,7 +100,7 @@ TEST_F(PlatformWebViewTest, CommandsGivenBeforeTheStartAreInPlaceForTheFirstPage
                                            ZrPlatformWebViewHostResourceAccessKind::Allow);
     view.addResourceInterceptor(QStringLiteral("https://app.test/*"),
                                 [](const ZrPlatformWebViewResourceRequest &) { return std::nullopt; });
-    const QUrl page = QUrl::fromLocalFile(folder.filePath("page.html"));
+    const QUrl page(QStringLiteral("https://app.test/page.html"));
     view.navigate(page);
     QSignalSpy loaded(&view, &ZrPlatformWebView::loadFinished);
     EXPECT_FALSE(view.isReady());
