@@ -302,6 +302,42 @@ TEST_F(PlatformWebViewTest, APageFromTheNetworkReachesNoBoundFunction)
     ASSERT_TRUE(QTest::qWaitFor([&] { return reports == QStringList{QStringLiteral("[\"local\"]")}; }, 30000));
 }
 
+// A call counts for the document that made it, not for whatever the view shows when it arrives:
+// a local file is not the view's own, and a page that is left keeps calling on its way out.
+TEST_F(PlatformWebViewTest, CallsOfALocalFileOrOfALeftPageReachNoBoundFunction)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(ZrWebTestSupport::writeFile(folder.filePath("file.html"),
+                                            "<html><body><script>report('file');</script></body></html>"));
+    ASSERT_TRUE(ZrWebTestSupport::writeFile(folder.filePath("site/page.html"),
+                                            "<html><body><script>report('served');</script></body></html>"));
+    ZrTestHttpServer server;
+    server.setRoute("/leaving", {200, "text/html",
+                                 "<html><body><script>"
+                                 "function call() { report('leaving'); }"
+                                 "addEventListener('pagehide', call); addEventListener('unload', call);"
+                                 "setInterval(call, 20);"
+                                 "</script></body></html>",
+                                 {}, 0});
+    ZrPlatformWebView view;
+    QStringList reports;
+    view.bind(QStringLiteral("report"), [&reports](const std::string &r) { reports << QString::fromStdString(r); });
+    view.setVirtualHostNameToFolderMapping(QStringLiteral("app.test"), folder.filePath("site"),
+                                           ZrPlatformWebViewHostResourceAccessKind::Allow);
+    start(view);
+
+    QSignalSpy loaded(&view, &ZrPlatformWebView::loadFinished);
+    view.navigate(QUrl::fromLocalFile(folder.filePath("file.html")));
+    ASSERT_TRUE(loaded.wait(30000));
+    view.navigate(QUrl(server.baseUrl() + QStringLiteral("/leaving")));
+    ASSERT_TRUE(loaded.wait(30000));
+    view.navigate(QUrl(QStringLiteral("https://app.test/page.html")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports.contains(QStringLiteral("[\"served\"]")); }, 30000))
+        << reports.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(reports.join(QLatin1Char(' ')).toStdString(), "[\"served\"]");
+}
+
 TEST_F(PlatformWebViewTest, ABoundCallbackMayDestroyTheView)
 {
     auto *view = new ZrPlatformWebView;

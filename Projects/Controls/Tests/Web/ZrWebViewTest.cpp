@@ -66,7 +66,7 @@ TEST_F(ZrWebTest, SafeContentFromAMillionBytesIsServedFromMemoryUnderAnAddressOf
     view->setSafeContent(pageOfSize(999999), QStringLiteral("text/html"), QUrl());
     ASSERT_TRUE(waitForLoad(*view->page(), LargeLoadTimeoutMs));
     EXPECT_EQ(textOf(*view->page(), "p"), QStringLiteral("sized"));
-    EXPECT_EQ(view->url().scheme(), QStringLiteral("data"));
+    EXPECT_EQ(view->url().scheme().toStdString(), "data");
 
     view->setSafeContent(pageOfSize(1000000), QStringLiteral("text/html"), QUrl());
     ASSERT_TRUE(waitForLoad(*view->page(), LargeLoadTimeoutMs));
@@ -74,13 +74,13 @@ TEST_F(ZrWebTest, SafeContentFromAMillionBytesIsServedFromMemoryUnderAnAddressOf
     // Whole: the padding's closing comment arrived.
     EXPECT_EQ(runJavaScript(*view->page(), QStringLiteral("document.body.lastChild.nodeType")).toInt(), 8);
     const QUrl first = view->url();
-    EXPECT_EQ(first.scheme(), QStringLiteral("zrhosted")) << first.toString().toStdString();
+    EXPECT_EQ(first.scheme().toStdString(), "zrhosted") << first.toString().toStdString();
 
     // Each content its own address; an empty type is HTML.
     view->setSafeContent(pageOfSize(1200000), QString(), QUrl());
     ASSERT_TRUE(waitForLoad(*view->page(), LargeLoadTimeoutMs));
     EXPECT_EQ(textOf(*view->page(), "p"), QStringLiteral("sized"));
-    EXPECT_NE(view->url().host(), first.host());
+    EXPECT_NE(view->url().host().toStdString(), first.host().toStdString());
     EXPECT_EQ(htmlFilesIn(folder), before);
 
     // A replaced content is no longer answered.
@@ -139,7 +139,19 @@ TEST_F(ZrWebTest, SafeContentReadsNeitherLocalFilesNorCrossOriginDataAtAnySize)
             outcome = runJavaScript(*view.page(), QStringLiteral("window.__result || ''")).toString();
             return !outcome.isEmpty();
         }, 30000)) << "the page reported nothing";
-        EXPECT_EQ(outcome, QStringLiteral("file:refused http:refused"));
+        EXPECT_EQ(outcome.toStdString(), "file:refused http:refused");
+    }
+}
+
+// Views that show foreign content, and the tabs it opens, run no plugins and give local content
+// no access to remote addresses.
+TEST_F(ZrWebTest, ViewsAndTheirPagesRunNoPluginsAndKeepLocalContentFromRemoteAddresses)
+{
+    ZrWebView view(nullptr);
+    ZrWebPage page;
+    for (QWebEngineSettings *settings : {view.settings(), view.getPage()->settings(), page.settings()}) {
+        EXPECT_FALSE(settings->testAttribute(QWebEngineSettings::PluginsEnabled));
+        EXPECT_FALSE(settings->testAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls));
     }
 }
 
