@@ -313,11 +313,11 @@ TEST_F(PlatformWebViewTest, CallsOfALocalFileOrOfALeftPageReachNoBoundFunction)
     ASSERT_TRUE(ZrWebTestSupport::writeFile(folder.filePath("site/page.html"),
                                             "<html><body><script>report('served');</script></body></html>"));
     ZrTestHttpServer server;
+    // A page being left calls on its way out, holding the navigation for a while.
     server.setRoute("/leaving", {200, "text/html",
                                  "<html><body><script>"
-                                 "function call() { report('leaving'); }"
-                                 "addEventListener('pagehide', call); addEventListener('unload', call);"
-                                 "setInterval(call, 20);"
+                                 "addEventListener('beforeunload', function () {"
+                                 "  report('leaving'); var end = Date.now() + 300; while (Date.now() < end) {} });"
                                  "</script></body></html>",
                                  {}, 0});
     ZrPlatformWebView view;
@@ -331,6 +331,8 @@ TEST_F(PlatformWebViewTest, CallsOfALocalFileOrOfALeftPageReachNoBoundFunction)
     view.navigate(QUrl::fromLocalFile(folder.filePath("file.html")));
     ASSERT_TRUE(loaded.wait(30000));
     view.navigate(QUrl(server.baseUrl() + QStringLiteral("/leaving")));
+    ASSERT_TRUE(loaded.wait(30000));
+    view.navigate(QUrl(QStringLiteral("qrc:/hosted/other/index.html")));
     ASSERT_TRUE(loaded.wait(30000));
     view.navigate(QUrl(QStringLiteral("https://app.test/page.html")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return reports.contains(QStringLiteral("[\"served\"]")); }, 30000))
