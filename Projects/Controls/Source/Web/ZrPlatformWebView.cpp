@@ -71,12 +71,17 @@ QString jsString(const QString &text)
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
-// Documents the view serves itself may call bound functions; pages from the network may not.
+// Documents the view serves itself may call bound functions: its hosted resources, Qt resources
+// and its own HTML (setHtml loads a data URL, which pages cannot navigate the main frame to).
 bool isServedByView(const QUrl &url)
 {
-    static const QStringList schemes{QStringLiteral("zrhosted"), QStringLiteral("qrc"), QStringLiteral("file"),
-                                     QStringLiteral("data"), QStringLiteral("about")};
+    static const QStringList schemes{QStringLiteral("zrhosted"), QStringLiteral("qrc"), QStringLiteral("data")};
     return schemes.contains(url.scheme().toLower());
+}
+
+bool isSameDocument(const QUrl &first, const QUrl &second)
+{
+    return first.adjusted(QUrl::RemoveFragment) == second.adjusted(QUrl::RemoveFragment);
 }
 
 QString insertIntoHtml(const QString &html, const QString &snippet)
@@ -111,9 +116,10 @@ const char kBridgeScript[] = R"JS(
         }).join('');
     }
     var token = '%1';
+    var key = null;
     function post(message) {
-        if (bridge)
-            bridge.post(token, message);
+        if (key !== null)
+            bridge.post(key, message);
         else
             queued.push(message);
     }
@@ -151,9 +157,12 @@ const char kBridgeScript[] = R"JS(
     };
     new QWebChannel(qt.webChannelTransport, function (channel) {
         bridge = channel.objects.zrBridge;
-        var waiting = queued;
-        queued = [];
-        waiting.forEach(function (message) { bridge.post(token, message); });
+        bridge.attach(token, function (documentKey) {
+            key = documentKey;
+            var waiting = queued;
+            queued = [];
+            waiting.forEach(function (message) { bridge.post(key, message); });
+        });
     });
 })();
 )JS";
@@ -172,7 +181,9 @@ public:
     {
     }
 
-    Q_INVOKABLE void post(const QString &token, const QString &message);
+    // Binds the calling document to the bridge; its key, empty for a wrong token.
+    Q_INVOKABLE QString attach(const QString &token);
+    Q_INVOKABLE void post(const QString &key, const QString &message);
 
 private:
     ZrPlatformWebViewPrivate *m_d;
@@ -230,6 +241,9 @@ public:
     QHash<QString, Binding> bindings;
     QWebEngineScript pageScript;
     QString bridgeToken = QUuid::createUuid().toString(QUuid::Id128);
+    // The document the bridge was last attached for: its key and its address then.
+    QString documentKey;
+    QUrl documentUrl;
     int scriptCount = 0;
 
     bool navigationCompletedHandlerRegistered = false;
@@ -243,10 +257,23 @@ public:
     std::vector<std::function<void()>> deferredCommands;
 };
 
-// Only the main frame's own script knows the token: the transport reaches other frames too.
-void ZrPlatformWebViewBridge::post(const QString &token, const QString &message)
+// Only the main frame's own script knows the token: the transport reaches other frames too. Each
+// document attaches once; the newest one's key is the only one accepted.
+QString ZrPlatformWebViewBridge::attach(const QString &token)
 {
-    if (token != m_d->bridgeToken) {
+    if (token != m_d->bridgeToken || !m_d->page) {
+        ZR_LOG(s_logger, ZrLogger::Debug, "ZrPlatformWebViewBridge::attach",
+               QStringLiteral("Bound function call refused, no valid token"));
+        return QString();
+    }
+    m_d->documentKey = QUuid::createUuid().toString(QUuid::Id128);
+    m_d->documentUrl = m_d->page->url();
+    return m_d->documentKey;
+}
+
+void ZrPlatformWebViewBridge::post(const QString &key, const QString &message)
+{
+    if (key.isEmpty() || key != m_d->documentKey) {
         ZR_LOG(s_logger, ZrLogger::Debug, "ZrPlatformWebViewBridge::post",
                QStringLiteral("Bound function call refused, no valid token"));
         return;
@@ -265,6 +292,11 @@ void ZrPlatformWebViewPrivate::createEngine()
     auto *channel = new QWebChannel(page);
     channel->registerObject(QStringLiteral("zrBridge"), new ZrPlatformWebViewBridge(this, channel));
     page->setWebChannel(channel);
+    // Calls of a document still on its way out are refused from the navigation on.
+    QObject::connect(page, &QWebEnginePage::urlChanged, q, [this](const QUrl &url) {
+        if (!isSameDocument(url, documentUrl))
+            documentKey.clear();
+    });
     QFile channelScript(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
     channelScript.open(QIODevice::ReadOnly);
     addPageScript(QString::fromUtf8(channelScript.readAll()) + QLatin1Char('\n') + QString::fromLatin1(kBridgeScript).arg(bridgeToken));
@@ -329,10 +361,11 @@ void ZrPlatformWebViewPrivate::dispatch(const QString &message)
 {
     if (!page)
         return;
+    // The document attached must still be the one shown and one the view serves itself.
     const QUrl document = page->url();
-    if (!isServedByView(document)) {
+    if (!isSameDocument(document, documentUrl) || !isServedByView(documentUrl)) {
         ZR_LOG(s_logger, ZrLogger::Debug, "ZrPlatformWebView::dispatch",
-               QStringLiteral("Bound function call refused, Page: %1"), document.toString());
+               QStringLiteral("Bound function call refused, Page: %1"), documentUrl.toString());
         return;
     }
     const QJsonObject call = QJsonDocument::fromJson(message.toUtf8()).object();

@@ -49,6 +49,7 @@ void ZrNewWebPage::setup()
     connect(this, &QWebEnginePage::iconChanged, this,
             [this](const QIcon &icon) { m_iconCache[iconUrl().toString()] = icon; });
     connect(this, &QWebEnginePage::loadFinished, this, &ZrNewWebPage::updateHistoryMenu);
+    // The engine's PDF viewer, which shows an exported PDF in a tab, needs plugins.
     settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
 }
 

@@ -1,16 +1,20 @@
 #include "ZrWebView.h"
 
 #include "ZrLogger.h"
-#include "ZrTempDirectory.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFile>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPrinter>
+#include <QUuid>
+#include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWidget>
 
 static const ZrLogger s_logger = ZrLogger::create("ZrControls", __FILE__);
@@ -18,12 +22,63 @@ static const ZrLogger s_logger = ZrLogger::create("ZrControls", __FILE__);
 namespace {
 constexpr int MaximumInMemoryContent = 1000000;
 constexpr int LoadAnimationDelayMs = 1000;
+const QByteArray ContentScheme = QByteArrayLiteral("zrhosted");
+
+// Large contents are answered from memory under a host of their own: no file origin, no rights a
+// small content does not have.
+class ContentSchemeHandler : public QWebEngineUrlSchemeHandler
+{
+public:
+    struct Content
+    {
+        QByteArray data;
+        QByteArray mimeType;
+    };
+
+    static ContentSchemeHandler &instance()
+    {
+        static ContentSchemeHandler handler;
+        return handler;
+    }
+
+    bool installOn(QWebEngineProfile *profile)
+    {
+        const QWebEngineUrlSchemeHandler *installed = profile->urlSchemeHandler(ContentScheme);
+        if (installed == this)
+            return true;
+        if (installed)
+            return false;
+        profile->installUrlSchemeHandler(ContentScheme, this);
+        return true;
+    }
+
+    void insert(const QString &host, Content content) { m_contents.insert(host, std::move(content)); }
+    void remove(const QString &host) { m_contents.remove(host); }
+
+    void requestStarted(QWebEngineUrlRequestJob *job) override
+    {
+        const QUrl url = job->requestUrl();
+        const auto found = m_contents.constFind(url.host());
+        if (found == m_contents.constEnd() || url.path() != QLatin1String("/")) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        // The engine reads the buffer on its own thread until the job ends.
+        auto *buffer = new QBuffer(job);
+        buffer->setData(found->data);
+        buffer->open(QIODevice::ReadOnly);
+        job->reply(found->mimeType, buffer);
+    }
+
+private:
+    QHash<QString, Content> m_contents;
+};
+
 } // namespace
 
 ZrWebPage::ZrWebPage(QObject *parent)
     : QWebEnginePage(parent)
 {
-    settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
 }
 
 ZrWebPage::~ZrWebPage() = default;
@@ -107,7 +162,6 @@ ZrWebView::ZrWebView(QWidget *parent)
     connect(this, &QWebEngineView::loadFinished, this, &ZrWebView::onLoadFinished);
     connect(m_page, &ZrWebPage::linkClicked, this, &ZrWebView::linkClicked);
     connect(m_page, &QWebEnginePage::loadFinished, this, &ZrWebView::finish);
-    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     m_loadTimer.setObjectName(QStringLiteral("loadAnimationTimer"));
     m_loadTimer.setSingleShot(true);
     connect(&m_loadTimer, &QTimer::timeout, this, &ZrWebView::startLoadAnimation);
@@ -116,7 +170,7 @@ ZrWebView::ZrWebView(QWidget *parent)
 
 ZrWebView::~ZrWebView()
 {
-    deleteTempFile();
+    releaseContent();
 }
 
 ZrWebPage *ZrWebView::getPage() const
@@ -141,33 +195,25 @@ bool ZrWebView::getDelegateExternalLinks() const
 
 void ZrWebView::setSafeContent(const QByteArray &data, const QString &mimeType, const QUrl &baseUrl)
 {
-    deleteTempFile();
+    releaseContent();
     if (data.size() < MaximumInMemoryContent) {
         setContent(data, mimeType, baseUrl);
         return;
     }
-    const QString path = ZrTempDirectory::instance()->getTemporaryFilePath(QString(), QStringLiteral("html"));
-    if (path.isEmpty())
-        return;
-    // A short write (a full disk) must not show a cut document: all or nothing.
-    QFile file(path);
-    const bool opened = file.open(QIODevice::WriteOnly);
-    const bool written = opened && file.write(data) == data.size() && file.flush();
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError) {
-        const QString error = file.errorString();
-        if (opened)
-            QFile::remove(path);
+    if (!ContentSchemeHandler::instance().installOn(m_page->profile())) {
         if (s_logger.canLog(ZrLogger::Warning))
             s_logger.log(ZrLogger::Warning, "ZrWebView::setSafeContent", __LINE__,
-                         QStringLiteral("Failed to write temp file, FilePath: %1, FileSize: %2, Error: %3")
-                             .arg(path)
-                             .arg(data.size())
-                             .arg(error));
+                         QStringLiteral("Failed to serve content, FileSize: %1").arg(data.size()));
         return;
     }
-    m_tempFile = path;
-    load(QUrl::fromLocalFile(path));
+    m_contentHost = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString type = mimeType.isEmpty() ? QStringLiteral("text/html") : mimeType;
+    ContentSchemeHandler::instance().insert(m_contentHost, {data, type.toUtf8()});
+    QUrl url;
+    url.setScheme(QString::fromLatin1(ContentScheme));
+    url.setHost(m_contentHost);
+    url.setPath(QStringLiteral("/"));
+    load(url);
 }
 
 void ZrWebView::setShowScrollBars(bool show)
@@ -261,15 +307,10 @@ QWebEngineView *ZrWebView::createWindow(QWebEnginePage::WebWindowType type)
     return QWebEngineView::createWindow(type);
 }
 
-void ZrWebView::deleteTempFile()
+void ZrWebView::releaseContent()
 {
-    if (m_tempFile.isEmpty())
+    if (m_contentHost.isEmpty())
         return;
-    if (QFile::remove(m_tempFile) || !QFile::exists(m_tempFile)) {
-        m_tempFile.clear();
-        return;
-    }
-    if (s_logger.canLog(ZrLogger::Warning))
-        s_logger.log(ZrLogger::Warning, "ZrWebView::deleteTempFile", __LINE__,
-                     QStringLiteral("Failed to delete temp file, FilePath: %1").arg(m_tempFile));
+    ContentSchemeHandler::instance().remove(m_contentHost);
+    m_contentHost.clear();
 }

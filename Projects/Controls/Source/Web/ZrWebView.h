@@ -46,7 +46,7 @@ private:
 };
 
 // The plain embedded browser: a loading animation for loads slower than a second, link
-// delegation, content too large for the engine's in-memory limit through a temporary file,
+// delegation, content too large for the engine's in-memory limit served from memory by URL,
 // blocking print and wait, fixed zoom steps.
 class ZRCONTROLS_EXPORT ZrWebView : public QWebEngineView, public ZrBackgroundAnimation
 {
@@ -68,8 +68,8 @@ public:
     bool getDelegateLocalLinks() const;
     bool getDelegateExternalLinks() const;
 
-    // Below 1,000,000 bytes in memory; larger contents through a temporary HTML file, loaded by
-    // its file URL (type and base URL unused then).
+    // Below 1,000,000 bytes through the engine's setContent; larger contents served from memory
+    // under a private URL of their own (base URL unused then, an empty type taken as HTML).
     void setSafeContent(const QByteArray &data, const QString &mimeType, const QUrl &baseUrl);
     void setShowScrollBars(bool show);
     bool printWaiting(QPrinter *printer);
@@ -98,11 +98,11 @@ private slots:
     void finish();
 
 private:
-    void deleteTempFile();
+    void releaseContent();
 
     ZrWebPage *m_page = nullptr;
     bool m_finished = false;
     bool m_loading = false;
     QTimer m_loadTimer;
-    QString m_tempFile;
+    QString m_contentHost;
 };

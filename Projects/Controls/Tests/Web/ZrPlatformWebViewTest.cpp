@@ -100,7 +100,7 @@ TEST_F(PlatformWebViewTest, CommandsGivenBeforeTheStartAreInPlaceForTheFirstPage
                                            ZrPlatformWebViewHostResourceAccessKind::Allow);
     view.addResourceInterceptor(QStringLiteral("https://app.test/*"),
                                 [](const ZrPlatformWebViewResourceRequest &) { return std::nullopt; });
-    const QUrl page = QUrl::fromLocalFile(folder.filePath("page.html"));
+    const QUrl page(QStringLiteral("https://app.test/page.html"));
     view.navigate(page);
     QSignalSpy loaded(&view, &ZrPlatformWebView::loadFinished);
     EXPECT_FALSE(view.isReady());
@@ -300,6 +300,44 @@ TEST_F(PlatformWebViewTest, APageFromTheNetworkReachesNoBoundFunction)
     // A document of the view's own after it is answered; nothing of the network page arrived.
     view.setHtml(QStringLiteral("<html><body><script>report('local');</script></body></html>"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return reports == QStringList{QStringLiteral("[\"local\"]")}; }, 30000));
+}
+
+// A call counts for the document that made it, not for whatever the view shows when it arrives:
+// a local file is not the view's own, and a page that is left keeps calling on its way out.
+TEST_F(PlatformWebViewTest, CallsOfALocalFileOrOfALeftPageReachNoBoundFunction)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(ZrWebTestSupport::writeFile(folder.filePath("file.html"),
+                                            "<html><body><script>report('file');</script></body></html>"));
+    ASSERT_TRUE(ZrWebTestSupport::writeFile(folder.filePath("site/page.html"),
+                                            "<html><body><script>report('served');</script></body></html>"));
+    ZrTestHttpServer server;
+    // A page being left calls on its way out, holding the navigation for a while.
+    server.setRoute("/leaving", {200, "text/html",
+                                 "<html><body><script>"
+                                 "addEventListener('beforeunload', function () {"
+                                 "  report('leaving'); var end = Date.now() + 300; while (Date.now() < end) {} });"
+                                 "</script></body></html>",
+                                 {}, 0});
+    ZrPlatformWebView view;
+    QStringList reports;
+    view.bind(QStringLiteral("report"), [&reports](const std::string &r) { reports << QString::fromStdString(r); });
+    view.setVirtualHostNameToFolderMapping(QStringLiteral("app.test"), folder.filePath("site"),
+                                           ZrPlatformWebViewHostResourceAccessKind::Allow);
+    start(view);
+
+    QSignalSpy loaded(&view, &ZrPlatformWebView::loadFinished);
+    view.navigate(QUrl::fromLocalFile(folder.filePath("file.html")));
+    ASSERT_TRUE(loaded.wait(30000));
+    view.navigate(QUrl(server.baseUrl() + QStringLiteral("/leaving")));
+    ASSERT_TRUE(loaded.wait(30000));
+    view.navigate(QUrl(QStringLiteral("qrc:/hosted/other/index.html")));
+    ASSERT_TRUE(loaded.wait(30000));
+    view.navigate(QUrl(QStringLiteral("https://app.test/page.html")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports.contains(QStringLiteral("[\"served\"]")); }, 30000))
+        << reports.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(reports.join(QLatin1Char(' ')).toStdString(), "[\"served\"]");
 }
 
 TEST_F(PlatformWebViewTest, ABoundCallbackMayDestroyTheView)

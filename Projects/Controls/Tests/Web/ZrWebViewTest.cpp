@@ -19,10 +19,9 @@
 #include <QTimer>
 #include <QWebEngineSettings>
 
-#include <csignal>
+#include <algorithm>
 #include <memory>
 
-#include <sys/resource.h>
 
 using namespace ZrWebTestSupport;
 
@@ -55,7 +54,7 @@ QStringList htmlFilesIn(const QString &folder)
 
 } // namespace
 
-TEST_F(ZrWebTest, SafeContentGoesThroughATemporaryFileFromAMillionBytesWhichTheNextContentRemoves)
+TEST_F(ZrWebTest, SafeContentFromAMillionBytesIsServedFromMemoryUnderAnAddressOfItsOwn)
 {
     const QString folder = ZrTempDirectory::instance()->getTemporaryDirectoryPath();
     ASSERT_FALSE(folder.isEmpty());
@@ -67,96 +66,93 @@ TEST_F(ZrWebTest, SafeContentGoesThroughATemporaryFileFromAMillionBytesWhichTheN
     view->setSafeContent(pageOfSize(999999), QStringLiteral("text/html"), QUrl());
     ASSERT_TRUE(waitForLoad(*view->page(), LargeLoadTimeoutMs));
     EXPECT_EQ(textOf(*view->page(), "p"), QStringLiteral("sized"));
-    EXPECT_FALSE(view->url().isLocalFile());
-    EXPECT_EQ(htmlFilesIn(folder), before);
+    EXPECT_EQ(view->url().scheme().toStdString(), "data");
 
     view->setSafeContent(pageOfSize(1000000), QStringLiteral("text/html"), QUrl());
     ASSERT_TRUE(waitForLoad(*view->page(), LargeLoadTimeoutMs));
     EXPECT_EQ(textOf(*view->page(), "p"), QStringLiteral("sized"));
-    ASSERT_TRUE(view->url().isLocalFile());
-    const QString first = view->url().toLocalFile();
-    EXPECT_EQ(QFileInfo(first).absolutePath(), QFileInfo(folder).absoluteFilePath());
-    EXPECT_EQ(QFileInfo(first).suffix(), QStringLiteral("html"));
-    EXPECT_EQ(QFileInfo(first).size(), 1000000);
+    // Whole: the padding's closing comment arrived.
+    EXPECT_EQ(runJavaScript(*view->page(), QStringLiteral("document.body.lastChild.nodeType")).toInt(), 8);
+    const QUrl first = view->url();
+    EXPECT_EQ(first.scheme().toStdString(), "zrhosted") << first.toString().toStdString();
 
-    view->setSafeContent(pageOfSize(1200000), QStringLiteral("text/html"), QUrl());
-    EXPECT_FALSE(QFile::exists(first));
+    // Each content its own address; an empty type is HTML.
+    view->setSafeContent(pageOfSize(1200000), QString(), QUrl());
     ASSERT_TRUE(waitForLoad(*view->page(), LargeLoadTimeoutMs));
-    const QString second = view->url().toLocalFile();
-    EXPECT_NE(second, first);
-    EXPECT_TRUE(QFile::exists(second));
-
-    // Small content removes the file too; so does the view's end.
-    view->setSafeContent("<html><body>small</body></html>", QStringLiteral("text/html"), QUrl());
-    EXPECT_FALSE(QFile::exists(second));
-    ASSERT_TRUE(waitForLoad(*view->page(), LargeLoadTimeoutMs));
-    view->setSafeContent(pageOfSize(1000000), QStringLiteral("text/html"), QUrl());
-    ASSERT_TRUE(waitForLoad(*view->page(), LargeLoadTimeoutMs));
-    const QString third = view->url().toLocalFile();
-    EXPECT_TRUE(QFile::exists(third));
-    view.reset();
-    EXPECT_FALSE(QFile::exists(third));
+    EXPECT_EQ(textOf(*view->page(), "p"), QStringLiteral("sized"));
+    EXPECT_NE(view->url().host().toStdString(), first.host().toStdString());
     EXPECT_EQ(htmlFilesIn(folder), before);
+
+    // A replaced content is no longer answered.
+    view->load(first);
+    EXPECT_FALSE(waitForLoad(*view->page(), LargeLoadTimeoutMs));
+    EXPECT_NE(textOf(*view->page(), "p"), QStringLiteral("sized"));
 }
 
 namespace {
 
-// Lets files of this process grow to a limit only while it lives: a write past it fails as on a
-// full disk (root too), with the signal the kernel sends for it ignored.
-class FileSizeLimit
+// What a page's script could read of a local file and of a cross-origin server without CORS
+// headers, as "file:<outcome> http:<outcome>".
+QByteArray probingPage(const QString &fileUrl, const QString &httpUrl, int size)
 {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    bool isSet() const { return m_set; }
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-    bool m_set = false;
-};
+    QByteArray page = QStringLiteral(
+        "<html><head><title>probe</title></head><body><script>"
+        "var result = {};"
+        "function done(key, value) { result[key] = value;"
+        "  if ('file' in result && 'http' in result) window.__result = 'file:' + result.file + ' http:' + result.http; }"
+        "try { var xhr = new XMLHttpRequest(); xhr.open('GET', '%1', false); xhr.send();"
+        "  done('file', xhr.responseText.indexOf('local secret') >= 0 ? 'read' : 'refused'); }"
+        "catch (e) { done('file', 'refused'); }"
+        "fetch('%2').then(function (r) { return r.text(); })"
+        "  .then(function (t) { done('http', t.indexOf('remote secret') >= 0 ? 'read' : 'refused'); },"
+        "        function () { done('http', 'refused'); });"
+        "</script><!--").arg(fileUrl, httpUrl).toUtf8();
+    const QByteArray tail = "--></body></html>";
+    page += QByteArray(std::max(0, size - page.size() - tail.size()), 'x');
+    page += tail;
+    return page;
+}
 
 } // namespace
 
-TEST_F(ZrWebTest, SafeContentWhoseTemporaryFileCannotBeWrittenWholeLoadsNothingAndIsLogged)
+// Foreign content (a mail body, a document) gets the same rights at every size: no local files,
+// no remote data another origin does not share.
+TEST_F(ZrWebTest, SafeContentReadsNeitherLocalFilesNorCrossOriginDataAtAnySize)
 {
-    const QString folder = ZrTempDirectory::instance()->getTemporaryDirectoryPath();
-    ASSERT_FALSE(folder.isEmpty());
-    const QStringList before = htmlFilesIn(folder);
-    ZrTest::LogCapture log("ZrControls", "ZrWebView.cpp");
-    ZrWebView view(nullptr);
-    view.resize(320, 200);
-    view.show();
-    view.setSafeContent("<html><body><p id='p'>previous</p></body></html>", QStringLiteral("text/html"), QUrl());
-    ASSERT_TRUE(waitForLoad(*view.page()));
-    const QUrl shown = view.url();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString secret = dir.filePath(QStringLiteral("secret.txt"));
+    ASSERT_TRUE(writeFile(secret, "local secret"));
+    ZrTestHttpServer server;
+    server.setRoute("/secret", {200, "text/plain", "remote secret", {}, 0});
 
-    {
-        FileSizeLimit limit(64 * 1024);
-        ASSERT_TRUE(limit.isSet());
-        view.setSafeContent(pageOfSize(1000000), QStringLiteral("text/html"), QUrl());
+    for (const int size : {4000, 1000777}) {
+        SCOPED_TRACE(size);
+        ZrWebView view(nullptr);
+        view.resize(320, 200);
+        view.show();
+        view.setSafeContent(probingPage(QUrl::fromLocalFile(secret).toString(), server.baseUrl() + "/secret", size),
+                            QStringLiteral("text/html"), QUrl());
+        ASSERT_TRUE(waitForLoad(*view.page(), LargeLoadTimeoutMs));
+        QString outcome;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            outcome = runJavaScript(*view.page(), QStringLiteral("window.__result || ''")).toString();
+            return !outcome.isEmpty();
+        }, 30000)) << "the page reported nothing";
+        EXPECT_EQ(outcome.toStdString(), "file:refused http:refused");
     }
-    EXPECT_EQ(htmlFilesIn(folder), before);
-    EXPECT_EQ(view.url(), shown);
-    EXPECT_GE(log.find(QStringLiteral("Failed to write temp file, FilePath: %1/").arg(folder)), 0)
-        << log.lines().join(QLatin1Char('\n')).toStdString();
+}
 
-    // The next content is shown as usual.
-    view.setSafeContent(pageOfSize(1000000), QStringLiteral("text/html"), QUrl());
-    ASSERT_TRUE(waitForLoad(*view.page(), LargeLoadTimeoutMs));
-    EXPECT_EQ(textOf(*view.page(), "p"), QStringLiteral("sized"));
-    EXPECT_EQ(QFileInfo(view.url().toLocalFile()).size(), 1000000);
+// Views that show foreign content, and the tabs it opens, run no plugins and give local content
+// no access to remote addresses.
+TEST_F(ZrWebTest, ViewsAndTheirPagesRunNoPluginsAndKeepLocalContentFromRemoteAddresses)
+{
+    ZrWebView view(nullptr);
+    ZrWebPage page;
+    for (QWebEngineSettings *settings : {view.settings(), view.getPage()->settings(), page.settings()}) {
+        EXPECT_FALSE(settings->testAttribute(QWebEngineSettings::PluginsEnabled));
+        EXPECT_FALSE(settings->testAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls));
+    }
 }
 
 TEST_F(ZrWebTest, WaitForFinishLoadingTellsNotStartedAlreadyFinishedAndWaitsForARunningLoad)
