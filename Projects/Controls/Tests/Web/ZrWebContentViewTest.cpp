@@ -113,10 +113,12 @@ TEST_F(ZrWebTest, ContentViewNavigationsFollowTheCallbackOrRefuseAddressesForOut
         for (const QList<QVariant> &signal : qAsConst(reported))
             targetReported = targetReported || signal.constFirst().toUrl() == c.url;
         EXPECT_EQ(targetReported, c.reported);
-        if (c.callback != None)
+        if (c.callback != None) {
             EXPECT_TRUE(asked.contains(c.url));
-        if (c.url == web)
+        }
+        if (c.url == web) {
             EXPECT_EQ(server.requestedPaths().count("/web") - webRequests, c.shown ? 1 : 0);
+        }
     }
 }
 
