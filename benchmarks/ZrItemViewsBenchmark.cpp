@@ -147,9 +147,28 @@ struct Stack
     ZrItemTableView view;
 };
 
+// The first layout of a view and the first turns of the main loop initialise fonts and the loop's
+// sources once per process; a load before timing keeps that out of whichever benchmark runs first.
+void warmUp()
+{
+    static const bool warm = [] {
+        Stack stack;
+        ZrModernGrids::ItemCrudModel(&stack.columns, Qt::UserRole).appendItems(pagedItems().mid(0, kPageSize));
+        QObject receiver;
+        bool ran = false;
+        QMetaObject::invokeMethod(&receiver, [&ran] { ran = true; }, Qt::QueuedConnection);
+        while (!ran)
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return true;
+    }();
+    Q_UNUSED(warm);
+}
+
 void PagedOurs(benchmark::State &state)
 {
     application();
+    warmUp();
     for (auto _ : state) {
         state.PauseTiming();
         auto stack = std::make_unique<Stack>();
@@ -172,6 +191,7 @@ void PagedOurs(benchmark::State &state)
 void PagedReference(benchmark::State &state)
 {
     application();
+    warmUp();
     for (auto _ : state) {
         state.PauseTiming();
         auto stack = std::make_unique<Stack>();
@@ -191,6 +211,7 @@ void PagedReference(benchmark::State &state)
 void PagedThroughLoopReference(benchmark::State &state)
 {
     application();
+    warmUp();
     for (auto _ : state) {
         state.PauseTiming();
         auto stack = std::make_unique<Stack>();
