@@ -1,7 +1,8 @@
 // Item views against hand-written loops doing the same work: restoring the expanded state of a
 // three-level tree of 20,000 items with 2,000 expanded keys against a loop expanding the indexes
 // whose key is in a QSet; loading 20,000 items in pages of 100 through the paged items view model
-// against appending the same pages with ItemCrudModel::appendItems to the same stack.
+// against appending the same pages with ItemCrudModel::appendItems to the same stack, directly and
+// from one queued call per page through the main loop.
 #include "ZrExpandedStateStorage.h"
 #include "ZrItemTableView.h"
 #include "ZrModernGridsColumnModelDecorator.h"
@@ -146,9 +147,28 @@ struct Stack
     ZrItemTableView view;
 };
 
+// The first layout of a view and the first turns of the main loop initialise fonts and the loop's
+// sources once per process; a load before timing keeps that out of whichever benchmark runs first.
+void warmUp()
+{
+    static const bool warm = [] {
+        Stack stack;
+        ZrModernGrids::ItemCrudModel(&stack.columns, Qt::UserRole).appendItems(pagedItems().mid(0, kPageSize));
+        QObject receiver;
+        bool ran = false;
+        QMetaObject::invokeMethod(&receiver, [&ran] { ran = true; }, Qt::QueuedConnection);
+        while (!ran)
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return true;
+    }();
+    Q_UNUSED(warm);
+}
+
 void PagedOurs(benchmark::State &state)
 {
     application();
+    warmUp();
     for (auto _ : state) {
         state.PauseTiming();
         auto stack = std::make_unique<Stack>();
@@ -171,6 +191,7 @@ void PagedOurs(benchmark::State &state)
 void PagedReference(benchmark::State &state)
 {
     application();
+    warmUp();
     for (auto _ : state) {
         state.PauseTiming();
         auto stack = std::make_unique<Stack>();
@@ -185,9 +206,39 @@ void PagedReference(benchmark::State &state)
     }
 }
 
+// The paged model applies every page on the GUI thread through the main loop, as a page from
+// another thread must be; this reference appends each page from a queued call in the same loop.
+void PagedThroughLoopReference(benchmark::State &state)
+{
+    application();
+    warmUp();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto stack = std::make_unique<Stack>();
+        state.ResumeTiming();
+        ZrModernGrids::ItemCrudModel crud(&stack->columns, Qt::UserRole);
+        QObject receiver;
+        for (int first = 0; first < kPagedItems; first += kPageSize) {
+            QMetaObject::invokeMethod(
+                &receiver, [&crud, first] { crud.appendItems(pagedItems().mid(first, kPageSize)); },
+                Qt::QueuedConnection);
+            while (stack->store.rowCount() < first + kPageSize)
+                QCoreApplication::processEvents();
+        }
+        state.PauseTiming();
+        benchmark::DoNotOptimize(stack->store.rowCount());
+        stack.reset();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(RestoreOurs)->Name("ItemViewsExpandedRestore/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(RestoreReference)->Name("ItemViewsExpandedRestore/reference")->Unit(benchmark::kMillisecond);
 BENCHMARK(PagedOurs)->Name("ItemViewsPagedLoad/ours")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(PagedReference)->Name("ItemViewsPagedLoad/reference")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PagedThroughLoopReference)
+    ->Name("ItemViewsPagedLoad/reference-through-loop")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
