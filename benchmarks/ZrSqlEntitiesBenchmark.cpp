@@ -179,6 +179,40 @@ void insert_reference(benchmark::State &state, Kind kind)
     state.SetItemsProcessed(state.iterations() * kInserts);
 }
 
+// The statements the entity layer's database port must make for the same rows: each one
+// prepared on its own, parameters set one by one, the result's column aliases read.
+void insert_referencePrepared(benchmark::State &state, Kind kind)
+{
+    const std::unique_ptr<ZrSqlDatabase> database = connectionWithTables(kind, state);
+    if (!database)
+        return;
+    ZrSqlTransaction transaction(*database, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
+    const QString genId = QStringLiteral("SELECT GEN_ID(bench_colors_gen, 1) FROM rdb$database");
+    const QString insert = QStringLiteral("INSERT INTO bench_inserts (systemId, id_color, creationdate) VALUES (?,?,?)");
+    const QDateTime created(QDate(2024, 1, 1), QTime(0, 0));
+    for (auto _ : state) {
+        for (int i = 0; i < kInserts; ++i) {
+            ZrSqlVariantList row;
+            {
+                ZrSqlStatement statement(*database, transaction);
+                statement.prepareWaiting(genId);
+                statement.executeWaiting();
+                for (int column = 0; column < statement.columnCount(); ++column)
+                    benchmark::DoNotOptimize(statement.columnAlias(column));
+                statement.fetchRow(row);
+            }
+            ZrSqlStatement statement(*database, transaction);
+            statement.prepareWaiting(insert);
+            statement.setParam(0, row[0]);
+            statement.setParam(1, ZrSqlVariant(i));
+            statement.setParam(2, ZrSqlVariant(created));
+            statement.executeWaiting();
+        }
+        transaction.commitWaiting();
+    }
+    state.SetItemsProcessed(state.iterations() * kInserts);
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(selectMany_ours, embedded, Kind::Embedded)->Name("EntitiesSelectMany/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -187,5 +221,7 @@ BENCHMARK_CAPTURE(selectMany_ours, loopback, Kind::Loopback)->Name("EntitiesSele
 BENCHMARK_CAPTURE(selectMany_reference, loopback, Kind::Loopback)->Name("EntitiesSelectManyLoopback/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(insert_ours, embedded, Kind::Embedded)->Name("EntitiesInsert/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(insert_reference, embedded, Kind::Embedded)->Name("EntitiesInsert/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(insert_referencePrepared, embedded, Kind::Embedded)->Name("EntitiesInsert/reference-prepared")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(insert_ours, loopback, Kind::Loopback)->Name("EntitiesInsertLoopback/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(insert_reference, loopback, Kind::Loopback)->Name("EntitiesInsertLoopback/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(insert_referencePrepared, loopback, Kind::Loopback)->Name("EntitiesInsertLoopback/reference-prepared")->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -7,6 +7,8 @@
 
 #include <random>
 
+#include <time.h>
+
 namespace {
 
 QString dtText(const char *latin1)
@@ -129,4 +131,50 @@ TEST(ZrDateTimeUtilities, EveryDefaultFormatReadsBackWhatQDateWrites)
                 << qPrintable(written) << " " << qPrintable(format) << " from " << qPrintable(date.toString(Qt::ISODate));
         }
     }
+}
+
+// Qt's own reading with a local default is the yardstick wherever the text names the date: the
+// value, its kind and its offset in zones with summer time, including the hour a zone skips
+// and the one it repeats, and formats that read a zone of their own.
+TEST(ZrDateTimeUtilities, ReadsLocalTimeLikeQtInZonesWithSummerTime)
+{
+    const QByteArray previousZone = qgetenv("TZ");
+    struct Case
+    {
+        const char *text;
+        const char *format;
+    } cases[] = {
+        {"1.1.2024", "d.M.yyyy"},
+        {"1.7.2024", "d.M.yyyy"},
+        {"31.3.2024 2:30", "d.M.yyyy h:mm"},
+        {"27.10.2024 2:30", "d.M.yyyy h:mm"},
+        {"4.11.2018", "d.M.yyyy"},
+        {"20181104", "yyyyMMdd"},
+        {"2018-11-04 01:00", "yyyy-MM-dd hh:mm"},
+        {"17.2.2019 23:30", "d.M.yyyy h:mm"},
+        {"2.1.2023 10:00 UTC", "d.M.yyyy hh:mm t"},
+        {"2.7.2023 10:00 UTC", "d.M.yyyy hh:mm t"},
+    };
+    for (const char *zone : {"Europe/Berlin", "America/Sao_Paulo", "UTC"}) {
+        qputenv("TZ", zone);
+        tzset();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(zone) + " " + c.text + " " + c.format);
+            const QDateTime expected = QDateTime::fromString(dtText(c.text), dtText(c.format));
+            const QDateTime value = ZrDateTimeUtilities::ParseDateTime(dtText(c.text), dtText(c.format), 2000);
+            EXPECT_EQ(value.isNull(), !expected.isValid());
+            if (!expected.isValid())
+                continue;
+            EXPECT_EQ(value, expected);
+            EXPECT_EQ(value.timeSpec(), expected.timeSpec());
+            EXPECT_EQ(value.offsetFromUtc(), expected.offsetFromUtc());
+            EXPECT_EQ(value.date(), expected.date());
+            EXPECT_EQ(value.time(), expected.time());
+        }
+    }
+    if (previousZone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", previousZone);
+    tzset();
 }
