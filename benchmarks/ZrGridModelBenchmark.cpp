@@ -1,10 +1,10 @@
 // Reading and sorting the cells of a grid over the loopback server: data() (display role) of
 // every cell of a table grid model over an SQL grid buffer holding 100,000 rows of 8 columns
 // (integers, texts, doubles), every row read from the server before timing, against a
-// QStandardItemModel holding the same cells; the same for a timestamp column alone, reported
-// without a goal (Qt 5 builds each local QDateTime through mktime); and sorting the rows by a
-// text column through a QSortFilterProxyModel over each model. Goals (Release): reading at most
-// 2 times, sorting at most 1.5 times the reference. Needs ZR_BENCH_FIREBIRD_SERVER,
+// QStandardItemModel holding the same cells; the same for a timestamp column alone (the grid
+// builds each local QDateTime at the cell's first read, the reference when it is filled); and
+// sorting the rows by a text column through a QSortFilterProxyModel over each model. Goals
+// (Release): reading at most 2 times, sorting at most 1.5 times the reference. Needs ZR_BENCH_FIREBIRD_SERVER,
 // the folder of a server started by test-firebird-server.sh (as `make bench` does); without it
 // the benchmarks are skipped. ZR_BENCH_GRID_ROWS sets fewer rows for slow (debug, sanitizer)
 // builds.

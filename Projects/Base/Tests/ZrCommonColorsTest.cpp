@@ -146,6 +146,19 @@ TEST(ZrCommonColors, CacheCopiesKeepTheirOwnEntriesAndAMoveLeavesNothing)
     moved.deletedData();
     EXPECT_EQ(source->asked.value(6), 1);
     EXPECT_EQ(source.use_count(), 3);  // here, copy and moved: the moved-from object let go
+
+    // Move assignment drops the target's own answers and takes the source's.
+    const auto other = std::make_shared<CountingColors>();
+    other->answers[6] = QColor(Qt::blue);
+    ZrCachedCommonColors assigned(other);
+    EXPECT_EQ(assigned.deletedData(), QColor(Qt::blue));
+    assigned = std::move(moved);
+    EXPECT_EQ(assigned.deletedData(), QColor(Qt::green));
+    EXPECT_EQ(assigned.highlightingInList(), QColor());
+    EXPECT_EQ(source->asked.value(6), 1);
+    EXPECT_EQ(source->asked.value(1), 1);
+    EXPECT_EQ(other.use_count(), 1);
+    EXPECT_EQ(source.use_count(), 3);
 }
 
 TEST(ZrCommonColors, RecordsCompareBySystemIdOnly)

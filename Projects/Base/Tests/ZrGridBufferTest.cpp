@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <ctime>
 #include <stdexcept>
 
 namespace {
@@ -180,6 +181,55 @@ TEST_F(ZrGridBufferTest, ItemCopiesAssignAndIdentitySwap)
     EXPECT_EQ(target.childAt(0).parent(), &target);
     EXPECT_EQ(keys(target.childAt(0)), (QList<ZrSqlKey> {2, 4}));
     EXPECT_EQ(moved.key(), 0);
+}
+
+TEST_F(ZrGridBufferTest, ItemCellsReadAsVariantsFollowNewRowData)
+{
+    // A timestamp cell keeps the QDateTime of its first read: every read must give what the
+    // QDateTime built from its parts gives (also in the spring gap and the autumn overlap), a
+    // reloaded row its new values and a copy taken before the reload its old ones.
+    const QByteArray previousZone = qgetenv("TZ");
+    struct Case
+    {
+        int year, month, day, hour, minute;
+    } cases[] = {{2024, 3, 5, 7, 4}, {2024, 3, 31, 2, 30}, {2024, 10, 27, 2, 30}, {2024, 2, 30, 12, 0}};
+    for (const char *zone : {"UTC", "Europe/Berlin"}) {
+        qputenv("TZ", zone);
+        tzset();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 %2-%3-%4 %5:%6")
+                             .arg(QLatin1String(zone))
+                             .arg(c.year)
+                             .arg(c.month)
+                             .arg(c.day)
+                             .arg(c.hour)
+                             .arg(c.minute)
+                             .toStdString());
+            ZrSqlVariant parts;
+            parts.setTimestamp(c.year, c.month, c.day, c.hour, c.minute, 9, 250);
+            const QDateTime built(QDate(c.year, c.month, c.day), QTime(c.hour, c.minute, 9, 250), Qt::LocalTime);
+            ZrGridItem item(1, ZrSqlVariantList {parts, ZrSqlVariant(QStringLiteral("a")), ZrSqlVariant()});
+            for (int read = 0; read < 2; ++read) {
+                EXPECT_EQ(item.variantAt(0), QVariant(built));
+                EXPECT_EQ(item.variantAt(0).toDateTime().time(), built.time());
+                EXPECT_TRUE(item.dataAt(0) == ZrSqlVariant(built));
+                EXPECT_EQ(item.dataAt(0).asString(), ZrSqlVariant(built).asString());
+                EXPECT_EQ(item.variantAt(1), QVariant(QStringLiteral("a")));
+                EXPECT_FALSE(item.variantAt(2).isValid());
+            }
+            const ZrGridItem copy(item);
+            parts.setTimestamp(2025, 6, 7, 8, 9, 10, 11);
+            item.setData(ZrSqlVariantList {parts, ZrSqlVariant(7), ZrSqlVariant()});
+            EXPECT_EQ(item.variantAt(0), QVariant(QDateTime(QDate(2025, 6, 7), QTime(8, 9, 10, 11), Qt::LocalTime)));
+            EXPECT_EQ(item.variantAt(1), QVariant(7));
+            EXPECT_EQ(copy.dataAt(0).asVariant(), QVariant(built));
+        }
+    }
+    if (previousZone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", previousZone);
+    tzset();
 }
 
 TEST_F(ZrGridBufferTest, ChildAccessWithoutChildrenThrows)

@@ -1,18 +1,37 @@
 #include "ZrCachedCommonColors.h"
 
+#include <utility>
+
 ZrCachedCommonColors::ZrCachedCommonColors(const std::shared_ptr<ZrCommonColors> &aSource)
     : source(aSource)
 {
 }
 
+ZrCachedCommonColors::ZrCachedCommonColors(ZrCachedCommonColors &&other) noexcept
+    : ZrCommonColors(other)
+    , source(std::move(other.source))
+    , cache(other.cache)
+{
+    other.cache.fill(Entry());
+}
+
+ZrCachedCommonColors &ZrCachedCommonColors::operator=(ZrCachedCommonColors &&other) noexcept
+{
+    if (this != &other) {
+        source = std::move(other.source);
+        cache = other.cache;
+        other.cache.fill(Entry());
+    }
+    return *this;
+}
+
 ZrCachedCommonColors::~ZrCachedCommonColors() = default;
 
-QColor ZrCachedCommonColors::cached(int aId, QColor (ZrCommonColors::*aAsk)())
+void ZrCachedCommonColors::ask(Entry &entry, QColor (ZrCommonColors::*aAsk)())
 {
-    auto found = cache.constFind(aId);
-    if (found == cache.constEnd())
-        found = cache.insert(aId, ((*source).*aAsk)());
-    return *found;
+    // A source that throws leaves the entry empty, so the next call asks again.
+    entry.color = ((*source).*aAsk)();
+    entry.stored = true;
 }
 
 QColor ZrCachedCommonColors::alternativeRowColor1()

@@ -25,6 +25,16 @@ ZrGridItem::ZrGridItem(const ZrGridItem &other)
     setPossibleChildCount(other.m_possibleChildCount);
 }
 
+QVariant ZrGridItem::variantAt(int column)
+{
+    ZrSqlVariant &value = dataAt(column);
+    if (value.getType() != ZrSqlType::Timestamp)
+        return value.asVariant();
+    const QDateTime timestamp = value.asDateTime();
+    value = timestamp;
+    return QVariant(timestamp);
+}
+
 ZrGridItem &ZrGridItem::operator=(const ZrGridItem &other)
 {
     if (this == &other)

@@ -66,6 +66,10 @@ public:
     ZrSqlVariant &dataAt(int column) { return m_data.at(static_cast<unsigned int>(column)); }
     const ZrSqlVariant &dataAt(int column) const { return m_data.at(static_cast<unsigned int>(column)); }
     int countData() const { return static_cast<int>(m_data.count()); }
+    // The column's value as a QVariant. A timestamp cell is made its QDateTime at the first read
+    // and kept so, since building a local QDateTime costs a time zone look-up; rows belong to the
+    // thread of their buffer.
+    QVariant variantAt(int column);
     bool dataIsEmpty() const { return m_data.isEmpty(); }
     void clearData() { m_data.clear(); }
     void appendData(const ZrSqlVariant &value) { m_data.append(value); }

@@ -83,8 +83,8 @@ QModelIndex ZrTableGridModel::indexOfRow(ZrGridItem *item) const
 
 QVariant ZrTableGridModel::internalData(const QModelIndex &index)
 {
-    const ZrGridItem *item = rowFromIndex(index);
+    ZrGridItem *item = rowFromIndex(index);
     if (!item || index.column() < 0 || index.column() >= item->countData())
         return QVariant();
-    return item->dataAt(index.column()).asVariant();
+    return item->variantAt(index.column());
 }

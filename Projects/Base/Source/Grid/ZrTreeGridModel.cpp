@@ -144,7 +144,7 @@ QVariant ZrTreeGridModel::internalData(const QModelIndex &index)
     buffer()->rowAt(index.row(), item->parent(), true);
     if (index.column() < 0 || index.column() >= item->countData())
         return QVariant();
-    return item->dataAt(index.column()).asVariant();
+    return item->variantAt(index.column());
 }
 
 void ZrTreeGridModel::insertRow(int id, int parentId, int row)
