@@ -25,11 +25,9 @@ ZrGridItem::ZrGridItem(const ZrGridItem &other)
     setPossibleChildCount(other.m_possibleChildCount);
 }
 
-QVariant ZrGridItem::variantAt(int column)
+QVariant ZrGridItem::timestampAt(int column)
 {
     ZrSqlVariant &value = dataAt(column);
-    if (value.getType() != ZrSqlType::Timestamp)
-        return value.asVariant();
     const QDateTime timestamp = value.asDateTime();
     value = timestamp;
     return QVariant(timestamp);

@@ -69,7 +69,11 @@ public:
     // The column's value as a QVariant. A timestamp cell is made its QDateTime at the first read
     // and kept so, since building a local QDateTime costs a time zone look-up; rows belong to the
     // thread of their buffer.
-    QVariant variantAt(int column);
+    QVariant variantAt(int column)
+    {
+        const ZrSqlVariant &value = dataAt(column);
+        return value.getType() == ZrSqlType::Timestamp ? timestampAt(column) : value.asVariant();
+    }
     bool dataIsEmpty() const { return m_data.isEmpty(); }
     void clearData() { m_data.clear(); }
     void appendData(const ZrSqlVariant &value) { m_data.append(value); }
@@ -86,6 +90,7 @@ public:
     void clearExtendedData() { m_extendedData.reset(); }
 
 private:
+    QVariant timestampAt(int column);
     void setParent(ZrGridItem *parent) { m_parent = parent; }
     void dropEmptyChildList();
     void adoptChildren();
