@@ -13,11 +13,11 @@ export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,ti
 # Qt's resource compiler stores each file's modification time, which differs between clones.
 export QT_RCC_SOURCE_DATE_OVERRIDE=1
 jobs=$(nproc)
-# Tests side by side: every core up to four, half of them beyond. A test starts helpers of its
-# own (the database server works for it, probe programs, the web engine's processes), and with a
-# test on every core each one ran about twice as long, so the machine time spent grew by half
-# while the stage got only a little shorter.
-test_jobs=$(( jobs <= 4 ? jobs : (jobs / 2 > 4 ? jobs / 2 : 4) ))
+# Tests side by side: every core up to four, and one more for every four cores beyond. A test
+# starts helpers of its own (the database server works for it, probe programs, the web engine's
+# processes): with a test on every core each one ran about twice as long, so the machine time
+# spent grew by half while the stage got only a little shorter.
+test_jobs=$(( jobs <= 4 ? jobs : 4 + (jobs - 4) / 4 ))
 
 stage_start=$SECONDS
 stage() {
