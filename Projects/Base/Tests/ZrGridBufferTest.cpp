@@ -2,13 +2,13 @@
 
 #include "ZrCurrentEnvironment.h"
 #include "ZrGridBuffer.h"
+#include "ZrTestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include <ctime>
 #include <stdexcept>
 
 namespace {
@@ -188,14 +188,12 @@ TEST_F(ZrGridBufferTest, ItemCellsReadAsVariantsFollowNewRowData)
     // A timestamp cell keeps the QDateTime of its first read: every read must give what the
     // QDateTime built from its parts gives (also in the spring gap and the autumn overlap), a
     // reloaded row its new values and a copy taken before the reload its old ones.
-    const QByteArray previousZone = qgetenv("TZ");
     struct Case
     {
         int year, month, day, hour, minute;
     } cases[] = {{2024, 3, 5, 7, 4}, {2024, 3, 31, 2, 30}, {2024, 10, 27, 2, 30}, {2024, 2, 30, 12, 0}};
     for (const char *zone : {"UTC", "Europe/Berlin"}) {
-        qputenv("TZ", zone);
-        tzset();
+        const ZrTest::ScopedTimeZone timeZone(zone);
         for (const Case &c : cases) {
             SCOPED_TRACE(QStringLiteral("%1 %2-%3-%4 %5:%6")
                              .arg(QLatin1String(zone))
@@ -225,11 +223,6 @@ TEST_F(ZrGridBufferTest, ItemCellsReadAsVariantsFollowNewRowData)
             EXPECT_EQ(copy.dataAt(0).asVariant(), QVariant(built));
         }
     }
-    if (previousZone.isNull())
-        qunsetenv("TZ");
-    else
-        qputenv("TZ", previousZone);
-    tzset();
 }
 
 TEST_F(ZrGridBufferTest, ChildAccessWithoutChildrenThrows)

@@ -1,10 +1,10 @@
 #include "ZrSqlException.h"
 #include "ZrSqlVariant.h"
+#include "ZrTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <ctime>
 #include <limits>
 #include <string>
 
@@ -390,7 +390,6 @@ TEST(ZrSqlVariant, TimestampFromPartsReadsAsTheLocalDateTimeBuiltAtOnce)
     // A fetched timestamp keeps its parts and builds the local QDateTime when read; every reader
     // must see what the QDateTime built from the same parts gives, also in a zone with daylight
     // saving (a time in the spring gap, one in the autumn overlap) and for invalid parts.
-    const QByteArray previousZone = qgetenv("TZ");
     struct Case
     {
         int year, month, day, hour, minute, second, millisecond;
@@ -400,8 +399,7 @@ TEST(ZrSqlVariant, TimestampFromPartsReadsAsTheLocalDateTimeBuiltAtOnce)
         {2024, 2, 30, 12, 0, 0, 0},      {2024, 1, 1, 24, 0, 0, 0},
     };
     for (const char *zone : {"UTC", "Europe/Berlin"}) {
-        qputenv("TZ", zone);
-        tzset();
+        const ZrTest::ScopedTimeZone timeZone(zone);
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(zone) + " " + std::to_string(c.year) + "-" + std::to_string(c.month) + "-" +
                          std::to_string(c.day) + " " + std::to_string(c.hour) + ":" + std::to_string(c.minute));
@@ -429,11 +427,6 @@ TEST(ZrSqlVariant, TimestampFromPartsReadsAsTheLocalDateTimeBuiltAtOnce)
             }
         }
     }
-    if (previousZone.isNull())
-        qunsetenv("TZ");
-    else
-        qputenv("TZ", previousZone);
-    tzset();
 
     ZrSqlVariant a;
     a.setTimestamp(2024, 3, 5, 7, 4, 9, 250);

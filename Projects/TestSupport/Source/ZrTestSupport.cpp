@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 
 ZrTest::ScopedEnvironment::ScopedEnvironment(const char *name, const QByteArray &value)
@@ -25,6 +26,18 @@ ZrTest::ScopedEnvironment::~ScopedEnvironment()
         setenv(m_name, m_previous->constData(), 1);
     else
         unsetenv(m_name);
+}
+
+ZrTest::ScopedTimeZone::ScopedTimeZone(const char *zone)
+{
+    m_zone.emplace("TZ", QByteArray(zone));
+    tzset();
+}
+
+ZrTest::ScopedTimeZone::~ScopedTimeZone()
+{
+    m_zone.reset();
+    tzset();
 }
 
 bool ZrTest::waitUntil(const std::function<bool()> &done, int milliseconds)

@@ -25,6 +25,20 @@ private:
     std::optional<QByteArray> m_previous;
 };
 
+// Sets the process's time zone (TZ) for the lifetime of the object and restores it afterwards;
+// the C library reads it again both times.
+class ScopedTimeZone
+{
+public:
+    explicit ScopedTimeZone(const char *zone);
+    ~ScopedTimeZone();
+    ScopedTimeZone(const ScopedTimeZone &) = delete;
+    ScopedTimeZone &operator=(const ScopedTimeZone &) = delete;
+
+private:
+    std::optional<ScopedEnvironment> m_zone;
+};
+
 // Runs this thread's events until done() holds or the time is up; whether done() held. Between
 // events the thread sleeps (woken at least every few milliseconds to ask done() again), so a wait
 // leaves the processor to the programs it waits for. QCoreApplication::processEvents with a time

@@ -1,4 +1,5 @@
 #include "ZrDateTimeUtilities.h"
+#include "ZrTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,6 @@
 #include <QTime>
 
 #include <random>
-
-#include <time.h>
 
 namespace {
 
@@ -138,7 +137,6 @@ TEST(ZrDateTimeUtilities, EveryDefaultFormatReadsBackWhatQDateWrites)
 // and the one it repeats, and formats that read a zone of their own.
 TEST(ZrDateTimeUtilities, ReadsLocalTimeLikeQtInZonesWithSummerTime)
 {
-    const QByteArray previousZone = qgetenv("TZ");
     struct Case
     {
         const char *text;
@@ -156,8 +154,7 @@ TEST(ZrDateTimeUtilities, ReadsLocalTimeLikeQtInZonesWithSummerTime)
         {"2.7.2023 10:00 UTC", "d.M.yyyy hh:mm t"},
     };
     for (const char *zone : {"Europe/Berlin", "America/Sao_Paulo", "UTC"}) {
-        qputenv("TZ", zone);
-        tzset();
+        const ZrTest::ScopedTimeZone timeZone(zone);
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(zone) + " " + c.text + " " + c.format);
             const QDateTime expected = QDateTime::fromString(dtText(c.text), dtText(c.format));
@@ -172,9 +169,4 @@ TEST(ZrDateTimeUtilities, ReadsLocalTimeLikeQtInZonesWithSummerTime)
             EXPECT_EQ(value.time(), expected.time());
         }
     }
-    if (previousZone.isNull())
-        qunsetenv("TZ");
-    else
-        qputenv("TZ", previousZone);
-    tzset();
 }
