@@ -315,8 +315,7 @@ bool ZrSession::joinTable()
         item->addRef();
         slot = int(item - table->getSessionItemAt(0));
     } else {
-        for (int i = 0; i < ZrSessionInfo::ItemCount && slot < 0; ++i)
-            slot = table->getSessionItemAt(i)->getIsFree() ? i : -1;
+        slot = table->freeSessionItemIndex();
         if (!table->createNewSessionItem(m_configFile, m_userSign, m_userId, m_applicationName))
             return false;
     }

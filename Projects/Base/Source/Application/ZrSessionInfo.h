@@ -32,9 +32,10 @@ public:
 
     int getOccupiedSessionItemCountIncludingSessionManager() const;
     int getOccupiedSessionItemCountExcludingSessionManager() const;
+    // The lowest free slot, which createNewSessionItem fills; -1 when all are in use.
+    int freeSessionItemIndex() const;
 
 private:
-    int freeSessionItemIndex() const;
     int getOccupiedSessionItemCountExcludingSessionManagerWithEqualConfigFile(const QString &configFile) const;
 
     ZrSessionItem m_items[ItemCount];
