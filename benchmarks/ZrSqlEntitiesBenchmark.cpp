@@ -154,7 +154,10 @@ void insert_ours(benchmark::State &state, Kind kind)
     state.SetItemsProcessed(state.iterations() * kInserts);
 }
 
-void insert_reference(benchmark::State &state, Kind kind)
+// The same rows through plain statements. asThePort: as the entity layer's database port must
+// make them (each statement prepared on its own, parameters set one by one, the result's column
+// aliases read); otherwise one combined execute per statement.
+void insert_reference(benchmark::State &state, Kind kind, bool asThePort)
 {
     const std::unique_ptr<ZrSqlDatabase> database = connectionWithTables(kind, state);
     if (!database)
@@ -168,45 +171,26 @@ void insert_reference(benchmark::State &state, Kind kind)
             ZrSqlVariantList row;
             {
                 ZrSqlStatement statement(*database, transaction);
-                statement.executeWaiting(genId);
+                if (asThePort) {
+                    statement.prepareWaiting(genId);
+                    statement.executeWaiting();
+                    for (int column = 0; column < statement.columnCount(); ++column)
+                        benchmark::DoNotOptimize(statement.columnAlias(column));
+                } else {
+                    statement.executeWaiting(genId);
+                }
                 statement.fetchRow(row);
             }
             ZrSqlStatement statement(*database, transaction);
-            statement.executeWaiting(insert, ZrSqlVariantList{row[0], ZrSqlVariant(i), ZrSqlVariant(created)});
-        }
-        transaction.commitWaiting();
-    }
-    state.SetItemsProcessed(state.iterations() * kInserts);
-}
-
-// The statements the entity layer's database port must make for the same rows: each one
-// prepared on its own, parameters set one by one, the result's column aliases read.
-void insert_referencePrepared(benchmark::State &state, Kind kind)
-{
-    const std::unique_ptr<ZrSqlDatabase> database = connectionWithTables(kind, state);
-    if (!database)
-        return;
-    ZrSqlTransaction transaction(*database, ZR_SQL_TRACE_LOCATION, ZrSqlWriteTransaction);
-    const QString genId = QStringLiteral("SELECT GEN_ID(bench_colors_gen, 1) FROM rdb$database");
-    const QString insert = QStringLiteral("INSERT INTO bench_inserts (systemId, id_color, creationdate) VALUES (?,?,?)");
-    const QDateTime created(QDate(2024, 1, 1), QTime(0, 0));
-    for (auto _ : state) {
-        for (int i = 0; i < kInserts; ++i) {
-            ZrSqlVariantList row;
-            {
-                ZrSqlStatement statement(*database, transaction);
-                statement.prepareWaiting(genId);
+            if (asThePort) {
+                statement.prepareWaiting(insert);
+                statement.setParam(0, row[0]);
+                statement.setParam(1, ZrSqlVariant(i));
+                statement.setParam(2, ZrSqlVariant(created));
                 statement.executeWaiting();
-                for (int column = 0; column < statement.columnCount(); ++column)
-                    benchmark::DoNotOptimize(statement.columnAlias(column));
-                statement.fetchRow(row);
+            } else {
+                statement.executeWaiting(insert, ZrSqlVariantList {row[0], ZrSqlVariant(i), ZrSqlVariant(created)});
             }
-            ZrSqlStatement statement(*database, transaction);
-            statement.prepareWaiting(insert);
-            statement.setParam(0, row[0]);
-            statement.setParam(1, ZrSqlVariant(i));
-            statement.setParam(2, ZrSqlVariant(created));
-            statement.executeWaiting();
         }
         transaction.commitWaiting();
     }
@@ -220,8 +204,8 @@ BENCHMARK_CAPTURE(selectMany_reference, embedded, Kind::Embedded)->Name("Entitie
 BENCHMARK_CAPTURE(selectMany_ours, loopback, Kind::Loopback)->Name("EntitiesSelectManyLoopback/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(selectMany_reference, loopback, Kind::Loopback)->Name("EntitiesSelectManyLoopback/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(insert_ours, embedded, Kind::Embedded)->Name("EntitiesInsert/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(insert_reference, embedded, Kind::Embedded)->Name("EntitiesInsert/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(insert_referencePrepared, embedded, Kind::Embedded)->Name("EntitiesInsert/reference-prepared")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(insert_reference, embedded, Kind::Embedded, false)->Name("EntitiesInsert/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(insert_reference, embeddedPrepared, Kind::Embedded, true)->Name("EntitiesInsert/reference-prepared")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(insert_ours, loopback, Kind::Loopback)->Name("EntitiesInsertLoopback/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(insert_reference, loopback, Kind::Loopback)->Name("EntitiesInsertLoopback/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(insert_referencePrepared, loopback, Kind::Loopback)->Name("EntitiesInsertLoopback/reference-prepared")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(insert_reference, loopback, Kind::Loopback, false)->Name("EntitiesInsertLoopback/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(insert_reference, loopbackPrepared, Kind::Loopback, true)->Name("EntitiesInsertLoopback/reference-prepared")->Unit(benchmark::kMillisecond)->UseRealTime();
