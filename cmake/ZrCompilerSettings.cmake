@@ -35,4 +35,8 @@ if(ZR_SANITIZE)
     # keeps every check and reports stay readable.
     add_compile_options($<$<CONFIG:Debug>:-O1>)
     add_link_options(${ZR_SANITIZER_FLAGS})
+    # The test build's programs are not position independent: a position-independent one applies
+    # a million relocations of its sanitizer data at every start (a tenth of the start of the
+    # installer's test program), and the tests start programs thousands of times.
+    string(APPEND CMAKE_EXE_LINKER_FLAGS " -no-pie")
 endif()

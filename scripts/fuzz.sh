@@ -7,7 +7,8 @@
 # whose files every later run executes first.
 #
 #   fuzz.sh                 build, then run every target
-#   fuzz.sh build           build the targets and their seeds only
+#   fuzz.sh build           build the targets and their seeds that are out of date, nothing
+#                           else (the build's target ZrFuzzTargets)
 #   fuzz.sh run             run every target that "build" made (the test command's CTest test
 #                           Fuzz.run)
 #   fuzz.sh run <target>    run one target that "build" made
@@ -83,10 +84,11 @@ elif [[ $mode != all && $mode != build ]]; then
 fi
 
 mkdir -p "$out/include" "$out/seeds"
-printf '#pragma once\n#define CORVELLAINSTALLERLIB_EXPORT\n' > "$out/include/CorvellaInstallerLibExport.h"
-printf '#pragma once\n#define ZRBASE_EXPORT\n' > "$out/include/ZrBaseExport.h"
-printf '#pragma once\n#define ZRCORE_EXPORT\n' > "$out/include/ZrCoreExport.h"
-printf '#pragma once\n#define ZRCONTROLS_EXPORT\n' > "$out/include/ZrControlsExport.h"
+for library in CorvellaInstallerLib ZrBase ZrCore ZrControls; do
+    # Written once: a newer header would make every target out of date.
+    header=$out/include/${library}Export.h
+    [[ -f $header ]] || printf '#pragma once\n#define %s_EXPORT\n' "${library^^}" > "$header"
+done
 fuzz_dir=$root/Projects/Installer/Fuzz
 base_fuzz_dir=$root/Projects/Base/Fuzz
 controls_fuzz_dir=$root/Projects/Controls/Fuzz
@@ -98,10 +100,19 @@ web_dir=$root/Projects/Controls/Source/Web
 flags=(-std=c++17 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
        -I"$out/include" -I"$source_dir" -I"$root/Projects/TestSupport/Source" $(pkg-config --cflags Qt5Core))
 libs=($(pkg-config --libs Qt5Core) -lz)
-build() { # target sources...
-    local target=$1
+build() { # target sources...; a target newer than this script and every file it was made from stays
+    local target=$1 dep
     shift
+    if [[ -x $out/$target && -f $out/$target.d && $out/$target -nt $0 ]]; then
+        local current=1
+        for dep in $(sed -e 's/^[^:]*://' -e 's/\\$//' "$out/$target.d"); do
+            [[ -e $dep && ! $dep -nt $out/$target ]] || { current=0; break; }
+        done
+        ((current)) && return
+    fi
+    rm -f "$out/$target.d"
     clang++-14 "${flags[@]}" "$@" "${libs[@]}" -o "$out/$target"
+    clang++-14 "${flags[@]}" -Wno-unused-command-line-argument -MM "$@" > "$out/$target.d"
 }
 build ZrSetupDataDirectoryFuzz "$fuzz_dir/ZrSetupDataDirectoryFuzz.cpp" "$source_dir/ZrSetupDataDirectory.cpp"
 build ZrTarStreamFuzz "$fuzz_dir/ZrTarStreamFuzz.cpp" "$source_dir/ZrArchiveStream.cpp" "$source_dir/ZrTarStream.cpp"
@@ -114,6 +125,7 @@ build ZrSettingsXmlReaderFuzz -I"$utilities_dir" "$controls_fuzz_dir/ZrSettingsX
     "$utilities_dir/ZrSettingsXmlReader.cpp"
 build ZrWebResourcesFuzz -I"$web_dir" "$controls_fuzz_dir/ZrWebResourcesFuzz.cpp" "$web_dir/ZrWebResources.cpp"
 
+make_seeds() { # the bodies of the Python parts below keep their own indentation
 # Seeds: small archives made by GNU tar, gzip, Python's tarfile and the packer.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -200,6 +212,12 @@ for name, data in web.items():
     with open('%s/web/%s' % (folder, name), 'wb') as f:
         f.write(data)
 PY
+touch "$seeds/.made"
+}
+# The seeds are made again when this script or the packer has changed.
+if [[ ! $seeds/.made -nt $0 || ! $seeds/.made -nt $root/scripts/pack-setup-data.py ]]; then
+    make_seeds
+fi
 
 if [[ $mode == build ]]; then
     exit 0

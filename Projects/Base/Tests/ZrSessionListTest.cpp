@@ -247,8 +247,10 @@ TEST_F(ZrSessionListTest, RefreshesInARowListEachSessionOnce)
     // A later refresh fetches again.
     other(QStringLiteral("delete from sys_logins where id >= 920;"));
     list.refreshSessions();
-    ASSERT_TRUE(ZrBaseTest::waitFor([&] { return loaded.count() == 2; }));
-    EXPECT_EQ(list.sessions().size(), 21);
+    // The deletion also announces a change of the logins, which refreshes the list once more
+    // whenever it arrives, also after this fetch has ended: wait for a fetch that lists the rest.
+    EXPECT_TRUE(ZrBaseTest::waitFor([&] { return loaded.count() >= 2 && list.sessions().size() == 21; }))
+        << list.sessions().size() << " sessions listed after " << loaded.count() << " fetches";
 }
 
 } // namespace
