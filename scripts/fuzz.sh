@@ -9,9 +9,9 @@
 #   fuzz.sh                 build, then run every target
 #   fuzz.sh build           build the targets and their seeds that are out of date, nothing
 #                           else (the build's target ZrFuzzTargets)
-#   fuzz.sh run             run every target that "build" made (the test command's CTest test
-#                           Fuzz.run)
-#   fuzz.sh run <target>    run one target that "build" made
+#   fuzz.sh run             run every target that "build" made
+#   fuzz.sh run <target>    run one target that "build" made (the test command's CTest tests
+#                           Fuzz.<target>)
 set -euo pipefail
 mode=${1:-all}
 root=$(cd "$(dirname "$0")/.." && pwd)
