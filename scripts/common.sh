@@ -13,11 +13,12 @@ export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,ti
 # Qt's resource compiler stores each file's modification time, which differs between clones.
 export QT_RCC_SOURCE_DATE_OVERRIDE=1
 jobs=$(nproc)
-# Tests side by side: every core up to four, and one more for every four cores beyond. A test
-# starts helpers of its own (the database server works for it, probe programs, the web engine's
-# processes): with a test on every core each one ran about twice as long, so the machine time
-# spent grew by half while the stage got only a little shorter.
-test_jobs=$(( jobs <= 4 ? jobs : 4 + (jobs - 4) / 4 ))
+# Tests side by side: every core up to four, four up to eight cores, and one more for every four
+# cores beyond. A test starts helpers of its own (the database server works for it, probe
+# programs, the web engine's processes) that use the cores left: with a test on every core each
+# one ran about twice as long, so the machine time spent grew by half while the stage got only a
+# little shorter; on eight cores a fifth job gained 4 % of the run for 18 % more machine time.
+test_jobs=$(( jobs <= 4 ? jobs : jobs <= 8 ? 4 : 4 + (jobs - 8) / 4 ))
 
 stage_start=$SECONDS
 stage() {
