@@ -246,6 +246,19 @@ function(zr_discover_test_suites target)
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
+# zr_add_include_order_test(<label> <heading>)
+# The test <label>.IncludeOrder: no include of this folder's Source/ runs from a lower area folder
+# to a higher one; the folders' order is the list under <heading> in docs/architecture.md.
+function(zr_add_include_order_test label heading)
+    if(NOT ZR_BUILD_TESTS)
+        return()
+    endif()
+    add_test(NAME ${label}.IncludeOrder
+        COMMAND ${ZR_SYSTEM_PYTHON3} ${PROJECT_SOURCE_DIR}/scripts/check-include-order.py
+                ${CMAKE_CURRENT_SOURCE_DIR}/Source ${PROJECT_SOURCE_DIR}/docs/architecture.md "${heading}")
+    set_tests_properties(${label}.IncludeOrder PROPERTIES LABELS ${label})
+endfunction()
+
 # zr_add_benchmark(<name> SOURCES ... [LINKS ...])
 function(zr_add_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
