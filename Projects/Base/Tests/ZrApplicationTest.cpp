@@ -13,6 +13,10 @@
 #include <QProcessEnvironment>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUuid>
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 using ZrBaseTest::Databases;
 
@@ -351,6 +355,57 @@ TEST_F(ZrApplicationProgram, ScreenLayoutContextFollowsOnlyWithASession)
     const QString id = m_databases.value(QStringLiteral("select id from sys_videoresolutions where id_user = 3;"));
     EXPECT_FALSE(id.isEmpty());
     EXPECT_EQ(said.value("withSession"), id);
+}
+
+// A program that ends while connected with its application object left standing, by returning
+// from main, by exit() in the event loop or when the loop ends with its last window, a message
+// box, exits with its own code and no sanitizer report; its connection went first (the login row
+// is gone).
+TEST_F(ZrApplicationProgram, EndingConnectedWithTheApplicationObjectLeftKeepsTheExitCode)
+{
+    useDatabase();
+    bool ok = false;
+    m_databases.isql(QStringLiteral("insert into sys_users (id, isactive, name, u_us) values (3, 'T', 'anna', 'anna');\n"
+                                    "commit;\n"),
+                     &ok);
+    ASSERT_TRUE(ok);
+    m_environment.insert(QStringLiteral("ZR_PROBE_SIGN"), QStringLiteral("AN"));
+    m_environment.insert(QStringLiteral("ZR_PROBE_CONFIG"), QStringLiteral("/opt/app/Roradi.ini"));
+    const struct Case
+    {
+        const char *end;
+        int code;
+        QStringList boxes;
+    } cases[] = {
+        {"return", 7, {}},
+        {"exit", 9, {}},
+        {"box", 5, {QStringLiteral("Done")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.end);
+        const QString key = QUuid::createUuid().toString(QUuid::Id128);
+        m_environment.insert(QStringLiteral("ZR_PROBE_KEY"), key);
+        m_environment.insert(QStringLiteral("ZR_PROBE_END"), QString::fromLatin1(c.end));
+        m_environment.insert(QStringLiteral("ZR_PROBE_CODE"), QString::number(c.code));
+        QProcess process;
+        start(process, "leave", 1);
+        const Said said = finish(process);
+        // The session object was left too: its table stays unless removed.
+        const QString keyFile = m_folder.filePath(QStringLiteral("runtime/zr-session/ZRSESSION") + key);
+        const key_t ipcKey = ::ftok(QFile::encodeName(keyFile).constData(), 'Q');
+        if (const int segment = ipcKey == -1 ? -1 : ::shmget(ipcKey, 0, 0); segment != -1)
+            ::shmctl(segment, IPC_RMID, nullptr);
+
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), c.code) << qPrintable(said.errors);
+        EXPECT_FALSE(said.errors.contains(QLatin1String("Sanitizer"))) << qPrintable(said.errors);
+        EXPECT_FALSE(said.errors.contains(QLatin1String("runtime error"))) << qPrintable(said.errors);
+        EXPECT_EQ(said.value("created"), "1");
+        EXPECT_EQ(said.all("box"), c.boxes);
+        const int sessionId = said.value("session").toInt();
+        ASSERT_GT(sessionId, 0);
+        EXPECT_EQ(logins(sessionId), "0");
+    }
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 
 namespace IBPP {
@@ -25,6 +26,14 @@ LibraryState &state()
 {
     static LibraryState s;
     return s;
+}
+
+// Trivially destructible, so still readable by objects destroyed after the library's state.
+std::atomic<bool> s_finalised{false};
+
+void markFinalised()
+{
+    s_finalised = true;
 }
 
 std::vector<std::string> candidates(const std::string &paths)
@@ -75,6 +84,9 @@ void load(LibraryState &s)
     }
     s.functions = functions;
     s.loaded = true;
+    // Exit handlers run in the reverse order of their registration: this one runs right before
+    // the statics that the library made while it was loaded are destroyed.
+    std::atexit(markFinalised);
 }
 
 } // namespace
@@ -111,6 +123,11 @@ bool ClientLibrary::unload()
     dlclose(s.handle);
     s.handle = nullptr;
     return true;
+}
+
+bool ClientLibrary::finalised()
+{
+    return s_finalised;
 }
 
 void ClientLibrary::objectCreated()

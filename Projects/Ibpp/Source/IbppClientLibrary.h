@@ -35,6 +35,9 @@ namespace ClientLibrary {
 const ClientFunctions &api();
 void setSearchPaths(const std::string &paths);
 bool unload();
+// True once the process ends past the point where the library's own statics go: nothing may
+// call into it then.
+bool finalised();
 
 // Every object of the layer counts itself, so that the library is never unloaded under it.
 void objectCreated();

@@ -47,7 +47,8 @@ void EventsImpl::cancel()
 {
     if (m_queued) {
         m_queued = false;
-        if (database()->Connected()) {
+        // A finalised library took its attachments' requests with it.
+        if (database()->Connected() && !ClientLibrary::finalised()) {
             ISC_STATUS status[20];
             ClientLibrary::api().isc_cancel_events(status, database()->handle(), &m_id);
         }
@@ -67,6 +68,8 @@ void EventsImpl::queue()
 
 void EventsImpl::request(const char *context)
 {
+    if (ClientLibrary::finalised())
+        throw LogicException(context, "The client library is finalised");
     // A name whose count is not known yet asks for more than zero: its first notification
     // comes at once and tells the server's count.
     std::string block(1, kEventBlockVersion);

@@ -1,11 +1,16 @@
 #include "ZrIbppTestSupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <thread>
+
+#include <unistd.h>
 
 using namespace ZrIbppTest;
 
@@ -290,4 +295,51 @@ TEST(ZrIbppEvents, EveryOrderOfDetachCancelAndDestroyIsSafe)
         ASSERT_EQ(recorder.arrivals.size(), 1u);
         EXPECT_EQ(recorder.arrivals[0].name, "zr_after");
     }
+}
+
+namespace {
+
+// What a program may still hold when it ends: events of an attachment that is never closed.
+// Destroyed after the client library's statics, it asks for one more name first: refused.
+struct Leftover
+{
+    ~Leftover()
+    {
+        try {
+            events->Add("zr_late", &recorder);
+        } catch (const IBPP::LogicException &) {
+            return;
+        }
+        ::_exit(7);
+    }
+
+    Recorder recorder;
+    IBPP::Database *database = nullptr;
+    IBPP::Events events;
+};
+
+} // namespace
+
+// Events still listening at exit, used and destroyed after the client library's own statics
+// went, make no call into the library: the program ends with its own code.
+TEST(ZrIbppEventsDeathTest, EventsLeftAtExitEndAfterTheClientLibraryWithoutCallingIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // Made before the library is loaded: destroyed after the library's statics.
+            static Leftover leftover;
+            if (!IBPP::UnloadClientLibrary())
+                ::_exit(2);
+            TestDatabase db(Access::Server);
+            if (!db.ok())
+                ::_exit(3);
+            leftover.database = new IBPP::Database(db.connect());
+            leftover.events = IBPP::EventsFactory(*leftover.database);
+            leftover.events->Add("zr_exit", &leftover.recorder);
+            db.database().clear();
+            QDir(QFileInfo(db.path()).path()).removeRecursively();
+            std::exit(6);
+        },
+        ::testing::ExitedWithCode(6), "");
 }

@@ -18,6 +18,9 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QThread>
+
+#include <cstdlib>
 
 static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
 
@@ -77,6 +80,28 @@ void startSqlTrace(int userId, int workstationId, int sessionId)
     environment->attribute(eiAppDataPath, directory);
     ZrSqlPerfTrace::SetEnabled(
         SqlTraceFileName(directory, QCoreApplication::applicationPid(), userId, workstationId, sessionId));
+}
+
+// An application object still standing at exit never closes the data connection: it goes here,
+// with the database singletons and their events, before the client library's own statics do.
+// Exit handlers run in the reverse order of their registration, and this one is registered after
+// each connection opened, so after the client library was loaded (again, after an unload) and
+// after what the connection made; the latest does the work, the earlier ones find nothing left.
+void disconnectAtExit()
+{
+    // The connection and its singletons belong to one thread; an exit() on another leaves them.
+    if (!s_dataConnection || s_dataConnection->thread() != QThread::currentThread())
+        return;
+    try {
+        DisconnectDatabaseData();
+    } catch (const std::exception &exception) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "disconnectAtExit",
+               QStringLiteral("Closing the data connection at exit failed, Error: %1"),
+               QString::fromLocal8Bit(exception.what()));
+    } catch (...) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "disconnectAtExit",
+               QStringLiteral("Closing the data connection at exit failed, Error: unknown"));
+    }
 }
 
 } // namespace
@@ -236,6 +261,7 @@ bool ConnectDatabaseData(int &sessionId, int userId, const ZrDatabaseConnectionS
     ZrSettings::instance()->setUserContext(userId);
 
     startSqlTrace(userId, workstationId, sessionId);
+    std::atexit(disconnectAtExit);
     return true;
 }
 

@@ -1,8 +1,8 @@
 // A program of the suite for the application tests, copied into a program folder of its own
 // with the workstation's files. It prints "key=value" lines. ZR_PROBE_MODE: report (default),
 // connect, serve, client, windows, session, events, rights, lock, ask, fixture, menu, geometry,
-// recreate, help, video, useredit, switcher, login, fresh; ZR_PROBE_TYPE: the application type
-// (default 1, Roradi);
+// recreate, help, video, useredit, switcher, login, fresh, leave; ZR_PROBE_TYPE: the application
+// type (default 1, Roradi);
 // ZR_PROBE_CHECK: the version check of "connect".
 #include "ZrApplication.h"
 #include "ZrCommandWindow.h"
@@ -57,6 +57,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QUrl>
 #include <QApplication>
 #include <QDateTime>
@@ -615,6 +616,36 @@ int events(ZrApplication &application)
     return application.exec();
 }
 
+// Logs in as ZR_PROBE_USER with the sign ZR_PROBE_SIGN in the session table ZR_PROBE_KEY, reads
+// a setting and ends with the code ZR_PROBE_CODE while connected, the application object left
+// standing: ZR_PROBE_END "return" returns it from main, "exit" calls exit() in the event loop,
+// "box" returns it once the loop ended with the closing of a message box, the only window.
+int leave(ZrApplication &application)
+{
+    bool created = false;
+    ZrSession *session = logIn(application, qEnvironmentVariableIntValue("ZR_PROBE_USER"), created);
+    if (!session)
+        return 2;
+    print("session", static_cast<ZrCorvellaDatabase *>(application.database())->sessionId());
+    print("created", created);
+    print("setting", ZrSettings::instance()->readBool(QStringLiteral("system.update.disablenotification")));
+    const int code = qEnvironmentVariableIntValue("ZR_PROBE_CODE");
+    const QByteArray end = qgetenv("ZR_PROBE_END");
+    QTimer::singleShot(60000, &application, [] { std::exit(3); });
+    if (end == "exit") {
+        QTimer::singleShot(0, &application, [code] { std::exit(code); });
+        application.exec();
+        return 4;
+    }
+    if (end == "box") {
+        closeBoxes(&application);
+        QTimer::singleShot(0, &application,
+                           [] { QMessageBox::information(nullptr, QStringLiteral("Done"), QStringLiteral("All done")); });
+        print("exec", application.exec());
+    }
+    return code;
+}
+
 // Logs in as ZR_PROBE_USER with the sign ZR_PROBE_SIGN in the session table ZR_PROBE_KEY, then
 // answers commands read from standard input, one a line, until "quit".
 int rights(ZrApplication &application)
@@ -1064,6 +1095,8 @@ int main(int argc, char **argv)
         code = loginFlow(*application);
     else if (mode == "fresh")
         code = fresh(*application);
+    else if (mode == "leave")
+        return leave(*application);
     else if (mode == "recreate")
         print("firstArguments", QCoreApplication::arguments().join(QLatin1Char('|')));
     else
