@@ -278,10 +278,14 @@ TEST_F(ZrX11InstallFlowChild, FinishPageSuggestionsAfterTheRealInstallation)
     m_program.setStandardOutputFile(m_dir.filePath(QStringLiteral("program.log")));
     m_program.start(QStringLiteral("/bin/bash"), {QString::fromUtf8(ZR_RUN_SCRIPT)});
     ASSERT_TRUE(m_program.waitForStarted(30000));
+    // The program's output: kept beside the grabs, its end told with a failure.
     const auto programOutput = [&] {
-        QFile log(m_dir.filePath(QStringLiteral("program.log")));
-        log.open(QIODevice::ReadOnly);
-        return log.readAll().right(4000).toStdString();
+        const QString log = m_dir.filePath(QStringLiteral("program.log"));
+        QFile::remove(s_grabs + QStringLiteral("/program.log"));
+        QFile::copy(log, s_grabs + QStringLiteral("/program.log"));
+        QFile file(log);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll().right(4000).toStdString();
     };
 
     // The twin: the same wizard on the same package, scaled as the program scales it, laid out
@@ -365,11 +369,14 @@ TEST_F(ZrX11InstallFlowChild, FinishPageSuggestionsAfterTheRealInstallation)
     ASSERT_EQ(ZrWizardTest::currentPageId(twin), 8) << "the twin did not go on to the confirmation";
     const QImage installLook = grabOf(next);
     ASSERT_TRUE(step("confirm", [&] { return shows(next, installLook); }, pointOf(next)));
-    // The installation runs with its Install disabled; then the plug-in choice offers Install with
-    // the sample plug-ins ticked.
-    ASSERT_TRUE(waitFor([&] { return !shows(next, installLook); }, 60000))
-        << "the installation did not start: " << programOutput();
-    ASSERT_TRUE(step("plug-ins", [&] { return shows(next, installLook); }, pointOf(next), 300000));
+    // The installation runs with its Install disabled and says "Finished" at its end; then the
+    // plug-in choice offers Install with the sample plug-ins ticked.
+    const auto finished = [&] {
+        QFile log(m_dir.filePath(QStringLiteral("program.log")));
+        return log.open(QIODevice::ReadOnly) && log.readAll().contains("\"Finished\"");
+    };
+    ASSERT_TRUE(waitFor(finished, 300000)) << "the installation did not finish: " << programOutput();
+    ASSERT_TRUE(step("plug-ins", [&] { return shows(next, installLook); }, pointOf(next)));
 
     // The plug-in page does its work and goes on by itself to the finish page, whose two
     // suggestions come up one after the other, each looked at on the screen while it is up.
@@ -393,7 +400,9 @@ TEST_F(ZrX11InstallFlowChild, FinishPageSuggestionsAfterTheRealInstallation)
                 return false;
             },
             300000))
-            << name.toStdString() << " did not come up: " << programOutput();
+            << name.toStdString() << " did not come up (screen in " << s_grabs.toStdString()
+            << "/failed-at-" << name.toStdString() << ".png): "
+            << (save(screenPixels(QRect(0, 0, 1280, 1024)), QStringLiteral("failed-at-") + name), programOutput());
         seen << box.id;
         // Drawn: the box's own background with text, icon and button on it, not one colour.
         QImage screen;
