@@ -121,8 +121,9 @@ build ZrCsvReaderFuzz -I"$csv_dir" -I"$root/Projects/Core/Source" $(pkg-config -
     "$root/Projects/Core/Source/ZrTextHelpers.cpp"
 build ZrDelphiSettingsTextFuzz -I"$settings_dir" "$base_fuzz_dir/ZrDelphiSettingsTextFuzz.cpp" \
     "$settings_dir/ZrDelphiSettingsText.cpp"
-build ZrSettingsXmlReaderFuzz -I"$utilities_dir" "$controls_fuzz_dir/ZrSettingsXmlReaderFuzz.cpp" \
-    "$utilities_dir/ZrSettingsXmlReader.cpp"
+build ZrSettingsXmlReaderFuzz -I"$utilities_dir" -I"$root/Projects/Core/Source" \
+    "$controls_fuzz_dir/ZrSettingsXmlReaderFuzz.cpp" "$utilities_dir/ZrSettingsXmlReader.cpp" \
+    "$root/Projects/Core/Source/ZrStoredGeometry.cpp"
 build ZrWebResourcesFuzz -I"$web_dir" "$controls_fuzz_dir/ZrWebResourcesFuzz.cpp" "$web_dir/ZrWebResources.cpp"
 
 make_seeds() { # the bodies of the Python parts below keep their own indentation

@@ -468,3 +468,91 @@ TEST_F(ZrCEntryPoints, EveryEntryAnswersItsFailureValueWithTheServerStopped)
     dlclose(controls);
 }
 
+
+namespace {
+
+// Calls one operation of an object handed to a host and says what left it.
+std::string thrownBy(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const std::exception &error) {
+        return error.what();
+    } catch (...) {
+        return "unknown";
+    }
+    return std::string();
+}
+
+} // namespace
+
+// The objects handed to hosts keep their boundary too: with the server gone under the data
+// connection, each colour answers its default and each setting reads as missing, logged and
+// without an exception.
+TEST_F(ZrCEntryPoints, HostObjectsAnswerDefaultsWithTheServerStopped)
+{
+    const struct
+    {
+        const char *name;
+        int (ZrIDelphiCommonColors::*colour)();
+        int expected;
+    } colours[] = {
+        {"alternativeRowColor1", &ZrIDelphiCommonColors::alternativeRowColor1, 0x00FCFAF4},
+        {"alternativeRowColor2", &ZrIDelphiCommonColors::alternativeRowColor2, 0x00FFFFFF},
+        {"selectionInList", &ZrIDelphiCommonColors::selectionInList, 0x00F0E8D2},
+        {"deletedData", &ZrIDelphiCommonColors::deletedData, 0x00C8C8C8},
+        {"highlightingInList", &ZrIDelphiCommonColors::highlightingInList, 0x00F0E8D2},
+        {"postedItemsInDocument", &ZrIDelphiCommonColors::postedItemsInDocument, 0x00F0E8D2},
+        {"trafficlightRed", &ZrIDelphiCommonColors::trafficlightRed, 0x00C4C1FA},
+        {"trafficlightYellow", &ZrIDelphiCommonColors::trafficlightYellow, 0x00A0EBFB},
+        {"trafficlightGreen", &ZrIDelphiCommonColors::trafficlightGreen, 0x00A9EAD1},
+    };
+    ZrIDelphiCommonColors *colors = CreateCommonColors();
+    ASSERT_NE(colors, nullptr);
+    for (const auto &c : colours) {
+        SCOPED_TRACE(c.name);
+        ZrTest::LogCapture log("ZrBase", "ZrDelphiCommonColors.cpp");
+        int answer = -1;
+        EXPECT_EQ(thrownBy([&] { answer = (colors->*c.colour)(); }), "");
+        EXPECT_EQ(answer, c.expected);
+        EXPECT_NE(log.find(QStringLiteral("Error: ")), -1) << qPrintable(log.lines().join('\n'));
+    }
+    DeleteCommonColors(colors);
+
+    ZrISettings *settings = ZrSettings::instance();
+    ASSERT_NE(settings, nullptr);
+    const ZrString name(QStringLiteral("host.settings.value"));
+    const struct
+    {
+        const char *name;
+        std::function<bool()> answeredMissing;
+    } operations[] = {
+        {"readStringSetting",
+         [&] {
+             ZrString value(QStringLiteral("stale"));
+             settings->readStringSetting(name, value);
+             return value.isEmpty();
+         }},
+        {"readIntSetting", [&] { return settings->readIntSetting(name) == 0; }},
+        {"readBoolSetting", [&] { return settings->readBoolSetting(name) == 0; }},
+        {"readDoubleSetting", [&] { return settings->readDoubleSetting(name) == 0.0; }},
+        {"writeStringSetting", [&] { return settings->writeStringSetting(name, ZrString(QStringLiteral("v"))), true; }},
+        {"writeIntSetting", [&] { return settings->writeIntSetting(name, 3), true; }},
+        {"writeBoolSetting", [&] { return settings->writeBoolSetting(name, 1), true; }},
+        {"writeDoubleSetting", [&] { return settings->writeDoubleSetting(name, 2.5), true; }},
+        {"readStringSetting (plain)",
+         [&] {
+             ZrString value(QStringLiteral("stale"));
+             readStringSetting("host.settings.value", value);
+             return value.isEmpty();
+         }},
+    };
+    for (const auto &operation : operations) {
+        SCOPED_TRACE(operation.name);
+        ZrTest::LogCapture log("ZrBase", "ZrSettings.cpp");
+        bool missing = false;
+        EXPECT_EQ(thrownBy([&] { missing = operation.answeredMissing(); }), "");
+        EXPECT_TRUE(missing) << "not the answer for a missing value";
+        EXPECT_NE(log.find(QStringLiteral("Error: ")), -1) << qPrintable(log.lines().join('\n'));
+    }
+}

@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -71,14 +72,20 @@ public:
         m_process.write("quit\n");
         if (!m_process.waitForFinished(30000))
             return false;
-        const QByteArray errors = m_process.readAllStandardError();
-        EXPECT_FALSE(errors.contains("AddressSanitizer")) << errors.constData();
+        EXPECT_FALSE(errors().contains("AddressSanitizer")) << errors().constData();
         return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+    // What the program wrote to standard error so far (its log mirrors there).
+    QByteArray errors()
+    {
+        m_errors += m_process.readAllStandardError();
+        return m_errors;
     }
 
 private:
     QProcess m_process;
     QByteArray m_output;
+    QByteArray m_errors;
 };
 
 // Users A (7), B (8) and 1; A's own group is in G1 (100), G1 in G2 (101). Internal groups:
@@ -371,6 +378,29 @@ TEST_F(ZrSessionTest, ExportsWriteAndReadTheDefaultRights)
         EXPECT_NE(dlsym(RTLD_DEFAULT, name), nullptr) << name;
 }
 
+namespace {
+
+// A segment at the key of the session folder, made before the program starts; -1 when none could
+// be made.
+int plantSegment(const QString &folder, const QString &key, int mode)
+{
+    QFile keyFile(folder + QStringLiteral("/ZRSESSION") + key);
+    if (!keyFile.open(QIODevice::WriteOnly))
+        return -1;
+    keyFile.close();
+    return shmget(ftok(QFile::encodeName(keyFile.fileName()).constData(), 'Q'), 16384, IPC_CREAT | IPC_EXCL | mode);
+}
+
+// The programs attached to the segment; -1 once it is gone (Qt removes a segment that its last
+// attached program leaves).
+int attachCount(int segment)
+{
+    struct shmid_ds status = {};
+    return shmctl(segment, IPC_STAT, &status) == 0 ? int(status.shm_nattch) : -1;
+}
+
+} // namespace
+
 // The table's key lies in the user's private run-time folder and the segment is open to the user
 // only; a segment that others may open is not used.
 TEST(ZrSessionTableScope, TheTableIsTheUsersOwnAndAnOpenOneIsRefused)
@@ -409,10 +439,96 @@ TEST(ZrSessionTableScope, TheTableIsTheUsersOwnAndAnOpenOneIsRefused)
     ASSERT_NE(planted, -1) << strerror(errno);
     {
         ZrSession session(QStringLiteral("/opt/app/Roradi.ini"), QStringLiteral("Probe"), open);
-        EXPECT_TRUE(session.sessionInfo() == nullptr) << "a segment open to others was used";
+        // The program keeps a table of its own instead.
+        EXPECT_LE(attachCount(planted), 0) << "a segment open to others was used";
+        EXPECT_TRUE(session.sessionInfo() != nullptr);
         EXPECT_FALSE(session.hasSession());
     }
     shmctl(planted, IPC_RMID, nullptr);
+}
+
+// Without a usable session table the program logs in all the same, for itself alone, and its log
+// says that logins are not shared.
+TEST_F(ZrSessionTest, WithoutAUsableTableTheLoginWorksForThisProgramAlone)
+{
+    struct Case
+    {
+        const char *name;
+        const char *runtime; // XDG_RUNTIME_DIR and XDG_CACHE_HOME below the case's folder
+        const char *cache;
+        // Spoils the table in the session folder; returns a planted segment, or -1.
+        std::function<int(const QString &folder, const QString &cache, const QString &key)> spoil;
+        const char *logged;
+    };
+    const char *notPrivate = "no private folder for the session table, logins are not shared";
+    const char *notOwn = "is not this user's own, logins are not shared";
+    const Case cases[] = {
+        {"no runtime folder", "missing/runtime", "cache:colon", nullptr, notPrivate},
+        {"folders open to others", "runtime", "cache",
+         [](const QString &folder, const QString &cache, const QString &) {
+             for (const QString &path : {folder, cache + QStringLiteral("/zr-session")}) {
+                 EXPECT_TRUE(QDir().mkpath(path));
+                 EXPECT_EQ(chmod(QFile::encodeName(path).constData(), 0755), 0);
+             }
+             return -1;
+         },
+         notPrivate},
+        {"a lock that cannot be opened", "runtime", "cache",
+         [](const QString &folder, const QString &, const QString &key) {
+             EXPECT_TRUE(QDir().mkpath(folder + QStringLiteral("/ZRSESSION") + key + QStringLiteral(".lock")));
+             return -1;
+         },
+         "the session table's lock cannot be opened, logins are not shared"},
+        {"a segment open to others", "runtime", "cache",
+         [](const QString &folder, const QString &, const QString &key) { return plantSegment(folder, key, 0666); },
+         notOwn},
+        {"a segment of another user", "runtime", "cache",
+         [](const QString &folder, const QString &, const QString &key) {
+             const int segment = plantSegment(folder, key, 0600);
+             struct shmid_ds status = {};
+             if (segment == -1 || shmctl(segment, IPC_STAT, &status) != 0)
+                 return segment;
+             status.shm_perm.uid = 65534;
+             EXPECT_EQ(shmctl(segment, IPC_SET, &status), 0) << strerror(errno);
+             return segment;
+         },
+         notOwn},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const QString runtime = root.filePath(QLatin1String(c.runtime));
+        const QString cache = root.filePath(QLatin1String(c.cache));
+        const QString folder = runtime + QStringLiteral("/zr-session");
+        const QString key = QUuid::createUuid().toString(QUuid::Id128);
+        int planted = -1;
+        if (c.spoil) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            planted = c.spoil(folder, cache, key);
+        }
+        QMap<QString, QString> variables = ZrBaseTest::loginVariables(7, QStringLiteral("anna"), QStringLiteral("/opt/app/Roradi.ini"), key);
+        variables.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        variables.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
+        {
+            Program program(m_probe, variables);
+            ASSERT_TRUE(program.started()) << program.errors().constData();
+            EXPECT_QEQ(program.startValues().value(QStringLiteral("created")), QStringLiteral("1"));
+            const QMap<QString, QString> said = program.ask("counts", "refCount");
+            EXPECT_QEQ(said.value(QStringLiteral("sign")), QStringLiteral("ANNA"));
+            EXPECT_QEQ(said.value(QStringLiteral("hasSession")), QStringLiteral("1"));
+            EXPECT_QEQ(said.value(QStringLiteral("sessionCount")), QStringLiteral("1"));
+            EXPECT_QEQ(said.value(QStringLiteral("refCount")), QStringLiteral("1"));
+            EXPECT_TRUE(program.errors().contains(c.logged)) << program.errors().constData();
+            if (planted != -1) {
+                EXPECT_LE(attachCount(planted), 0) << "the planted segment is in use";
+            }
+            EXPECT_TRUE(program.stop());
+        }
+        if (planted != -1)
+            shmctl(planted, IPC_RMID, nullptr);
+    }
 }
 
 TEST(ZrSessionSources, CurrentSessionIsLeftOut)

@@ -38,9 +38,9 @@ SettingLine parseLine(const QString &line)
 
 // The section's text from its header up to the next "[" (or, with lineStartOnly, the next line
 // that begins with "["); empty when the header is missing. headerPos receives its position.
-QString sectionText(const QString &text, const QString &header, bool lineStartOnly, int *headerPos)
+QString sectionText(const QString &text, const QString &section, bool lineStartOnly, int *headerPos)
 {
-    const int pos = text.indexOf(header);
+    const int pos = ZrSettingsBuffer::headerPosition(text, section);
     if (headerPos)
         *headerPos = pos;
     if (pos < 0)
@@ -98,10 +98,27 @@ ZrSettingsBuffer::~ZrSettingsBuffer()
     clear();
 }
 
+int ZrSettingsBuffer::headerPosition(const QString &text, const QString &section)
+{
+    const QString header = headerOf(section);
+    for (int start = 0; start <= text.size();) {
+        int end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        int first = start;
+        while (first < end && text.at(first).isSpace())
+            ++first;
+        if (text.midRef(first, end - first).startsWith(header))
+            return first;
+        start = end + 1;
+    }
+    return -1;
+}
+
 int ZrSettingsBuffer::read(const QString &text, const QString &section)
 {
     int headerPos = -1;
-    const QString body = sectionText(text, headerOf(section), false, &headerPos);
+    const QString body = sectionText(text, section, false, &headerPos);
     if (headerPos < 0)
         return 0;
     forEachSetting(body, [this](const SettingLine &line) {
@@ -171,7 +188,7 @@ QString ZrSettingsBuffer::write(const QString &text, const QString &section) con
     for (const ZrSettingsUnit *unit : m_units)
         block += formatLine(unit->key, unit->value.toString(), unit->comment);
 
-    const int headerPos = text.indexOf(header);
+    const int headerPos = headerPosition(text, section);
     const int tailPos = headerPos < 0 ? -1 : text.indexOf(QLatin1Char('['), headerPos + 1);
     return putBlock(text, headerPos, tailPos, block);
 }
@@ -180,7 +197,7 @@ QVariant ZrSettingsBuffer::readValue(const QString &text, const QString &section
                                      const QString &key, const QVariant &defaultValue)
 {
     int headerPos = -1;
-    const QString body = sectionText(text, headerOf(section), true, &headerPos);
+    const QString body = sectionText(text, section, true, &headerPos);
     if (headerPos < 0)
         return defaultValue;
     const QStringList parts = body.split(QLatin1Char('\n'));
@@ -200,7 +217,7 @@ int ZrSettingsBuffer::readMultipleValues(const QString &text, const QString &sec
 {
     values.clear();
     int headerPos = -1;
-    const QString body = sectionText(text, headerOf(section), false, &headerPos);
+    const QString body = sectionText(text, section, false, &headerPos);
     if (headerPos < 0)
         return 0;
     int matched = 0;
@@ -228,7 +245,7 @@ QString ZrSettingsBuffer::writeValue(const QString &text, const QString &section
     // The section ends at the next line that begins with "[": a "[" inside a kept value must
     // not split that line in two.
     int headerPos = -1;
-    const QString body = sectionText(text, header, true, &headerPos);
+    const QString body = sectionText(text, section, true, &headerPos);
     int tailPos = -1;
     if (headerPos >= 0) {
         const int end = headerPos + body.size();

@@ -34,6 +34,10 @@ public:
     // The text with the section replaced by, or extended with, the buffer's units.
     QString write(const QString &text, const QString &section) const;
 
+    // Where the section's header starts: at the beginning of a line, after blanks (the rest of
+    // that line is no setting), so that the name inside a value or a key is no section. The
+    // header is compared with exact case; -1 when no line begins with it.
+    static int headerPosition(const QString &text, const QString &section);
     static QVariant readValue(const QString &text, const QString &section, const QString &key,
                               const QVariant &defaultValue);
     // One entry per setting line of the section: its value when its key is asked, else an

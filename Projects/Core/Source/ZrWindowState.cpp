@@ -1,5 +1,7 @@
 #include "ZrWindowState.h"
 
+#include "ZrStoredGeometry.h"
+
 #include <QApplication>
 #include <QDesktopWidget>
 #include <QWidget>
@@ -34,10 +36,7 @@ int screenNumber(const QPoint &point)
 void applyElement(QWidget *window, const QXmlStreamReader &reader, bool frame)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
-    const auto number = [&attributes](const char *name) {
-        return attributes.value(QLatin1String(name)).toInt();
-    };
-    const QRect stored(number("x"), number("y"), number("width"), number("height"));
+    const QRect stored = ZrStoredGeometry::rect(attributes);
     if (!frame) {
         window->setGeometry(stored);
         return;

@@ -16,5 +16,5 @@ ZRCORE_EXPORT QString ConvertWindowStateToXml(const QWidget *window);
 // or the "frameGeometry" element (frame true: the frame's position and size, or maximised on the
 // screen of the stored rectangle). Elements other than the wanted one are skipped; a text that
 // breaks off or is no XML applies only what was read before the fault. Missing or invalid
-// numbers read 0.
+// numbers read 0; the others are kept within a widget's limits (ZrStoredGeometry).
 ZRCORE_EXPORT void ApplyWindowStateFromXml(QWidget *window, const QString &xml, bool frame);

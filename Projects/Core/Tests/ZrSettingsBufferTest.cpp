@@ -225,3 +225,54 @@ TEST(ZrSettingsBuffer, WindowsWesternTextSurvivesAFileRoundTrip)
     buffer.read(text, "GlobalSettings");
     EXPECT_EQ(buffer.value("Name", {}), QVariant(special));
 }
+
+// A section starts only at its header line: the name inside an earlier value or key is text.
+TEST(ZrSettingsBuffer, OnlyAHeaderLineStartsTheSection)
+{
+    struct Case
+    {
+        const char *name;
+        const char *text;
+        const char *value; // of UserName in [Firebird]; "none" is the default
+        const char *written; // the text after writeValue of UserName=new
+    };
+    const Case cases[] = {
+        {"in a value", "[Other]\nNote=see [Firebird]\nUserName=wrong\n[Firebird]\nUserName=right\n", "right",
+         "[Other]\nNote=see [Firebird]\nUserName=wrong\n[Firebird]\nUserName=new\n"},
+        {"in a key", "[Other]\nx[Firebird]=1\nUserName=wrong\n[Firebird]\nUserName=right\n", "right",
+         "[Other]\nx[Firebird]=1\nUserName=wrong\n[Firebird]\nUserName=new\n"},
+        {"in a comment", "[Other]\nUserName=wrong ; see [Firebird]\n", "none",
+         "[Other]\nUserName=wrong ; see [Firebird]\n[Firebird]\nUserName=new\n"},
+        {"at the start", "[Firebird]\nUserName=right\n[Other]\nUserName=wrong\n", "right",
+         "[Firebird]\nUserName=new\n\n[Other]\nUserName=wrong\n"},
+        {"last line without newline", "[Other]\nNote=[Firebird]\n[Firebird]\nUserName=right", "right",
+         "[Other]\nNote=[Firebird]\n[Firebird]\nUserName=new\n"},
+        {"header last without newline", "Note=[Firebird]\n[Firebird]", "none",
+         "Note=[Firebird]\n[Firebird]\nUserName=new\n"},
+        {"CR LF", "[Other]\r\nNote=[Firebird]\r\n[Firebird]\r\nUserName=right\r\n", "right",
+         "[Other]\r\nNote=[Firebird]\r\n[Firebird]\nUserName=new\n"},
+        {"blanks and a comment", "Note=[Firebird]\n\t[Firebird]  ; login\nUserName=right\n", "right",
+         "Note=[Firebird]\n\t[Firebird]\nUserName=new\n"},
+        {"other case", "Note=[Firebird]\n[firebird]\nUserName=wrong\n", "none",
+         "Note=[Firebird]\n[firebird]\nUserName=wrong\n[Firebird]\nUserName=new\n"},
+    };
+    // Compared as UTF-8 so that a failure shows the texts.
+    const auto utf8 = [](const QVariant &value) { return value.toString().toStdString(); };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(utf8(ZrSettingsBuffer::readValue(text, "Firebird", "UserName", "none")), c.value);
+
+        ZrSettingsBuffer buffer;
+        buffer.read(text, "[Firebird]");
+        EXPECT_EQ(utf8(buffer.value("UserName", "none")), c.value);
+        QList<QVariant> values;
+        ZrSettingsBuffer::readMultipleValues(text, "Firebird", {"UserName"}, values);
+        EXPECT_EQ(utf8(values.value(0, "none")), c.value);
+
+        EXPECT_EQ(utf8(ZrSettingsBuffer::writeValue(text, "Firebird", "UserName", "new", "")), c.written);
+        buffer.setValue("UserName", "new", "", true);
+        EXPECT_EQ(utf8(ZrSettingsBuffer::readValue(buffer.write(text, "Firebird"), "Firebird", "UserName", "none")),
+                  "new");
+    }
+}

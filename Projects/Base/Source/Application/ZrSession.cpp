@@ -25,6 +25,7 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <type_traits>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -64,9 +65,9 @@ ZrSqlDatabase &requireDataConnection()
     return *database;
 }
 
-SlotHolders &holdersOf(QSharedMemory &memory)
+SlotHolders &holdersOf(void *table)
 {
-    return *reinterpret_cast<SlotHolders *>(static_cast<char *>(memory.data()) + TableSize);
+    return *reinterpret_cast<SlotHolders *>(static_cast<char *>(table) + TableSize);
 }
 
 // Another user's process under a reused id is not the program that wrote the slot.
@@ -109,6 +110,7 @@ ZrSession::ZrSession(const ZrString &configFile, const ZrString &applicationName
     if (!folder) {
         ZR_LOG(s_logger, ZrLogger::Critical, "ZrSession::ZrSession",
                QStringLiteral("no private folder for the session table, logins are not shared"));
+        usePrivateTable();
         return;
     }
     const QString key = *folder + QStringLiteral("/ZRSESSION%1").arg(instanceKey);
@@ -118,10 +120,12 @@ ZrSession::ZrSession(const ZrString &configFile, const ZrString &applicationName
         ZR_LOG(s_logger, ZrLogger::Critical, "ZrSession::ZrSession",
                QStringLiteral("the session table's lock cannot be opened, logins are not shared. File: %1, Error: %2")
                    .arg(key + QStringLiteral(".lock"), QString::fromLocal8Bit(std::strerror(errno))));
+        usePrivateTable();
         return;
     }
     m_sharedMemory.setNativeKey(key);
-    createSharedMemory();
+    if (!createSharedMemory())
+        usePrivateTable();
 }
 
 ZrSession::~ZrSession()
@@ -134,7 +138,7 @@ ZrSession::~ZrSession()
             // A slot this program did not release (the session manager's) stays until its
             // process id no longer lives.
             if (item && item->refCount() < before)
-                removeHolder(holdersOf(m_sharedMemory), m_slot, qint32(::getpid()));
+                removeHolder(holdersOf(m_sharedMemory.data()), m_slot, qint32(::getpid()));
         } else {
             ZR_LOG(s_logger, ZrLogger::Critical, "ZrSession::~ZrSession",
                    QStringLiteral("failed to get lock for shared memory: error: %1, errorString: \"%2\""),
@@ -181,38 +185,61 @@ bool ZrSession::segmentIsOwn()
         && (status.shm_perm.mode & 077) == 0 && m_sharedMemory.size() >= SegmentSize;
 }
 
-void ZrSession::createSharedMemory()
+bool ZrSession::createSharedMemory()
 {
-    if (!lockTable())
-        return;
+    if (!lockTable()) {
+        const int error = errno;
+        ZR_LOG(s_logger, ZrLogger::Critical, "ZrSession::createSharedMemory",
+               QStringLiteral("the session table cannot be locked, logins are not shared. Error: %1"),
+               QString::fromLocal8Bit(std::strerror(error)));
+        return false;
+    }
     // Attached first: with a native key the shared memory cannot attach after a failed create.
     if (!m_sharedMemory.attach(QSharedMemory::ReadWrite)) {
         if (m_sharedMemory.error() != QSharedMemory::NotFound) {
             unlockTable();
+            ZR_LOG(s_logger, ZrLogger::Critical, "ZrSession::createSharedMemory",
+                   QStringLiteral("the session table cannot be opened, logins are not shared: %1"),
+                   m_sharedMemory.errorString());
             ZrCritical(nullptr, QString(), m_sharedMemory.errorString(), Zr::Ok, Zr::Ok);
-            return;
+            return false;
         }
         if (!m_sharedMemory.create(SegmentSize, QSharedMemory::ReadWrite)) {
             unlockTable();
             ZR_LOG(s_logger, ZrLogger::Critical, "ZrSession::createSharedMemory",
-                   QStringLiteral("the session table cannot be made: %1"), m_sharedMemory.errorString());
-            return;
+                   QStringLiteral("the session table cannot be made, logins are not shared: %1"),
+                   m_sharedMemory.errorString());
+            return false;
         }
         std::memset(m_sharedMemory.data(), 0, SegmentSize);
         new (m_sharedMemory.data()) ZrSessionInfo();
     }
-    if (!segmentIsOwn()) {
+    const bool own = segmentIsOwn();
+    if (!own) {
         ZR_LOG(s_logger, ZrLogger::Critical, "ZrSession::createSharedMemory",
                QStringLiteral("the session table at %1 is not this user's own, logins are not shared")
                    .arg(m_sharedMemory.nativeKey()));
         m_sharedMemory.detach();
     }
     unlockTable();
+    return own;
+}
+
+void ZrSession::usePrivateTable()
+{
+    static_assert(std::is_trivially_destructible<ZrSessionInfo>::value, "the table is freed without its destructor");
+    m_privateTable.reset(new char[SegmentSize]());
+    new (m_privateTable.get()) ZrSessionInfo();
+}
+
+void *ZrSession::tableData()
+{
+    return m_privateTable ? static_cast<void *>(m_privateTable.get()) : m_sharedMemory.data();
 }
 
 void ZrSession::dropStaleSlots(ZrSessionInfo &table)
 {
-    SlotHolders &holders = holdersOf(m_sharedMemory);
+    SlotHolders &holders = holdersOf(tableData());
     for (int slot = 0; slot < ZrSessionInfo::ItemCount; ++slot) {
         ZrSessionItem *item = table.getSessionItemAt(slot);
         for (qint32 &pid : holders.pids[slot]) {
@@ -235,6 +262,12 @@ std::shared_ptr<ZrSessionInfo> ZrSession::sessionInfo()
 {
     if (std::shared_ptr<ZrSessionInfo> cached = m_tableHandle.lock())
         return cached;
+    if (m_privateTable) {
+        // No other program sees it: there is nothing to lock.
+        std::shared_ptr<ZrSessionInfo> handle(static_cast<ZrSessionInfo *>(tableData()), [](ZrSessionInfo *) {});
+        m_tableHandle = handle;
+        return handle;
+    }
     if (!m_sharedMemory.isAttached() || !lockTable())
         return std::shared_ptr<ZrSessionInfo>();
     auto *table = static_cast<ZrSessionInfo *>(m_sharedMemory.data());
@@ -319,7 +352,7 @@ bool ZrSession::joinTable()
         if (!table->createNewSessionItem(m_configFile, m_userSign, m_userId, m_applicationName))
             return false;
     }
-    addHolder(holdersOf(m_sharedMemory), slot, qint32(::getpid()));
+    addHolder(holdersOf(tableData()), slot, qint32(::getpid()));
     m_slot = slot;
     return true;
 }

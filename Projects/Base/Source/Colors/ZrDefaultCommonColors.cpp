@@ -2,13 +2,38 @@
 
 namespace {
 
-QColor orDefault(const QColor &aColor, int aRed, int aGreen, int aBlue)
+QColor orDefault(const QColor &aColor, ZrCommonColorId aId)
 {
-    const QColor fallback(aRed, aGreen, aBlue, 255);
-    return aColor.isValid() ? aColor : fallback;
+    return aColor.isValid() ? aColor : ZrDefaultCommonColors::defaultColor(aId);
 }
 
 } // namespace
+
+QColor ZrDefaultCommonColors::defaultColor(ZrCommonColorId aId)
+{
+    switch (aId) {
+    case ZrAlternativeRowColor1:
+        return QColor(244, 250, 252);
+    case ZrAlternativeRowColor2:
+        return QColor(255, 255, 255);
+    case ZrSelectionInListColor:
+    case ZrHighlightingInListColor:
+    case ZrPostedItemsInDocumentColor:
+        return QColor(210, 232, 240);
+    case ZrDeletedDataColor:
+        return QColor(200, 200, 200);
+    case ZrTrafficlightRedColor:
+        return QColor(250, 193, 196);
+    case ZrTrafficlightYellowColor:
+        return QColor(251, 235, 160);
+    case ZrTrafficlightGreenColor:
+        return QColor(209, 234, 169);
+    case ZrHighlightingInInputColor:
+    case ZrHighlightingInStatusColor:
+        return QColor(255, 255, 0);
+    }
+    return QColor();
+}
 
 ZrDefaultCommonColors::ZrDefaultCommonColors(const std::shared_ptr<ZrCommonColors> &aSource)
     : source(aSource)
@@ -19,55 +44,55 @@ ZrDefaultCommonColors::~ZrDefaultCommonColors() = default;
 
 QColor ZrDefaultCommonColors::alternativeRowColor1()
 {
-    return orDefault(source->alternativeRowColor1(), 244, 250, 252);
+    return orDefault(source->alternativeRowColor1(), ZrAlternativeRowColor1);
 }
 
 QColor ZrDefaultCommonColors::alternativeRowColor2()
 {
-    return orDefault(source->alternativeRowColor2(), 255, 255, 255);
+    return orDefault(source->alternativeRowColor2(), ZrAlternativeRowColor2);
 }
 
 QColor ZrDefaultCommonColors::selectionInList()
 {
-    return orDefault(source->selectionInList(), 210, 232, 240);
+    return orDefault(source->selectionInList(), ZrSelectionInListColor);
 }
 
 QColor ZrDefaultCommonColors::deletedData()
 {
-    return orDefault(source->deletedData(), 200, 200, 200);
+    return orDefault(source->deletedData(), ZrDeletedDataColor);
 }
 
 QColor ZrDefaultCommonColors::highlightingInList()
 {
-    return orDefault(source->highlightingInList(), 210, 232, 240);
+    return orDefault(source->highlightingInList(), ZrHighlightingInListColor);
 }
 
 QColor ZrDefaultCommonColors::postedItemsInDocument()
 {
-    return orDefault(source->postedItemsInDocument(), 210, 232, 240);
+    return orDefault(source->postedItemsInDocument(), ZrPostedItemsInDocumentColor);
 }
 
 QColor ZrDefaultCommonColors::trafficlightRed()
 {
-    return orDefault(source->trafficlightRed(), 250, 193, 196);
+    return orDefault(source->trafficlightRed(), ZrTrafficlightRedColor);
 }
 
 QColor ZrDefaultCommonColors::trafficlightYellow()
 {
-    return orDefault(source->trafficlightYellow(), 251, 235, 160);
+    return orDefault(source->trafficlightYellow(), ZrTrafficlightYellowColor);
 }
 
 QColor ZrDefaultCommonColors::trafficlightGreen()
 {
-    return orDefault(source->trafficlightGreen(), 209, 234, 169);
+    return orDefault(source->trafficlightGreen(), ZrTrafficlightGreenColor);
 }
 
 QColor ZrDefaultCommonColors::highlightingInInput()
 {
-    return orDefault(source->highlightingInInput(), 255, 255, 0);
+    return orDefault(source->highlightingInInput(), ZrHighlightingInInputColor);
 }
 
 QColor ZrDefaultCommonColors::highlightingInStatus()
 {
-    return orDefault(source->highlightingInStatus(), 255, 255, 0);
+    return orDefault(source->highlightingInStatus(), ZrHighlightingInStatusColor);
 }

@@ -16,6 +16,9 @@ public:
     ZrDefaultCommonColors &operator=(ZrDefaultCommonColors &&) = default;
     ~ZrDefaultCommonColors() override;
 
+    // The built-in default of the colour (opaque).
+    static QColor defaultColor(ZrCommonColorId aId);
+
     QColor alternativeRowColor1() override;
     QColor alternativeRowColor2() override;
     QColor selectionInList() override;

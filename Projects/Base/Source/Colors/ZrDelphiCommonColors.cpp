@@ -3,6 +3,7 @@
 #include "ZrCachedCommonColors.h"
 #include "ZrColorHelpers.h"
 #include "ZrDefaultCommonColors.h"
+#include "ZrGuardedCall.h"
 #include "ZrLogger.h"
 #include "ZrSqlCommonColors.h"
 #include "ZrSqlConnections.h"
@@ -10,6 +11,18 @@
 #include "ZrSqlTransaction.h"
 
 static const ZrLogger s_logger = ZrLogger::create("ZrBase", __FILE__);
+
+namespace {
+
+// The host cannot catch C++ exceptions: a colour that cannot be read (a lost connection) is
+// logged and answered with its default.
+int answer(const char *aEntry, ZrCommonColors &aColors, QColor (ZrCommonColors::*aAsk)(), ZrCommonColorId aId)
+{
+    return ZrGuardedCall(s_logger, aEntry, ConvertToInt(ZrDefaultCommonColors::defaultColor(aId)),
+                         [&] { return ConvertToInt((aColors.*aAsk)()); });
+}
+
+} // namespace
 
 ZrIDelphiCommonColors::~ZrIDelphiCommonColors() = default;
 
@@ -22,47 +35,56 @@ ZrDelphiCommonColors::~ZrDelphiCommonColors() = default;
 
 int ZrDelphiCommonColors::alternativeRowColor1()
 {
-    return ConvertToInt(colors->alternativeRowColor1());
+    return answer("ZrDelphiCommonColors::alternativeRowColor1", *colors,
+                  &ZrCommonColors::alternativeRowColor1, ZrAlternativeRowColor1);
 }
 
 int ZrDelphiCommonColors::alternativeRowColor2()
 {
-    return ConvertToInt(colors->alternativeRowColor2());
+    return answer("ZrDelphiCommonColors::alternativeRowColor2", *colors,
+                  &ZrCommonColors::alternativeRowColor2, ZrAlternativeRowColor2);
 }
 
 int ZrDelphiCommonColors::selectionInList()
 {
-    return ConvertToInt(colors->selectionInList());
+    return answer("ZrDelphiCommonColors::selectionInList", *colors,
+                  &ZrCommonColors::selectionInList, ZrSelectionInListColor);
 }
 
 int ZrDelphiCommonColors::deletedData()
 {
-    return ConvertToInt(colors->deletedData());
+    return answer("ZrDelphiCommonColors::deletedData", *colors,
+                  &ZrCommonColors::deletedData, ZrDeletedDataColor);
 }
 
 int ZrDelphiCommonColors::highlightingInList()
 {
-    return ConvertToInt(colors->highlightingInList());
+    return answer("ZrDelphiCommonColors::highlightingInList", *colors,
+                  &ZrCommonColors::highlightingInList, ZrHighlightingInListColor);
 }
 
 int ZrDelphiCommonColors::postedItemsInDocument()
 {
-    return ConvertToInt(colors->postedItemsInDocument());
+    return answer("ZrDelphiCommonColors::postedItemsInDocument", *colors,
+                  &ZrCommonColors::postedItemsInDocument, ZrPostedItemsInDocumentColor);
 }
 
 int ZrDelphiCommonColors::trafficlightRed()
 {
-    return ConvertToInt(colors->trafficlightRed());
+    return answer("ZrDelphiCommonColors::trafficlightRed", *colors,
+                  &ZrCommonColors::trafficlightRed, ZrTrafficlightRedColor);
 }
 
 int ZrDelphiCommonColors::trafficlightYellow()
 {
-    return ConvertToInt(colors->trafficlightYellow());
+    return answer("ZrDelphiCommonColors::trafficlightYellow", *colors,
+                  &ZrCommonColors::trafficlightYellow, ZrTrafficlightYellowColor);
 }
 
 int ZrDelphiCommonColors::trafficlightGreen()
 {
-    return ConvertToInt(colors->trafficlightGreen());
+    return answer("ZrDelphiCommonColors::trafficlightGreen", *colors,
+                  &ZrCommonColors::trafficlightGreen, ZrTrafficlightGreenColor);
 }
 
 ZrIDelphiCommonColors *CreateCommonColors()

@@ -23,8 +23,9 @@ class ZrUser;
 }
 
 // The login session of one running program: its slot in the session table that the programs of
-// one version share, the user's groups and the SQL condition built from them, and the check that
-// removes sys_logins rows whose programs no longer answer.
+// one version share (in a table of its own when that one cannot be used: logins are then not
+// shared), the user's groups and the SQL condition built from them, and the check that removes
+// sys_logins rows whose programs no longer answer.
 class ZRBASE_EXPORT ZrSession : public QObject, public ZrISession
 {
     Q_OBJECT
@@ -69,7 +70,12 @@ private slots:
     void handleUserGroupChange(QString aEventName, int aCount);
 
 private:
-    void createSharedMemory();
+    // False when the shared table cannot be used.
+    bool createSharedMemory();
+    // A table of this program's own, for logins that are not shared.
+    void usePrivateTable();
+    // The table's memory: the private table, else the shared segment.
+    void *tableData();
     bool joinTable();
     bool lockTable();
     void unlockTable();
@@ -82,6 +88,8 @@ private:
     QSharedMemory m_sharedMemory;
     // The table's lock: a file beside its key, held with flock (a native key has no Qt lock).
     int m_lockFile = -1;
+    // Set when the shared table cannot be used: the session then works for this program alone.
+    std::unique_ptr<char[]> m_privateTable;
     // The slot this program joined, -1 before.
     int m_slot = -1;
     QList<int> m_permissionGroups;

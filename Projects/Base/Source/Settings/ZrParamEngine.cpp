@@ -49,33 +49,12 @@ bool readSettingsText(const int id, ZrSqlDatabase &database, bool withLocation, 
     return true;
 }
 
-// The position of the line that is the header (blanks around it and a comment after it
-// allowed), -1 when there is none: "[Group]" inside a value is no section.
-int headerLine(const QString &text, const QString &header)
-{
-    for (int start = 0; start <= text.size();) {
-        int end = text.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
-            end = text.size();
-        const QString line = text.mid(start, end - start).trimmed();
-        if (line.startsWith(header)) {
-            const QString rest = line.mid(header.size()).trimmed();
-            if (rest.isEmpty() || rest.startsWith(QLatin1Char(';')))
-                return start;
-        }
-        start = end + 1;
-    }
-    return -1;
-}
-
 // A text without the group's section gives null, not the default.
 QVariant valueOf(const QString &text, const QString &group, const QString &name, const QVariant &defaultValue)
 {
-    const QString header = group.startsWith(QLatin1Char('[')) ? group : QLatin1Char('[') + group + QLatin1Char(']');
-    const int start = headerLine(text, header);
-    if (start < 0)
+    if (ZrSettingsBuffer::headerPosition(text, group) < 0)
         return QVariant();
-    return ZrSettingsBuffer::readValue(text.mid(start), group, name, defaultValue);
+    return ZrSettingsBuffer::readValue(text, group, name, defaultValue);
 }
 
 } // namespace

@@ -310,44 +310,46 @@ void ZrSettings::deleteObject()
     destroy();
 }
 
+// The ZrISettings operations are called by hosts that cannot catch C++ exceptions: a failure is
+// logged and answered as a missing value.
 void ZrSettings::readStringSetting(const ZrString &name, ZrString &value)
 {
-    value = readString(name);
+    value = ZrGuardedCall(s_logger, "ZrSettings::readStringSetting", QString(), [&] { return readString(name); });
 }
 
 int ZrSettings::readIntSetting(const ZrString &name)
 {
-    return readInt(name, 0);
+    return ZrGuardedCall(s_logger, "ZrSettings::readIntSetting", 0, [&] { return readInt(name, 0); });
 }
 
 int ZrSettings::readBoolSetting(const ZrString &name)
 {
-    return readBool(name) ? 1 : 0;
+    return ZrGuardedCall(s_logger, "ZrSettings::readBoolSetting", 0, [&] { return readBool(name) ? 1 : 0; });
 }
 
 double ZrSettings::readDoubleSetting(const ZrString &name)
 {
-    return readDouble(name);
+    return ZrGuardedCall(s_logger, "ZrSettings::readDoubleSetting", 0.0, [&] { return readDouble(name); });
 }
 
 void ZrSettings::writeStringSetting(const ZrString &name, const ZrString &value)
 {
-    writeString(name, value);
+    ZrGuardedCall(s_logger, "ZrSettings::writeStringSetting", [&] { writeString(name, value); });
 }
 
 void ZrSettings::writeIntSetting(const ZrString &name, int value)
 {
-    writeInt(name, value);
+    ZrGuardedCall(s_logger, "ZrSettings::writeIntSetting", [&] { writeInt(name, value); });
 }
 
 void ZrSettings::writeBoolSetting(const ZrString &name, int value)
 {
-    writeBool(name, value != 0);
+    ZrGuardedCall(s_logger, "ZrSettings::writeBoolSetting", [&] { writeBool(name, value != 0); });
 }
 
 void ZrSettings::writeDoubleSetting(const ZrString &name, double value)
 {
-    writeDouble(name, value);
+    ZrGuardedCall(s_logger, "ZrSettings::writeDoubleSetting", [&] { writeDouble(name, value); });
 }
 
 namespace {
@@ -382,7 +384,8 @@ double readDoubleSetting(const char *name)
 
 void readStringSetting(const char *name, ZrString &value)
 {
-    value = ZrSettings::instance()->readString(QString::fromLatin1(name));
+    value = ZrGuardedCall(s_logger, "readStringSetting", QString(),
+                          [name] { return ZrSettings::instance()->readString(QString::fromLatin1(name)); });
 }
 
 void writeBoolSetting(const char *name, bool value)

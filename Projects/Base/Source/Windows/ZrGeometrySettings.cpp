@@ -2,6 +2,7 @@
 
 #include "ZrApplicationImpl.h"
 #include "ZrSettings.h"
+#include "ZrStoredGeometry.h"
 #include "ZrWindowState.h"
 
 #include <QWidget>
@@ -19,13 +20,6 @@ bool resetWindowPositions()
 bool sameName(const QStringRef &name, const char *expected)
 {
     return name.compare(QLatin1String(expected), Qt::CaseInsensitive) == 0;
-}
-
-QRect readRect(const QXmlStreamAttributes &attributes)
-{
-    const auto number
-        = [&](const char *name) { return attributes.value(QLatin1String(name)).toInt(); };
-    return QRect(number("x"), number("y"), number("width"), number("height"));
 }
 
 void skipToEnd(QXmlStreamReader &reader)
@@ -143,9 +137,9 @@ bool ZrGeometrySettings::extractGeometryData(const QString &text, QRect &geometr
                 if (!reader.isStartElement())
                     continue;
                 if (sameName(reader.qualifiedName(), "geometry")) {
-                    geometry = readRect(reader.attributes());
+                    geometry = ZrStoredGeometry::rect(reader.attributes());
                 } else if (sameName(reader.qualifiedName(), "frameGeometry")) {
-                    frameGeometry = readRect(reader.attributes());
+                    frameGeometry = ZrStoredGeometry::rect(reader.attributes());
                     maximized = reader.attributes().value(QLatin1String("maximized"))
                         == QLatin1String("true");
                 }

@@ -1,5 +1,7 @@
 #include "ZrSettingsXmlReader.h"
 
+#include "ZrStoredGeometry.h"
+
 #include <QRect>
 
 ZrSettingsXmlReader::ZrSettingsXmlReader(const QString &xml)
@@ -7,28 +9,10 @@ ZrSettingsXmlReader::ZrSettingsXmlReader(const QString &xml)
 {
 }
 
-namespace {
-
-// Stored geometry is outside input: values are kept within what a widget can have, so that no
-// edge of the rectangle overflows.
-constexpr int kLargest = 16777215; // QWIDGETSIZE_MAX
-
-int bounded(const QXmlStreamAttributes &list, const QString &name, int lowest)
-{
-    return qBound(lowest, list.value(name).toInt(nullptr, 10), kLargest);
-}
-
-} // namespace
-
 ZrSettingsXmlReader &ZrSettingsXmlReader::operator>>(QRect &rect)
 {
-    seek(QStringLiteral("QRect"), [&] {
-        const QXmlStreamAttributes list = attributes();
-        rect.setX(bounded(list, QStringLiteral("x"), -kLargest));
-        rect.setY(bounded(list, QStringLiteral("y"), -kLargest));
-        rect.setWidth(bounded(list, QStringLiteral("width"), 0));
-        rect.setHeight(bounded(list, QStringLiteral("height"), 0));
-    });
+    // Stored geometry is outside input.
+    seek(QStringLiteral("QRect"), [&] { rect = ZrStoredGeometry::rect(attributes()); });
     return *this;
 }
 

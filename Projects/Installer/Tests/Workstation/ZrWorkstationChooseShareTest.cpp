@@ -189,7 +189,9 @@ TEST(ChooseShareChild, StoredPassword)
     const QString stored = ZrCrypt::Encrypt(plain, QStringLiteral("ROR_USER"));
     const QString share = folder + QStringLiteral("/share");
     writeShare(share);
+    // The section's name inside an earlier value is no section.
     writeFile(share + QStringLiteral("/CorvellaRoradi.ini"),
+              "[Start]\r\nHint=the login is under [Firebird]\r\nUserName=x\r\n"
               "[Firebird]\r\nUserName=ROR_USER\r\nPassword=" + stored.toLatin1() + "\r\n[Other]\r\nPassword=x\r\n");
 
     ZrSettings settings(stWorkstationsInstall);
