@@ -454,30 +454,5 @@ TEST(ZrX11InstallFlowTest, FinishPageSuggestionsAreOnTheScreenAfterTheRealInstal
     // The installation's server takes the default ports, in turn with the roads of every build.
     ZrTest::MachineLock ports(QStringLiteral("firebird-default-ports"), QStringLiteral("the server's default ports"));
     ASSERT_TRUE(ports.failure().isEmpty()) << ports.failure().toStdString();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    XvfbServer server;
-    std::string reason;
-    if (!server.start(dir.filePath(QStringLiteral("xvfb.log")), reason))
-        GTEST_SKIP() << reason;
-
-    QProcessEnvironment environment = ZrTest::xcbChildEnvironment(server.display());
-    environment.insert(QString::fromLatin1(s_childVariable), QStringLiteral("1"));
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
-                {QStringLiteral("--gtest_filter=ZrX11InstallFlowChild.*")});
-    ASSERT_TRUE(child.waitForStarted(30000));
-    if (!child.waitForFinished(600000)) {
-        child.kill();
-        child.waitForFinished(30000);
-        FAIL() << "the child run did not end within 600 s: " << child.readAll().toStdString();
-    }
-    const QByteArray output = child.readAll();
-    const bool passed = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
-                        && output.contains("[  PASSED  ] 1 test.") && !output.contains("[  SKIPPED ]");
-    EXPECT_TRUE(passed) << "the child run on " << server.display().toStdString() << " (grabs in "
-                        << s_grabs.toStdString() << "):\n"
-                        << output.toStdString();
+    runChildOnXvfb(s_childVariable, QStringLiteral("ZrX11InstallFlowChild.*"), s_grabs, 600000);
 }

@@ -1,13 +1,20 @@
 #include "ZrX11TestSupport.h"
 
+#include "ZrTestSupport.h"
+
+#include <gtest/gtest.h>
+
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QProcess>
 #include <QRect>
 #include <QScreen>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <cerrno>
@@ -209,6 +216,36 @@ bool clickAt(const QPoint &position)
 bool movePointerTo(const QPoint &position)
 {
     return fakePointer(position, false);
+}
+
+void runChildOnXvfb(const char *variable, const QString &filter, const QString &grabs, int timeoutMs)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    XvfbServer server;
+    std::string reason;
+    if (!server.start(dir.filePath(QStringLiteral("xvfb.log")), reason))
+        GTEST_SKIP() << reason;
+
+    QProcessEnvironment environment = ZrTest::xcbChildEnvironment(server.display());
+    environment.insert(QString::fromLatin1(variable), QStringLiteral("1"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+                {QStringLiteral("--gtest_filter=") + filter});
+    ASSERT_TRUE(child.waitForStarted(30000));
+    if (!child.waitForFinished(timeoutMs)) {
+        child.kill();
+        child.waitForFinished(30000);
+        FAIL() << "the child run did not end within " << timeoutMs / 1000 << " s: " << child.readAll().toStdString();
+    }
+    const QByteArray output = child.readAll();
+    const bool passed = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+                        && output.contains("[  PASSED  ] 1 test.") && !output.contains("[  SKIPPED ]");
+    EXPECT_TRUE(passed) << "the child run on " << server.display().toStdString() << " (grabs in "
+                        << grabs.toStdString() << "):\n"
+                        << output.toStdString();
 }
 
 } // namespace ZrX11Test

@@ -53,4 +53,9 @@ bool clickAt(const QPoint &position);
 // Moves the pointer there without a click.
 bool movePointerTo(const QPoint &position);
 
+// Runs this program again on an Xvfb of its own, on the xcb platform with the variable set, for
+// the tests of the filter, and expects the one test to pass within the timeout; a failure tells
+// the child's output and where its grabs are. Skips when Xvfb cannot start.
+void runChildOnXvfb(const char *variable, const QString &filter, const QString &grabs, int timeoutMs);
+
 } // namespace ZrX11Test
