@@ -38,8 +38,9 @@ packages=(
     # ODBC: the driver manager and its headers, Qt's ODBC driver, and the SQLite driver the tests
     # connect through
     unixodbc-dev libqt5sql5-odbc libsqliteodbc odbcinst
-    # PDF titles (Poppler's Qt 5 binding), and qpdf for the encrypted and object-stream test files
-    libpoppler-qt5-dev qpdf
+    # PDF titles (Poppler's Qt 5 binding), qpdf for the encrypted and object-stream test files and
+    # Ghostscript for one as a print driver writes it
+    libpoppler-qt5-dev qpdf ghostscript
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "ZrBaseTestSupport.h"
 #include "ZrTestSupport.h"
 
+#include "ZrLogCapture.h"
 #include "ZrPdfMetaReader.h"
 
 #include <QProcess>
@@ -84,6 +85,7 @@ TEST_F(ZrPdfMetaReaderTest, TitlesAreDecodedAndSplitAtTheirLastSlash)
         {"notitle.pdf", true, "", ""},
         {"farTrailer.pdf", true, "C:/Docs", "Far.doc"},
         {"small.pdf", true, "a", "b"},
+        {"ghostscript.pdf", true, "C:/Reports", "Quarter report.doc"},
         {"noinfo.pdf", false, "", ""},
         {"missing.pdf", false, "", ""},
     };
@@ -164,4 +166,34 @@ TEST_F(ZrPdfMetaReaderTest, TheFileOpenedIsTheFileRead)
     ASSERT_TRUE(reader.readInformations());
     EXPECT_EQ(reader.title(), QStringLiteral("Letter.doc"));
     EXPECT_EQ(reader.path(), QStringLiteral("xyC:/Docs"));
+}
+
+// The reader keeps the name it was made with. A file that starts as a PDF but is larger than the
+// reader takes is left unread, though its title lies at its start, and the log says why.
+TEST_F(ZrPdfMetaReaderTest, KeepsItsNameAndLeavesFilesAboveTheLimitUnread)
+{
+    const QString name = s_folder->filePath(QStringLiteral("large.pdf"));
+    QFile::remove(name);
+    ASSERT_TRUE(QFile::copy(s_folder->filePath(QStringLiteral("literal.pdf")), name));
+    const qint64 size = ZrPdfMetaReader::MaximumFileSize + 1;
+    {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(size)); // sparse: a hole up to the end
+    }
+    ZrTest::LogCapture log("ZrBase", "ZrPdfMetaReader.cpp");
+    ZrPdfMetaReader reader(name);
+    EXPECT_EQ(reader.fileName().toStdString(), name.toStdString());
+    EXPECT_FALSE(reader.readInformations());
+    EXPECT_TRUE(reader.title().isEmpty() && reader.path().isEmpty());
+    EXPECT_GE(log.find(QStringLiteral("PDF file too large to read its title, FileName: %1, FileSize: %2")
+                           .arg(name)
+                           .arg(size)),
+              0)
+        << log.lines().join(QLatin1Char('\n')).toStdString();
+
+    ZrPdfMetaReader small(s_folder->filePath(QStringLiteral("literal.pdf")));
+    EXPECT_EQ(small.fileName().toStdString(), s_folder->filePath(QStringLiteral("literal.pdf")).toStdString());
+    EXPECT_TRUE(small.readInformations());
+    EXPECT_EQ(small.title(), QStringLiteral("Letter.doc"));
 }

@@ -251,3 +251,37 @@ TEST_F(ZrSqlGridFiltersDatabaseTest, EveryBuildBindsOnlyItsOwnSearchValues)
         EXPECT_EQ(select(c.filter, idField), c.secondIds);
     }
 }
+
+// A condition stored after a build is in the next build, its value bound before the search words;
+// the group filter writes its stored conditions in one build only.
+TEST_F(ZrSqlGridFiltersDatabaseTest, AConditionStoredAfterABuildIsBoundInTheNext)
+{
+    ZrSqlUserFilter users;
+    ZrSqlIconFilter icons;
+    ZrSqlGroupFilter groups;
+    struct Case
+    {
+        ZrAbstractSqlFilter &filter;
+        const char *idField;
+        const char *search;
+        const char *condition;
+        int value;
+        QList<int> before;
+        QList<int> with;
+        QList<int> after;
+    };
+    const Case cases[] = {
+        {users, "u.id", "berg", "u.id <> ?", 10, {10, 11}, {11}, {11}},
+        {icons, "i.id", "red", "i.id <> ?", 4, {4, 12}, {12}, {12}},
+        {groups, "id", "sales", "id <> ?", 7, {7, 2}, {2}, {7, 2}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.idField);
+        const QString idField = QString::fromLatin1(c.idField);
+        c.filter.setFilterAll(ZrSqlVariant(QString::fromLatin1(c.search)));
+        EXPECT_EQ(select(c.filter, idField), c.before);
+        c.filter.addCustomCondition(QString::fromLatin1(c.condition), ZrSqlVariant(c.value), QStringLiteral("and"));
+        EXPECT_EQ(select(c.filter, idField), c.with);
+        EXPECT_EQ(select(c.filter, idField), c.after);
+    }
+}

@@ -62,6 +62,7 @@ void ZrAbstractSqlFilter::addCustomCondition(const QString &condition, const ZrS
 {
     m_customConditions.append(condition, logicalOperator);
     m_customConditions.appendParam(value);
+    m_customValues.append(value);
     m_cachedSql.clear();
 }
 
@@ -70,6 +71,7 @@ void ZrAbstractSqlFilter::addCustomCondition(const QString &condition, const ZrS
 {
     m_customConditions.append(condition, logicalOperator);
     m_customConditions.appendParam(values);
+    m_customValues.append(values);
     m_cachedSql.clear();
 }
 
@@ -179,21 +181,24 @@ bool ZrAbstractSqlFilter::isChanged() const
 void ZrAbstractSqlFilter::clear()
 {
     m_customConditions.clearParams();
-    m_buildParams = 0;
+    m_customValues.clear();
+    m_builtCustomValues.clear();
     change();
 }
 
 void ZrAbstractSqlFilter::replaceBuildParams(const ZrSqlVariantList &values)
 {
-    const ZrSqlVariantList previous = m_customConditions.parameters();
-    const unsigned int keep = previous.count() > m_buildParams ? previous.count() - m_buildParams : 0;
-    ZrSqlVariantList kept;
-    for (unsigned int k = 0; k < keep; ++k)
-        kept.append(previous.at(k));
     m_customConditions.clearParams();
-    m_customConditions.appendParam(kept);
+    m_customConditions.appendParam(m_builtCustomValues);
     m_customConditions.appendParam(values);
-    m_buildParams = values.count();
+}
+
+void ZrAbstractSqlFilter::dropCustomConditions()
+{
+    const ZrSqlVariantList parameters = m_customConditions.parameters();
+    m_customConditions = ZrSqlWhereInfos();
+    m_customConditions.appendParam(parameters);
+    m_customValues.clear();
 }
 
 QString ZrAbstractSqlFilter::sql()
@@ -216,6 +221,8 @@ QString ZrAbstractSqlFilter::sql(const QString &fields, const ZrSqlWhereInfos &w
 {
     m_params.clear();
     const QString fieldList = fields.isEmpty() ? fieldsToSeparated(QStringLiteral(", ")) : fields;
+    // The values of the conditions this build writes, whatever the build does with the stored ones.
+    m_builtCustomValues = m_customValues;
     ZrSqlWhereInfos all;
     all.append(m_customConditions);
     all.append(wheres);

@@ -87,9 +87,12 @@ protected:
     // "(Upper(field) containing Upper(?) or ...)", one condition and one string value per word of
     // text; empty for no words.
     QString buildFragmentConditions(const QString &field, const QString &text, ZrSqlVariantList &params) const;
-    // Puts a build's own values (its search words, its ids) in place of those the previous build
-    // put; the values callers stored before them stay.
+    // The values bound to the build's text: those of the stored conditions it writes, then its
+    // own (its search words, its ids) in place of any earlier build's.
     void replaceBuildParams(const ZrSqlVariantList &values);
+    // For a build that writes the stored conditions once: from the next build on they are gone
+    // with their values; this build's values stay.
+    void dropCustomConditions();
 
     ZrSqlVariantList m_params;
     ZrSqlWhereInfos m_customConditions;
@@ -99,10 +102,13 @@ private:
 
     bool m_changed = false;
     bool m_changePending = false;
-    unsigned int m_buildParams = 0; // how many of the stored values the last build put
     int m_batchDepth = 0;
     ZrSqlSearchMode m_searchMode = SearchContaining;
     QString m_cachedSql;
+    // The stored conditions' values in their order, and those of the conditions the running build
+    // writes.
+    ZrSqlVariantList m_customValues;
+    ZrSqlVariantList m_builtCustomValues;
     QList<ZrSqlFieldInfo> m_fields;
     QString m_orderBy;
     QString m_baseSql;

@@ -6,6 +6,8 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,6 +31,26 @@ protected:
     QString buildBaseSql(const QString &fields) const override
     {
         return QStringLiteral("select %1 from all_types t").arg(fields);
+    }
+};
+
+// A filter that searches one text column as the grid filters do: the words are its build's own
+// values, after those of the stored conditions.
+class SearchFilter : public TestFilter
+{
+public:
+    QString text;
+
+protected:
+    QString buildSql(const QString &fields, const ZrSqlWhereInfos &wheres, const QString *orderBy) override
+    {
+        QString where = wheres.buildWheres();
+        ZrSqlVariantList words;
+        const QString search = buildFragmentConditions(QStringLiteral("t.c_varchar_utf8"), text, words);
+        replaceBuildParams(words);
+        if (!search.isEmpty())
+            where = where.isEmpty() ? search : where + QStringLiteral(" and ") + search;
+        return baseSql(fields, where, orderBy);
     }
 };
 
@@ -313,5 +335,62 @@ TEST_F(ZrAbstractSqlFilterDatabaseTest, BuiltSelectRunsWithItsValues)
         for (const ZrSqlVariantList &row : select(*database, sql, values))
             ids << row.at(0).asInt32(-1);
         EXPECT_EQ(ids, mode == SearchContaining ? (QList<int> {1, 2, 3}) : (QList<int> {3})) << qPrintable(sql);
+    }
+}
+
+// A grid builds its statement again on every refresh: a condition stored between two builds is in
+// the next one, its values bound before the search words, whatever the builds before bound.
+TEST_F(ZrAbstractSqlFilterDatabaseTest, ConditionsStoredBetweenBuildsGetTheirValuesInOrder)
+{
+    run(QStringLiteral("insert into all_types (id, c_varchar_utf8) values (1, 'Red apple')"));
+    run(QStringLiteral("insert into all_types (id, c_varchar_utf8) values (2, 'green PEAR')"));
+    run(QStringLiteral("insert into all_types (id, c_varchar_utf8) values (3, 'apple pie')"));
+    run(QStringLiteral("insert into all_types (id, c_varchar_utf8) values (4, 'apple plum')"));
+    auto database = connection();
+
+    SearchFilter filter;
+    filter.addFields(QStringLiteral("t.id"), QFlag(2));
+    filter.setOrderBy(QStringLiteral("t.id"));
+    filter.addCustomCondition(QStringLiteral("t.id < ?"), ZrSqlVariant(4), QString());
+    struct Step
+    {
+        std::function<void()> change;
+        const char *where;
+        const char *values;
+        QList<int> ids;
+    };
+    const Step steps[] = {
+        {[&] { filter.text = QStringLiteral("apple"); }, "(t.id < ? ) and (Upper(t.c_varchar_utf8) containing Upper(?))",
+         "4 apple", {1, 3}},
+        {[] {}, "(t.id < ? ) and (Upper(t.c_varchar_utf8) containing Upper(?))",
+         "4 apple", {1, 3}},
+        {[&] { filter.addCustomCondition(QStringLiteral("t.id <> ?"), ZrSqlVariant(1), QStringLiteral("and")); },
+         "(t.id < ? and t.id <> ?) and (Upper(t.c_varchar_utf8) containing Upper(?))",
+         "4 1 apple", {3}},
+        {[&] {
+             filter.text = QStringLiteral("pear pie");
+             filter.addCustomCondition(QStringLiteral("t.id in (?, ?)"),
+                                       ZrSqlVariantList {ZrSqlVariant(2), ZrSqlVariant(3)}, QStringLiteral("and"));
+         },
+         "(t.id < ? and t.id <> ? and t.id in (?, ?)) and (Upper(t.c_varchar_utf8) containing Upper(?) or "
+         "Upper(t.c_varchar_utf8) containing Upper(?))",
+         "4 1 2 3 pear pie", {2, 3}},
+        {[&] { filter.text.clear(); }, "(t.id < ? and t.id <> ? and t.id in (?, ?))",
+         "4 1 2 3", {2, 3}},
+    };
+    int number = 0;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(++number);
+        step.change();
+        const QString sql = filter.sql(QString(), QString(), nullptr);
+        EXPECT_EQ(sql, QStringLiteral("select t.id from all_types t where %1 order by t.id").arg(QLatin1String(step.where)));
+        QStringList values;
+        for (const ZrSqlVariant &value : filter.wheresParameters())
+            values << value.asString();
+        EXPECT_EQ(values.join(QLatin1Char(' ')).toStdString(), step.values);
+        QList<int> ids;
+        for (const ZrSqlVariantList &row : select(*database, sql, filter.wheresParameters()))
+            ids << row.at(0).asInt32(-1);
+        EXPECT_EQ(ids, step.ids) << qPrintable(sql);
     }
 }

@@ -26,6 +26,7 @@ void logPopplerMessage(const QString &message, const QVariant &)
 
 ZrPdfMetaReader::ZrPdfMetaReader(const QString &fileName)
     : QFile(fileName)
+    , m_fileName(fileName)
 {
     // Opened without waiting (a FIFO would block the open until a writer comes) and kept only
     // when it is a regular file: a FIFO or a device would block or never end. Everything is read
@@ -72,9 +73,16 @@ bool ZrPdfMetaReader::readInformations()
     }();
     Q_UNUSED(routed)
 
+    if (size() > MaximumFileSize) {
+        ZR_LOG(s_logger, ZrLogger::Warning, "ZrPdfMetaReader::readInformations",
+               QStringLiteral("PDF file too large to read its title, FileName: %1, FileSize: %2, Limit: %3"),
+               m_fileName, size(), MaximumFileSize);
+        return false;
+    }
+    // Poppler reads what it needs through the open file, not the whole file into memory.
     if (!seek(0))
         return false;
-    const std::unique_ptr<Poppler::Document> document(Poppler::Document::loadFromData(readAll()));
+    const std::unique_ptr<Poppler::Document> document(Poppler::Document::load(this));
     if (!document || document->isLocked() || document->infoKeys().isEmpty())
         return false;
     const QString text = document->info(QStringLiteral("Title"));

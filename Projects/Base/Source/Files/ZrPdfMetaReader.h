@@ -13,7 +13,13 @@ class ZRBASE_EXPORT ZrPdfMetaReader : public QFile
     Q_OBJECT
 
 public:
+    // Larger files are not read: a damaged one would be scanned whole for its objects.
+    static constexpr qint64 MaximumFileSize = 256 * 1024 * 1024;
+
     explicit ZrPdfMetaReader(const QString &fileName);
+
+    // The name given, though the file is read through the descriptor opened then.
+    QString fileName() const override { return m_fileName; }
 
     // True when the document has an information dictionary; a newer version is announced in a
     // message box and gives false.
@@ -24,6 +30,7 @@ public:
 private:
     bool readPdfVersion();
 
+    QString m_fileName;
     QString m_title;
     QString m_path;
     float m_version = 0;

@@ -30,10 +30,8 @@ void ZrSqlGroupFilter::clear()
 
 QString ZrSqlGroupFilter::buildSql(const QString &fields, const ZrSqlWhereInfos &wheres, const QString *orderBy)
 {
-    // The stored conditions came in with wheres; only their values stay stored.
-    const ZrSqlVariantList parameters = m_customConditions.parameters();
-    m_customConditions = ZrSqlWhereInfos();
-    m_customConditions.appendParam(parameters);
+    // The stored conditions came in with wheres: this build is their only one.
+    dropCustomConditions();
 
     ZrSqlWhereInfos fixed(wheres);
     fixed.append(m_withUserGroups ? QStringLiteral("(issystem = 'f' or id_user > 0)") : QStringLiteral("issystem = 'f'"),

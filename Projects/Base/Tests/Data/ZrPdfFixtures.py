@@ -88,6 +88,10 @@ def main(folder):
                     os.path.join(folder, "password.pdf")], check=True)
     subprocess.run(["qpdf", "--object-streams=generate", "--min-version=1.5", plain,
                     os.path.join(folder, "objectStreams.pdf")], check=True)
+    # As a print driver writes one: Ghostscript's PDF writer at version 1.4.
+    subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite", "-dCompatibilityLevel=1.4",
+                    "-sOutputFile=" + os.path.join(folder, "ghostscript.pdf"),
+                    "-c", "[ /Title (C:/Reports/Quarter report.doc) /DOCINFO pdfmark showpage"], check=True)
     os.mkfifo(os.path.join(folder, "fifo.pdf"))
     os.makedirs(os.path.join(folder, "folder.pdf"), exist_ok=True)
 

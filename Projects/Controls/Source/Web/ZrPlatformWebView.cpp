@@ -79,11 +79,6 @@ bool isServedByView(const QUrl &url)
     return schemes.contains(url.scheme().toLower());
 }
 
-bool isSameDocument(const QUrl &first, const QUrl &second)
-{
-    return first.adjusted(QUrl::RemoveFragment) == second.adjusted(QUrl::RemoveFragment);
-}
-
 QString insertIntoHtml(const QString &html, const QString &snippet)
 {
     static const QRegularExpression head(QStringLiteral("<head[^>]*>"), QRegularExpression::CaseInsensitiveOption);
@@ -241,9 +236,11 @@ public:
     QHash<QString, Binding> bindings;
     QWebEngineScript pageScript;
     QString bridgeToken = QUuid::createUuid().toString(QUuid::Id128);
-    // The document the bridge was last attached for: its key and its address then.
+    // The document the bridge was last attached for: its key and its address, which follows its
+    // moves within itself; between a load's start and the next document no call is taken.
     QString documentKey;
     QUrl documentUrl;
+    bool navigating = false;
     int scriptCount = 0;
 
     bool navigationCompletedHandlerRegistered = false;
@@ -268,12 +265,13 @@ QString ZrPlatformWebViewBridge::attach(const QString &token)
     }
     m_d->documentKey = QUuid::createUuid().toString(QUuid::Id128);
     m_d->documentUrl = m_d->page->url();
+    m_d->navigating = false;
     return m_d->documentKey;
 }
 
 void ZrPlatformWebViewBridge::post(const QString &key, const QString &message)
 {
-    if (key.isEmpty() || key != m_d->documentKey) {
+    if (key.isEmpty() || key != m_d->documentKey || m_d->navigating) {
         ZR_LOG(s_logger, ZrLogger::Debug, "ZrPlatformWebViewBridge::post",
                QStringLiteral("Bound function call refused, no valid token"));
         return;
@@ -292,11 +290,18 @@ void ZrPlatformWebViewPrivate::createEngine()
     auto *channel = new QWebChannel(page);
     channel->registerObject(QStringLiteral("zrBridge"), new ZrPlatformWebViewBridge(this, channel));
     page->setWebChannel(channel);
-    // Calls of a document still on its way out are refused from the navigation on.
+    // Calls of a document still on its way out are refused from the navigation on. The engine
+    // starts no load when a document moves within itself (a fragment, the history API), and a
+    // load that ends without a new address or an attached document (an answer without content, a
+    // download) leaves the document shown its key.
+    QObject::connect(page, &QWebEnginePage::loadStarted, q, [this] { navigating = true; });
     QObject::connect(page, &QWebEnginePage::urlChanged, q, [this](const QUrl &url) {
-        if (!isSameDocument(url, documentUrl))
+        if (navigating)
             documentKey.clear();
+        else
+            documentUrl = url;
     });
+    QObject::connect(page, &QWebEnginePage::loadFinished, q, [this] { navigating = false; });
     QFile channelScript(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
     channelScript.open(QIODevice::ReadOnly);
     addPageScript(QString::fromUtf8(channelScript.readAll()) + QLatin1Char('\n') + QString::fromLatin1(kBridgeScript).arg(bridgeToken));
@@ -362,8 +367,7 @@ void ZrPlatformWebViewPrivate::dispatch(const QString &message)
     if (!page)
         return;
     // The document attached must still be the one shown and one the view serves itself.
-    const QUrl document = page->url();
-    if (!isSameDocument(document, documentUrl) || !isServedByView(documentUrl)) {
+    if (page->url() != documentUrl || !isServedByView(documentUrl)) {
         ZR_LOG(s_logger, ZrLogger::Debug, "ZrPlatformWebView::dispatch",
                QStringLiteral("Bound function call refused, Page: %1"), documentUrl.toString());
         return;

@@ -76,9 +76,13 @@ private:
 
 } // namespace
 
+// Content set from memory with a local base address takes the local origin: without this its
+// scripts could read any local file, which large safe content (served under an address of its
+// own) never can. A local file loaded by its address still shows the files it refers to.
 ZrWebPage::ZrWebPage(QObject *parent)
     : QWebEnginePage(parent)
 {
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
 }
 
 ZrWebPage::~ZrWebPage() = default;

@@ -340,6 +340,67 @@ TEST_F(PlatformWebViewTest, CallsOfALocalFileOrOfALeftPageReachNoBoundFunction)
     EXPECT_EQ(reports.join(QLatin1Char(' ')).toStdString(), "[\"served\"]");
 }
 
+// A document that moves within itself (the history API, a fragment, going back) or whose
+// navigation brings no document keeps its bound functions; a new document, also one at the same
+// address, gets a key of its own, and the calls of the one it replaces are refused from its
+// navigation on.
+TEST_F(PlatformWebViewTest, ADocumentKeepsItsBoundFunctionsWhileItMovesWithinItself)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(ZrWebTestSupport::writeFile(folder.filePath("page.html"),
+                                            "<html><body><script>"
+                                            "report('loaded', location.pathname);"
+                                            "addEventListener('pagehide', function () { report('leaving'); });"
+                                            "addEventListener('popstate', function () {"
+                                            "  report('popstate', location.pathname + location.search); });"
+                                            "</script></body></html>"));
+    ZrTestHttpServer server;
+    server.setRoute("/empty", {204, "text/html", "", {}, 0});
+    ZrPlatformWebView view;
+    QStringList reports;
+    view.bind(QStringLiteral("report"), [&reports](const std::string &r) { reports << QString::fromStdString(r); });
+    view.setVirtualHostNameToFolderMapping(QStringLiteral("app.test"), folder.path(),
+                                           ZrPlatformWebViewHostResourceAccessKind::Allow);
+    start(view);
+    const auto reported = [&](const QString &expected) {
+        return QTest::qWaitFor([&] { return reports.contains(expected); }, 10000);
+    };
+    view.navigate(QUrl(QStringLiteral("https://app.test/page.html")));
+    ASSERT_TRUE(reported(QStringLiteral("[\"loaded\",\"/page.html\"]")));
+
+    struct Step
+    {
+        const char *script;
+        const char *report;
+    };
+    const Step steps[] = {
+        {"history.pushState({}, '', '/moved/deeper?x=1'); report('pushed', location.pathname + location.search)",
+         "[\"pushed\",\"/moved/deeper?x=1\"]"},
+        {"history.replaceState({}, '', 'replaced'); report('replaced', location.pathname)",
+         "[\"replaced\",\"/moved/replaced\"]"},
+        {"location.hash = 'part'; report('fragment', location.hash)", "[\"fragment\",\"#part\"]"},
+        {"history.go(-2)", "[\"popstate\",\"/page.html\"]"},
+        {"location.href = '%1/empty'; setTimeout(function () { report('after no content') }, 500)",
+         "[\"after no content\"]"},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.script);
+        js(view, QString::fromLatin1(step.script).replace(QStringLiteral("%1"), server.baseUrl()));
+        EXPECT_TRUE(reported(QString::fromLatin1(step.report))) << reports.join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_TRUE(server.requestedPaths().contains("/empty"));
+
+    // A new document at the address the first one had.
+    view.navigate(QUrl(QStringLiteral("https://app.test/page.html")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports.count(QStringLiteral("[\"loaded\",\"/page.html\"]")) == 2; },
+                                30000))
+        << reports.join(QLatin1Char(' ')).toStdString();
+    js(view, QStringLiteral("report('new')"));
+    EXPECT_TRUE(reported(QStringLiteral("[\"new\"]")));
+    EXPECT_FALSE(reports.contains(QStringLiteral("[\"leaving\"]"))) << reports.join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(PlatformWebViewTest, ABoundCallbackMayDestroyTheView)
 {
     auto *view = new ZrPlatformWebView;

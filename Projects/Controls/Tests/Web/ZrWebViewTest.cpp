@@ -115,8 +115,9 @@ QByteArray probingPage(const QString &fileUrl, const QString &httpUrl, int size)
 
 } // namespace
 
-// Foreign content (a mail body, a document) gets the same rights at every size: no local files,
-// no remote data another origin does not share.
+// Foreign content (a mail body, a document) gets the same rights at every size and with any base
+// address, its own folder's among them: no local files, no remote data another origin does not
+// share.
 TEST_F(ZrWebTest, SafeContentReadsNeitherLocalFilesNorCrossOriginDataAtAnySize)
 {
     QTemporaryDir dir;
@@ -126,20 +127,23 @@ TEST_F(ZrWebTest, SafeContentReadsNeitherLocalFilesNorCrossOriginDataAtAnySize)
     ZrTestHttpServer server;
     server.setRoute("/secret", {200, "text/plain", "remote secret", {}, 0});
 
-    for (const int size : {4000, 1000777}) {
-        SCOPED_TRACE(size);
-        ZrWebView view(nullptr);
-        view.resize(320, 200);
-        view.show();
-        view.setSafeContent(probingPage(QUrl::fromLocalFile(secret).toString(), server.baseUrl() + "/secret", size),
-                            QStringLiteral("text/html"), QUrl());
-        ASSERT_TRUE(waitForLoad(*view.page(), LargeLoadTimeoutMs));
-        QString outcome;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            outcome = runJavaScript(*view.page(), QStringLiteral("window.__result || ''")).toString();
-            return !outcome.isEmpty();
-        }, 30000)) << "the page reported nothing";
-        EXPECT_EQ(outcome.toStdString(), "file:refused http:refused");
+    for (const QUrl &base : {QUrl(), QUrl::fromLocalFile(dir.path() + QLatin1Char('/'))}) {
+        for (const int size : {4000, 1000777}) {
+            SCOPED_TRACE(base.toString().toStdString() + " " + std::to_string(size));
+            ZrWebView view(nullptr);
+            view.resize(320, 200);
+            view.show();
+            view.setSafeContent(
+                probingPage(QUrl::fromLocalFile(secret).toString(), server.baseUrl() + "/secret", size),
+                QStringLiteral("text/html"), base);
+            ASSERT_TRUE(waitForLoad(*view.page(), LargeLoadTimeoutMs));
+            QString outcome;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                outcome = runJavaScript(*view.page(), QStringLiteral("window.__result || ''")).toString();
+                return !outcome.isEmpty();
+            }, 30000)) << "the page reported nothing";
+            EXPECT_EQ(outcome.toStdString(), "file:refused http:refused");
+        }
     }
 }
 
