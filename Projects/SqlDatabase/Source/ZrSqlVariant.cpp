@@ -30,15 +30,6 @@ T roundHalfUp(double value)
 
 } // namespace
 
-namespace {
-
-ZrSqlType typeOf(std::size_t index)
-{
-    return static_cast<ZrSqlType>(index);
-}
-
-} // namespace
-
 ZrSqlVariant::ZrSqlVariant() noexcept = default;
 ZrSqlVariant::ZrSqlVariant(const ZrSqlVariant &other) = default;
 
@@ -210,11 +201,6 @@ void ZrSqlVariant::clear()
 void ZrSqlVariant::swap(ZrSqlVariant &other) noexcept
 {
     m_value.swap(other.m_value);
-}
-
-ZrSqlType ZrSqlVariant::getType() const
-{
-    return typeOf(m_value.index());
 }
 
 bool ZrSqlVariant::isNull() const

@@ -75,7 +75,8 @@ public:
     void clear();
     void swap(ZrSqlVariant &other) noexcept;
 
-    ZrSqlType getType() const;
+    // Inline: the grid models ask it for every cell they show.
+    ZrSqlType getType() const { return static_cast<ZrSqlType>(m_value.index()); }
     bool isNull() const;
     // Values of different types are never equal (integer 1 is not largeint 1); nulls are equal.
     bool operator==(const ZrSqlVariant &other) const;

@@ -26,12 +26,12 @@ std::vector<ZrSqlVariantList::Columns> *pool()
     return &threadPool.blocks;
 }
 
-[[noreturn]] void throwOutOfRange()
+} // namespace
+
+void ZrSqlVariantList::throwOutOfRange()
 {
     throw std::out_of_range("invalid vector subscript");
 }
-
-} // namespace
 
 ZrSqlVariantList::Columns ZrSqlVariantList::CreateColumns()
 {
@@ -147,30 +147,6 @@ void ZrSqlVariantList::prepend(const ZrSqlVariantList &other)
 void ZrSqlVariantList::insert(unsigned int index, const ZrSqlVariant &value)
 {
     m_columns.insert(m_columns.begin() + index, value);
-}
-
-ZrSqlVariant &ZrSqlVariantList::at(unsigned int index)
-{
-    if (index >= m_columns.size())
-        throwOutOfRange();
-    return m_columns[index];
-}
-
-const ZrSqlVariant &ZrSqlVariantList::at(unsigned int index) const
-{
-    if (index >= m_columns.size())
-        throwOutOfRange();
-    return m_columns[index];
-}
-
-ZrSqlVariant &ZrSqlVariantList::operator[](unsigned int index)
-{
-    return at(index);
-}
-
-const ZrSqlVariant &ZrSqlVariantList::operator[](unsigned int index) const
-{
-    return at(index);
 }
 
 void ZrSqlVariantList::clear()

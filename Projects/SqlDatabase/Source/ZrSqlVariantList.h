@@ -38,11 +38,22 @@ public:
     // index may equal count(), which appends.
     void insert(unsigned int index, const ZrSqlVariant &value);
 
-    // Throw std::out_of_range for an index at or beyond count().
-    ZrSqlVariant &at(unsigned int index);
-    const ZrSqlVariant &at(unsigned int index) const;
-    ZrSqlVariant &operator[](unsigned int index);
-    const ZrSqlVariant &operator[](unsigned int index) const;
+    // Throw std::out_of_range for an index at or beyond count(). Inline: the grid models read
+    // every cell they show through them.
+    ZrSqlVariant &at(unsigned int index)
+    {
+        if (index >= m_columns.size())
+            throwOutOfRange();
+        return m_columns[index];
+    }
+    const ZrSqlVariant &at(unsigned int index) const
+    {
+        if (index >= m_columns.size())
+            throwOutOfRange();
+        return m_columns[index];
+    }
+    ZrSqlVariant &operator[](unsigned int index) { return at(index); }
+    const ZrSqlVariant &operator[](unsigned int index) const { return at(index); }
 
     // The list must not be empty.
     ZrSqlVariant &front() { return m_columns.front(); }
@@ -76,6 +87,8 @@ public:
 
 private:
     friend class ZrSqlVariantListPoolTest;
+
+    [[noreturn]] static void throwOutOfRange();
 
     // Storage from the calling thread's pool, or an empty vector when the pool is empty.
     static Columns CreateColumns();

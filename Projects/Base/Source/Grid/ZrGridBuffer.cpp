@@ -207,22 +207,6 @@ int ZrGridBuffer::indexOf(const ZrGridItem *item) const
     return -1;
 }
 
-ZrGridItem *ZrGridBuffer::rowAt(int row, ZrGridItem *parent, bool validate)
-{
-    if (row < 0)
-        return nullptr;
-    if (validate)
-        this->validate(row, parent);
-    if (parent)
-        return parent->countChildsReal() > row ? &parent->childAt(row) : nullptr;
-    return row < m_rows.size() ? m_rows.at(row) : nullptr;
-}
-
-int ZrGridBuffer::rowCount(ZrGridItem *parent) const
-{
-    return parent ? parent->countChilds() : m_rows.size();
-}
-
 ZrSqlKey ZrGridBuffer::keyAt(int row, const ZrGridItem *parent) const
 {
     if (parent)

@@ -45,9 +45,19 @@ public:
     void invalidateByKey(ZrSqlKey key, bool silent);
 
     int indexOf(const ZrGridItem *item) const;
-    // With validate the subclass first loads the row (and a parent's announced children).
-    ZrGridItem *rowAt(int row, ZrGridItem *parent, bool validate);
-    int rowCount(ZrGridItem *parent) const;
+    // With validate the subclass first loads the row (and a parent's announced children). Inline,
+    // as rowCount: the models ask for the row of every cell they read.
+    ZrGridItem *rowAt(int row, ZrGridItem *parent, bool validate)
+    {
+        if (row < 0)
+            return nullptr;
+        if (validate)
+            this->validate(row, parent);
+        if (parent)
+            return parent->countChildsReal() > row ? &parent->childAt(row) : nullptr;
+        return row < m_rows.size() ? m_rows.at(row) : nullptr;
+    }
+    int rowCount(ZrGridItem *parent) const { return parent ? parent->countChilds() : m_rows.size(); }
     // 0 for a row that does not exist.
     ZrSqlKey keyAt(int row, const ZrGridItem *parent) const;
     QList<ZrGridItem *>::const_iterator rowBegin() const { return m_rows.constBegin(); }
