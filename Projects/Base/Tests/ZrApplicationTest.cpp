@@ -91,6 +91,19 @@ protected:
                   m_databases.server().password);
     }
 
+    // The database with the user anna (id 3), whom the probe logs in with the sign "AN".
+    void useDatabaseWithAnna()
+    {
+        ASSERT_NO_FATAL_FAILURE(useDatabase());
+        bool ok = false;
+        m_databases.isql(QStringLiteral("insert into sys_users (id, isactive, name, u_us) values (3, 'T', 'anna', 'anna');\n"
+                                        "commit;\n"),
+                         &ok);
+        ASSERT_TRUE(ok);
+        m_environment.insert(QStringLiteral("ZR_PROBE_SIGN"), QStringLiteral("AN"));
+        m_environment.insert(QStringLiteral("ZR_PROBE_CONFIG"), QStringLiteral("/opt/app/Roradi.ini"));
+    }
+
     void start(QProcess &process, const char *mode, int type, const QStringList &arguments = {})
     {
         QProcessEnvironment environment = m_environment;
@@ -340,14 +353,7 @@ TEST_F(ZrApplicationProgram, RegistriesAndCachesAreEmptyAtLoad)
 // The screen-layout context is left alone without a session and is the layout's row id with one.
 TEST_F(ZrApplicationProgram, ScreenLayoutContextFollowsOnlyWithASession)
 {
-    useDatabase();
-    bool ok = false;
-    m_databases.isql(QStringLiteral("insert into sys_users (id, isactive, name, u_us) values (3, 'T', 'anna', 'anna');\n"
-                                    "commit;\n"),
-                     &ok);
-    ASSERT_TRUE(ok);
-    m_environment.insert(QStringLiteral("ZR_PROBE_SIGN"), QStringLiteral("AN"));
-    m_environment.insert(QStringLiteral("ZR_PROBE_CONFIG"), QStringLiteral("/opt/app/Roradi.ini"));
+    ASSERT_NO_FATAL_FAILURE(useDatabaseWithAnna());
     m_environment.insert(QStringLiteral("ZR_PROBE_KEY"), QStringLiteral("video"));
     const Said said = run("video", 1);
     EXPECT_EQ(said.value("withoutSession"), "-1");
@@ -363,14 +369,7 @@ TEST_F(ZrApplicationProgram, ScreenLayoutContextFollowsOnlyWithASession)
 // is gone).
 TEST_F(ZrApplicationProgram, EndingConnectedWithTheApplicationObjectLeftKeepsTheExitCode)
 {
-    useDatabase();
-    bool ok = false;
-    m_databases.isql(QStringLiteral("insert into sys_users (id, isactive, name, u_us) values (3, 'T', 'anna', 'anna');\n"
-                                    "commit;\n"),
-                     &ok);
-    ASSERT_TRUE(ok);
-    m_environment.insert(QStringLiteral("ZR_PROBE_SIGN"), QStringLiteral("AN"));
-    m_environment.insert(QStringLiteral("ZR_PROBE_CONFIG"), QStringLiteral("/opt/app/Roradi.ini"));
+    ASSERT_NO_FATAL_FAILURE(useDatabaseWithAnna());
     const struct Case
     {
         const char *end;

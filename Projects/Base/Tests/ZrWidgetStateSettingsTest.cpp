@@ -9,6 +9,7 @@
 #include "ZrRadioButton.h"
 #include "ZrSettings.h"
 #include "ZrSqlConnections.h"
+#include "ZrStoredGeometryCases.h"
 #include "ZrTreeView.h"
 
 #include <QComboBox>
@@ -81,24 +82,8 @@ TEST(ZrGeometrySettingsTest, GeneratedAndExtractedTexts)
 // the rectangle overflows, and ordinary values come back as they were.
 TEST(ZrGeometrySettingsTest, StoredExtremesAreBoundedAndOrdinaryValuesKept)
 {
-    const struct
-    {
-        const char *x;
-        const char *y;
-        const char *width;
-        const char *height;
-        QRect expected;
-    } cases[] = {
-        {"8", "31", "800", "600", QRect(8, 31, 800, 600)},
-        {"-1920", "-8", "1920", "1080", QRect(-1920, -8, 1920, 1080)},
-        {"2147483647", "2147483647", "2147483647", "2147483647", QRect(16777215, 16777215, 16777215, 16777215)},
-        {"2147483600", "0", "100", "50", QRect(16777215, 0, 100, 50)},
-        {"-2147483648", "-2147483648", "-2147483648", "-2147483648", QRect(-16777215, -16777215, 0, 0)},
-        {"0", "0", "-5", "-7", QRect(0, 0, 0, 0)},
-        {"99999999999", "7", "300", "200", QRect(0, 7, 300, 200)},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.x) + " " + c.y + " " + c.width + " " + c.height);
+    for (const ZrTest::StoredGeometryCase &c : ZrTest::s_storedGeometryCases) {
+        SCOPED_TRACE(c.text());
         const QString rect = QStringLiteral("x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"").arg(c.x, c.y, c.width, c.height);
         QRect geometry;
         QRect frame;

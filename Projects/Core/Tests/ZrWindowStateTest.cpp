@@ -1,3 +1,4 @@
+#include "ZrStoredGeometryCases.h"
 #include "ZrWindowState.h"
 
 #include <gtest/gtest.h>
@@ -109,24 +110,8 @@ TEST_F(ZrWindowStateTest, SavedTextRestoresTheSameGeometry)
 // the rectangle overflows, and ordinary values come back as they were.
 TEST_F(ZrWindowStateTest, StoredExtremesAreBoundedAndOrdinaryValuesKept)
 {
-    const struct
-    {
-        const char *x;
-        const char *y;
-        const char *width;
-        const char *height;
-        QRect expected;
-    } cases[] = {
-        {"40", "50", "321", "123", QRect(40, 50, 321, 123)},
-        {"-1920", "-8", "1920", "1080", QRect(-1920, -8, 1920, 1080)},
-        {"2147483647", "2147483647", "2147483647", "2147483647", QRect(16777215, 16777215, 16777215, 16777215)},
-        {"2147483600", "0", "100", "50", QRect(16777215, 0, 100, 50)},
-        {"-2147483648", "-2147483648", "-2147483648", "-2147483648", QRect(-16777215, -16777215, 0, 0)},
-        {"0", "0", "-5", "-7", QRect(0, 0, 0, 0)},
-        {"99999999999", "7", "300", "200", QRect(0, 7, 300, 200)},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.x) + " " + c.y + " " + c.width + " " + c.height);
+    for (const ZrTest::StoredGeometryCase &c : ZrTest::s_storedGeometryCases) {
+        SCOPED_TRACE(c.text());
         QWidget window;
         ApplyWindowStateFromXml(&window,
                                 QStringLiteral("<widgetInfo><geometry x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"/>"

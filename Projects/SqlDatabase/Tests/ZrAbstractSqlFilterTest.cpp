@@ -309,14 +309,18 @@ TEST(ZrAbstractSqlFilter, FragmentConditionsAndSearchModes)
 
 class ZrAbstractSqlFilterDatabaseTest : public ZrSqlThreadedFixture
 {
+protected:
+    // Rows 1, 2, ... of all_types with these texts.
+    void insertTexts(const QStringList &texts)
+    {
+        for (int i = 0; i < texts.size(); ++i)
+            run(QStringLiteral("insert into all_types (id, c_varchar_utf8) values (%1, '%2')").arg(i + 1).arg(texts.at(i)));
+    }
 };
 
 TEST_F(ZrAbstractSqlFilterDatabaseTest, BuiltSelectRunsWithItsValues)
 {
-    run(QStringLiteral("insert into all_types (id, c_varchar_utf8) values (1, 'Red apple')"));
-    run(QStringLiteral("insert into all_types (id, c_varchar_utf8) values (2, 'green PEAR')"));
-    run(QStringLiteral("insert into all_types (id, c_varchar_utf8) values (3, 'apple pie')"));
-    run(QStringLiteral("insert into all_types (id, c_varchar_utf8) values (4, 'plum')"));
+    insertTexts({QStringLiteral("Red apple"), QStringLiteral("green PEAR"), QStringLiteral("apple pie"), QStringLiteral("plum")});
     auto database = connection();
 
     TestFilter filter;
@@ -342,10 +346,8 @@ TEST_F(ZrAbstractSqlFilterDatabaseTest, BuiltSelectRunsWithItsValues)
 // the next one, its values bound before the search words, whatever the builds before bound.
 TEST_F(ZrAbstractSqlFilterDatabaseTest, ConditionsStoredBetweenBuildsGetTheirValuesInOrder)
 {
-    run(QStringLiteral("insert into all_types (id, c_varchar_utf8) values (1, 'Red apple')"));
-    run(QStringLiteral("insert into all_types (id, c_varchar_utf8) values (2, 'green PEAR')"));
-    run(QStringLiteral("insert into all_types (id, c_varchar_utf8) values (3, 'apple pie')"));
-    run(QStringLiteral("insert into all_types (id, c_varchar_utf8) values (4, 'apple plum')"));
+    insertTexts({QStringLiteral("Red apple"), QStringLiteral("green PEAR"), QStringLiteral("apple pie"),
+                 QStringLiteral("apple plum")});
     auto database = connection();
 
     SearchFilter filter;
